@@ -1,0 +1,95 @@
+#include "Misc/FatalError.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <execinfo.h>
+#include <mutex>
+
+namespace
+{
+struct FFatalState
+{
+    FFatalError::FHandler Handler;
+    std::function<FString()> ContextProvider;
+
+    static FFatalState& Get()
+    {
+        static FFatalState State;
+        return State;
+    }
+};
+} // namespace
+
+namespace FFatalError
+{
+void Report(const char* File, int32 Line, const char* Format, ...)
+{
+    va_list Args;
+    va_start(Args, Format);
+    va_list Copy;
+    va_copy(Copy, Args);
+    const int Needed = std::vsnprintf(nullptr, 0, Format, Copy);
+    va_end(Copy);
+    std::string Text(static_cast<size_t>(Needed > 0 ? Needed : 0) + 1, '\0');
+    std::vsnprintf(Text.data(), Text.size(), Format, Args);
+    va_end(Args);
+    Text.resize(static_cast<size_t>(Needed > 0 ? Needed : 0));
+    const FString Message(std::move(Text));
+
+    FFatalState& State = FFatalState::Get();
+    if (State.Handler)
+    {
+        State.Handler(Message);
+    }
+    std::fprintf(stderr, "Fatal error: [File:%s] [Line: %d]\n%s\n", File, Line, *Message);
+    if (State.ContextProvider)
+    {
+        const FString Context = State.ContextProvider();
+        if (!Context.IsEmpty())
+        {
+            std::fprintf(stderr, "Crash context:\n%s\n", *Context);
+        }
+    }
+    std::fflush(stderr);
+    std::abort();
+}
+
+FHandler SetHandler(FHandler Handler)
+{
+    FHandler Previous = std::move(FFatalState::Get().Handler);
+    FFatalState::Get().Handler = std::move(Handler);
+    return Previous;
+}
+
+FString GetCallstack()
+{
+    void* Frames[64];
+    const int Count = backtrace(Frames, 64);
+    char** Symbols = backtrace_symbols(Frames, Count);
+    FString Result;
+    // Skip this function's own frame.
+    for (int i = 1; i < Count && Symbols; ++i)
+    {
+        Result += Symbols[i];
+        Result += "\n";
+    }
+    std::free(Symbols);
+    return Result;
+}
+
+void SetContextProvider(std::function<FString()> Provider)
+{
+    FFatalState::Get().ContextProvider = std::move(Provider);
+}
+} // namespace FFatalError
+
+FScopedFatalErrorCatcher::FScopedFatalErrorCatcher()
+    : Previous(FFatalError::SetHandler([](const FString& Message) { throw FFatalErrorException(Message); }))
+{
+}
+
+FScopedFatalErrorCatcher::~FScopedFatalErrorCatcher()
+{
+    FFatalError::SetHandler(std::move(Previous));
+}
