@@ -5,7 +5,7 @@
 # reflection generator, whose output is compiled into the module. Modules are shared
 # libraries so that every generated registration runs at load time.
 
-set(TESSARON_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+set(TESSARON_WARNINGS -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wnon-virtual-dtor
     -Wno-unused-parameter -Wno-missing-field-initializers)
 
 function(tessaron_compile_options target)
