@@ -4,7 +4,9 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-10}"
 dir="$root/build/fuzz"
-CC=clang CXX=clang++ bash "$root/scripts/build.sh" "$dir" -DTESSARON_FUZZ=ON -DTESSARON_TESTS=OFF -DTESSARON_BENCHMARKS=OFF
+CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTESSARON_FUZZ=ON -DTESSARON_TESTS=OFF -DTESSARON_BENCHMARKS=OFF >/dev/null
+cmake --build "$dir" --parallel "$(nproc)" --target FuzzTargets
 mapfile -t targets < <(find "$dir" -type f -executable -name 'Fuzz*' | sort)
 for t in "${targets[@]}"; do
   name="$(basename "$t")"
