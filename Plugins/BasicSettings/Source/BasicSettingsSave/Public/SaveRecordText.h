@@ -1,0 +1,35 @@
+#pragma once
+
+#include "CoreMinimal.h"
+
+// The text pieces of the object-save record that do not need reflection: the sub-object
+// marker, the scanner of the record's own struct form and the re-rooting of soft paths.
+// Save files are outside input, so every reader here is bounded and never trusts a number.
+namespace SaveRecordText
+{
+inline constexpr const char* SubObjectPrefix = "!SaveObject:";
+
+FString MakeSubObjectMarker(int32 Index);
+
+// Finds the first "!SaveObject:" (case-insensitive) and reads the number after it as atoi
+// would (leading white space, optional sign, digits; no digits gives 0). False when the
+// prefix is absent or nothing follows it. A number outside 0..INT32_MAX gives INDEX_NONE,
+// so callers only need one range check.
+bool ParseSubObjectMarker(const FString& Text, int32& OutIndex);
+
+// Splits "(A=1,B=(X=2),C="a, b")" into its (name, text) pairs. Nesting depth and double
+// quoted strings (with backslash escapes) are tracked, so "," "(" and ")" inside a nested
+// value or a string stay part of that value. A later pair of one name replaces the earlier
+// value in its place. False unless the text is longer than 2 characters and is wrapped in
+// "(" and ")".
+bool SplitStructForm(const FString& Text, TMap<FString, FString>& OutPairs);
+
+// Splits the inside of "((A),(B))" into "A" and "B": the outer pair of parentheses is
+// dropped, the rest cut at top-level "," (empty pieces dropped) and each piece loses its
+// first and last character. False unless the text is longer than 2 characters.
+bool SplitReferenceList(const FString& Text, TArray<FString>& OutElements);
+
+// "<world path>:<everything after the last ':'>"; a text without ':' is returned as it is.
+// A text wrapped in double quotes keeps its quotes around the new path.
+FString ReRootSoftPath(const FString& Text, const FString& WorldPathName);
+} // namespace SaveRecordText
