@@ -1,0 +1,79 @@
+#include "LaunchOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+FLaunchOptions ParseOk(std::initializer_list<const char*> Args)
+{
+    TArray<FString> List;
+    for (const char* Arg : Args)
+    {
+        List.Add(FString(Arg));
+    }
+    FLaunchOptions Options;
+    FString Error;
+    EXPECT_TRUE(Options.Parse(List, Error)) << *Error;
+    return Options;
+}
+} // namespace
+
+TEST(FrameworkLaunchOptions, ReadsEveryOption)
+{
+    const FLaunchOptions Options = ParseOk({"--content", "C", "--saved", "S", "--seed", "-7", "--headless", "--frames",
+                                            "12", "--seconds", "2.5", "--map", "Campaign", "--version"});
+    EXPECT_EQ(Options.ContentDir, FString("C"));
+    EXPECT_EQ(Options.SavedDir, FString("S"));
+    EXPECT_TRUE(Options.bHasSeed);
+    EXPECT_EQ(Options.Seed, -7);
+    EXPECT_TRUE(Options.bHeadless);
+    EXPECT_EQ(Options.MaxFrames, 12);
+    EXPECT_DOUBLE_EQ(Options.MaxSeconds, 2.5);
+    EXPECT_EQ(Options.Map, FString("Campaign"));
+    EXPECT_TRUE(Options.bShowVersion);
+    EXPECT_FALSE(Options.bShowHelp);
+}
+
+TEST(FrameworkLaunchOptions, DefaultsLeaveTheRunUnbounded)
+{
+    const FLaunchOptions Options = ParseOk({});
+    EXPECT_FALSE(Options.bHasSeed);
+    EXPECT_EQ(Options.MaxFrames, 0);
+    EXPECT_EQ(Options.MaxSeconds, 0.0);
+    EXPECT_TRUE(Options.ContentDir.IsEmpty());
+}
+
+TEST(FrameworkLaunchOptions, RefusesBadInputWithAMessage)
+{
+    struct FCase
+    {
+        std::vector<const char*> Args;
+        const char* Expected;
+    };
+    const FCase Cases[] = {
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "0"}, "positive whole number"},
+        {{"--frames", "-3"}, "positive whole number"},
+        {{"--frames", "12x"}, "positive whole number"},
+        {{"--frames", "99999999999"}, "positive whole number"},
+        {{"--seed", "abc"}, "32-bit integer"},
+        {{"--seconds", "nan"}, "positive number"},
+        {{"--seconds", "-1"}, "positive number"},
+        {{"--seconds", "0"}, "positive number"},
+        {{"--content", "--headless"}, "--content needs a value"},
+        {{"--bogus"}, "unknown option \"--bogus\""},
+        {{"Campaign"}, "unknown option"},
+    };
+    for (const FCase& Case : Cases)
+    {
+        TArray<FString> List;
+        for (const char* Arg : Case.Args)
+        {
+            List.Add(FString(Arg));
+        }
+        FLaunchOptions Options;
+        FString Error;
+        EXPECT_FALSE(Options.Parse(List, Error)) << Case.Expected;
+        EXPECT_TRUE(Error.Contains(Case.Expected)) << *Error;
+    }
+}
