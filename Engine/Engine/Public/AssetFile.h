@@ -1,0 +1,46 @@
+#pragma once
+
+#include "CoreMinimal.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string_view>
+
+// One JSON asset file of a content root, read and checked for shape (not yet turned into
+// objects). The three kinds and their keys:
+//   object asset: {"Class": "/Script/Module.Class", "Name"?: "<file name>", "Properties"?: {...}}
+//   class asset:  {"ParentClass": "/Script/Module.Class" or "/Game/.../BP_X.BP_X_C", "Defaults"?: {...}}
+//   level:        {"Actors": [...], ...}   (registered as a World asset; read by the level loader)
+enum class EAssetFileKind : uint8
+{
+    Object,
+    ClassAsset,
+    Level
+};
+
+struct FAssetFile
+{
+    FString SourceName;  // the file, for messages
+    FString PackageName; // "/Game/Dir/Name"
+    FString AssetName;   // "Name"
+    EAssetFileKind Kind = EAssetFileKind::Object;
+    // Object: its class; class asset: its parent class; level: "/Script/Engine.World".
+    FString ClassPath;
+    // Object: "Properties"; class asset: "Defaults"; level: the whole document.
+    nlohmann::ordered_json Body = nlohmann::ordered_json::object();
+
+    FString GetObjectPath() const { return PackageName + "." + AssetName; }
+};
+
+namespace FAssetFileReader
+{
+// Files larger than this are refused before they are read.
+inline constexpr int64 MaxFileBytes = 64 * 1024 * 1024;
+// Deeper nesting than this is refused before parsing.
+inline constexpr int32 MaxNestingDepth = 256;
+
+bool ParseText(std::string_view Text, const FString& SourceName, const FString& PackageName, FAssetFile& Out, FString& OutError);
+bool ReadFile(const FString& Filename, const FString& PackageName, FAssetFile& Out, FString& OutError);
+// "/Script/Module.Name" or an object path "/Root/Dir/Name.Object" with nothing odd in it.
+bool IsPlausibleClassPath(const FString& Path);
+} // namespace FAssetFileReader
