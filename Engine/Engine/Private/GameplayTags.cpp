@@ -1,14 +1,13 @@
 #include "GameplayTagsManager.h"
 
-#include <fstream>
-#include <string>
+#include "Misc/ConfigFile.h"
 
 DEFINE_LOG_CATEGORY_STATIC(LogGameplayTags, Log, All);
 
 namespace
 {
 constexpr int32 MaxTagLength = 1024;
-const char* const TagSettingsSection = "[/Script/GameplayTags.GameplayTagsSettings]";
+const char* const TagSettingsSection = "/Script/GameplayTags.GameplayTagsSettings";
 
 bool IsForbiddenTagChar(char C)
 {
@@ -176,57 +175,22 @@ bool FGameplayTagsManager::AddTagFromListEntry(const FString& Entry, FString& Ou
 TArray<FString> FGameplayTagsManager::AddTagsFromIniFile(const FString& Filename)
 {
     TArray<FString> Problems;
-    std::ifstream Stream(Filename.ToStdString(), std::ios::binary);
-    if (!Stream)
+    FConfigFile Config;
+    if (!Config.CombineFromFile(Filename, false))
     {
         return Problems;
     }
-    bool bInSection = false;
-    std::string Line;
-    int32 LineNumber = 0;
-    while (std::getline(Stream, Line))
+    TArray<FString> Entries;
+    Config.GetArray(TagSettingsSection, "GameplayTagList", Entries);
+    for (const FString& Entry : Entries)
     {
-        ++LineNumber;
-        if (LineNumber == 1 && Line.rfind("\xEF\xBB\xBF", 0) == 0)
-        {
-            Line.erase(0, 3);
-        }
-        const FString Text = FString(Line).TrimStartAndEnd();
-        if (Text.IsEmpty() || Text[0] == ';' || Text[0] == '#')
-        {
-            continue;
-        }
-        if (Text[0] == '[')
-        {
-            bInSection = Text.Equals(FString(TagSettingsSection), ESearchCase::IgnoreCase);
-            continue;
-        }
-        if (!bInSection)
-        {
-            continue;
-        }
-        FString Key;
-        FString Value;
-        if (!Text.Split("=", &Key, &Value))
-        {
-            Problems.Add(FString::Printf("%s:%d: line is not Key=Value", *Filename, LineNumber));
-            continue;
-        }
-        Key.TrimStartAndEndInline();
-        if (!Key.Equals(FString("+GameplayTagList"), ESearchCase::IgnoreCase) && !Key.Equals(FString(".GameplayTagList"), ESearchCase::IgnoreCase) &&
-            !Key.Equals(FString("GameplayTagList"), ESearchCase::IgnoreCase))
-        {
-            continue;
-        }
         FString Error;
-        if (!AddTagFromListEntry(Value, Error))
+        if (!AddTagFromListEntry(Entry, Error))
         {
-            Problems.Add(FString::Printf("%s:%d: %s", *Filename, LineNumber, *Error));
+            const FString Problem = FString::Printf("%s: %s", *Filename, *Error);
+            UE_LOG(LogGameplayTags, Warning, "%s", *Problem);
+            Problems.Add(Problem);
         }
-    }
-    for (const FString& Problem : Problems)
-    {
-        UE_LOG(LogGameplayTags, Warning, "%s", *Problem);
     }
     return Problems;
 }

@@ -16,7 +16,7 @@ public:
     // Declares a tag and its parents. False (with OutError) for a malformed name.
     bool AddTag(FName TagName, FString* OutError = nullptr);
     // Reads the tag list of an ini file; a missing file adds nothing. Returns the problems,
-    // each naming the file and line.
+    // each naming the file and the entry.
     TArray<FString> AddTagsFromIniFile(const FString& Filename);
     // One "(Tag=\"A.B\",DevComment=\"...\")" entry, or a bare "A.B".
     bool AddTagFromListEntry(const FString& Entry, FString& OutError);

@@ -23,9 +23,9 @@ protected:
 TEST_F(GameplayTagTest, IniDeclaresTagsAndTheirParents)
 {
     ASSERT_EQ(Problems.Num(), 2);
-    EXPECT_TRUE(Problems[0].Contains("DefaultGameplayTags.ini:7")) << *Problems[0];
+    EXPECT_TRUE(Problems[0].StartsWith(ContentTest::ContentDir() + "/Config/DefaultGameplayTags.ini: ")) << *Problems[0];
     EXPECT_TRUE(Problems[0].Contains("Bad Tag"));
-    EXPECT_TRUE(Problems[1].Contains("DefaultGameplayTags.ini:8")) << *Problems[1];
+    EXPECT_TRUE(Problems[1].Contains("has no Tag=")) << *Problems[1];
 
     FGameplayTagsManager& Manager = FGameplayTagsManager::Get();
     EXPECT_TRUE(Manager.IsDictionaryTag("Terrain.Forest.Dark"));
