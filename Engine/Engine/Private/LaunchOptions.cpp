@@ -123,7 +123,7 @@ const char* FLaunchOptions::GetHelpText()
 {
     return "Usage: tessaron [options]\n"
            "  --content DIR   content folder (default: ./Content)\n"
-           "  --saved DIR     folder for saves, user config and logs (default: Saved beside the content)\n"
+           "  --saved DIR     folder for saves, user config and logs (default: ./Saved)\n"
            "  --map NAME      map to open instead of GameDefaultMap of the Engine ini\n"
            "  --seed N        seed of every random generator\n"
            "  --headless      run without a window, with a fixed frame time of 1/60 s\n"

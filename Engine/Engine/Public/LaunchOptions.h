@@ -7,7 +7,7 @@ struct FLaunchOptions
 {
     // Content folder; empty means "Content" beside the working directory.
     FString ContentDir;
-    // Saved-data folder; empty means "Saved" beside the content folder.
+    // Saved-data folder; empty means "Saved" in the working directory.
     FString SavedDir;
     bool bHasSeed = false;
     int32 Seed = 0;
