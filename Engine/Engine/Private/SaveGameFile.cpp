@@ -1,0 +1,317 @@
+#include "SaveGameFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace
+{
+constexpr int64 MaxHeaderBytes = 4096;
+constexpr int32 MaxClassPathBytes = 1024;
+
+std::array<uint32, 256> MakeCrcTable()
+{
+    std::array<uint32, 256> Table{};
+    for (uint32 i = 0; i < 256; ++i)
+    {
+        uint32 C = i;
+        for (int Bit = 0; Bit < 8; ++Bit)
+        {
+            C = (C & 1) ? 0xEDB88320u ^ (C >> 1) : C >> 1;
+        }
+        Table[i] = C;
+    }
+    return Table;
+}
+
+bool ParseDecimal(std::string_view Text, int32 MaxDigits, int64& Out)
+{
+    if (Text.empty() || static_cast<int32>(Text.size()) > MaxDigits)
+    {
+        return false;
+    }
+    Out = 0;
+    for (const char C : Text)
+    {
+        if (C < '0' || C > '9')
+        {
+            return false;
+        }
+        Out = Out * 10 + (C - '0');
+    }
+    return true;
+}
+
+bool ParseHex32(std::string_view Text, uint32& Out)
+{
+    if (Text.size() != 8)
+    {
+        return false;
+    }
+    Out = 0;
+    for (const char C : Text)
+    {
+        uint32 Digit;
+        if (C >= '0' && C <= '9')
+        {
+            Digit = static_cast<uint32>(C - '0');
+        }
+        else if (C >= 'a' && C <= 'f')
+        {
+            Digit = static_cast<uint32>(C - 'a' + 10);
+        }
+        else
+        {
+            return false;
+        }
+        Out = (Out << 4) | Digit;
+    }
+    return true;
+}
+
+bool IsClassPath(std::string_view Text)
+{
+    if (Text.empty() || Text.front() != '/' || static_cast<int32>(Text.size()) > MaxClassPathBytes)
+    {
+        return false;
+    }
+    for (const char C : Text)
+    {
+        if (static_cast<unsigned char>(C) <= 0x20 || static_cast<unsigned char>(C) >= 0x7F)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Reads exactly one flat object of string members; anything else stops the parse.
+class FFieldReader final : public nlohmann::json_sax<nlohmann::json>
+{
+public:
+    explicit FFieldReader(TArray<TPair<FString, FString>>& InFields) : Fields(InFields) {}
+
+    FString Error;
+
+    bool null() override { return Refuse("a field value is not text"); }
+    bool boolean(bool) override { return Refuse("a field value is not text"); }
+    bool number_integer(number_integer_t) override { return Refuse("a field value is not text"); }
+    bool number_unsigned(number_unsigned_t) override { return Refuse("a field value is not text"); }
+    bool number_float(number_float_t, const string_t&) override { return Refuse("a field value is not text"); }
+    bool binary(binary_t&) override { return Refuse("a field value is not text"); }
+    bool start_array(std::size_t) override { return Refuse("a field value is not text"); }
+    bool end_array() override { return Refuse("a field value is not text"); }
+
+    bool string(string_t& Value) override
+    {
+        if (Depth != 1 || !bHaveKey)
+        {
+            return Refuse("the body is not an object of fields");
+        }
+        Fields.Last().Value = FString(std::move(Value));
+        bHaveKey = false;
+        return true;
+    }
+    bool start_object(std::size_t) override
+    {
+        if (Depth != 0 || bDone)
+        {
+            return Refuse("a field value is not text");
+        }
+        Depth = 1;
+        return true;
+    }
+    bool key(string_t& Name) override
+    {
+        FString Key(std::move(Name));
+        if (Key.IsEmpty())
+        {
+            return Refuse("a field has no name");
+        }
+        for (const TPair<FString, FString>& Field : Fields)
+        {
+            if (Field.Key.Equals(Key, ESearchCase::CaseSensitive))
+            {
+                return Refuse(FString::Printf("the field \"%s\" appears twice", *Key.Left(200)));
+            }
+        }
+        Fields.Emplace(std::move(Key), FString());
+        bHaveKey = true;
+        return true;
+    }
+    bool end_object() override
+    {
+        Depth = 0;
+        bDone = true;
+        return true;
+    }
+    bool parse_error(std::size_t Position, const std::string&, const nlohmann::detail::exception&) override
+    {
+        if (Error.IsEmpty())
+        {
+            Error = FString::Printf("the body is not valid JSON (at byte %zu)", Position);
+        }
+        return false;
+    }
+
+private:
+    TArray<TPair<FString, FString>>& Fields;
+    int32 Depth = 0;
+    bool bHaveKey = false;
+    bool bDone = false;
+
+    bool Refuse(const FString& Message)
+    {
+        if (Error.IsEmpty())
+        {
+            Error = Message;
+        }
+        return false;
+    }
+};
+
+void AppendJsonString(std::string& Out, const FString& Text)
+{
+    Out += nlohmann::json(Text.ToStdString()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+} // namespace
+
+uint32 FSaveGameFile::Crc32(const uint8* Data, int64 Count)
+{
+    static const std::array<uint32, 256> Table = MakeCrcTable();
+    uint32 Crc = 0xFFFFFFFFu;
+    for (int64 i = 0; i < Count; ++i)
+    {
+        Crc = Table[(Crc ^ Data[i]) & 0xFFu] ^ (Crc >> 8);
+    }
+    return Crc ^ 0xFFFFFFFFu;
+}
+
+TArray<uint8> FSaveGameFile::Compose(const FString& ClassPath, const TArray<TPair<FString, FString>>& Fields)
+{
+    std::string Body = "{";
+    for (int32 i = 0; i < Fields.Num(); ++i)
+    {
+        Body += i == 0 ? "\n\t" : ",\n\t";
+        AppendJsonString(Body, Fields[i].Key);
+        Body += ": ";
+        AppendJsonString(Body, Fields[i].Value);
+    }
+    Body += "\n}\n";
+
+    const uint32 Crc = Crc32(reinterpret_cast<const uint8*>(Body.data()), static_cast<int64>(Body.size()));
+    const FString Header = FString::Printf("%s %d %s %zu %08x\n", FormatName, CurrentVersion, *ClassPath, Body.size(), Crc);
+
+    TArray<uint8> Bytes;
+    Bytes.Reserve(Header.Len() + static_cast<int32>(Body.size()));
+    Bytes.Append(TArray<uint8>(reinterpret_cast<const uint8*>(*Header), Header.Len()));
+    Bytes.Append(TArray<uint8>(reinterpret_cast<const uint8*>(Body.data()), static_cast<int32>(Body.size())));
+    return Bytes;
+}
+
+bool FSaveGameFile::Parse(const uint8* Data, int64 Count, FSaveGameFileContents& Out, FString& OutError)
+{
+    Out = FSaveGameFileContents();
+    const std::string_view Bytes(reinterpret_cast<const char*>(Data), static_cast<size_t>(Count > 0 ? Count : 0));
+    if (Bytes.empty())
+    {
+        OutError = "the file is empty";
+        return false;
+    }
+
+    const std::string Expected = std::string(FormatName) + " ";
+    const size_t Common = std::min(Bytes.size(), Expected.size());
+    if (Bytes.substr(0, Common) != std::string_view(Expected).substr(0, Common))
+    {
+        OutError = "it is not a save file of this game";
+        return false;
+    }
+    if (Bytes.size() < Expected.size())
+    {
+        OutError = "the file is truncated inside its header";
+        return false;
+    }
+
+    const size_t LineEnd = Bytes.substr(0, MaxHeaderBytes).find('\n');
+    if (LineEnd == std::string_view::npos)
+    {
+        OutError = static_cast<int64>(Bytes.size()) < MaxHeaderBytes ? "the file is truncated inside its header"
+                                                                     : "the header line is too long";
+        return false;
+    }
+
+    // Exactly five fields separated by single spaces.
+    std::string_view Parts[5];
+    {
+        std::string_view Line = Bytes.substr(0, LineEnd);
+        int32 NumParts = 0;
+        while (!Line.empty() && NumParts < 5)
+        {
+            const size_t Space = Line.find(' ');
+            Parts[NumParts++] = Line.substr(0, Space);
+            Line = Space == std::string_view::npos ? std::string_view() : Line.substr(Space + 1);
+        }
+        if (NumParts != 5 || !Line.empty())
+        {
+            OutError = "the header is corrupted (wrong number of fields)";
+            return false;
+        }
+    }
+
+    int64 Version = 0;
+    if (!ParseDecimal(Parts[1], 9, Version) || Version < 1)
+    {
+        OutError = "the header is corrupted (bad version)";
+        return false;
+    }
+    if (Version > CurrentVersion)
+    {
+        OutError = FString::Printf("it was written by a newer version of the game (save format %lld; this build reads up to %d)",
+                                   static_cast<long long>(Version), CurrentVersion);
+        return false;
+    }
+    if (!IsClassPath(Parts[2]))
+    {
+        OutError = "the header is corrupted (bad class path)";
+        return false;
+    }
+    int64 BodyBytes = 0;
+    uint32 ExpectedCrc = 0;
+    if (!ParseDecimal(Parts[3], 15, BodyBytes) || !ParseHex32(Parts[4], ExpectedCrc))
+    {
+        OutError = "the header is corrupted (bad body size or checksum)";
+        return false;
+    }
+
+    const std::string_view Body = Bytes.substr(LineEnd + 1);
+    if (static_cast<int64>(Body.size()) < BodyBytes)
+    {
+        OutError = FString::Printf("the file is truncated (%lld of %lld body bytes present)", static_cast<long long>(Body.size()),
+                                   static_cast<long long>(BodyBytes));
+        return false;
+    }
+    if (static_cast<int64>(Body.size()) > BodyBytes)
+    {
+        OutError = "the file is corrupted (bytes after the end of the save)";
+        return false;
+    }
+    if (Crc32(reinterpret_cast<const uint8*>(Body.data()), BodyBytes) != ExpectedCrc)
+    {
+        OutError = "the file is corrupted (checksum mismatch)";
+        return false;
+    }
+
+    FFieldReader Reader(Out.Fields);
+    if (!nlohmann::json::sax_parse(Body.begin(), Body.end(), &Reader) || !Reader.Error.IsEmpty())
+    {
+        OutError = FString("the file is corrupted: ") + (Reader.Error.IsEmpty() ? FString("the body is unreadable") : Reader.Error);
+        Out = FSaveGameFileContents();
+        return false;
+    }
+    Out.Version = static_cast<int32>(Version);
+    Out.ClassPath = FString(Parts[2]);
+    return true;
+}
