@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 // A fresh, empty scratch directory below TESSARON_TEST_TMP (or the system temp directory).
@@ -16,4 +17,10 @@ inline FString MakeCoreTestDir(const char* Name)
     std::filesystem::remove_all(Dir, Error);
     std::filesystem::create_directories(Dir, Error);
     return FString(Dir.string());
+}
+
+// Lets test failures print strings readably.
+inline void PrintTo(const FString& Text, std::ostream* Stream)
+{
+    *Stream << '"' << Text.ToStdString() << '"';
 }
