@@ -50,7 +50,8 @@ TEST_F(ConsoleVariables, ConversionsBetweenTypes)
     IConsoleVariable* Volume = Register("Test.Volume", 0.f);
     IConsoleVariable* Count = Register("Test.Count", 0);
     IConsoleVariable* Flag = Register("Test.Flag", false);
-    IConsoleVariable* Text = Register("Test.Text", FString("none"));
+    IConsoleVariable* Text = Register("Test.Text", "none");
+    EXPECT_EQ(Text->GetString(), FString("none"));
 
     Volume->Set("0.75");
     EXPECT_FLOAT_EQ(Volume->GetFloat(), 0.75f);

@@ -82,6 +82,11 @@ public:
     virtual IConsoleVariable* RegisterConsoleVariable(const char* Name, bool DefaultValue, const char* Help, uint32 Flags = ECVF_Default) = 0;
     virtual IConsoleVariable* RegisterConsoleVariable(const char* Name, const FString& DefaultValue, const char* Help,
                                                       uint32 Flags = ECVF_Default) = 0;
+    // A string literal default would otherwise pick the bool overload.
+    IConsoleVariable* RegisterConsoleVariable(const char* Name, const char* DefaultValue, const char* Help, uint32 Flags = ECVF_Default)
+    {
+        return RegisterConsoleVariable(Name, FString(DefaultValue), Help, Flags);
+    }
     virtual IConsoleVariable* FindConsoleVariable(const char* Name) const = 0;
     virtual bool UnregisterConsoleVariable(const char* Name) = 0;
     virtual void ForEachConsoleVariable(const std::function<void(IConsoleVariable*)>& Visitor) const = 0;
