@@ -126,8 +126,11 @@ TArray<FToken> Parse(const FString& Pattern)
         }
         if (C != '{')
         {
-            Literal += C;
-            ++i;
+            // Copy the run up to the next brace or backtick at once.
+            const size_t Next = Pattern.ToStdString().find_first_of("{`", static_cast<size_t>(i) + 1);
+            const int32 RunEnd = Next == std::string::npos ? Pattern.Len() : static_cast<int32>(Next);
+            Literal += Pattern.Mid(i, RunEnd - i);
+            i = RunEnd;
             continue;
         }
         int32 Close = i + 1;
