@@ -408,6 +408,10 @@ private:
 
     void WriteProperties(const FTypeDecl& Type)
     {
+        if (!Type.Properties.empty())
+        {
+            S << "        using T = " << Type.Name << ";\n";
+        }
         for (const FPropertyDecl& P : Type.Properties)
         {
             std::vector<std::string> Flags;
@@ -432,7 +436,7 @@ private:
         }
         EndBodyMacro(Type, Lines);
 
-        S << "\nstruct Z_Reflect_" << Type.Name << "\n{\n    static void Build(UScriptStruct* Owner)\n    {\n        using T = " << Type.Name << ";\n";
+        S << "\nstruct Z_Reflect_" << Type.Name << "\n{\n    static void Build([[maybe_unused]] UScriptStruct* Owner)\n    {\n";
         WriteProperties(Type);
         WriteOwnerMeta(Meta);
         S << "    }\n};\n\n"
@@ -521,7 +525,7 @@ private:
         S << "            TessaronReflection::FinishFunction(Function);\n        }\n";
     }
 
-    // Bodies the generator owns: event forwarders, interface dispatchers and default interface implementations.
+    // Bodies the generator owns: event forwarders and interface dispatchers.
     void WriteFunctionBodies(const std::string& ClassName, const FFunctionPlan& Plan)
     {
         const FFunctionDecl& F = *Plan.Decl;
@@ -536,11 +540,6 @@ private:
             S << "\nauto " << ClassName << "::Execute_" << F.Name << "(" << ParamList(F, true) << ") -> " << F.ReturnType << "\n{\n    return "
               << "TessaronReflection::CastInterfaceChecked<" << ClassName << ">(Object, " << Literal(F.Name) << ")->" << Plan.CalledName() << "("
               << ArgList(F, "") << ");\n}\n";
-            if (Plan.bGeneratedBody && Plan.bDeclareImplementation)
-            {
-                S << "\nauto " << ClassName << "::" << F.Name << "_Implementation(" << ParamList(F) << ")" << Const << " -> " << F.ReturnType
-                  << "\n{\n    return" << (IsVoid(F.ReturnType) ? "" : " {}") << ";\n}\n";
-            }
         }
     }
 
@@ -588,7 +587,8 @@ private:
         EndBodyMacro(Type, Lines);
 
         S << "\nstruct Z_Reflect_" << Type.Name << "\n{\n"
-          << "    template <typename T> static void Construct(void* Memory)\n    {\n        new (Memory) T();\n    }\n";
+          << "    template <typename T> static void Construct(void* Memory)\n    {\n        if constexpr (!std::is_abstract_v<T>)\n        {\n"
+          << "            new (Memory) T();\n        }\n    }\n";
         for (const FFunctionPlan& Plan : Plans)
         {
             WriteFunctionStatics(Type.Name, Plan);
@@ -597,7 +597,7 @@ private:
         {
             WriteFunctionStatics(Native->Name, Plan);
         }
-        S << "    static void Build(UClass* Owner)\n    {\n        using T = " << Type.Name << ";\n";
+        S << "    static void Build([[maybe_unused]] UClass* Owner)\n    {\n";
         WriteProperties(Type);
         for (const FFunctionPlan& Plan : Plans)
         {

@@ -1,0 +1,236 @@
+#include "UObject/PropertyText.h"
+
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace FPropertyText
+{
+const TCHAR* SkipBlanks(const TCHAR* Buffer)
+{
+    while (Buffer && (*Buffer == ' ' || *Buffer == '\t' || *Buffer == '\n' || *Buffer == '\r'))
+    {
+        ++Buffer;
+    }
+    return Buffer;
+}
+
+void AppendQuoted(FString& Out, const FString& Value)
+{
+    Out += '"';
+    for (const char C : Value.ToStdString())
+    {
+        switch (C)
+        {
+        case '"':
+            Out += "\\\"";
+            break;
+        case '\\':
+            Out += "\\\\";
+            break;
+        case '\n':
+            Out += "\\n";
+            break;
+        case '\r':
+            Out += "\\r";
+            break;
+        case '\t':
+            Out += "\\t";
+            break;
+        default:
+            Out += C;
+        }
+    }
+    Out += '"';
+}
+
+const TCHAR* ReadQuoted(const TCHAR* Buffer, FString& Out, FString& OutError)
+{
+    if (*Buffer != '"')
+    {
+        OutError = "expected '\"'";
+        return nullptr;
+    }
+    std::string Value;
+    for (++Buffer; *Buffer && *Buffer != '"'; ++Buffer)
+    {
+        if (*Buffer == '\\')
+        {
+            ++Buffer;
+            switch (*Buffer)
+            {
+            case 'n':
+                Value += '\n';
+                break;
+            case 'r':
+                Value += '\r';
+                break;
+            case 't':
+                Value += '\t';
+                break;
+            case '\0':
+                OutError = "unterminated string";
+                return nullptr;
+            default:
+                Value += *Buffer;
+            }
+            continue;
+        }
+        Value += *Buffer;
+    }
+    if (*Buffer != '"')
+    {
+        OutError = "unterminated string";
+        return nullptr;
+    }
+    Out = FString(std::move(Value));
+    return Buffer + 1;
+}
+
+bool IsTokenCharacter(char C)
+{
+    return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9') || C == '_' || C == '-' || C == '+' || C == '.' || C == '/' ||
+           C == ':';
+}
+
+const TCHAR* ReadToken(const TCHAR* Buffer, FString& Out, FString& OutError)
+{
+    if (*Buffer == '"')
+    {
+        return ReadQuoted(Buffer, Out, OutError);
+    }
+    const TCHAR* Start = Buffer;
+    while (IsTokenCharacter(*Buffer))
+    {
+        ++Buffer;
+    }
+    if (Buffer == Start)
+    {
+        OutError = *Buffer ? FString::Printf("unexpected '%c'", *Buffer) : FString("missing value");
+        return nullptr;
+    }
+    Out = FString(Start, static_cast<int32>(Buffer - Start));
+    return Buffer;
+}
+
+template <typename T> FString FormatFloating(T Value)
+{
+    if (std::isnan(Value))
+    {
+        return FString("nan");
+    }
+    if (std::isinf(Value))
+    {
+        return FString(Value > 0 ? "inf" : "-inf");
+    }
+    char Text[64];
+    const auto Result = std::to_chars(Text, Text + sizeof(Text), Value);
+    return FString(Text, static_cast<int32>(Result.ptr - Text));
+}
+
+FString FormatFloat(float Value)
+{
+    return FormatFloating(Value);
+}
+
+FString FormatDouble(double Value)
+{
+    return FormatFloating(Value);
+}
+} // namespace FPropertyText
+
+namespace
+{
+const FProperty* FindObjectProperty(const UObject* Object, FName PropertyName)
+{
+    return Object ? Object->GetClass()->FindPropertyByName(PropertyName) : nullptr;
+}
+} // namespace
+
+bool ExportObjectPropertyText(const UObject* Object, FName PropertyName, FString& OutText, uint32 PortFlags)
+{
+    const FProperty* Property = FindObjectProperty(Object, PropertyName);
+    if (!Property)
+    {
+        return false;
+    }
+    OutText.Empty();
+    if (Property->ArrayDim == 1)
+    {
+        Property->ExportTextItem(OutText, Property->ContainerPtrToValuePtr(Object), PortFlags, const_cast<UObject*>(Object));
+        return true;
+    }
+    OutText += '(';
+    for (int32 i = 0; i < Property->ArrayDim; ++i)
+    {
+        if (i > 0)
+        {
+            OutText += ',';
+        }
+        Property->ExportTextItem(OutText, Property->ContainerPtrToValuePtr(Object, i), PortFlags | PPF_Delimited, const_cast<UObject*>(Object));
+    }
+    OutText += ')';
+    return true;
+}
+
+bool ImportObjectPropertyText(UObject* Object, FName PropertyName, const FString& Text, uint32 PortFlags, FString* OutError)
+{
+    const FProperty* Property = FindObjectProperty(Object, PropertyName);
+    if (!Property)
+    {
+        if (OutError)
+        {
+            *OutError = FString::Printf("%s has no property %s", Object ? *Object->GetFullName() : "null", *PropertyName.ToString());
+        }
+        return false;
+    }
+    if (Property->ArrayDim == 1)
+    {
+        return Property->ImportText(*Text, Property->ContainerPtrToValuePtr(Object), PortFlags, OutError, Object) != nullptr;
+    }
+    // Every element is read into a copy first, so a bad element changes nothing.
+    std::vector<std::unique_ptr<FPropertyValueBuffer>> Elements;
+    FString Error;
+    const TCHAR* Buffer = FPropertyText::SkipBlanks(*Text);
+    bool bOk = *Buffer == '(';
+    if (!bOk)
+    {
+        Error = "expected '('";
+    }
+    else
+    {
+        ++Buffer;
+    }
+    for (int32 i = 0; bOk && i < Property->ArrayDim; ++i)
+    {
+        FPropertyValueBuffer* Element = Elements.emplace_back(std::make_unique<FPropertyValueBuffer>(Property)).get();
+        Buffer = Property->ImportTextItem(FPropertyText::SkipBlanks(Buffer), Element->Get(), PortFlags | PPF_Delimited, Object, Error);
+        bOk = Buffer != nullptr;
+        if (bOk)
+        {
+            Buffer = FPropertyText::SkipBlanks(Buffer);
+            const char Expected = i + 1 < Property->ArrayDim ? ',' : ')';
+            bOk = *Buffer == Expected;
+            if (!bOk)
+            {
+                Error = FString::Printf("expected '%c' after element %d of %d", Expected, i, Property->ArrayDim);
+            }
+            ++Buffer;
+        }
+    }
+    if (bOk && *FPropertyText::SkipBlanks(Buffer))
+    {
+        bOk = false;
+        Error = "unexpected text after the value";
+    }
+    for (size_t i = 0; bOk && i < Elements.size(); ++i)
+    {
+        Property->CopySingleValue(Property->ContainerPtrToValuePtr(Object, static_cast<int32>(i)), Elements[i]->Get());
+    }
+    if (!bOk && OutError)
+    {
+        *OutError = FString::Printf("cannot import into %s: %s", *Property->GetName(), *Error);
+    }
+    return bOk;
+}
