@@ -2,6 +2,7 @@
 
 #include "CoreMinimal.h"
 #include "UObject/ObjectMacros.h"
+#include "UObject/PrimaryAssetId.h"
 
 #include <type_traits>
 #include <typeinfo>
@@ -94,6 +95,9 @@ public:
     virtual void AddReferencedObjects(FReferenceCollector& Collector) {}
     // The world the object lives in; null unless a subclass knows it.
     virtual UWorld* GetWorld() const { return nullptr; }
+    // The id the asset manager lists this asset under; invalid for objects that are no
+    // primary asset. Primary asset classes answer with their type and the object's name.
+    virtual FPrimaryAssetId GetPrimaryAssetId() const { return FPrimaryAssetId(); }
 
 private:
     friend struct FObjectInternals;
