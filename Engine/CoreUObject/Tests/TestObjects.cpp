@@ -15,12 +15,10 @@ void UTestFamilyBase::OnDayChanged_Implementation(int32 Day)
     DaysSeen += Day;
 }
 
-void UTestFamilyBase::AddOnPing(UTestFamilyBase* Other)
+void UTestContentFamily::MutateDuringBroadcast()
 {
-    if (UTestContentFamily* Content = Cast<UTestContentFamily>(this))
-    {
-        Content->OnPing.AddDynamic(Other, &UTestFamilyBase::Ping);
-    }
+    Next->OnPing.AddDynamic(ToAdd, &UTestFamilyBase::Ping);
+    Next->OnPing.RemoveAll(ToRemove);
 }
 
 int32 ITestSaveInterface::GetSaveWeight_Implementation(int32 Base)

@@ -132,6 +132,7 @@ public:
 
     UFUNCTION() void HandleDay(int32 Day) { LastDay = Day; }
     UFUNCTION() void HandleChanged(int32 Value) { LastChanged = Value; }
+    UFUNCTION() void HandleName(FName Name) {}
     int32 LastDay = 0;
     int32 LastChanged = 0;
 };
@@ -150,7 +151,6 @@ public:
     UFUNCTION(BlueprintCallable) FString Describe(const FString& Prefix) const { return Prefix + GetName(); }
     UFUNCTION(BlueprintPure) static int32 AddNumbers(int32 A, int32 B) { return A + B; }
     UFUNCTION() void Ping() { ++PingCount; }
-    UFUNCTION() void AddOnPing(UTestFamilyBase* Other);
 
     int32 PingCount = 0;
     int32 DaysSeen = 0;
@@ -168,6 +168,11 @@ public:
 
     UPROPERTY() FTestOnPing OnPing;
     UPROPERTY() UTestContentFamily* Next = nullptr;
+
+    // A handler that changes Next's bindings while Next broadcasts.
+    UFUNCTION() void MutateDuringBroadcast();
+    UTestContentFamily* ToAdd = nullptr;
+    UTestContentFamily* ToRemove = nullptr;
 };
 
 // Default subobjects and lifetime hooks.
