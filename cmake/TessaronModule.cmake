@@ -6,7 +6,9 @@
 # libraries so that every generated registration runs at load time.
 
 set(TESSARON_WARNINGS -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wnon-virtual-dtor
-    -Wno-unused-parameter -Wno-missing-field-initializers)
+    -Wno-unused-parameter -Wno-missing-field-initializers
+    # g++ 12 reports false overflows inside the standard library at -O2.
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-stringop-overflow -Wno-array-bounds -Wno-restrict>)
 
 function(tessaron_compile_options target)
   target_compile_options(${target} PRIVATE ${TESSARON_WARNINGS})
