@@ -153,7 +153,7 @@ TEST(Objects, PropertiesIterateOwnFirstThenEachSuper)
     {
         ++Objects;
     }
-    EXPECT_EQ(Objects, 8) << "object, class, weak and soft references";
+    EXPECT_EQ(Objects, 9) << "object, class, weak and soft references";
 
     const FProperty* Gold = UTestContentFamily::StaticClass()->FindPropertyByName("Gold");
     ASSERT_NE(Gold, nullptr);

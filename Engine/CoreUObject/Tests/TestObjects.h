@@ -5,6 +5,7 @@
 
 #include "CoreMinimal.h"
 #include "Internationalization/Text.h"
+#include "Math/Transform.h"
 #include "UObject/Interface.h"
 #include "UObject/Object.h"
 #include "TestObjects.generated.h"
@@ -83,6 +84,15 @@ public:
     UPROPERTY(SaveGame) FName ResourceId;
 };
 
+UCLASS()
+class UTestSpecialResource : public UTestResource
+{
+    GENERATED_BODY()
+public:
+    UPROPERTY() int32 Power = 0;
+    UPROPERTY() UTestResource* Nested = nullptr;
+};
+
 // Every property kind, for the text and JSON round trips.
 UCLASS(config = Game)
 class UTestEverything : public UObject
@@ -127,6 +137,10 @@ public:
     UPROPERTY() TSet<FName> NameSet;
     UPROPERTY() TSet<UTestResource*> ResourceSet;
     UPROPERTY() int32 Fixed[4] = {};
+    UPROPERTY() FVector Location;
+    UPROPERTY() FTransform Transform;
+    UPROPERTY() FLinearColor Color;
+    UPROPERTY(Instanced) UTestResource* Instanced = nullptr;
     UPROPERTY() FTestOnDay OnDay;
     UPROPERTY() FTestOnChanged OnChanged;
 

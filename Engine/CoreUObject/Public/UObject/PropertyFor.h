@@ -13,10 +13,11 @@
 #include <type_traits>
 
 // Reflection of types defined outside reflected headers (the Core math types): a
-// specialisation gives `static UScriptStruct* Get();` (see CoreStructs.h).
+// specialisation gives `static UScriptStruct* Get();`.
 template <typename T> struct TBaseStructure
 {
 };
+#include "UObject/CoreStructs.h"
 
 // Builds the property of a C++ type: the compiler, not the generator, decides every kind.
 namespace TessaronReflection
