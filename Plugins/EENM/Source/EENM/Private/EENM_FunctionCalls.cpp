@@ -1,0 +1,263 @@
+#include "EENM_FunctionCalls.h"
+
+#include <memory>
+
+namespace
+{
+// A parameter block: the function's parameters, then its return value, each constructed in
+// place (numbers start at 0).
+class FCallBlock
+{
+public:
+    explicit FCallBlock(UFunction* InFunction) : Function(InFunction)
+    {
+        for (int32 i = 0; i < Function->NumParms(); ++i)
+        {
+            Slots.Add(Function->GetParam(i));
+        }
+        if (FProperty* Return = Function->GetReturnProperty())
+        {
+            Slots.Add(Return);
+        }
+        const size_t Words = static_cast<size_t>(Function->GetParmsSize()) / sizeof(std::max_align_t) + 1;
+        Memory = std::make_unique<std::max_align_t[]>(Words);
+        for (FProperty* Slot : Slots)
+        {
+            Slot->InitializeValue(Slot->ContainerPtrToValuePtr(Memory.get()));
+        }
+    }
+    ~FCallBlock()
+    {
+        for (FProperty* Slot : Slots)
+        {
+            Slot->DestroyValue(Slot->ContainerPtrToValuePtr(Memory.get()));
+        }
+    }
+    FCallBlock(const FCallBlock&) = delete;
+    FCallBlock& operator=(const FCallBlock&) = delete;
+
+    int32 Num() const { return Slots.Num(); }
+    template <typename T> bool Is(int32 Slot) const { return Slots.IsValidIndex(Slot) && Slots[Slot]->IsCppType<T>(); }
+    bool IsObject(int32 Slot) const { return Slots.IsValidIndex(Slot) && CastField<FObjectProperty>(Slots[Slot]) != nullptr; }
+    template <typename T> T& At(int32 Slot) { return *Slots[Slot]->ContainerPtrToValuePtr<T>(Memory.get()); }
+    UObject* GetObject(int32 Slot) { return CastField<FObjectProperty>(Slots[Slot])->GetObjectPropertyValue(Slots[Slot]->ContainerPtrToValuePtr(Memory.get())); }
+    // An argument the parameter's class does not accept is refused.
+    bool SetObject(int32 Slot, UObject* Value)
+    {
+        const FObjectProperty* Property = CastField<FObjectProperty>(Slots[Slot]);
+        if (Value && !Value->IsA(Property->GetPropertyClass()))
+        {
+            return false;
+        }
+        Property->SetObjectPropertyValue(Slots[Slot]->ContainerPtrToValuePtr(Memory.get()), Value);
+        return true;
+    }
+    void Call(UObject* Object) { Object->ProcessEvent(Function, Memory.get()); }
+
+private:
+    UFunction* Function;
+    TArray<FProperty*> Slots;
+    std::unique_ptr<std::max_align_t[]> Memory;
+};
+
+bool CanCall(UObject* Object, UFunction* Function)
+{
+    return IsValid(Object) && Function;
+}
+
+// Getters take (FName, result) or (result); the result slot starts at 0.
+template <typename T> bool CallGetter(UObject* Object, UFunction* Function, FName Name, T& OutValue)
+{
+    OutValue = T();
+    if (!CanCall(Object, Function))
+    {
+        return false;
+    }
+    FCallBlock Block(Function);
+    if (Block.Num() == 2 && Block.Is<FName>(0) && Block.Is<T>(1))
+    {
+        Block.At<FName>(0) = Name;
+        Block.Call(Object);
+        OutValue = Block.At<T>(1);
+        return true;
+    }
+    if (Block.Num() == 1 && Block.Is<T>(0))
+    {
+        Block.Call(Object);
+        OutValue = Block.At<T>(0);
+        return true;
+    }
+    return false;
+}
+
+template <typename T> bool CallSetter(UObject* Object, UFunction* Function, FName Name, T Value)
+{
+    if (!CanCall(Object, Function))
+    {
+        return false;
+    }
+    FCallBlock Block(Function);
+    if (Block.Num() == 1 && Block.Is<T>(0))
+    {
+        Block.At<T>(0) = Value;
+    }
+    else if (Block.Num() == 2 && Block.Is<FName>(0) && Block.Is<T>(1))
+    {
+        Block.At<FName>(0) = Name;
+        Block.At<T>(1) = Value;
+    }
+    else
+    {
+        return false;
+    }
+    Block.Call(Object);
+    return true;
+}
+
+template <typename T> bool CallResult(UObject* Object, UFunction* Function, T& OutValue)
+{
+    OutValue = T();
+    if (!CanCall(Object, Function))
+    {
+        return false;
+    }
+    FCallBlock Block(Function);
+    if (Block.Num() != 1 || !Block.Is<T>(0))
+    {
+        return false;
+    }
+    Block.Call(Object);
+    OutValue = Block.At<T>(0);
+    return true;
+}
+
+template <typename T> bool CallWithObject(UObject* Object, UFunction* Function, UObject* Argument, T& OutValue)
+{
+    OutValue = T();
+    if (!CanCall(Object, Function))
+    {
+        return false;
+    }
+    FCallBlock Block(Function);
+    if (Block.Num() != 2 || !Block.IsObject(0) || !Block.Is<T>(1) || !Block.SetObject(0, Argument))
+    {
+        return false;
+    }
+    Block.Call(Object);
+    OutValue = Block.At<T>(1);
+    return true;
+}
+} // namespace
+
+namespace EENM_Calls
+{
+UFunction* Resolve(UObject* Object, FName Name, TWeakObjectPtr<UFunction>& Cache)
+{
+    if (!IsValid(Object) || Name.IsNone())
+    {
+        return nullptr;
+    }
+    if (UFunction* Cached = Cache.Get())
+    {
+        const UClass* Owner = Cached->GetOwnerClass();
+        if (Cached->GetFName() == Name && Owner && (Object->IsA(Owner) || Object->GetClass()->ImplementsInterface(Owner)))
+        {
+            return Cached;
+        }
+    }
+    UFunction* Found = Object->FindFunction(Name);
+    Cache = Found;
+    return Found;
+}
+
+bool CallFloatGetter(UObject* Object, UFunction* Function, FName Name, float& OutValue)
+{
+    return CallGetter<float>(Object, Function, Name, OutValue);
+}
+
+bool CallBooleanGetter(UObject* Object, UFunction* Function, FName Name, bool& OutValue)
+{
+    return CallGetter<bool>(Object, Function, Name, OutValue);
+}
+
+bool CallFloatSetter(UObject* Object, UFunction* Function, FName Name, float Value)
+{
+    return CallSetter<float>(Object, Function, Name, Value);
+}
+
+bool CallBooleanSetter(UObject* Object, UFunction* Function, FName Name, bool Value)
+{
+    return CallSetter<bool>(Object, Function, Name, Value);
+}
+
+bool CallFloatResult(UObject* Object, UFunction* Function, float& OutValue)
+{
+    return CallResult<float>(Object, Function, OutValue);
+}
+
+bool CallBooleanResult(UObject* Object, UFunction* Function, bool& OutValue)
+{
+    return CallResult<bool>(Object, Function, OutValue);
+}
+
+bool CallObjectResult(UObject* Object, UFunction* Function, UObject*& OutValue)
+{
+    OutValue = nullptr;
+    if (!CanCall(Object, Function))
+    {
+        return false;
+    }
+    FCallBlock Block(Function);
+    if (Block.Num() != 1 || !Block.IsObject(0))
+    {
+        return false;
+    }
+    Block.Call(Object);
+    OutValue = Block.GetObject(0);
+    return true;
+}
+
+bool CallNamedFloat(UObject* Object, UFunction* Function, FName Name, float& OutValue)
+{
+    OutValue = 0.f;
+    if (!CanCall(Object, Function))
+    {
+        return false;
+    }
+    FCallBlock Block(Function);
+    if (Block.Num() != 2 || !Block.Is<FName>(0) || !Block.Is<float>(1))
+    {
+        return false;
+    }
+    Block.At<FName>(0) = Name;
+    Block.Call(Object);
+    OutValue = Block.At<float>(1);
+    return true;
+}
+
+bool CallWithObjectForFloat(UObject* Object, UFunction* Function, UObject* Argument, float& OutValue)
+{
+    return CallWithObject<float>(Object, Function, Argument, OutValue);
+}
+
+bool CallWithObjectForBoolean(UObject* Object, UFunction* Function, UObject* Argument, bool& OutValue)
+{
+    return CallWithObject<bool>(Object, Function, Argument, OutValue);
+}
+
+bool CallWithInteger(UObject* Object, UFunction* Function, int32 Argument)
+{
+    if (!CanCall(Object, Function))
+    {
+        return false;
+    }
+    FCallBlock Block(Function);
+    if (Block.Num() != 1 || !Block.Is<int32>(0))
+    {
+        return false;
+    }
+    Block.At<int32>(0) = Argument;
+    Block.Call(Object);
+    return true;
+}
+} // namespace EENM_Calls
