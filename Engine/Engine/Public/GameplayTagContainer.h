@@ -1,13 +1,18 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "UObject/Object.h"
+#include "GameplayTagContainer.generated.h"
 
 struct FGameplayTagContainer;
 
 // A hierarchical name "A.B.C" declared in the tag dictionary. "A.B.C" matches "A.B" and "A"
 // (its parents) but not the other way round; exact matches compare the whole name.
+USTRUCT(BlueprintType)
 struct FGameplayTag
 {
+    GENERATED_BODY()
+
     FGameplayTag() = default;
 
     // Gives an invalid tag (with a warning when bErrorIfNotFound) for a name that is not declared.
@@ -41,6 +46,7 @@ struct FGameplayTag
         return Tag;
     }
 
+    UPROPERTY(VisibleAnywhere, SaveGame)
     FName TagName;
 };
 
@@ -51,8 +57,11 @@ inline uint32 GetTypeHash(const FGameplayTag& Tag)
 
 // A set of explicit tags. Queries that are not "Exact" also count the parents of the
 // explicit tags: a container holding "A.B.C" has "A.B" and "A".
+USTRUCT(BlueprintType)
 struct FGameplayTagContainer
 {
+    GENERATED_BODY()
+
     FGameplayTagContainer() = default;
     explicit FGameplayTagContainer(const FGameplayTag& Tag) { AddTag(Tag); }
     static FGameplayTagContainer CreateFromArray(const TArray<FGameplayTag>& Tags);
@@ -100,5 +109,6 @@ struct FGameplayTagContainer
     TArray<FGameplayTag>::const_iterator begin() const { return GameplayTags.begin(); }
     TArray<FGameplayTag>::const_iterator end() const { return GameplayTags.end(); }
 
+    UPROPERTY(VisibleAnywhere, SaveGame)
     TArray<FGameplayTag> GameplayTags;
 };
