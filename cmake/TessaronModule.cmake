@@ -8,7 +8,8 @@
 set(TESSARON_WARNINGS -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wnon-virtual-dtor
     -Wno-unused-parameter -Wno-missing-field-initializers
     # g++ 12 reports false overflows inside the standard library at -O2.
-    $<$<CXX_COMPILER_ID:GNU>:-Wno-stringop-overflow -Wno-array-bounds -Wno-restrict>)
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-stringop-overflow> $<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds>
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 
 function(tessaron_compile_options target)
   target_compile_options(${target} PRIVATE ${TESSARON_WARNINGS})
