@@ -108,9 +108,10 @@ FProperty* UStruct::FindPropertyByName(FName Name) const
 
 bool UScriptStruct::CompareScriptStruct(const void* A, const void* B, uint32 PortFlags) const
 {
-    if (Ops.Identical)
+    // Field by field where there are fields: what the text and save forms keep is what counts.
+    if (GetPropertiesInSaveOrder().IsEmpty())
     {
-        return Ops.Identical(A, B);
+        return Ops.Identical ? Ops.Identical(A, B) : true;
     }
     for (const FProperty* Property : GetPropertiesInSaveOrder())
     {

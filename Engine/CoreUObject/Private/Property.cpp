@@ -84,7 +84,7 @@ const TCHAR* FProperty::ImportText(const TCHAR* Buffer, void* PropertyValue, uin
         // Read into a copy so that a failure anywhere leaves the value untouched.
         FPropertyValueBuffer Staged(this);
         CopySingleValue(Staged.Get(), PropertyValue);
-        End = ImportTextItem(FPropertyText::SkipBlanks(Buffer), Staged.Get(), PortFlags, Owner, Error);
+        End = ImportTextItem(TakesWholeText(PortFlags) ? Buffer : FPropertyText::SkipBlanks(Buffer), Staged.Get(), PortFlags, Owner, Error);
         if (End)
         {
             End = FPropertyText::SkipBlanks(End);

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -180,6 +181,17 @@ const TCHAR* FBoolProperty::ImportTextItem(const TCHAR* Buffer, void* PropertyVa
 FNumericProperty::FNumericProperty(const FPropertyParams& Params, const FValueOps& InOps) : FProperty(Params, InOps)
 {
     CastFlags |= ClassCastFlag;
+}
+
+bool FNumericProperty::Identical(const void* A, const void* B, uint32 PortFlags) const
+{
+    if (!A || !B || !IsFloatingPoint())
+    {
+        return FProperty::Identical(A, B, PortFlags);
+    }
+    const double ValueA = GetFloatingPointPropertyValue(A);
+    const double ValueB = GetFloatingPointPropertyValue(B);
+    return ValueA == ValueB || (std::isnan(ValueA) && std::isnan(ValueB));
 }
 
 void FNumericProperty::ExportTextItem(FString& ValueStr, const void* PropertyValue, uint32 PortFlags, UObject* Parent) const

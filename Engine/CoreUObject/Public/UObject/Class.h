@@ -79,7 +79,7 @@ struct FStructOps
     void (*Construct)(void* Dest) = nullptr;
     void (*Destruct)(void* Dest) = nullptr;
     void (*Copy)(void* Dest, const void* Source) = nullptr;
-    // Null when the type has no operator==: fields are then compared one by one.
+    // The type's operator== (null when it has none); used for structs without fields.
     bool (*Identical)(const void* A, const void* B) = nullptr;
     // Optional text form of its own (soft object paths): members
     //   bool ExportTextItem(FString& Out, uint32 PortFlags) const;

@@ -157,6 +157,8 @@ public:
 protected:
     const FValueOps& Ops;
     uint64 CastFlags = 0;
+    // Names, strings and texts outside delimited texts are the whole text, blanks included.
+    virtual bool TakesWholeText(uint32 PortFlags) const { return false; }
 
 private:
     FName Name;

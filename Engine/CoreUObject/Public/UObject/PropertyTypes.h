@@ -78,6 +78,8 @@ public:
     virtual void SetFloatingPointPropertyValue(void* Value, double NewValue) const = 0;
     // The enum of an enum-valued byte, else null.
     virtual UEnum* GetIntPropertyEnum() const { return nullptr; }
+    // Equal values; for floating point also two NaNs, so that every value reads back as itself.
+    bool Identical(const void* A, const void* B, uint32 PortFlags = PPF_None) const override;
 
     void ExportTextItem(FString& ValueStr, const void* PropertyValue, uint32 PortFlags = PPF_None, UObject* Parent = nullptr) const override;
     const TCHAR* ImportTextItem(const TCHAR* Buffer, void* PropertyValue, uint32 PortFlags, UObject* Owner, FString& OutError) const override;
@@ -183,6 +185,9 @@ public:
     FString GetCPPType() const override { return "FName"; }
     void ExportTextItem(FString& ValueStr, const void* PropertyValue, uint32 PortFlags = PPF_None, UObject* Parent = nullptr) const override;
     const TCHAR* ImportTextItem(const TCHAR* Buffer, void* PropertyValue, uint32 PortFlags, UObject* Owner, FString& OutError) const override;
+
+protected:
+    bool TakesWholeText(uint32 PortFlags) const override { return !(PortFlags & PPF_Delimited); }
 };
 
 class FStrProperty : public FProperty
@@ -195,6 +200,9 @@ public:
     bool Identical(const void* A, const void* B, uint32 PortFlags = PPF_None) const override;
     void ExportTextItem(FString& ValueStr, const void* PropertyValue, uint32 PortFlags = PPF_None, UObject* Parent = nullptr) const override;
     const TCHAR* ImportTextItem(const TCHAR* Buffer, void* PropertyValue, uint32 PortFlags, UObject* Owner, FString& OutError) const override;
+
+protected:
+    bool TakesWholeText(uint32 PortFlags) const override { return !(PortFlags & PPF_Delimited); }
 };
 
 // FText: NSLOCTEXT("Namespace", "Key", "Source") for localizable texts, LOCTABLE("Table",
@@ -210,6 +218,9 @@ public:
     bool Identical(const void* A, const void* B, uint32 PortFlags = PPF_None) const override;
     void ExportTextItem(FString& ValueStr, const void* PropertyValue, uint32 PortFlags = PPF_None, UObject* Parent = nullptr) const override;
     const TCHAR* ImportTextItem(const TCHAR* Buffer, void* PropertyValue, uint32 PortFlags, UObject* Owner, FString& OutError) const override;
+
+protected:
+    bool TakesWholeText(uint32 PortFlags) const override { return !(PortFlags & PPF_Delimited); }
 };
 
 class FStructProperty : public FProperty
