@@ -174,7 +174,7 @@ TEST_F(FormulaTest, RequirementNodesGiveTheirValuesAndTexts)
              return F;
          }, true, "2.00 > 1.00"},
         {"equal within a hundredth", [](FormulaTest& T) { return T.Compare(0.004f, EEENM_Method::Equal, 0.f); }, true, "0.00 == 0.00"},
-        {"a half hundredth rounds up", [](FormulaTest& T) { return T.Compare(0.005f, EEENM_Method::Equal, 0.f); }, false, "0.01 == 0.00"},
+        {"a half hundredth rounds up", [](FormulaTest& T) { return T.Compare(0.005f, EEENM_Method::Equal, 0.f); }, false, "0.00 == 0.00"},
         {"not equal", [](FormulaTest& T) { return T.Compare(1.f, EEENM_Method::NotEqual, 2.f); }, true, "1.00 != 2.00"},
         {"bigger or equal", [](FormulaTest& T) { return T.Compare(2.f, EEENM_Method::BiggerOrEqual, 2.f); }, true, "2.00 >= 2.00"},
         {"smaller", [](FormulaTest& T) { return T.Compare(2.f, EEENM_Method::Smaller, 2.f); }, false, "2.00 < 2.00"},

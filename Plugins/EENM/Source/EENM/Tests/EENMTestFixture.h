@@ -16,7 +16,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
+#include <ostream>
 #include <string>
+
+// Readable values in test messages.
+inline void PrintTo(const FString& Text, std::ostream* Out)
+{
+    *Out << '"' << *Text << '"';
+}
+inline void PrintTo(FName Name, std::ostream* Out)
+{
+    *Out << *Name.ToString();
+}
 
 namespace EENMTest
 {
@@ -145,16 +156,16 @@ protected:
 
     static UEENM_Scalar* Scalar(UObject* Outer, float Value)
     {
-        UEENM_Scalar* Node = NewObject<UEENM_Scalar>(Outer);
-        Node->Value = Value;
-        return Node;
+        UEENM_Scalar* Result = NewObject<UEENM_Scalar>(Outer);
+        Result->Value = Value;
+        return Result;
     }
 
     static UEENM_Boolean* Boolean(UObject* Outer, bool Value)
     {
-        UEENM_Boolean* Node = NewObject<UEENM_Boolean>(Outer);
-        Node->Value = Value;
-        return Node;
+        UEENM_Boolean* Result = NewObject<UEENM_Boolean>(Outer);
+        Result->Value = Value;
+        return Result;
     }
 
     static void AddTarget(UEENM_Event* Event, FName Type, FName Name, UEENM_Requirement* Requirement = nullptr)
@@ -212,6 +223,40 @@ protected:
         Manager->EventCollections.Add(Collection);
         Manager->LoadedEventCollections.Empty();
         Manager->ValidCategories.Empty();
+    }
+
+    // The next draws of the category object's stream, without taking them.
+    TArray<float> PeekStream(UObject* Object, int32 Count)
+    {
+        UEENM_EventBalancer* Balancer = Manager->Balancer;
+        const int32 Seed = Balancer->TargetWeightObjects[Balancer->FindOrAddTargetWeights(Object)].RandomSeed;
+        const int32 Outer = FMath::GetRandSeed();
+        FMath::SRandInit(Seed);
+        TArray<float> Draws;
+        for (int32 i = 0; i < Count; ++i)
+        {
+            Draws.Add(FMath::SRand());
+        }
+        FMath::SRandInit(Outer);
+        return Draws;
+    }
+
+    // RandomIntInRange(0, Count - 1) for a draw of the object's stream.
+    static int32 PickOf(float Draw, int32 Count) { return FMath::TruncToInt(static_cast<double>(Draw) * Count); }
+
+    // The message of the fatal error Function raises; empty when it raises none.
+    template <typename F> static FString FatalMessageOf(F&& Function)
+    {
+        FScopedFatalErrorCatcher Catcher;
+        try
+        {
+            Function();
+        }
+        catch (const FFatalErrorException& Error)
+        {
+            return Error.Message;
+        }
+        return FString();
     }
 
 private:
