@@ -490,9 +490,13 @@ private:
             S << "        std::remove_cvref_t<" << F.ReturnType << "> ReturnValue;\n";
         }
         S << "    };\n"
-          << "    static void Thunk_" << F.Name << "(UObject* Object, void* RawParms)\n    {\n"
-          << "        [[maybe_unused]] FParms_" << F.Name << "& Parms = *static_cast<FParms_" << F.Name << "*>(RawParms);\n        "
-          << (IsVoid(F.ReturnType) ? "" : "Parms.ReturnValue = ");
+          << "    static void Thunk_" << F.Name << "([[maybe_unused]] UObject* Object, [[maybe_unused]] void* RawParms)\n    {\n";
+        if (!F.Params.empty() || !IsVoid(F.ReturnType))
+        {
+            // Functions without parameters get no block (a null pointer).
+            S << "        FParms_" << F.Name << "& Parms = *static_cast<FParms_" << F.Name << "*>(RawParms);\n";
+        }
+        S << "        " << (IsVoid(F.ReturnType) ? "" : "Parms.ReturnValue = ");
         if (F.bStatic)
         {
             S << ClassName << "::" << F.Name;
