@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 
 #include <gtest/gtest.h>
@@ -42,5 +43,44 @@ protected:
         FPaths::SetProjectSavedDir(FString(SavedDir.string()));
     }
     void TearDown() override { FPaths::SetProjectSavedDir(FString()); }
+};
+} // namespace PersistenceTest
+
+#include "DisplayDevice.h"
+#include "GameUserSettings.h"
+#include "Misc/ConfigCacheIni.h"
+
+namespace PersistenceTest
+{
+// Saved data in a scratch folder and config defaults from the tests' own content
+// (Engine/Engine/Tests/Content/Persistence/Config/Default*.ini); the config cache, the display
+// and the engine's game user settings start fresh.
+class FConfigTest : public FSavedDirTest
+{
+protected:
+    void SetUp() override
+    {
+        FSavedDirTest::SetUp();
+        FPaths::SetProjectContentDir(FString(SourcePath("Engine/Engine/Tests/Content/Persistence")));
+        GConfig->Clear();
+        FDisplayDevice::Get().Reset();
+        UGameUserSettings::ReleaseGameUserSettings();
+    }
+    void TearDown() override
+    {
+        UGameUserSettings::ReleaseGameUserSettings();
+        FDisplayDevice::Get().Reset();
+        GConfig->Clear();
+        FPaths::SetProjectContentDir(FString());
+        FSavedDirTest::TearDown();
+    }
+    // What a new run of the program would see: the files, nothing cached.
+    static void ForgetCachedConfig() { GConfig->Clear(); }
+    FString UserConfigText(const char* ConfigName) const
+    {
+        FString Text;
+        FFileHelper::LoadFileToString(Text, FConfigCacheIni::GetUserConfigFilename(ConfigName));
+        return Text;
+    }
 };
 } // namespace PersistenceTest

@@ -1,0 +1,127 @@
+#include "SaveGameSystem.h"
+
+#include "SaveGame.h"
+#include "SaveGameFile.h"
+
+#include "Misc/FileHelper.h"
+#include "UObject/Class.h"
+#include "UObject/Property.h"
+#include "UObject/PropertyText.h"
+#include "UObject/UObjectGlobals.h"
+
+namespace
+{
+// Every field in its delimited form, so that names and strings are quoted and read back exactly.
+constexpr uint32 SaveFilePortFlags = PPF_Delimited;
+
+bool IsSavedField(const FProperty* Property)
+{
+    return !Property->HasAnyPropertyFlags(CPF_Transient | CPF_Deprecated);
+}
+
+bool Fail(FString* OutError, const FString& Message)
+{
+    if (OutError)
+    {
+        *OutError = Message;
+    }
+    return false;
+}
+} // namespace
+
+bool FSaveGameSystem::SaveGameToMemory(const USaveGame* SaveGameObject, TArray<uint8>& OutData, FString* OutError)
+{
+    if (!IsValid(SaveGameObject))
+    {
+        return Fail(OutError, "there is no save-game object");
+    }
+    TArray<TPair<FString, FString>> Fields;
+    for (TFieldIterator<FProperty> It(SaveGameObject->GetClass()); It; ++It)
+    {
+        const FProperty* Property = *It;
+        if (!IsSavedField(Property))
+        {
+            continue;
+        }
+        FString Text;
+        if (!ExportObjectPropertyText(SaveGameObject, Property->GetFName(), Text, SaveFilePortFlags))
+        {
+            return Fail(OutError, FString::Printf("the field %s could not be written", *Property->GetName()));
+        }
+        Fields.Emplace(Property->GetName(), std::move(Text));
+    }
+    OutData = FSaveGameFile::Compose(SaveGameObject->GetClass()->GetPathName(), Fields);
+    return true;
+}
+
+USaveGame* FSaveGameSystem::LoadGameFromMemory(const TArray<uint8>& Data, FString* OutError)
+{
+    FSaveGameFileContents Contents;
+    FString Error;
+    if (!FSaveGameFile::Parse(Data.GetData(), Data.Num(), Contents, Error))
+    {
+        Fail(OutError, Error);
+        return nullptr;
+    }
+    UClass* Class = FindClassByName(Contents.ClassPath);
+    if (!Class || !Class->IsChildOf(USaveGame::StaticClass()) || Class->HasAnyClassFlags(CLASS_Abstract | CLASS_Deprecated))
+    {
+        Fail(OutError, FString::Printf("it holds a %s, which is not a save-game class of this build", *Contents.ClassPath));
+        return nullptr;
+    }
+
+    USaveGame* SaveGame = NewObject<USaveGame>(GetTransientPackage(), Class);
+    for (const TPair<FString, FString>& Field : Contents.Fields)
+    {
+        // Only names the program already knows can be fields; others are not interned.
+        const FName Name = FName::Find(*Field.Key);
+        const FProperty* Property = Name.IsNone() ? nullptr : Class->FindPropertyByName(Name);
+        if (!Property || !IsSavedField(Property))
+        {
+            UE_LOG(LogSaveGame, Log, "Save file field \"%s\" is not a field of %s; it is skipped.", *Field.Key.Left(100), *Class->GetName());
+            continue;
+        }
+        if (!ImportObjectPropertyText(SaveGame, Name, Field.Value, SaveFilePortFlags, &Error))
+        {
+            SaveGame->MarkPendingKill();
+            Fail(OutError, FString::Printf("the field %s does not read back (%s)", *Property->GetName(), *Error));
+            return nullptr;
+        }
+    }
+    return SaveGame;
+}
+
+bool FSaveGameSystem::SaveGameToSlot(USaveGame* SaveGameObject, const FString& SlotName, int32 UserIndex, FString* OutError)
+{
+    // The whole file is made before the slot is touched, so a failure leaves the old one.
+    TArray<uint8> Data;
+    FString Reason;
+    if (!SaveGameToMemory(SaveGameObject, Data, &Reason))
+    {
+        UE_LOG(LogSaveGame, Warning, "A save slot was not written: %s.", *Reason);
+        return Fail(OutError, Reason);
+    }
+    if (!SaveDataToSlot(Data, SlotName, UserIndex))
+    {
+        return Fail(OutError, IsValidSlotName(SlotName, &Reason) ? FString("the file could not be written") : Reason);
+    }
+    return true;
+}
+
+USaveGame* FSaveGameSystem::LoadGameFromSlot(const FString& SlotName, int32 UserIndex, FString* OutError)
+{
+    TArray<uint8> Data;
+    if (!LoadDataFromSlot(Data, SlotName, UserIndex))
+    {
+        Fail(OutError, IsValidSlotName(SlotName) ? FString("there is no such slot") : FString("the slot name is not valid"));
+        return nullptr;
+    }
+    FString Reason;
+    USaveGame* SaveGame = LoadGameFromMemory(Data, &Reason);
+    if (!SaveGame)
+    {
+        UE_LOG(LogSaveGame, Warning, "Save slot \"%s\" (%s) refused: %s.", *SlotName, *FindSlotFile(SlotName), *Reason);
+        Fail(OutError, Reason);
+    }
+    return SaveGame;
+}
