@@ -10,8 +10,9 @@
 // Version is decimal, ClassPath the save object's class ("/Script/Tessaron.Tessaron_SaveGame"),
 // BodyBytes the body's length and BodyCrc32 eight lowercase hexadecimal digits of the body's
 // CRC-32. The body is a JSON object: one member per field of the save object, in save order,
-// whose value is the field's text form. The layer here knows nothing of objects; the slot
-// store fills and reads the fields through reflection.
+// whose value is the field's delimited text form (Engine/CoreUObject/FORMATS.md, "Save game").
+// The layer here knows nothing of objects; the slot store fills and reads the fields through
+// reflection.
 struct FSaveGameFileContents
 {
     int32 Version = 0;
