@@ -20,13 +20,13 @@
 #include <string>
 
 // Readable values in test messages.
-inline void PrintTo(const FString& Text, std::ostream* Out)
+inline std::ostream& operator<<(std::ostream& Out, const FString& Text)
 {
-    *Out << '"' << *Text << '"';
+    return Out << '"' << *Text << '"';
 }
-inline void PrintTo(FName Name, std::ostream* Out)
+inline std::ostream& operator<<(std::ostream& Out, FName Name)
 {
-    *Out << *Name.ToString();
+    return Out << *Name.ToString();
 }
 
 namespace EENMTest

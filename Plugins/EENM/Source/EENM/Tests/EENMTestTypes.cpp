@@ -45,6 +45,17 @@ void UEENMTestScript::GetCreatedObjectData_Implementation(FName& OutName, UClass
     }
 }
 
+void UEENMTestListener::BindTo(AEENM_EventManager* Manager)
+{
+    Manager->OnActiveEventListChanged.AddDynamic(this, &UEENMTestListener::OnListChanged);
+    Manager->OnActiveEventRemoved.AddDynamic(this, &UEENMTestListener::OnRemoved);
+    Manager->OnNewActiveEvent.AddDynamic(this, &UEENMTestListener::OnNew);
+    Manager->OnActiveEventChoice.AddDynamic(this, &UEENMTestListener::OnChoice);
+    Manager->OnActiveEventOutcomes.AddDynamic(this, &UEENMTestListener::OnOutcomes);
+    Manager->OnChoiceHovered.AddDynamic(this, &UEENMTestListener::OnHovered);
+    Manager->OnChoiceUnhovered.AddDynamic(this, &UEENMTestListener::OnUnhovered);
+}
+
 namespace
 {
 FEENM_TargetFloat MakeFloat(const char* Name, const char* Getter, const char* BaseGetter, const char* Setter, const char* Title)

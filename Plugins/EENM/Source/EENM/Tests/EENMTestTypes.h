@@ -224,6 +224,36 @@ public:
     void GetCreatedObjectData_Implementation(FName& OutName, UClass*& OutClass) const override;
 };
 
+// Records what the manager's delegates and latent loads report.
+UCLASS()
+class UEENMTestListener : public UObject
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY()
+    TArray<FString> Calls;
+
+    UFUNCTION()
+    void OnListChanged() { Calls.Add("ListChanged"); }
+    UFUNCTION()
+    void OnRemoved() { Calls.Add("Removed"); }
+    UFUNCTION()
+    void OnNew(int32 ActiveEvent) { Calls.Add(FString::Printf("New %d", ActiveEvent)); }
+    UFUNCTION()
+    void OnChoice(int32 ActiveEvent, int32 Choice) { Calls.Add(FString::Printf("Choice %d %d", ActiveEvent, Choice)); }
+    UFUNCTION()
+    void OnOutcomes(int32 ActiveEvent) { Calls.Add(FString::Printf("Outcomes %d", ActiveEvent)); }
+    UFUNCTION()
+    void OnHovered(int32 ActiveEvent, int32 Choice) { Calls.Add(FString::Printf("Hovered %d %d", ActiveEvent, Choice)); }
+    UFUNCTION()
+    void OnUnhovered(int32 ActiveEvent, int32 Choice) { Calls.Add(FString::Printf("Unhovered %d %d", ActiveEvent, Choice)); }
+    UFUNCTION()
+    void OnLoaded(int32 Linkage) { Calls.Add(FString::Printf("Loaded %d", Linkage)); }
+
+    void BindTo(AEENM_EventManager* Manager);
+};
+
 // The game's side of the manager for the tests: targets, the player, mod collections,
 // global data and a category test, all reached by name.
 UCLASS()
