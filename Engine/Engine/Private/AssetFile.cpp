@@ -79,11 +79,18 @@ bool ReadBody(const nlohmann::ordered_json& Root, const char* Key, FAssetFile& O
     return true;
 }
 
-bool CheckKeys(const nlohmann::ordered_json& Root, std::initializer_list<const char*> Allowed, FString& OutError)
+TArray<FString>& ClassAssetKeys()
+{
+    static TArray<FString> Keys;
+    return Keys;
+}
+
+bool CheckKeys(const nlohmann::ordered_json& Root, std::initializer_list<const char*> Allowed, FString& OutError,
+               const TArray<FString>* MoreAllowed = nullptr)
 {
     for (auto It = Root.begin(); It != Root.end(); ++It)
     {
-        bool bKnown = false;
+        bool bKnown = MoreAllowed && MoreAllowed->Contains(FString(It.key()));
         for (const char* Key : Allowed)
         {
             bKnown = bKnown || It.key() == Key;
@@ -148,23 +155,20 @@ bool FAssetFileReader::ParseText(std::string_view Text, const FString& SourceNam
     Result.PackageName = PackageName;
     Result.AssetName = FPackageName::GetShortName(PackageName);
     FString Problem;
-    if (Root.contains("Actors"))
-    {
-        if (!Root["Actors"].is_array())
-        {
-            return Fail("\"Actors\" must be an array");
-        }
-        Result.Kind = EAssetFileKind::Level;
-        Result.ClassPath = "/Script/Engine.World";
-        Result.Body = std::move(Root);
-    }
-    else if (Root.contains("ParentClass"))
+    if (Root.contains("ParentClass"))
     {
         Result.Kind = EAssetFileKind::ClassAsset;
-        if (!CheckKeys(Root, {"ParentClass", "Defaults"}, Problem) || !ReadClassKey(Root, "ParentClass", Result.ClassPath, Problem) ||
-            !ReadBody(Root, "Defaults", Result, Problem))
+        if (!CheckKeys(Root, {"ParentClass", "Defaults"}, Problem, &ClassAssetKeys()) ||
+            !ReadClassKey(Root, "ParentClass", Result.ClassPath, Problem) || !ReadBody(Root, "Defaults", Result, Problem))
         {
             return Fail(Problem);
+        }
+        for (auto It = Root.begin(); It != Root.end(); ++It)
+        {
+            if (It.key() != "ParentClass" && It.key() != "Defaults")
+            {
+                Result.Extensions[It.key()] = It.value();
+            }
         }
     }
     else if (Root.contains("Class"))
@@ -183,12 +187,27 @@ bool FAssetFileReader::ParseText(std::string_view Text, const FString& SourceNam
             }
         }
     }
+    else if (Root.contains("Actors") || Root.contains("GameMode"))
+    {
+        if (Root.contains("Actors") && !Root["Actors"].is_array())
+        {
+            return Fail("\"Actors\" must be an array");
+        }
+        Result.Kind = EAssetFileKind::Level;
+        Result.ClassPath = "/Script/Engine.World";
+        Result.Body = std::move(Root);
+    }
     else
     {
-        return Fail("an asset needs \"Class\", \"ParentClass\" or \"Actors\"");
+        return Fail("an asset needs \"Class\", \"ParentClass\" or, for a level, \"Actors\"");
     }
     Out = std::move(Result);
     return true;
+}
+
+void FAssetFileReader::AddClassAssetKey(const char* Key)
+{
+    ClassAssetKeys().AddUnique(FString(Key));
 }
 
 bool FAssetFileReader::ReadFile(const FString& Filename, const FString& PackageName, FAssetFile& Out, FString& OutError)

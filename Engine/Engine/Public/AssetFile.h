@@ -9,8 +9,10 @@
 // One JSON asset file of a content root, read and checked for shape (not yet turned into
 // objects). The three kinds and their keys:
 //   object asset: {"Class": "/Script/Module.Class", "Name"?: "<file name>", "Properties"?: {...}}
-//   class asset:  {"ParentClass": "/Script/Module.Class" or "/Game/.../BP_X.BP_X_C", "Defaults"?: {...}}
-//   level:        {"Actors": [...], ...}   (registered as a World asset; read by the level loader)
+//   class asset:  {"ParentClass": "/Script/Module.Class" or "/Game/.../BP_X.BP_X_C", "Defaults"?: {...},
+//                  and keys of class asset extensions such as a widget layout's "Tree"}
+//   level:        {"Actors"?: [...], "GameMode"?: ...}   (a World asset; read by the level loader)
+// (Engine/CoreUObject/FORMATS.md).
 enum class EAssetFileKind : uint8
 {
     Object,
@@ -28,6 +30,8 @@ struct FAssetFile
     FString ClassPath;
     // Object: "Properties"; class asset: "Defaults"; level: the whole document.
     nlohmann::ordered_json Body = nlohmann::ordered_json::object();
+    // Class asset: the other top-level keys, for the extensions that read them.
+    nlohmann::ordered_json Extensions = nlohmann::ordered_json::object();
 
     FString GetObjectPath() const { return PackageName + "." + AssetName; }
 };
@@ -41,6 +45,8 @@ inline constexpr int32 MaxNestingDepth = 256;
 
 bool ParseText(std::string_view Text, const FString& SourceName, const FString& PackageName, FAssetFile& Out, FString& OutError);
 bool ReadFile(const FString& Filename, const FString& PackageName, FAssetFile& Out, FString& OutError);
+// Top-level keys a class asset may hold besides "ParentClass" and "Defaults" ("Tree").
+void AddClassAssetKey(const char* Key);
 // "/Script/Module.Name" or an object path "/Root/Dir/Name.Object" with nothing odd in it.
 bool IsPlausibleClassPath(const FString& Path);
 } // namespace FAssetFileReader
