@@ -1,24 +1,43 @@
 #include "CoreMinimal.h"
+#include "EngineLoop.h"
+#include "Misc/CommandLine.h"
 
 #include <cstdio>
-#include <cstring>
 
-// Start-up of the engine layer: until the game can run, the main job is a self-check.
+// The main job: start the engine on the content, open the map and run the engine loop.
 int main(int ArgCount, char** Args)
 {
-    for (int i = 1; i < ArgCount; ++i)
+    FCommandLine::SetFromArguments(ArgCount, Args);
+    FLaunchOptions Options;
+    FString Error;
+    if (!Options.Parse(ArgCount, Args, Error))
     {
-        if (std::strcmp(Args[i], "--version") == 0)
-        {
-            std::printf("Tessaron %s\n", TESSARON_VERSION);
-            return 0;
-        }
+        std::fprintf(stderr, "tessaron: %s\n", *Error);
+        return 2;
     }
-    const FName Probe("SelfCheck_7");
-    const bool bNamesWork = Probe == FName("selfcheck", 8) && Probe.ToString() == FString("SelfCheck_7");
-    TMap<FString, int32> Order{{"b", 1}, {"a", 2}};
-    const bool bMapsKeepOrder = Order.GetPairAt(0).Key == FString("b");
-    std::printf("Tessaron %s self-check: names %s, ordered maps %s\n", TESSARON_VERSION, bNamesWork ? "ok" : "FAILED",
-                bMapsKeepOrder ? "ok" : "FAILED");
-    return bNamesWork && bMapsKeepOrder ? 0 : 1;
+    if (Options.bShowHelp)
+    {
+        std::fputs(FLaunchOptions::GetHelpText(), stdout);
+        return 0;
+    }
+    if (Options.bShowVersion)
+    {
+        std::printf("Tessaron %s\n", TESSARON_VERSION);
+        return 0;
+    }
+    // There is no window front end yet, so every run is headless.
+    Options.bHeadless = true;
+
+    FEngineLoop Loop;
+    if (!Loop.Init(Options, Error) || !Loop.Run(Error))
+    {
+        std::fprintf(stderr, "tessaron: %s\n", *Error);
+        Loop.Exit();
+        return 1;
+    }
+    const FEngineLoop::FSummary Summary = Loop.GetSummary();
+    Loop.Exit();
+    std::printf("Tessaron %s: map %s, %d frames, %.2f s of game time in %.2f s, %d actors\n", TESSARON_VERSION,
+                *Summary.MapName, Summary.Frames, Summary.GameSeconds, Summary.RealSeconds, Summary.Actors);
+    return 0;
 }

@@ -1,0 +1,225 @@
+#include "Engine.h"
+
+#include "LevelLoader.h"
+#include "Misc/ConfigCacheIni.h"
+#include "PackageName.h"
+#include "UObject/GarbageCollection.h"
+#include "UObject/UObjectGlobals.h"
+
+DEFINE_LOG_CATEGORY_STATIC(LogEngine, Log, All);
+
+UEngine* GEngine = nullptr;
+
+namespace
+{
+const char* const GameMapsSettingsSection = "/Script/EngineSettings.GameMapsSettings";
+
+bool GRootProviderAdded = false;
+
+UClass* ResolveGameModeClass(const FString& Path, const FString& SourceName, FString& OutError)
+{
+    UClass* Class = FLevelLoader::ResolveClass(Path);
+    if (!Class || !Class->IsChildOf(AGameModeBase::StaticClass()))
+    {
+        OutError = FString::Printf("%s: \"%s\" is not a game mode class", *SourceName, *Path);
+        return nullptr;
+    }
+    return Class;
+}
+} // namespace
+
+UEngine* UEngine::CreateEngine()
+{
+    if (GEngine)
+    {
+        LowLevelFatalError("CreateEngine: the engine exists already");
+    }
+    GEngine = NewObject<UEngine>(GetTransientPackage(), UEngine::StaticClass(), FName("GameEngine"), RF_Transient);
+    GEngine->AddToRoot();
+    if (!GRootProviderAdded)
+    {
+        GRootProviderAdded = true;
+        FGCRootRegistry::AddProvider([](TArray<UObject*>& OutRoots) {
+            if (GEngine)
+            {
+                OutRoots.Add(GEngine);
+            }
+        });
+    }
+    return GEngine;
+}
+
+void UEngine::DestroyEngine()
+{
+    if (!GEngine)
+    {
+        return;
+    }
+    UEngine* Engine = GEngine;
+    Engine->TearDownWorld();
+    if (Engine->GameInstance)
+    {
+        Engine->GameInstance->Shutdown();
+        Engine->GameInstance->MarkPendingKill();
+        Engine->GameInstance = nullptr;
+    }
+    Engine->AssetManager = nullptr;
+    Engine->RemoveFromRoot();
+    Engine->MarkPendingKill();
+    GEngine = nullptr;
+    CollectGarbage();
+}
+
+bool UEngine::CreateGameInstance(UClass* GameInstanceClass, FString& OutError)
+{
+    if (!GameInstanceClass || !GameInstanceClass->IsChildOf(UGameInstance::StaticClass()) ||
+        GameInstanceClass->HasAnyClassFlags(CLASS_Abstract))
+    {
+        OutError = FString::Printf("GameInstanceClass: %s is not a game instance class",
+                                   GameInstanceClass ? *GameInstanceClass->GetPathName() : "None");
+        return false;
+    }
+    GameInstance = NewObject<UGameInstance>(this, GameInstanceClass, FName("GameInstance"), RF_Transient);
+    if (!GameInstance || !GameInstance->CreateInitialPlayer(OutError))
+    {
+        GameInstance = nullptr;
+        return false;
+    }
+    GameInstance->Init();
+    return true;
+}
+
+FString UEngine::MapNameToPackageName(const FString& MapName)
+{
+    FString Name = MapName.TrimStartAndEnd();
+    // "/Game/Maps/Campaign.Campaign" names the world object of the package.
+    int32 Dot = INDEX_NONE;
+    if (Name.FindChar('.', Dot))
+    {
+        Name = Name.Left(Dot);
+    }
+    if (Name.StartsWith("/", ESearchCase::CaseSensitive))
+    {
+        return Name;
+    }
+    return FString("/Game/Maps/") + Name;
+}
+
+void UEngine::TearDownWorld()
+{
+    if (!World)
+    {
+        return;
+    }
+    UWorld* OldWorld = World;
+    OldWorld->CleanupWorld(EEndPlayReason::LevelTransition);
+    World = nullptr;
+    CollectGarbage();
+}
+
+bool UEngine::LoadMap(const FString& MapName, const FString& Options, FString& OutError)
+{
+    const FString PackageName = MapNameToPackageName(MapName);
+    FString Reason;
+    if (!FPackageName::IsValidLongPackageName(PackageName, &Reason))
+    {
+        OutError = FString::Printf("map \"%s\" is not a valid map name: %s", *MapName, *Reason);
+        return false;
+    }
+    FString Filename;
+    if (!FPackageName::TryConvertLongPackageNameToFilename(PackageName, Filename))
+    {
+        OutError = FString::Printf("map \"%s\" has no content root", *MapName);
+        return false;
+    }
+    FLevelData Level;
+    if (!FLevelLoader::ReadFile(Filename, Level, OutError) || !FLevelLoader::CheckClasses(Level, OutError))
+    {
+        return false;
+    }
+    UClass* GameModeClass = nullptr;
+    FString GameModePath = Level.GameModeClassPath;
+    if (GameModePath.IsEmpty() && GConfig)
+    {
+        GConfig->GetString(GameMapsSettingsSection, "GlobalDefaultGameMode", GameModePath, GEngineIni);
+    }
+    if (!GameModePath.IsEmpty() &&
+        !(GameModeClass = ResolveGameModeClass(GameModePath, Level.GameModeClassPath.IsEmpty() ? FString("Engine ini") : Level.SourceName, OutError)))
+    {
+        return false;
+    }
+
+    TearDownWorld();
+    UWorld* NewWorld = UWorld::CreateWorld(GameInstance, PackageName);
+    NewWorld->GameModeClassOverride = GameModeClass;
+    World = NewWorld;
+    if (!FLevelLoader::SpawnActors(NewWorld, Level, OutError) || !NewWorld->InitializeActorsForPlay(Options, OutError))
+    {
+        TearDownWorld();
+        return false;
+    }
+    NewWorld->BeginPlay();
+    UE_LOG(LogEngine, Log, "Opened map %s (%d actors)", *PackageName, NewWorld->GetActors().Num());
+    return true;
+}
+
+void UEngine::RequestOpenLevel(const FString& MapName, const FString& Options)
+{
+    PendingMapName = MapName;
+    PendingOptions = Options;
+    bHasPendingLevel = true;
+}
+
+bool UEngine::TickPendingLevel(FString& OutError)
+{
+    if (!bHasPendingLevel)
+    {
+        return true;
+    }
+    bHasPendingLevel = false;
+    const FString MapName = PendingMapName;
+    const FString Options = PendingOptions;
+    PendingMapName.Empty();
+    PendingOptions.Empty();
+    if (!LoadMap(MapName, Options, OutError))
+    {
+        UE_LOG(LogEngine, Error, "Open level failed: %s", *OutError);
+        return false;
+    }
+    return true;
+}
+
+bool UEngine::ConsumeGarbageCollectionRequest()
+{
+    const bool bRequested = bGarbageCollectionRequested;
+    bGarbageCollectionRequested = false;
+    return bRequested;
+}
+
+UWorld* UEngine::GetWorldFromContextObject(const UObject* Object, EGetWorldErrorMode ErrorMode) const
+{
+    UWorld* Result = Object ? Object->GetWorld() : nullptr;
+    if (!Result && Object == this)
+    {
+        Result = World;
+    }
+    if (!IsValid(Result))
+    {
+        Result = nullptr;
+    }
+    if (!Result && ErrorMode != EGetWorldErrorMode::ReturnNull)
+    {
+        const FString Name = Object ? Object->GetPathName() : FString("None");
+        if (ErrorMode == EGetWorldErrorMode::Assert)
+        {
+            LowLevelFatalError("No world was found for object %s", *Name);
+        }
+        UE_LOG(LogEngine, Warning, "No world was found for object %s", *Name);
+    }
+    return Result;
+}
+
+APlayerController* UEngine::GetFirstLocalPlayerController(const UWorld* InWorld) const
+{
+    return GameInstance ? GameInstance->GetFirstLocalPlayerController(InWorld) : nullptr;
+}

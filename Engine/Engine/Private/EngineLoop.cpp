@@ -1,0 +1,237 @@
+#include "EngineLoop.h"
+
+#include "Engine.h"
+#include "GameThreadTasks.h"
+#include "LevelLoader.h"
+#include "Math/RandomNumbers.h"
+#include "Misc/ConfigCacheIni.h"
+#include "Misc/Paths.h"
+#include "PackageName.h"
+#include "UObject/GarbageCollection.h"
+
+#include <chrono>
+#include <filesystem>
+
+DEFINE_LOG_CATEGORY_STATIC(LogEngineLoop, Log, All);
+
+namespace
+{
+const char* const GameMapsSettingsSection = "/Script/EngineSettings.GameMapsSettings";
+
+FEngineLoop::FFrameHook& InterfaceFrameHook()
+{
+    static FEngineLoop::FFrameHook Hook;
+    return Hook;
+}
+
+struct FNamedStartupStep
+{
+    FString Name;
+    FEngineLoop::FStartupStep Step;
+};
+
+TArray<FNamedStartupStep>& StartupSteps()
+{
+    static TArray<FNamedStartupStep> Steps;
+    return Steps;
+}
+
+FString AsDirectory(const FString& Dir)
+{
+    FString Result = FPaths::ConvertRelativePathToFull(Dir);
+    if (!Result.EndsWith("/"))
+    {
+        Result += "/";
+    }
+    return Result;
+}
+
+double NowSeconds()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+} // namespace
+
+void FEngineLoop::SetInterfaceFrameHook(FFrameHook Hook)
+{
+    InterfaceFrameHook() = std::move(Hook);
+}
+
+void FEngineLoop::AddStartupStep(const char* Name, FStartupStep Step)
+{
+    StartupSteps().Add({FString(Name), std::move(Step)});
+}
+
+FEngineLoop::~FEngineLoop()
+{
+    if (bInitialized)
+    {
+        Exit();
+    }
+}
+
+bool FEngineLoop::Init(const FLaunchOptions& InOptions, FString& OutError)
+{
+    if (bInitialized || GEngine)
+    {
+        OutError = "the engine is running already";
+        return false;
+    }
+    Options = InOptions;
+    Summary = FSummary();
+
+    const FString ContentDir = AsDirectory(Options.ContentDir.IsEmpty() ? FString("Content") : Options.ContentDir);
+    std::error_code Error;
+    if (!std::filesystem::is_directory(ContentDir.ToStdString(), Error))
+    {
+        OutError = FString::Printf("the content folder %s does not exist", *ContentDir);
+        return false;
+    }
+    FPaths::SetProjectContentDir(ContentDir);
+    FPaths::SetProjectSavedDir(Options.SavedDir.IsEmpty() ? FString() : AsDirectory(Options.SavedDir));
+    if (GConfig)
+    {
+        GConfig->Clear();
+    }
+    if (Options.bHasSeed)
+    {
+        FRandomNumbers::SeedAll(Options.Seed);
+    }
+    FPackageName::UnRegisterMountPoint("/Game/");
+    FPackageName::RegisterMountPoint("/Game/", ContentDir);
+
+    UEngine* Engine = UEngine::CreateEngine();
+    Engine->ContentDir = ContentDir;
+    Engine->SavedDir = FPaths::ProjectSavedDir();
+    bInitialized = true;
+
+    for (const FNamedStartupStep& Step : StartupSteps())
+    {
+        FString StepError;
+        if (!Step.Step(StepError))
+        {
+            OutError = FString::Printf("start-up step %s failed: %s", *Step.Name, *StepError);
+            return false;
+        }
+    }
+
+    FString GameInstanceClassPath;
+    UClass* GameInstanceClass = UGameInstance::StaticClass();
+    if (GConfig && GConfig->GetString(GameMapsSettingsSection, "GameInstanceClass", GameInstanceClassPath, GEngineIni) &&
+        !GameInstanceClassPath.IsEmpty())
+    {
+        GameInstanceClass = FLevelLoader::ResolveClass(GameInstanceClassPath);
+        if (!GameInstanceClass)
+        {
+            OutError = FString::Printf("DefaultEngine.ini: GameInstanceClass \"%s\" is not a known class",
+                                       *GameInstanceClassPath);
+            return false;
+        }
+    }
+    if (!Engine->CreateGameInstance(GameInstanceClass, OutError))
+    {
+        return false;
+    }
+
+    FString MapName = Options.Map;
+    if (MapName.IsEmpty() && GConfig)
+    {
+        GConfig->GetString(GameMapsSettingsSection, "GameDefaultMap", MapName, GEngineIni);
+    }
+    if (MapName.IsEmpty())
+    {
+        OutError = "no map to open: give --map or set GameDefaultMap in [/Script/EngineSettings.GameMapsSettings] "
+                   "of Config/DefaultEngine.ini";
+        return false;
+    }
+    if (!Engine->LoadMap(MapName, FString(), OutError))
+    {
+        return false;
+    }
+    Engine->GameInstance->OnStart();
+    Summary.MapName = Engine->World ? Engine->World->GetPackageName() : FString();
+    return true;
+}
+
+bool FEngineLoop::Tick(float DeltaSeconds, FString& OutError)
+{
+    if (!bInitialized || !GEngine)
+    {
+        OutError = "the engine is not running";
+        return false;
+    }
+    ++GFrameCounter;
+    if (!GEngine->TickPendingLevel(OutError))
+    {
+        return false;
+    }
+    FGameThreadTasks::RunPending();
+    if (UWorld* World = GEngine->World)
+    {
+        World->Tick(LEVELTICK_All, DeltaSeconds);
+    }
+    if (const FFrameHook& Hook = InterfaceFrameHook())
+    {
+        Hook(DeltaSeconds);
+    }
+    if (GEngine->ConsumeGarbageCollectionRequest())
+    {
+        CollectGarbage();
+    }
+    ++Summary.Frames;
+    if (UWorld* World = GEngine->World)
+    {
+        Summary.MapName = World->GetPackageName();
+        Summary.GameSeconds = World->GetTimeSeconds();
+        Summary.Actors = World->GetActors().Num();
+    }
+    return true;
+}
+
+bool FEngineLoop::Run(FString& OutError)
+{
+    const float FrameTime = static_cast<float>(FLaunchOptions::HeadlessFrameTime);
+    const int32 MaxFrames =
+        Options.MaxFrames > 0 ? Options.MaxFrames : (Options.MaxSeconds > 0.0 ? 0 : FLaunchOptions::DefaultHeadlessFrames);
+    const double Start = NowSeconds();
+    double Simulated = 0.0;
+    for (;;)
+    {
+        if (MaxFrames > 0 && Summary.Frames >= MaxFrames)
+        {
+            break;
+        }
+        if (Options.MaxSeconds > 0.0 && Simulated >= Options.MaxSeconds - 1e-9)
+        {
+            break;
+        }
+        if (!Tick(FrameTime, OutError))
+        {
+            Summary.RealSeconds = NowSeconds() - Start;
+            return false;
+        }
+        Simulated += FrameTime;
+    }
+    Summary.RealSeconds = NowSeconds() - Start;
+    return true;
+}
+
+void FEngineLoop::Exit()
+{
+    if (!bInitialized)
+    {
+        return;
+    }
+    bInitialized = false;
+    UEngine::DestroyEngine();
+    FGameThreadTasks::DiscardAll();
+    // The folders and the config go back to their defaults, so a later start reads afresh.
+    FPackageName::UnRegisterMountPoint("/Game/");
+    FPaths::SetProjectContentDir(FString());
+    FPaths::SetProjectSavedDir(FString());
+    if (GConfig)
+    {
+        GConfig->Clear();
+    }
+}

@@ -1,0 +1,8 @@
+#include "Level.h"
+
+#include "World.h"
+
+UWorld* ULevel::GetWorld() const
+{
+    return OwningWorld;
+}

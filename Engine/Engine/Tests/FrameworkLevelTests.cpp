@@ -1,0 +1,172 @@
+#include "FrameworkTestEngine.h"
+#include "GameplayStatics.h"
+#include "LevelLoader.h"
+#include "PlayerStart.h"
+#include "UObject/GarbageCollection.h"
+
+TEST(FrameworkLevelFile, RefusesMalformedLevelsNamingTheEntry)
+{
+    const struct
+    {
+        const char* Text;
+        const char* Expected;
+    } Cases[] = {
+        {"[]", "Test.json"},
+        {R"({"Actors": {}})", "\"Actors\" must be an array"},
+        {R"({"Actors": [], "Extra": 1})", "unknown key \"Extra\""},
+        {R"({"Actors": [7]})", "actor 0: must be an object"},
+        {R"({"Actors": [{"Name": "A"}]})", "actor 0: \"Class\" is missing"},
+        {R"({"Actors": [{"Class": 3}]})", "\"Class\" must be a string"},
+        {R"({"Actors": [{"Class": "not a path"}]})", "is not a class path"},
+        {R"({"Actors": [{"Class": "/Script/Engine.Actor", "Name": "A.B"}]})", "not a valid actor name"},
+        {R"({"Actors": [{"Class": "/Script/Engine.Actor", "Name": "A"}, {"Class": "/Script/Engine.Actor", "Name": "A"}]})",
+         "actor 1: the name \"A\" is used twice"},
+        {R"({"Actors": [{"Class": "/Script/Engine.Actor", "Transform": {"Location": [1, 2]}}]})",
+         "Transform Location must be an array of three finite numbers"},
+        {R"({"Actors": [{"Class": "/Script/Engine.Actor", "Transform": {"Scale": [1, "x", 2]}}]})",
+         "Transform Scale must be"},
+        {R"({"Actors": [{"Class": "/Script/Engine.Actor", "Transform": {"Spin": [1, 2, 3]}}]})", "unknown key \"Spin\""},
+        {R"({"Actors": [{"Class": "/Script/Engine.Actor", "Transform": {"Location": [1e39, 0, 0]}}]})",
+         "Transform Location must be"},
+        {R"({"Actors": [{"Class": "/Script/Engine.Actor", "Properties": []}]})", "\"Properties\" must be an object"},
+        {R"({"Actors": [{"Class": "/Script/Engine.Actor", "Components": {}}]})", "\"Components\" must be an array"},
+        {R"({"Actors": [{"Class": "/Script/Engine.Actor", "Components": [{"Class": "/Script/Engine.SceneComponent"}]}]})",
+         "actor 0 component 0: \"Name\" is missing"},
+        {R"({"Actors": [{"Class": "/Script/Engine.Actor", "Components": [{"Name": "A"}, {"Name": "A"}]}]})",
+         "component \"A\" is listed twice"},
+        {R"({"GameMode": 1, "Actors": []})", "\"GameMode\" must be a string"},
+        {R"({"Actors": [)", "Test.json"},
+    };
+    for (const auto& Case : Cases)
+    {
+        FLevelData Level;
+        FString Error;
+        EXPECT_FALSE(FLevelLoader::ParseText(Case.Text, FString("Test.json"), Level, Error)) << Case.Text;
+        EXPECT_TRUE(Error.Contains(Case.Expected)) << Case.Text << " gave: " << *Error;
+        EXPECT_TRUE(Error.Contains("Test.json")) << *Error;
+    }
+}
+
+TEST(FrameworkLevelFile, ReadsActorsTransformsAndComponentsInOrder)
+{
+    FLevelData Level;
+    FString Error;
+    ASSERT_TRUE(FLevelLoader::ReadFile(FrameworkTest::ContentDir() + "/Maps/FrameworkTest.json", Level, Error)) << *Error;
+    ASSERT_EQ(Level.Actors.Num(), 3);
+    EXPECT_EQ(Level.Actors[0].Name, FString("Node_12"));
+    EXPECT_EQ(Level.Actors[0].ClassPath, FString("/Script/EngineTests.FrameworkTestActor"));
+    EXPECT_TRUE(Level.Actors[0].Transform.GetLocation().Equals(FVector(100.f, 200.f, 0.f)));
+    EXPECT_NEAR(Level.Actors[0].Transform.Rotator().Yaw, 90.f, 1e-3f);
+    ASSERT_EQ(Level.Actors[0].Components.Num(), 2);
+    EXPECT_EQ(Level.Actors[0].Components[1].AttachTo, FString("Child"));
+    EXPECT_EQ(Level.Actors[2].ClassPath, FString("/Script/Engine.PlayerStart"));
+}
+
+namespace
+{
+class FrameworkLevelTest : public FrameworkEngineTest
+{
+};
+} // namespace
+
+TEST_F(FrameworkLevelTest, LevelActorsHaveStablePathsPropertiesAndComponents)
+{
+    StartEngine();
+    AFrameworkTestActor* Node = FindActor<AFrameworkTestActor>("Node_12");
+    ASSERT_NE(Node, nullptr);
+    EXPECT_EQ(Node->GetPathName(), FString("/Game/Maps/FrameworkTest.FrameworkTest:PersistentLevel.Node_12"));
+    EXPECT_EQ(FindObject<AFrameworkTestActor>(nullptr, TEXT("/Game/Maps/FrameworkTest.FrameworkTest:PersistentLevel.Node_12")),
+              Node);
+    EXPECT_EQ(Node->Score, 7);
+    EXPECT_FLOAT_EQ(Node->TimerRate, 0.5f);
+    EXPECT_TRUE(Node->HasActorBegunPlay());
+    EXPECT_TRUE(Node->GetActorLocation().Equals(FVector(100.f, 200.f, 0.f), 1e-3f));
+    // The child's relative (10, 0, 0) turned by the actor's yaw of 90.
+    EXPECT_TRUE(Node->Child->GetComponentLocation().Equals(FVector(100.f, 210.f, 0.f), 1e-3f));
+    USceneComponent* Marker = FindObject<USceneComponent>(Node, TEXT("Marker"));
+    ASSERT_NE(Marker, nullptr);
+    EXPECT_EQ(Marker->GetAttachParent(), Node->Child);
+    EXPECT_TRUE(Marker->IsRegistered());
+    EXPECT_EQ(Node->GetComponents().Last(), Marker);
+
+    AFrameworkTestActor* Other = FindActor<AFrameworkTestActor>("Node_13");
+    ASSERT_NE(Other, nullptr);
+    EXPECT_EQ(Other->Score, 3);
+    // The pawn starts at the level's player start.
+    APawn* Pawn = UGameplayStatics::GetPlayerPawn(Node, 0);
+    ASSERT_NE(Pawn, nullptr);
+    EXPECT_TRUE(Pawn->GetActorLocation().Equals(FVector(0.f, 0.f, 500.f), 1e-3f));
+    EXPECT_EQ(Cast<UFrameworkTestGameInstance>(GEngine->GameInstance)->StartCount, 1);
+}
+
+TEST_F(FrameworkLevelTest, OpenLevelTearsDownTheWorldAtTheNextFrameAndKeepsTheGameInstance)
+{
+    StartEngine();
+    UFrameworkTestGameInstance* GameInstance = Cast<UFrameworkTestGameInstance>(GEngine->GameInstance);
+    ASSERT_NE(GameInstance, nullptr);
+    EXPECT_EQ(GameInstance->InitCount, 1);
+    GameInstance->KeptAcrossLevels = 99;
+    UWorld* OldWorld = World();
+    const TWeakObjectPtr<UWorld> WeakWorld(OldWorld);
+    const TWeakObjectPtr<AFrameworkTestActor> Node(FindActor<AFrameworkTestActor>("Node_12"));
+    const TWeakObjectPtr<APlayerController> Controller(UGameplayStatics::GetPlayerController(OldWorld, 0));
+    ASSERT_TRUE(Node.IsValid());
+    ASSERT_TRUE(Controller.IsValid());
+
+    UGameplayStatics::OpenLevel(Node.Get(), FName("Other"));
+    EXPECT_EQ(World(), OldWorld) << "the level opens at the start of the next frame";
+    EXPECT_TRUE(Node.IsValid());
+    FrameworkTestLog::Reset();
+    ASSERT_TRUE(Frame());
+
+    ASSERT_NE(World(), nullptr);
+    EXPECT_FALSE(WeakWorld.IsValid());
+    EXPECT_FALSE(Node.IsValid());
+    EXPECT_FALSE(Controller.IsValid());
+    EXPECT_TRUE(FrameworkTestLog::Get().Contains("Node_12:EndPlay"));
+    EXPECT_FALSE(FrameworkTestLog::Get().Contains("Node_12:Destroyed"));
+    EXPECT_EQ(GEngine->GameInstance, GameInstance);
+    EXPECT_EQ(GameInstance->KeptAcrossLevels, 99);
+    EXPECT_EQ(GameInstance->InitCount, 1);
+    EXPECT_EQ(UGameplayStatics::GetCurrentLevelName(World()), FString("Other"));
+    EXPECT_NE(FindActor<AFrameworkTestActor>("Lonely"), nullptr);
+    APlayerController* NewController = UGameplayStatics::GetPlayerController(World(), 0);
+    ASSERT_NE(NewController, nullptr);
+    EXPECT_EQ(GameInstance->GetFirstGamePlayer()->PlayerController, NewController);
+
+    // The same map opens again under the same paths.
+    UGameplayStatics::OpenLevel(World(), FName("/Game/Maps/FrameworkTest"));
+    ASSERT_TRUE(Frame());
+    EXPECT_NE(FindActor<AFrameworkTestActor>("Node_12"), nullptr);
+    EXPECT_EQ(FindActor<AFrameworkTestActor>("Node_12")->Score, 7);
+}
+
+TEST_F(FrameworkLevelTest, RefusedLevelKeepsTheRunningWorld)
+{
+    StartEngine("Other");
+    UWorld* Running = World();
+    const struct
+    {
+        const char* Map;
+        const char* Expected;
+    } Cases[] = {
+        {"BadClass", "\"/Script/EngineTests.NoSuchActor\" is not an actor class"},
+        {"Missing", "Missing.json"},
+        {"../Outside", "not a valid map name"},
+        {"/Game/Maps/Bad Name!", "not a valid map name"},
+    };
+    for (const auto& Case : Cases)
+    {
+        FString Error;
+        EXPECT_FALSE(GEngine->LoadMap(Case.Map, FString(), Error)) << Case.Map;
+        EXPECT_TRUE(Error.Contains(Case.Expected)) << Case.Map << " gave: " << *Error;
+        EXPECT_EQ(World(), Running);
+        EXPECT_NE(FindActor<AFrameworkTestActor>("Lonely"), nullptr);
+    }
+    // A refused level change at the start of a frame is reported by the loop.
+    UGameplayStatics::OpenLevel(Running, FName("BadClass"));
+    FString Error;
+    EXPECT_FALSE(Loop.Tick(1.f / 60.f, Error));
+    EXPECT_TRUE(Error.Contains("BadClass.json")) << *Error;
+    EXPECT_EQ(World(), Running);
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "ActorComponent.h"
+#include "CoreMinimal.h"
+#include "GameInstance.h"
+#include "GameModeBase.h"
+#include "Pawn.h"
+#include "SceneComponent.h"
+#include "FrameworkTestTypes.generated.h"
+
+// What the test types saw, in order: "<Name>:<Event>".
+namespace FrameworkTestLog
+{
+TArray<FString>& Get();
+void Add(const UObject* Object, const char* Event);
+void Reset();
+} // namespace FrameworkTestLog
+
+UCLASS()
+class UFrameworkTestComponent : public UActorComponent
+{
+    GENERATED_BODY()
+
+public:
+    UFrameworkTestComponent();
+
+    UPROPERTY()
+    int32 TickCount = 0;
+
+    float LastDeltaTime = 0.f;
+
+    void BeginPlay() override;
+    void EndPlay(const EEndPlayReason::Type EndPlayReason) override;
+    void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) override;
+};
+
+// An actor with a root, a child scene component and a ticking component, counting what happens
+// to it; its timer function is called by name.
+UCLASS()
+class AFrameworkTestActor : public AActor
+{
+    GENERATED_BODY()
+
+public:
+    AFrameworkTestActor();
+
+    UPROPERTY()
+    USceneComponent* Root = nullptr;
+
+    UPROPERTY()
+    USceneComponent* Child = nullptr;
+
+    UPROPERTY()
+    UFrameworkTestComponent* Counter = nullptr;
+
+    UPROPERTY()
+    int32 Score = 0;
+
+    // A timer on OnTimer starts at BeginPlay when set (seconds; looping).
+    UPROPERTY()
+    float TimerRate = 0.f;
+
+    UPROPERTY()
+    int32 TickCount = 0;
+
+    UPROPERTY()
+    int32 TimerCount = 0;
+
+    float LastDeltaTime = 0.f;
+    double LastTimerWorldTime = -1.0;
+    int32 BeginPlayCount = 0;
+    int32 EndPlayCount = 0;
+    int32 DestroyedCount = 0;
+    EEndPlayReason::Type LastEndPlayReason = EEndPlayReason::Quit;
+    FTimerHandle TimerHandle;
+
+    UFUNCTION()
+    void OnTimer();
+
+    UFUNCTION()
+    void TakesAnInt(int32 Value) { Score = Value; }
+
+    UFUNCTION()
+    void OnLatentDone(int32 Linkage) { Score = Linkage; }
+
+    void BeginPlay() override;
+    void EndPlay(const EEndPlayReason::Type EndPlayReason) override;
+    void Destroyed() override;
+    void Tick(float DeltaSeconds) override;
+};
+
+UCLASS()
+class AFrameworkTestPawn : public APawn
+{
+    GENERATED_BODY()
+
+public:
+    AFrameworkTestPawn();
+
+    int32 PossessedCount = 0;
+
+    void PossessedBy(AController* NewController) override;
+};
+
+UCLASS()
+class AFrameworkTestGameMode : public AGameModeBase
+{
+    GENERATED_BODY()
+
+public:
+    AFrameworkTestGameMode();
+};
+
+UCLASS()
+class UFrameworkTestGameInstance : public UGameInstance
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY()
+    int32 KeptAcrossLevels = 0;
+
+    int32 InitCount = 0;
+    int32 ShutdownCount = 0;
+    int32 StartCount = 0;
+
+    void Init() override;
+    void Shutdown() override;
+    void OnStart() override;
+};
