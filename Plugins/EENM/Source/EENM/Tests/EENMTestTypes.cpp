@@ -10,6 +10,10 @@ bool UEENMTestFamily::AddChildEvent_Implementation(UEENM_ChildEvent* InEvent)
 
 void UEENMTestFamily::GetEventObjectGroups_Implementation(TArray<FEENM_TargetObjects>& OutGroups)
 {
+    if (!ReportGroups)
+    {
+        return;
+    }
     FEENM_TargetObjects& Group = OutGroups.AddDefaulted_GetRef();
     Group.GroupName = "Members";
     Group.Objects = Members;

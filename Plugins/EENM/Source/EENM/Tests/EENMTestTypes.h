@@ -35,6 +35,9 @@ public:
     bool CanBePrimary = true;
 
     UPROPERTY()
+    bool ReportGroups = true;
+
+    UPROPERTY()
     TArray<FName> Tags;
 
     UPROPERTY()
