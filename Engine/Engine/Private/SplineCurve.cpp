@@ -284,6 +284,19 @@ float FSplineCurve::FindInputKeyClosestTo(const FVector& Location) const
             }
         }
         double Alpha = 0.5 * (Lo + Hi);
+        // Squared distances are flat at the minimum, so single precision leaves it loose there;
+        // Gauss-Newton steps on (P - L) . P' = 0 pin it down.
+        for (int32 Iteration = 0; Iteration < 4; ++Iteration)
+        {
+            const FVector Offset = SegmentPosition(Segment, static_cast<float>(Alpha)) - Location;
+            const FVector Derivative = SegmentDerivative(Segment, static_cast<float>(Alpha));
+            const double Speed = Derivative.SizeSquared();
+            if (Speed < 1e-12)
+            {
+                break;
+            }
+            Alpha = std::clamp(Alpha - static_cast<double>(Offset | Derivative) / Speed, 0.0, 1.0);
+        }
         float D = DistanceAt(Segment, Alpha);
         if (SegmentBest <= D)
         {
