@@ -9,3 +9,5 @@
 #include "UObject/SubclassOf.h"
 #include "UObject/SoftObjectPath.h"
 #include "UObject/ScriptDelegates.h"
+#include "UObject/GarbageCollection.h"
+#include "UObject/UObjectIterator.h"
