@@ -82,9 +82,12 @@ protected:
 
     void TearDown() override
     {
+        // Pending kill frees the names for the next test.
         for (UObject* Object : Rooted)
         {
             Object->RemoveFromRoot();
+            Object->ClearFlags(RF_Standalone);
+            Object->MarkPendingKill();
         }
         Rooted.Empty();
         Loop.Exit();

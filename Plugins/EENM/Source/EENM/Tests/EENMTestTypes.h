@@ -19,16 +19,16 @@ class UEENMTestFamily : public UObject, public IEENM_TargetInterface
     GENERATED_BODY()
 
 public:
-    UPROPERTY()
+    UPROPERTY(SaveGame)
     FText Title;
 
-    UPROPERTY()
+    UPROPERTY(SaveGame)
     float Gold = 0.f;
 
-    UPROPERTY()
+    UPROPERTY(SaveGame)
     float BaseGold = 0.f;
 
-    UPROPERTY()
+    UPROPERTY(SaveGame)
     bool Ruler = false;
 
     UPROPERTY()
@@ -43,7 +43,7 @@ public:
     UPROPERTY()
     TArray<UEENM_ChildEvent*> ChildEvents;
 
-    UPROPERTY()
+    UPROPERTY(SaveGame)
     TArray<UObject*> Members;
 
     // Affinity towards other objects; the objects are kept alive by the tests.
@@ -93,24 +93,24 @@ class UEENMTestCharacter : public UObject, public IEENM_TargetInterface
     GENERATED_BODY()
 
 public:
-    UPROPERTY()
+    UPROPERTY(SaveGame)
     FText Title;
 
     ETextGender Gender = ETextGender::Masculine;
 
-    UPROPERTY()
+    UPROPERTY(SaveGame)
     float Age = 30.f;
 
-    UPROPERTY()
+    UPROPERTY(SaveGame)
     float Health = 50.f;
 
-    UPROPERTY()
+    UPROPERTY(SaveGame)
     float BaseHealth = 40.f;
 
-    UPROPERTY()
+    UPROPERTY(SaveGame)
     bool Adult = true;
 
-    UPROPERTY()
+    UPROPERTY(SaveGame)
     UEENMTestFamily* Family = nullptr;
 
     UFUNCTION()
