@@ -1,0 +1,252 @@
+#include "SlateTestUtils.h"
+
+#include "Slate/SBox.h"
+#include "Slate/SConstraintCanvas.h"
+#include "Slate/SRichTextBlock.h"
+#include "Slate/STextBlock.h"
+#include "Slate/Utf8.h"
+
+using namespace SlateTest;
+
+namespace
+{
+// The fake font at size 15 is 20 pixels: characters 10 wide, lines 20 high, baseline 16 down.
+FTextBlockStyle Style15()
+{
+    FTextBlockStyle Style;
+    Style.Font.Size = 15;
+    return Style;
+}
+
+TSharedRef<STextBlock> Text(const FString& String)
+{
+    TSharedRef<STextBlock> Block = SNew(STextBlock);
+    Block->SetTextStyle(Style15());
+    Block->SetText(String);
+    return Block;
+}
+
+TSharedRef<SWidget> Allot(float W, float H, const TSharedRef<SWidget>& Content)
+{
+    TSharedRef<SConstraintCanvas> Canvas = SNew(SConstraintCanvas);
+    Canvas->AddSlot().Offset(FMargin(0.f, 0.f, W, H))[Content];
+    return Canvas;
+}
+
+class SlateText : public FSlateFixture
+{
+protected:
+    // The recorded text elements' strings and left edges.
+    TArray<std::pair<FString, float>> TextElements()
+    {
+        TArray<std::pair<FString, float>> Out;
+        for (const FSlateDrawElement& E : App().GetDrawElements().GetElements())
+        {
+            if (E.Type == ESlateDrawElementType::Text)
+            {
+                Out.Add({E.Text, E.Geometry.Transform.Translation.X});
+            }
+        }
+        return Out;
+    }
+};
+
+struct FTextCase
+{
+    const char* Name;
+    const char* String;
+    float WrapAt;
+    FVector2D Desired;
+    int32 Rows;
+};
+
+class TextCases : public SlateText, public ::testing::WithParamInterface<FTextCase>
+{
+};
+
+TEST_P(TextCases, MeasureAndWrap)
+{
+    const FTextCase& Case = GetParam();
+    TSharedRef<STextBlock> Block = Text(Case.String);
+    Block->SetWrapTextAt(Case.WrapAt);
+    Show(Allot(400, 400, Block));
+    EXPECT_EQ(Block->GetDesiredSize(), Case.Desired);
+    EXPECT_EQ(Block->GetTextLayout().GetLineViews().Num(), Case.Rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Slate, TextCases,
+                         ::testing::Values(FTextCase{"OneLine", "Hello", 0.f, FVector2D(50, 20), 1},
+                                           FTextCase{"Empty", "", 0.f, FVector2D(0, 20), 1},
+                                           FTextCase{"LineFeeds", "ab\ncde", 0.f, FVector2D(30, 40), 2},
+                                           FTextCase{"WrapsAtSpaces", "aaa bbb ccc", 45.f, FVector2D(30, 60), 3},
+                                           FTextCase{"TwoWordsFit", "aa bb cc", 55.f, FVector2D(50, 40), 2},
+                                           FTextCase{"LongWordBreaksBetweenCharacters", "abcdefghij", 45.f, FVector2D(40, 60), 3},
+                                           FTextCase{"Utf8CountsCharactersNotBytes", "\xC3\xA9t\xC3\xA9", 0.f, FVector2D(30, 20), 1}),
+                         [](const ::testing::TestParamInfo<FTextCase>& Info) { return std::string(Info.param.Name); });
+
+TEST_F(SlateText, JustificationPlacesEachRowInTheAllottedWidth)
+{
+    TSharedRef<STextBlock> Block = Text("abcde\nab");
+    Block->SetJustification(ETextJustify::Center);
+    Show(Allot(200, 100, Block), true);
+    const auto Elements = TextElements();
+    ASSERT_EQ(Elements.Num(), 2);
+    EXPECT_EQ(Elements[0], std::make_pair(FString("abcde"), 75.f));
+    EXPECT_EQ(Elements[1], std::make_pair(FString("ab"), 90.f));
+    Block->SetJustification(ETextJustify::Right);
+    App().Tick(0.f, true);
+    EXPECT_EQ(TextElements()[1].second, 180.f);
+}
+
+TEST_F(SlateText, AutoWrapUsesTheWidthOfTheLastPaint)
+{
+    TSharedRef<STextBlock> Block = Text("aaa bbb ccc");
+    Block->SetAutoWrapText(true);
+    Show(Allot(75, 100, Block));
+    // The first measure knows no width yet.
+    EXPECT_EQ(Block->GetDesiredSize(), FVector2D(110, 20));
+    App().Tick(0.f);
+    EXPECT_EQ(Block->GetDesiredSize(), FVector2D(70, 40));
+}
+
+TEST_F(SlateText, ShadowIsDrawnBelowTheText)
+{
+    TSharedRef<STextBlock> Block = Text("ab");
+    Block->SetShadowOffset(FVector2D(2, 2));
+    Block->SetShadowColorAndOpacity(FLinearColor(0, 0, 0, 1));
+    Show(Allot(100, 100, Block), true);
+    const auto Elements = TextElements();
+    ASSERT_EQ(Elements.Num(), 2);
+    EXPECT_EQ(Elements[0].second, 2.f);
+    EXPECT_EQ(Elements[1].second, 0.f);
+}
+
+// Makes a fixed-size inline box for runs named Tag that carry the attribute Required.
+class FBoxDecorator : public ITextDecorator
+{
+public:
+    FBoxDecorator(FString InTag, FString InRequired, FVector2D InSize) : Tag(InTag), Required(InRequired), Size(InSize) {}
+
+    bool Supports(const FTextRunParseResults& Run, const FString& Text) const override
+    {
+        return Run.Name.Equals(Tag, ESearchCase::IgnoreCase) && !Run.GetMetaData(Text, Required).IsEmpty();
+    }
+    TSharedRef<IRun> Create(const FTextRunParseResults& Run, const FString& OriginalText, const TSharedRef<FString>& InOutModelText,
+                            const FTextBlockStyle& DefaultStyle) override
+    {
+        ++Created;
+        TSharedRef<SSpacer> Widget = SNew(SSpacer);
+        Widget->SetSize(Size);
+        LastWidget = Widget;
+        const int32 Begin = InOutModelText->Len();
+        FUtf8::AppendCodePoint(*InOutModelText, FUtf8::ZeroWidthSpace);
+        FSlateWidgetRun::FWidgetRunInfo Info(Widget, FSlateFontMeasure::Get().GetBaseline(DefaultStyle.Font));
+        return FSlateWidgetRun::Create(FRunInfo(Run.Name), InOutModelText, Info, FTextRange(Begin, InOutModelText->Len()));
+    }
+
+    FString Tag;
+    FString Required;
+    FVector2D Size;
+    int32 Created = 0;
+    TSharedPtr<SWidget> LastWidget;
+};
+
+class SlateRichText : public SlateText
+{
+protected:
+    TSharedRef<SRichTextBlock> Rich(const FString& Markup, TArray<TSharedRef<ITextDecorator>> Decorators,
+                                    const FTextStyleSet* Styles = nullptr)
+    {
+        TSharedRef<SRichTextBlock> Block = SNew(SRichTextBlock);
+        Block->SetTextStyle(Style15());
+        Block->SetDecorators(std::move(Decorators));
+        Block->SetDecoratorStyleSet(Styles);
+        Block->SetText(FText::FromString(Markup));
+        return Block;
+    }
+};
+
+TEST_F(SlateRichText, AWidgetRunStandsOnTheBaselineAndAddsAZeroWidthSpace)
+{
+    TSharedRef<FBoxDecorator> Images = MakeShared<FBoxDecorator>("img", "src", FVector2D(20, 20));
+    TSharedRef<SRichTextBlock> Block = Rich("ab<img src=\"x\"/>cd", {Images});
+    Show(Allot(400, 100, Block));
+    ASSERT_EQ(Images->Created, 1);
+    EXPECT_EQ(Block->GetDesiredSize(), FVector2D(60, 20));
+    EXPECT_EQ(Block->GetTextLayout().GetAsText(), FString("ab\xE2\x80\x8B" "cd"));
+    const FGeometry& G = Images->LastWidget->GetCachedGeometry();
+    EXPECT_EQ(G.GetAbsolutePosition(), FVector2D(20, 0));
+    EXPECT_EQ(G.GetLocalSize(), FVector2D(20, 20));
+    EXPECT_EQ(Images->LastWidget->GetParentWidget().Get(), Block.Get());
+}
+
+TEST_F(SlateRichText, ATallWidgetRaisesTheRowAboveTheBaseline)
+{
+    TSharedRef<FBoxDecorator> Images = MakeShared<FBoxDecorator>("img", "src", FVector2D(10, 40));
+    TSharedRef<SRichTextBlock> Block = Rich("a<img src=\"x\"/>", {Images});
+    Show(Allot(400, 100, Block));
+    // 40 high with 4 below the baseline: 36 above it, the text's 4 below.
+    EXPECT_EQ(Block->GetDesiredSize(), FVector2D(20, 40));
+    EXPECT_EQ(Images->LastWidget->GetCachedGeometry().GetAbsolutePosition(), FVector2D(10, 0));
+}
+
+struct FDecoratorChoiceCase
+{
+    const char* Name;
+    const char* Markup;
+    // Runs created by the first and the second decorator.
+    int32 First;
+    int32 Second;
+    const char* ModelText;
+};
+
+class DecoratorChoice : public SlateRichText, public ::testing::WithParamInterface<FDecoratorChoiceCase>
+{
+};
+
+TEST_P(DecoratorChoice, TheFirstDecoratorThatSupportsTheRunTakesIt)
+{
+    const FDecoratorChoiceCase& Case = GetParam();
+    TSharedRef<FBoxDecorator> First = MakeShared<FBoxDecorator>("img", "src", FVector2D(5, 5));
+    TSharedRef<FBoxDecorator> Second = MakeShared<FBoxDecorator>("IMG", "alt", FVector2D(5, 5));
+    TSharedRef<SRichTextBlock> Block = Rich(Case.Markup, {First, Second});
+    Show(Allot(400, 100, Block));
+    EXPECT_EQ(First->Created, Case.First);
+    EXPECT_EQ(Second->Created, Case.Second);
+    EXPECT_EQ(Block->GetTextLayout().GetAsText(), FString(Case.ModelText));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slate, DecoratorChoice,
+    ::testing::Values(FDecoratorChoiceCase{"BothSupportTheFirstWins", "<img src=\"a\" alt=\"b\"/>", 1, 0, "\xE2\x80\x8B"},
+                      FDecoratorChoiceCase{"RequiredAttributeMissing", "<img alt=\"b\"/>", 0, 1, "\xE2\x80\x8B"},
+                      FDecoratorChoiceCase{"RequiredAttributeEmpty", "<IMG src=\"\"/>", 0, 0, ""},
+                      FDecoratorChoiceCase{"CaseOfTheTagIsIgnored", "x<Img SRC=\"a\"/>y", 1, 0, "x\xE2\x80\x8By"},
+                      FDecoratorChoiceCase{"UnknownTagShowsItsContent", "<shout>hey</> you", 0, 0, "hey you"},
+                      FDecoratorChoiceCase{"BrokenTagShowsAsText", "<img src=\"a\">", 0, 0, "<img src=\"a\">"}),
+    [](const ::testing::TestParamInfo<FDecoratorChoiceCase>& Info) { return std::string(Info.param.Name); });
+
+TEST_F(SlateRichText, NamedStylesComeFromTheStyleSet)
+{
+    FTextStyleSet Styles;
+    FTextBlockStyle Big = Style15();
+    Big.Font.Size = 30;
+    Styles.Set("Big", Big);
+    TSharedRef<SRichTextBlock> Block = Rich("a<Big>b</>", {}, &Styles);
+    Show(Allot(400, 100, Block));
+    // "a" is 10 wide at 20 pixels, "b" 20 wide at 40.
+    EXPECT_EQ(Block->GetDesiredSize(), FVector2D(30, 40));
+}
+
+TEST_F(SlateRichText, NewTextRebuildsTheRunsButTheSameTextDoesNot)
+{
+    TSharedRef<FBoxDecorator> Images = MakeShared<FBoxDecorator>("img", "src", FVector2D(5, 5));
+    TSharedRef<SRichTextBlock> Block = Rich("<img src=\"a\"/>", {Images});
+    Show(Allot(400, 100, Block));
+    App().Tick(0.f);
+    EXPECT_EQ(Images->Created, 1);
+    Block->SetText(FText::FromString("<img src=\"b\"/><img src=\"c\"/>"));
+    App().Tick(0.f);
+    EXPECT_EQ(Images->Created, 3);
+}
+} // namespace
