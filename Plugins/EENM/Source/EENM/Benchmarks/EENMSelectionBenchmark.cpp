@@ -48,7 +48,8 @@ struct FSelectionSetup
         {
             Targets.Add(Rooted<UEENM_ChildEvent>(GetTransientPackage()));
         }
-        Primary = Targets[0];
+        // Not the first entry: a given target that is the first entry makes the pass gather afresh.
+        Primary = Targets[NumTargets / 2];
         Manager->SetCachedTargetSize(NumTargets);
         for (int32 i = 0; i < NumTargets; ++i)
         {
