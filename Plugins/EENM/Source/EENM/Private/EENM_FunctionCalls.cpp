@@ -244,20 +244,4 @@ bool CallWithObjectForBoolean(UObject* Object, UFunction* Function, UObject* Arg
 {
     return CallWithObject<bool>(Object, Function, Argument, OutValue);
 }
-
-bool CallWithInteger(UObject* Object, UFunction* Function, int32 Argument)
-{
-    if (!CanCall(Object, Function))
-    {
-        return false;
-    }
-    FCallBlock Block(Function);
-    if (Block.Num() != 1 || !Block.Is<int32>(0))
-    {
-        return false;
-    }
-    Block.At<int32>(0) = Argument;
-    Block.Call(Object);
-    return true;
-}
 } // namespace EENM_Calls

@@ -29,6 +29,4 @@ bool CallNamedFloat(UObject* Object, UFunction* Function, FName Name, float& Out
 // One object parameter and a float or bool result (relationships, category tests).
 bool CallWithObjectForFloat(UObject* Object, UFunction* Function, UObject* Argument, float& OutValue);
 bool CallWithObjectForBoolean(UObject* Object, UFunction* Function, UObject* Argument, bool& OutValue);
-// One int32 parameter (the resumed step of a latent call).
-bool CallWithInteger(UObject* Object, UFunction* Function, int32 Argument);
 } // namespace EENM_Calls

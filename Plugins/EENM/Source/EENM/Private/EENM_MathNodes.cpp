@@ -1,6 +1,5 @@
 #include "EENM_MathNodes.h"
 
-#include "EENM_CurrentManager.h"
 #include "EENM_EventBalancer.h"
 #include "EENM_EventManager.h"
 

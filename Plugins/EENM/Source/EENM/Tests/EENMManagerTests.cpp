@@ -89,6 +89,7 @@ TEST_F(ManagerTest, HoveredChoiceBroadcastsOnlyChanges)
 
 TEST_F(ManagerTest, TheActiveListAndItsQueries)
 {
+    EXPECT_EQ(FEENM_ActiveEvent().SelectedChoice, -1) << "a new record has no choice";
     UEENMTestFamily* Other = MakeFamily("Other");
     UEENMTestCharacter* Heir = MakeCharacter("Heir", House);
     Activate("E_First", House);

@@ -339,3 +339,22 @@ TEST_F(OutcomeTest, ChoiceQueriesForWidgetsAndTheAI)
     EXPECT_EQ(Manager->GetChoiceCustomData(Index, 1, "Any"), 0);
     EXPECT_EQ(Manager->GetChoiceCustomData(Index, 4, "Any"), -1);
 }
+
+TEST_F(OutcomeTest, ScriptsThatChangeNothingAndNamesWithoutObjects)
+{
+    UEENM_Event* Event = ChoiceEvent("E_Plain", 0.f, 0.f);
+    FEENM_Outcome& Outcome = AddOutcome(Event, 0, 0, 0, 0);
+    Outcome.ShowOutcome = true;
+    UEENMTestScript* Plain = AddScript(Event, Event->Choices[0].Scripts, {});
+    UEENMTestScript* Namer = AddScript(Event, Outcome.Scripts, {"Lord"});
+    Namer->CreateName = "Ghost";
+    Namer->OnlyNameTheObject = true;
+    const int32 Index = Activate(Event, {House});
+    EXPECT_EQ(Manager->GetChoiceCustomData(Index, 0, "Any"), 0);
+    EXPECT_FLOAT_EQ(Manager->GetChoiceWeightForAI(House, Index, 0), 1.f) << "the weight stays as the formula gives it";
+    EXPECT_FALSE(Event->DoesChoiceMarkAsRejection(Manager, 0));
+    Choose(Index);
+    EXPECT_EQ(Plain->Runs, 1);
+    EXPECT_EQ(Namer->Runs, 1);
+    EXPECT_TRUE(Manager->ActiveEvents[Index].CreatedObjects.IsEmpty()) << "a name without an object records nothing";
+}

@@ -28,7 +28,7 @@ void UEENMTestScript::RunScript(const TArray<UObject*>& Targets)
 {
     ++Runs;
     LastTargets = Targets;
-    if (!CreateName.IsNone())
+    if (!CreateName.IsNone() && !OnlyNameTheObject)
     {
         UEENMTestCharacter* Created = NewObject<UEENMTestCharacter>(GetTransientPackage());
         Created->Title = FText::FromString("Newcomer");

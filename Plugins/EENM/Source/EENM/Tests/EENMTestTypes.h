@@ -200,6 +200,10 @@ public:
     UPROPERTY()
     FName CreateName;
 
+    // Names an object in GetCreatedObjectData without making one.
+    UPROPERTY()
+    bool OnlyNameTheObject = false;
+
     UPROPERTY()
     float WeightBonus = 0.f;
 
