@@ -41,8 +41,8 @@ bool FStreamableDelegate::IsBound() const
     }
     if (!FunctionName.IsNone())
     {
-        const UFunction* Function = Object.Get()->FindFunction(FunctionName);
-        return Function && Function->GetParmsSize() == 0;
+        const UFunction* Target = Object.Get()->FindFunction(FunctionName);
+        return Target && Target->GetParmsSize() == 0;
     }
     return static_cast<bool>(Function);
 }

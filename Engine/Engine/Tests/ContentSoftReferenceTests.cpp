@@ -93,6 +93,14 @@ TEST_F(SoftReferenceTest, StreamableManagerLoadsAsynchronously)
     CollectGarbage();
     EXPECT_EQ(Handle->GetLoadedAsset(), nullptr);
 
+    // A completion bound by function name; a function that takes or returns values is not called.
+    UContentTestThing* Listener = NewObject<UContentTestThing>();
+    Streamable.RequestAsyncLoad(FSoftObjectPath("/Game/Items/DA_Shield.DA_Shield"), FStreamableDelegate::CreateUFunction(Listener, "OnLoaded"));
+    Streamable.RequestAsyncLoad(FSoftObjectPath("/Game/Items/DA_Shield.DA_Shield"), FStreamableDelegate::CreateUFunction(Listener, "GetPower"));
+    Streamable.RequestAsyncLoad(FSoftObjectPath("/Game/Items/DA_Shield.DA_Shield"), FStreamableDelegate::CreateUFunction(Listener, "Missing"));
+    RunFrame();
+    EXPECT_EQ(Listener->LoadedCalls, 1);
+
     std::shared_ptr<FStreamableHandle> Canceled =
         Streamable.RequestAsyncLoad(FSoftObjectPath("/Game/Items/DA_Shield.DA_Shield"), FStreamableDelegate::CreateLambda([&] { ++Calls; }));
     Canceled->CancelHandle();

@@ -18,6 +18,9 @@ protected:
     void SetUp() override
     {
         FGameThreadTasks::DiscardAll();
+        // Start from nothing loaded, whatever ran before.
+        FContentStartup::Shutdown();
+        CollectGarbage();
         FPackageName::UnRegisterMountPoint("/Game/");
         // The test project's Engine ini names the asset manager class.
         FPaths::SetProjectContentDir(ContentTest::ContentDir());

@@ -53,6 +53,12 @@ public:
 
     UFUNCTION()
     virtual int32 GetPower() const { return Strength; }
+
+    // A completion called by name.
+    UFUNCTION()
+    void OnLoaded() { ++LoadedCalls; }
+
+    int32 LoadedCalls = 0;
 };
 
 // A C++ content class, registered as "/Game/Classes/BP_NativeThing".
