@@ -26,12 +26,25 @@ bool IsSoftReference(const FProperty* Property)
     return Property->IsA<FSoftObjectProperty>();
 }
 
-// Data assets made while playing (not standalone, not read from content) exist only in the
-// save, so they are written whole like any other runtime object.
-bool IsAssetFromContent(const UObject* Object)
+// Assets read from content carry RF_WasLoaded (the loader does not make them standalone, so
+// that unreferenced content can be collected); they are found again by path after a load.
+bool IsLoadedAsset(const UObject* Object)
 {
-    return Object->HasAnyFlags(RF_Standalone | RF_WasLoaded | RF_ClassDefaultObject | RF_ArchetypeObject) ||
-           Object->GetOutermost() != GetTransientPackage();
+    return Object->HasAnyFlags(RF_Standalone | RF_WasLoaded);
+}
+
+// Whether the object is, or lies inside, something read from content. Data assets made while
+// playing are neither, exist only in the save, and are written whole like any runtime object.
+bool IsFromContent(const UObject* Object)
+{
+    for (; Object; Object = Object->GetOuter())
+    {
+        if (IsLoadedAsset(Object))
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The position of the referenced object in the save's object list, appending it when it is
@@ -52,11 +65,12 @@ int32 GetSaveObjectIndex(const FProperty* Property, const void* Value, TArray<UO
     {
         return Existing;
     }
-    if (Object->HasAnyFlags(RF_Standalone) || Object->IsA<UActorComponent>() || Object->IsA<AActor>())
+    // Class defaults and other templates are shared by every instance, never re-created.
+    if (IsLoadedAsset(Object) || Object->IsTemplate() || Object->IsA<UActorComponent>() || Object->IsA<AActor>())
     {
         return INDEX_NONE;
     }
-    if (Object->IsA<UDataAsset>() && IsAssetFromContent(Object))
+    if (Object->IsA<UDataAsset>() && IsFromContent(Object))
     {
         return INDEX_NONE;
     }

@@ -279,8 +279,11 @@ TEST_F(FSaveUtilsTest, ActorsComponentsAssetsAndDecliningObjectsAreWrittenAsPath
     ASaveTestActor* Actor = World->SpawnActor<ASaveTestActor>();
     ASSERT_TRUE(Actor);
     USaveTestComponent* Component = NewObject<USaveTestComponent>(Actor);
-    USaveTestData* ContentData = NewObject<USaveTestData>(CreatePackage("/Game/Data/SaveTestKnight"), "SaveTestKnight", RF_Standalone | RF_Public);
+    USaveTestData* ContentData = NewObject<USaveTestData>(CreatePackage("/Game/Data/SaveTestKnight"), "SaveTestKnight", RF_Public | RF_WasLoaded);
+    USaveTestData* InnerData = NewObject<USaveTestData>(ContentData, "Inner");
     USaveTestRuntime* Standalone = NewObject<USaveTestRuntime>(CreatePackage("/Game/Data/SaveTestLoose"), "SaveTestLoose", RF_Standalone);
+    USaveTestRuntime* Loaded = NewObject<USaveTestRuntime>(CreatePackage("/Game/Data/SaveTestSound"), "SaveTestSound", RF_Public | RF_WasLoaded);
+    UObject* ClassDefaults = USaveTestRuntime::StaticClass()->GetDefaultObject();
     USaveTestDecliner* Decliner = NewObject<USaveTestDecliner>();
 
     const struct
@@ -291,7 +294,10 @@ TEST_F(FSaveUtilsTest, ActorsComponentsAssetsAndDecliningObjectsAreWrittenAsPath
         {Actor, "SaveTestActor'"},
         {Component, "SaveTestComponent'"},
         {ContentData, "SaveTestData'/Game/Data/SaveTestKnight.SaveTestKnight'"},
+        {InnerData, "SaveTestData'/Game/Data/SaveTestKnight.SaveTestKnight:Inner'"},
         {Standalone, "SaveTestRuntime'/Game/Data/SaveTestLoose.SaveTestLoose'"},
+        {Loaded, "SaveTestRuntime'/Game/Data/SaveTestSound.SaveTestSound'"},
+        {ClassDefaults, "SaveTestRuntime'/Script/BasicSettingsSaveTests.Default__SaveTestRuntime'"},
         {Decliner, "SaveTestDecliner'"},
     };
     for (const auto& Case : Cases)
