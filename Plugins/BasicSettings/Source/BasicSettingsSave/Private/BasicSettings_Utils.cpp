@@ -2,11 +2,14 @@
 
 #include "Actor.h"
 #include "ActorComponent.h"
+#include "AudioComponent.h"
+#include "AudioDevice.h"
 #include "HAL/ConsoleManager.h"
 #include "IntroSort.h"
 #include "MaterialInterface.h"
 #include "Math/MathUtility.h"
 #include "ObjectConfig.h"
+#include "Sound.h"
 #include "UserInterfaceSettings.h"
 #include "UObject/GarbageCollection.h"
 #include "UObject/UObjectIterator.h"
@@ -366,6 +369,23 @@ bool UBasicSettings_Utils::FindReferincingObjects_Expensive(UObject* Object, TAr
         }
     }
     return !OutObjects.IsEmpty();
+}
+
+float UBasicSettings_Utils::GetAudioPlayTime(UAudioComponent* InAudioComponent)
+{
+    if (!IsValid(InAudioComponent) || !InAudioComponent->GetWorld() || !IsValid(InAudioComponent->Sound) || !InAudioComponent->IsActive())
+    {
+        return 0.f;
+    }
+    float Time = static_cast<float>(FAudioDevice::Get().GetAudioTimeSeconds() - InAudioComponent->TimeAudioComponentPlayed);
+    const float Duration = InAudioComponent->Sound->GetDuration();
+    // Stepping down by whole plays, without a loop that a zero length would never end.
+    if (Duration > 0.f && Time > Duration)
+    {
+        Time = std::fmod(Time, Duration);
+        Time = Time == 0.f ? Duration : Time;
+    }
+    return Time;
 }
 
 TArray<UObject*> UBasicSettings_Utils::SortObjectArray(const TArray<UObject*>& ObjectArray, const DelegateUBasicSettingsCompareObjects& Comparator,

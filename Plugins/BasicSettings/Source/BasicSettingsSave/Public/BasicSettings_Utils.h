@@ -11,6 +11,7 @@
 
 class AActor;
 class UActorComponent;
+class UAudioComponent;
 class UMaterialInstanceDynamic;
 class UMaterialInterface;
 
@@ -94,6 +95,10 @@ public:
     // Every live object (class defaults excepted) that refers directly to Object.
     UFUNCTION(BlueprintCallable, Category = "Objects")
     static bool FindReferincingObjects_Expensive(UObject* Object, TArray<UObject*>& OutObjects);
+
+    // Seconds since the component last started playing, within one play of a looping sound.
+    UFUNCTION(BlueprintCallable, Category = "Audio")
+    static float GetAudioPlayTime(UAudioComponent* InAudioComponent);
 
     // --- Sorting with an introspective sort; not stable ---
     UFUNCTION(BlueprintPure, Category = "Sorting")

@@ -1,9 +1,12 @@
+#include "AudioComponent.h"
+#include "AudioDevice.h"
 #include "BasicSettings_Utils.h"
 #include "HAL/ConsoleManager.h"
 #include "IntroSort.h"
 #include "MaterialInterface.h"
 #include "Misc/FileHelper.h"
 #include "ScopedTestProject.h"
+#include "Sound.h"
 #include "UserInterfaceSettings.h"
 #include "UtilsTestObjects.h"
 #include "World.h"
@@ -349,6 +352,33 @@ TEST(BasicSettingsUtilsTest, UIScaleIsTheApplicationScaleAndPersists)
     EXPECT_TRUE(Ini.Contains("[/Script/Engine.UserInterfaceSettings]")) << *Ini;
     EXPECT_TRUE(Ini.Contains("ApplicationScale=1.25")) << *Ini;
     Settings->ApplicationScale = Before;
+}
+
+TEST_F(FUtilsWorldTest, AudioPlayTimeCountsWithinOnePlay)
+{
+    FAudioDevice::Get().Reset();
+    AUtilsTestActor* Actor = World->SpawnActor<AUtilsTestActor>();
+    UAudioComponent* Audio = NewObject<UAudioComponent>(Actor);
+    USoundWave* Sound = NewObject<USoundWave>();
+    Sound->Duration = 4.f;
+    Audio->SetSound(Sound);
+    EXPECT_EQ(Utils::GetAudioPlayTime(nullptr), 0.f);
+    EXPECT_EQ(Utils::GetAudioPlayTime(Audio), 0.f); // not active yet
+
+    Audio->Play();
+    Audio->TimeAudioComponentPlayed = FAudioDevice::Get().GetAudioTimeSeconds() - 2.5;
+    EXPECT_FLOAT_EQ(Utils::GetAudioPlayTime(Audio), 2.5f);
+    Audio->TimeAudioComponentPlayed = FAudioDevice::Get().GetAudioTimeSeconds() - 9.0;
+    EXPECT_FLOAT_EQ(Utils::GetAudioPlayTime(Audio), 1.f);
+    Audio->TimeAudioComponentPlayed = FAudioDevice::Get().GetAudioTimeSeconds() - 8.0;
+    EXPECT_FLOAT_EQ(Utils::GetAudioPlayTime(Audio), 4.f);
+
+    Sound->Duration = 0.f; // a sound without length is never reduced
+    EXPECT_FLOAT_EQ(Utils::GetAudioPlayTime(Audio), 8.f);
+    Sound->MarkPendingKill();
+    EXPECT_EQ(Utils::GetAudioPlayTime(Audio), 0.f);
+    Audio->Stop();
+    FAudioDevice::Get().Reset();
 }
 
 TEST_F(FUtilsWorldTest, DynamicMaterialsTakeTheMaterialsValues)
