@@ -3,6 +3,7 @@
 #include "ActorComponent.h"
 #include "Engine.h"
 #include "GameInstance.h"
+#include "InputComponent.h"
 #include "Level.h"
 #include "SceneComponent.h"
 #include "World.h"
@@ -452,6 +453,10 @@ void AActor::RemoveOwnedComponent(UActorComponent* Component)
     if (RootComponent == Component)
     {
         RootComponent = nullptr;
+    }
+    if (static_cast<UActorComponent*>(InputComponent) == Component)
+    {
+        InputComponent = nullptr;
     }
 }
 

@@ -2,10 +2,12 @@
 
 #include "Engine.h"
 #include "GameThreadTasks.h"
+#include "InputSettings.h"
 #include "LevelLoader.h"
 #include "Math/RandomNumbers.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/Paths.h"
+#include "ObjectConfig.h"
 #include "PackageName.h"
 #include "UObject/GarbageCollection.h"
 
@@ -44,6 +46,17 @@ FString AsDirectory(const FString& Dir)
         Result += "/";
     }
     return Result;
+}
+
+// The input mappings of the class defaults come from the content's Input ini; a start on other
+// content (tests start several times in one process) must not keep the previous ones.
+void ReloadInputSettings()
+{
+    UInputSettings* Settings = UInputSettings::GetInputSettings();
+    Settings->AxisConfig.Reset();
+    Settings->ActionMappings.Reset();
+    Settings->AxisMappings.Reset();
+    FObjectConfig::LoadConfig(Settings);
 }
 
 double NowSeconds()
@@ -94,6 +107,7 @@ bool FEngineLoop::Init(const FLaunchOptions& InOptions, FString& OutError)
     {
         GConfig->Clear();
     }
+    ReloadInputSettings();
     if (Options.bHasSeed)
     {
         FRandomNumbers::SeedAll(Options.Seed);

@@ -1,6 +1,9 @@
 #include "PlayerController.h"
 
+#include "InputComponent.h"
 #include "LocalPlayer.h"
+#include "PlayerInput.h"
+#include "UObject/UObjectGlobals.h"
 #include "World.h"
 
 APlayerController::APlayerController()
@@ -21,7 +24,107 @@ void APlayerController::SetPlayer(ULocalPlayer* InPlayer)
     {
         InPlayer->PlayerController = this;
     }
-    SetupInputComponent();
+    InitInputSystem();
+}
+
+void APlayerController::InitInputSystem()
+{
+    if (!PlayerInput)
+    {
+        PlayerInput = NewObject<UPlayerInput>(this, UPlayerInput::StaticClass(), FName("PlayerInput"), RF_Transient);
+    }
+    if (!InputComponent)
+    {
+        InputComponent =
+            NewObject<UInputComponent>(this, UInputComponent::StaticClass(), FName("PC_InputComponent0"), RF_Transient);
+        InputComponent->RegisterComponent();
+        SetupInputComponent();
+    }
+    if (APawn* Possessed = GetPawn())
+    {
+        SetupPawnInput(Possessed);
+    }
+}
+
+void APlayerController::SetupPawnInput(APawn* InPawn)
+{
+    if (!IsLocalPlayerController() || InPawn->InputComponent)
+    {
+        return;
+    }
+    UInputComponent* PawnInput =
+        NewObject<UInputComponent>(InPawn, UInputComponent::StaticClass(), FName("PawnInputComponent0"), RF_Transient);
+    PawnInput->RegisterComponent();
+    InPawn->InputComponent = PawnInput;
+    InPawn->SetupPlayerInputComponent(PawnInput);
+}
+
+bool APlayerController::InputKey(const FKey& Key, EInputEvent EventType, float AmountDepressed, bool bGamepad)
+{
+    return PlayerInput && PlayerInput->InputKey(Key, EventType, AmountDepressed, bGamepad);
+}
+
+bool APlayerController::InputAxis(const FKey& Key, float Delta, float DeltaTime, int32 NumSamples, bool bGamepad)
+{
+    return PlayerInput && PlayerInput->InputAxis(Key, Delta, DeltaTime, NumSamples, bGamepad);
+}
+
+bool APlayerController::IsInputKeyDown(const FKey& Key) const
+{
+    return PlayerInput && PlayerInput->IsPressed(Key);
+}
+
+bool APlayerController::WasInputKeyJustPressed(const FKey& Key) const
+{
+    return PlayerInput && PlayerInput->WasJustPressed(Key);
+}
+
+bool APlayerController::WasInputKeyJustReleased(const FKey& Key) const
+{
+    return PlayerInput && PlayerInput->WasJustReleased(Key);
+}
+
+float APlayerController::GetInputAnalogKeyState(const FKey& Key) const
+{
+    return PlayerInput ? PlayerInput->GetKeyValue(Key) : 0.f;
+}
+
+void APlayerController::PushInputComponent(UInputComponent* Input)
+{
+    if (!Input)
+    {
+        return;
+    }
+    PopInputComponent(Input);
+    PushedInputComponents.Add(Input);
+}
+
+bool APlayerController::PopInputComponent(UInputComponent* Input)
+{
+    return PushedInputComponents.RemoveAll([Input](const TWeakObjectPtr<UInputComponent>& Entry) {
+        return Entry.Get() == Input;
+    }) > 0;
+}
+
+void APlayerController::BuildInputStack(TArray<UInputComponent*>& InputStack)
+{
+    InputStack.Reset();
+    if (APawn* Possessed = GetPawn())
+    {
+        if (IsValid(Possessed->InputComponent))
+        {
+            InputStack.Add(Possessed->InputComponent);
+        }
+    }
+    if (IsValid(InputComponent))
+    {
+        InputStack.Add(InputComponent);
+    }
+    PushedInputComponents.RemoveAll([](const TWeakObjectPtr<UInputComponent>& Entry) { return !Entry.IsValid(); });
+    for (const TWeakObjectPtr<UInputComponent>& Entry : PushedInputComponents)
+    {
+        InputStack.AddUnique(Entry.Get());
+    }
 }
 
 bool APlayerController::IsLocalPlayerController() const
@@ -32,6 +135,12 @@ bool APlayerController::IsLocalPlayerController() const
 void APlayerController::PlayerTick(float DeltaTime)
 {
     const UWorld* World = GetWorld();
+    if (PlayerInput)
+    {
+        TArray<UInputComponent*> InputStack;
+        BuildInputStack(InputStack);
+        PlayerInput->ProcessInputStack(InputStack, DeltaTime, World && World->IsPaused());
+    }
     const float Dilation = World ? World->GetTimeDilation() : 1.f;
     UpdateViewTargetBlend(Dilation > 0.f ? DeltaTime / Dilation : DeltaTime);
 }
@@ -123,11 +232,21 @@ void APlayerController::OnPossess(APawn* InPawn)
 {
     Super::OnPossess(InPawn);
     SetViewTarget(InPawn);
+    if (PlayerInput)
+    {
+        SetupPawnInput(InPawn);
+    }
 }
 
 void APlayerController::OnUnPossess()
 {
     APawn* Previous = GetPawn();
+    if (Previous && IsValid(Previous->InputComponent) && IsLocalPlayerController())
+    {
+        // The pawn's bindings were made for this player; the next possessor binds its own.
+        Previous->InputComponent->DestroyComponent();
+        Previous->InputComponent = nullptr;
+    }
     Super::OnUnPossess();
     if (Previous && ViewTarget == Previous)
     {

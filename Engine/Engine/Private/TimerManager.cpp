@@ -412,6 +412,50 @@ int32 FTimerManager::GetNumTimers() const
     return Count;
 }
 
+void FTimerManager::ExecuteTimer(uint64 Handle)
+{
+    std::map<uint64, FTimerData>& Timers = Impl->Timers;
+    const auto Due = Timers.find(Handle);
+    if (!Due->second.Delegate.IsBound())
+    {
+        Timers.erase(Due);
+        return;
+    }
+    int32 CallCount = 1;
+    if (Due->second.bLoop)
+    {
+        const double Calls = std::floor((InternalTime - Due->second.ExpireTime) / Due->second.Rate) + 1.0;
+        CallCount = Calls < 1.0 ? 1 : (Calls > 1e6 ? 1000000 : static_cast<int32>(Calls));
+    }
+    // The callback may set or clear timers, so the entry is looked up again after each call.
+    const FTimerDelegate Delegate = Due->second.Delegate;
+    Due->second.Status = ETimerStatus::Executing;
+    for (int32 Call = 0; Call < CallCount; ++Call)
+    {
+        Delegate.ExecuteIfBound();
+        const auto It = Timers.find(Handle);
+        if (It == Timers.end() || It->second.Status != ETimerStatus::Executing)
+        {
+            break;
+        }
+    }
+    const auto It = Timers.find(Handle);
+    if (It == Timers.end())
+    {
+        return;
+    }
+    FTimerData& Data = It->second;
+    if (Data.Status == ETimerStatus::Executing && Data.bLoop)
+    {
+        Data.Status = ETimerStatus::Active;
+        Data.ExpireTime += CallCount * static_cast<double>(Data.Rate);
+    }
+    else if (Data.Status != ETimerStatus::Paused)
+    {
+        Timers.erase(It);
+    }
+}
+
 void FTimerManager::Tick(float DeltaTime, bool bGamePaused)
 {
     LastTickedFrame = GFrameCounter;
@@ -438,60 +482,23 @@ void FTimerManager::Tick(float DeltaTime, bool bGamePaused)
         ++It;
     }
 
-    for (;;)
+    // Timers due in this step run by due time, then in set order. One set by a callback waits
+    // for the next step, so a callback that sets itself again cannot keep the step going.
+    TArray<std::pair<double, uint64>> Due;
+    for (const auto& [Handle, Data] : Timers)
     {
-        auto Due = Timers.end();
-        for (auto It = Timers.begin(); It != Timers.end(); ++It)
+        if (Data.Status == ETimerStatus::Active && Data.ExpireTime <= InternalTime)
         {
-            const FTimerData& Data = It->second;
-            if (Data.Status == ETimerStatus::Active && Data.ExpireTime <= InternalTime &&
-                (Due == Timers.end() || Data.ExpireTime < Due->second.ExpireTime))
-            {
-                Due = It;
-            }
+            Due.Add({Data.ExpireTime, Handle});
         }
-        if (Due == Timers.end())
+    }
+    Due.StableSort([](const auto& A, const auto& B) { return A.first < B.first; });
+    for (const auto& [ExpireTime, Handle] : Due)
+    {
+        const auto Entry = Timers.find(Handle);
+        if (Entry != Timers.end() && Entry->second.Status == ETimerStatus::Active)
         {
-            break;
-        }
-        const uint64 Handle = Due->first;
-        if (!Due->second.Delegate.IsBound())
-        {
-            Timers.erase(Due);
-            continue;
-        }
-        int32 CallCount = 1;
-        if (Due->second.bLoop)
-        {
-            const double Calls = std::floor((InternalTime - Due->second.ExpireTime) / Due->second.Rate) + 1.0;
-            CallCount = Calls < 1.0 ? 1 : (Calls > 1e6 ? 1000000 : static_cast<int32>(Calls));
-        }
-        // The callback may set or clear timers, so the entry is looked up again after each call.
-        const FTimerDelegate Delegate = Due->second.Delegate;
-        Due->second.Status = ETimerStatus::Executing;
-        for (int32 Call = 0; Call < CallCount; ++Call)
-        {
-            Delegate.ExecuteIfBound();
-            const auto It = Timers.find(Handle);
-            if (It == Timers.end() || It->second.Status != ETimerStatus::Executing)
-            {
-                break;
-            }
-        }
-        const auto It = Timers.find(Handle);
-        if (It == Timers.end())
-        {
-            continue;
-        }
-        FTimerData& Data = It->second;
-        if (Data.Status == ETimerStatus::Executing && Data.bLoop)
-        {
-            Data.Status = ETimerStatus::Active;
-            Data.ExpireTime += CallCount * static_cast<double>(Data.Rate);
-        }
-        else if (Data.Status != ETimerStatus::Paused)
-        {
-            Timers.erase(It);
+            ExecuteTimer(Handle);
         }
     }
 }

@@ -24,6 +24,7 @@ public:
     virtual void HandleBeginPlay();
 
 private:
+    UPROPERTY(Transient)
     AGameModeBase* AuthorityGameMode = nullptr;
     bool bReplicatedHasBegunPlay = false;
 

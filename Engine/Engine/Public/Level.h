@@ -20,5 +20,7 @@ public:
     TArray<AActor*> Actors;
 
     UWorld* GetWorld() const override;
+
+    UPROPERTY(Transient)
     UWorld* OwningWorld = nullptr;
 };

@@ -36,8 +36,8 @@ public:
     void Destroyed() override;
 
 private:
-    // The possessing controller lives in the level, which keeps it alive; the pointer is
-    // cleared when it lets go, and read through IsValid so a destroyed one reads as none.
+    // Cleared when the controller lets go; a destroyed one reads as none.
+    UPROPERTY(Transient)
     AController* Controller = nullptr;
 
     friend class AController;

@@ -1,16 +1,23 @@
 #pragma once
 
+#include "CameraTypes.h"
 #include "Controller.h"
 #include "CoreMinimal.h"
+#include "InputCoreTypes.h"
 #include "MouseCursor.h"
-#include "CameraTypes.h"
 #include "PlayerController.generated.h"
 
 class APlayerCameraManager;
 class ULocalPlayer;
+class UInputComponent;
+class UPlayerInput;
 
 // The controller of the local player: possesses the player's pawn, owns the player's input
-// component and holds the view target.
+// and holds the view target.
+//
+// Input: key and axis events (from the launcher or tests) go through InputKey / InputAxis to
+// the player input; every PlayerTick the input stack is processed: the possessed pawn's input
+// component, then the controller's own, then the pushed ones, the last pushed on top.
 //
 // View targets: SetViewTarget switches at once without a blend time; with one the new target
 // becomes pending and takes over when the blend time (counted in undilated seconds) has run
@@ -41,17 +48,39 @@ public:
     EMouseCursor::Type CurrentMouseCursor = EMouseCursor::Default;
 
     // Set by the camera code when it spawns a camera manager for this controller.
+    UPROPERTY(Transient)
     APlayerCameraManager* PlayerCameraManager = nullptr;
+
+    // Key state and mappings; made by InitInputSystem.
+    UPROPERTY()
+    UPlayerInput* PlayerInput = nullptr;
 
     ULocalPlayer* GetLocalPlayer() const;
     // Called by the game mode at login.
     void SetPlayer(ULocalPlayer* InPlayer);
     bool IsLocalPlayerController() const override;
 
-    // Every frame from the actor tick, before Tick; the blend clock of the view target moves here.
+    // Every frame from the actor tick, before Tick: the input stack is processed and the blend
+    // clock of the view target moves.
     virtual void PlayerTick(float DeltaTime);
-    // Binds the controller's own input; called once the input component exists.
+    // Makes the player input and the controller's input component, then SetupInputComponent.
+    // Called when the controller gets its local player.
+    virtual void InitInputSystem();
+    // Binds the controller's own input; the input component exists when it is called.
     virtual void SetupInputComponent();
+
+    // Input events of the local player. False for an event the key cannot have.
+    bool InputKey(const FKey& Key, EInputEvent EventType, float AmountDepressed = 1.f, bool bGamepad = false);
+    bool InputAxis(const FKey& Key, float Delta, float DeltaTime = 0.f, int32 NumSamples = 1, bool bGamepad = false);
+    bool IsInputKeyDown(const FKey& Key) const;
+    bool WasInputKeyJustPressed(const FKey& Key) const;
+    bool WasInputKeyJustReleased(const FKey& Key) const;
+    float GetInputAnalogKeyState(const FKey& Key) const;
+    // Input components of other actors, above the controller's own.
+    void PushInputComponent(UInputComponent* Input);
+    bool PopInputComponent(UInputComponent* Input);
+    // Lowest priority first.
+    virtual void BuildInputStack(TArray<UInputComponent*>& InputStack);
     void TickActor(float DeltaTime, ELevelTick TickType, FActorTickFunction& ThisTickFunction) override;
 
     // View target.
@@ -83,7 +112,11 @@ private:
     FViewTargetTransitionParams BlendParams;
     float BlendTimeToGo = 0.f;
 
+    TArray<TWeakObjectPtr<UInputComponent>> PushedInputComponents;
+
+    UPROPERTY(Transient)
     ULocalPlayer* Player = nullptr;
 
     void UpdateViewTargetBlend(float UndilatedDeltaTime);
+    void SetupPawnInput(APawn* InPawn);
 };

@@ -95,7 +95,8 @@ extern uint64 GFrameCounter;
 // Timing: a timer set before the manager ticked in the current frame starts counting after
 // that tick's time step; one set later (from a timer callback, say) counts from now. A
 // looping timer that is due several times in one step is called that many times. Timers
-// that fall due in one step run in order of their due time, then in the order they were set.
+// that fall due in one step run in order of their due time, then in the order they were set;
+// a timer set by a callback runs at the earliest in the next step.
 // While the game is paused, a timer holds unless its object ticks while paused.
 class FTimerManager
 {
@@ -160,4 +161,5 @@ private:
     FTimerData* FindTimer(FTimerHandle InHandle) const;
     void AddTimer(FTimerHandle& InOutHandle, FTimerDelegate&& InDelegate, float InRate, bool bInLoop, float InDelay);
     void RemoveTimer(uint64 InHandle);
+    void ExecuteTimer(uint64 InHandle);
 };

@@ -156,8 +156,13 @@ public:
 
 private:
     std::unique_ptr<FTimerManager> TimerManager;
+
+    UPROPERTY(Transient)
     AGameModeBase* AuthorityGameMode = nullptr;
+
+    UPROPERTY(Transient)
     AGameStateBase* GameState = nullptr;
+
     FString PackageName;
 
     double TimeSeconds = 0.0;

@@ -1,5 +1,6 @@
 #include "FrameworkTestTypes.h"
 
+#include "InputComponent.h"
 #include "World.h"
 
 TArray<FString>& FrameworkTestLog::Get()
@@ -102,6 +103,13 @@ void AFrameworkTestPawn::PossessedBy(AController* NewController)
 {
     Super::PossessedBy(NewController);
     ++PossessedCount;
+}
+
+void AFrameworkTestPawn::SetupPlayerInputComponent(UInputComponent* PlayerInputComponent)
+{
+    Super::SetupPlayerInputComponent(PlayerInputComponent);
+    PlayerInputComponent->BindAction("Jump", IE_Pressed, this, &AFrameworkTestPawn::OnJump);
+    PlayerInputComponent->BindAxis("MoveForward", this, &AFrameworkTestPawn::MoveForward);
 }
 
 AFrameworkTestGameMode::AFrameworkTestGameMode()

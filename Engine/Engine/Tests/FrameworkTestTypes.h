@@ -98,8 +98,14 @@ public:
     AFrameworkTestPawn();
 
     int32 PossessedCount = 0;
+    int32 JumpCount = 0;
+    float LastForward = 0.f;
 
     void PossessedBy(AController* NewController) override;
+    void SetupPlayerInputComponent(UInputComponent* PlayerInputComponent) override;
+
+    void OnJump() { ++JumpCount; }
+    void MoveForward(float Value) { LastForward = Value; }
 };
 
 UCLASS()

@@ -281,3 +281,18 @@ TEST_F(FrameworkTimerTest, NextTickTimerRunsOnce)
     Frame(1.f);
     EXPECT_EQ(Calls, (TArray<FString>{"Next"}));
 }
+
+TEST_F(FrameworkTimerTest, ACallbackThatSetsItselfAgainWaitsForTheNextStep)
+{
+    FTimerHandle Handle;
+    int32 Calls = 0;
+    std::function<void()> Again = [&]() {
+        ++Calls;
+        Timers.SetTimer(Handle, FTimerDelegate::CreateLambda(Again), 1.f, false, 0.f);
+    };
+    Timers.SetTimer(Handle, FTimerDelegate::CreateLambda(Again), 1.f, false, 0.f);
+    Frame(0.1f);
+    EXPECT_EQ(Calls, 1);
+    Frame(0.1f);
+    EXPECT_EQ(Calls, 2);
+}

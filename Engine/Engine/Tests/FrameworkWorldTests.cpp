@@ -1,5 +1,6 @@
 #include "FrameworkTestEngine.h"
 #include "GameplayStatics.h"
+#include "InputComponent.h"
 #include "LatentActionInfo.h"
 #include "PlayerStart.h"
 #include "UObject/GarbageCollection.h"
@@ -299,4 +300,83 @@ TEST_F(FrameworkWorldTest, LatentCompletionCallsTheNamedFunctionWithTheLinkage)
     Target->Destroy();
     EXPECT_FALSE(FLatentActions::Complete(FLatentActionInfo(9, 4, TEXT("OnLatentDone"), Target)));
     EXPECT_EQ(Target->Score, 42);
+}
+
+TEST_F(FrameworkWorldTest, KeyEventsOfThePlayerReachThePossessedPawnsBindings)
+{
+    APlayerController* Controller = UGameplayStatics::GetPlayerController(World(), 0);
+    AFrameworkTestPawn* Pawn = Cast<AFrameworkTestPawn>(Controller->GetPawn());
+    ASSERT_NE(Pawn, nullptr);
+    ASSERT_NE(Pawn->InputComponent, nullptr);
+    EXPECT_TRUE(Controller->InputKey(EKeys::SpaceBar, IE_Pressed));
+    EXPECT_TRUE(Controller->InputKey(EKeys::W, IE_Pressed));
+    ASSERT_TRUE(Frame());
+    EXPECT_EQ(Pawn->JumpCount, 1);
+    EXPECT_FLOAT_EQ(Pawn->LastForward, 1.f);
+    EXPECT_TRUE(Controller->IsInputKeyDown(EKeys::W));
+    Controller->InputKey(EKeys::SpaceBar, IE_Released);
+    Controller->InputKey(EKeys::W, IE_Released);
+    ASSERT_TRUE(Frame());
+    EXPECT_EQ(Pawn->JumpCount, 1);
+    EXPECT_FLOAT_EQ(Pawn->LastForward, 0.f);
+
+    // A pawn let go of loses the player's bindings; the next one gets its own.
+    AFrameworkTestPawn* Next = Spawn<AFrameworkTestPawn>();
+    Controller->Possess(Next);
+    EXPECT_EQ(Pawn->InputComponent, nullptr);
+    ASSERT_NE(Next->InputComponent, nullptr);
+    Controller->InputKey(EKeys::SpaceBar, IE_Pressed);
+    ASSERT_TRUE(Frame());
+    EXPECT_EQ(Pawn->JumpCount, 1);
+    EXPECT_EQ(Next->JumpCount, 1);
+}
+
+TEST_F(FrameworkWorldTest, PushedInputComponentsGoAboveTheControllersOwn)
+{
+    APlayerController* Controller = UGameplayStatics::GetPlayerController(World(), 0);
+    AFrameworkTestActor* Listener = Spawn<AFrameworkTestActor>();
+    UInputComponent* Input = NewObject<UInputComponent>(Listener, FName("ListenerInput"));
+    Input->RegisterComponent();
+    int32 Heard = 0;
+    Input->BindAction("Jump", IE_Pressed, [&Heard]() { ++Heard; });
+    Controller->PushInputComponent(Input);
+    TArray<UInputComponent*> Stack;
+    Controller->BuildInputStack(Stack);
+    ASSERT_EQ(Stack.Num(), 3);
+    EXPECT_EQ(Stack[0], Controller->GetPawn()->InputComponent);
+    EXPECT_EQ(Stack[1], Controller->InputComponent);
+    EXPECT_EQ(Stack[2], Input);
+    Controller->InputKey(EKeys::SpaceBar, IE_Pressed);
+    ASSERT_TRUE(Frame());
+    EXPECT_EQ(Heard, 1);
+    // The pushed binding consumed the key: the pawn below did not hear it.
+    EXPECT_EQ(Cast<AFrameworkTestPawn>(Controller->GetPawn())->JumpCount, 0);
+    EXPECT_TRUE(Controller->PopInputComponent(Input));
+    Listener->Destroy();
+    Controller->BuildInputStack(Stack);
+    EXPECT_EQ(Stack.Num(), 2);
+}
+
+TEST_F(FrameworkWorldTest, TheWorldAndTheGameInstanceKeepWhatIsInThemAlive)
+{
+    AFrameworkTestActor* Actor = Spawn<AFrameworkTestActor>();
+    const TWeakObjectPtr<AFrameworkTestActor> Weak(Actor);
+    const TWeakObjectPtr<USceneComponent> Child(Actor->Child);
+    const TWeakObjectPtr<UGameInstance> GameInstance(GEngine->GameInstance);
+    const TWeakObjectPtr<APlayerController> Controller(UGameplayStatics::GetPlayerController(World(), 0));
+    CollectGarbage();
+    EXPECT_TRUE(Weak.IsValid());
+    EXPECT_TRUE(Child.IsValid());
+    EXPECT_TRUE(GameInstance.IsValid());
+    EXPECT_TRUE(Controller.IsValid());
+    ASSERT_TRUE(Frame());
+    EXPECT_EQ(Actor->TickCount, 1);
+
+    // A destroyed actor goes with the collection the engine runs at the end of the frame.
+    Actor->Destroy();
+    GEngine->ForceGarbageCollection(true);
+    ASSERT_TRUE(Frame());
+    EXPECT_EQ(Weak.Get(true), nullptr);
+    EXPECT_EQ(Child.Get(true), nullptr);
+    EXPECT_TRUE(Controller.IsValid());
 }
