@@ -1,0 +1,352 @@
+#include "InputController.h"
+
+#include "PlayerInput.h"
+
+namespace
+{
+// One- and three-dimensional axes; the two-dimensional sticks do not count.
+bool IsAnalogAxisKey(const FKey& Key)
+{
+    return Key.IsAxis1D() || Key.IsAxis3D();
+}
+
+bool AxisScaleMatches(float Scale, float MappingScale, const FKey& Key)
+{
+    if (Scale > 0.f)
+    {
+        return MappingScale > 0.f;
+    }
+    if (Scale < 0.f)
+    {
+        return MappingScale <= 0.f;
+    }
+    return IsAnalogAxisKey(Key);
+}
+
+// The mouse wheel as a scroll key when it turned far enough.
+bool WheelScrollKey(const UPlayerInput& Input, const FKey& Key, FKey& OutKey)
+{
+    if (!(Key == EKeys::MouseWheelAxis))
+    {
+        return false;
+    }
+    const float Value = Input.GetRawKeyValue(Key);
+    if (!(Value >= 0.5f || Value <= -0.5f))
+    {
+        return false;
+    }
+    OutKey = Value > 0.f ? EKeys::MouseScrollDown : EKeys::MouseScrollUp;
+    return true;
+}
+} // namespace
+
+FKey AInputController::FindActionKey(FName ActionName, bool GamepadKey) const
+{
+    if (PlayerInput)
+    {
+        for (const FInputActionKeyMapping& Mapping : PlayerInput->ActionMappings)
+        {
+            if (Mapping.ActionName == ActionName && Mapping.Key.IsGamepadKey() == GamepadKey)
+            {
+                return Mapping.Key;
+            }
+        }
+    }
+    return EKeys::AnyKey;
+}
+
+FKey AInputController::FindAxisKey(FName AxisName, float Scale, bool GamepadKey) const
+{
+    FKey Found = EKeys::AnyKey;
+    if (PlayerInput)
+    {
+        for (const FInputAxisKeyMapping& Mapping : PlayerInput->AxisMappings)
+        {
+            if (Mapping.AxisName == AxisName && Mapping.Key.IsGamepadKey() == GamepadKey && AxisScaleMatches(Scale, Mapping.Scale, Mapping.Key))
+            {
+                Found = Mapping.Key;
+            }
+        }
+    }
+    return Found;
+}
+
+void AInputController::UnbindKey(const FKey& Key)
+{
+    if (!PlayerInput)
+    {
+        return;
+    }
+    for (int32 Index = PlayerInput->ActionMappings.Num() - 1; Index >= 0; --Index)
+    {
+        if (PlayerInput->ActionMappings[Index].Key == Key)
+        {
+            PlayerInput->ActionMappings.RemoveAt(Index);
+        }
+    }
+    for (int32 Index = PlayerInput->AxisMappings.Num() - 1; Index >= 0; --Index)
+    {
+        if (PlayerInput->AxisMappings[Index].Key == Key)
+        {
+            PlayerInput->AxisMappings.RemoveAt(Index);
+        }
+    }
+}
+
+void AInputController::SetActionKey(FName ActionName, FKey Key, bool GamepadKey)
+{
+    const FKey Old = FindActionKey(ActionName, GamepadKey);
+    if (!(Old == EKeys::AnyKey))
+    {
+        UnbindKey(Old);
+    }
+    UnbindKey(Key);
+    if (!(Key == EKeys::AnyKey) && PlayerInput)
+    {
+        PlayerInput->AddActionMapping(FInputActionKeyMapping(ActionName, Key));
+    }
+}
+
+void AInputController::SetActionKeyIfNotBound(FName ActionName, FKey Key, bool GamepadKey)
+{
+    if (!IsKeyboundToActionOrAxis(Key) && FindActionKey(ActionName, GamepadKey) == EKeys::AnyKey)
+    {
+        SetActionKey(ActionName, Key, GamepadKey);
+    }
+}
+
+void AInputController::SetAxisKey(FName AxisName, FKey Key, float Scale, bool GamepadKey)
+{
+    // An analog key drives both directions, so it replaces both.
+    const TArray<float> Directions = IsAnalogAxisKey(Key) ? TArray<float>{-1.f, 1.f} : TArray<float>{Scale};
+    for (float Direction : Directions)
+    {
+        const FKey Old = FindAxisKey(AxisName, Direction, GamepadKey);
+        if (!(Old == EKeys::AnyKey))
+        {
+            UnbindKey(Old);
+        }
+    }
+    UnbindKey(Key);
+    if (!(Key == EKeys::AnyKey) && PlayerInput)
+    {
+        PlayerInput->AddAxisMapping(FInputAxisKeyMapping(AxisName, Key, Scale));
+    }
+}
+
+void AInputController::SetAxisKeyIfNotBound(FName ActionName, FKey Key, float Scale, bool GamepadKey)
+{
+    if (!IsKeyboundToActionOrAxis(Key) && FindAxisKey(ActionName, Scale, GamepadKey) == EKeys::AnyKey)
+    {
+        SetAxisKey(ActionName, Key, Scale, GamepadKey);
+    }
+}
+
+bool AInputController::IsKeyboundToActionOrAxis(FKey Key) const
+{
+    if (!PlayerInput)
+    {
+        return false;
+    }
+    for (const FInputActionKeyMapping& Mapping : PlayerInput->ActionMappings)
+    {
+        if (Mapping.Key == Key)
+        {
+            return true;
+        }
+    }
+    for (const FInputAxisKeyMapping& Mapping : PlayerInput->AxisMappings)
+    {
+        if (Mapping.Key == Key)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AInputController::IsPressingKeyForAction(FName ActionName) const
+{
+    if (ActionName.IsNone())
+    {
+        return true;
+    }
+    if (!PlayerInput)
+    {
+        return false;
+    }
+    for (const FInputActionKeyMapping& Mapping : PlayerInput->ActionMappings)
+    {
+        if (Mapping.ActionName == ActionName && PlayerInput->IsPressed(Mapping.Key))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AInputController::GetAllPressed(TArray<FKey>& Keys, bool Gamepad) const
+{
+    if (!PlayerInput)
+    {
+        return false;
+    }
+    EKeys::GetAllKeys(Keys);
+    for (int32 Index = Keys.Num() - 1; Index >= 0; --Index)
+    {
+        if (Keys[Index].IsGamepadKey() != Gamepad || !PlayerInput->IsPressed(Keys[Index]))
+        {
+            Keys.RemoveAt(Index);
+        }
+    }
+    return !Keys.IsEmpty();
+}
+
+bool AInputController::TakeFirstPressedKey(bool Gamepad, const std::function<bool(const FKey&)>& Take)
+{
+    TArray<FKey> AllKeys;
+    EKeys::GetAllKeys(AllKeys);
+    for (const FKey& Key : AllKeys)
+    {
+        if (Key == EKeys::AnyKey)
+        {
+            continue;
+        }
+        if (IgnoredKeys.Contains(Key))
+        {
+            if (!PlayerInput->IsPressed(Key))
+            {
+                IgnoredKeys.Remove(Key);
+            }
+            continue;
+        }
+        if (Key.IsGamepadKey() == Gamepad && PlayerInput->IsPressed(Key) && Take(Key))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AInputController::GetFirstPressedAction(FKey& Key, bool Gamepad, bool AllowAxis)
+{
+    if (!PlayerInput)
+    {
+        return false;
+    }
+    // Back cancels the capture: no key.
+    if (IsPressingKeyForAction("Back"))
+    {
+        Key = EKeys::AnyKey;
+        return true;
+    }
+    return TakeFirstPressedKey(Gamepad, [&](const FKey& Pressed) {
+        if (AllowAxis || !IsAnalogAxisKey(Pressed))
+        {
+            Key = Pressed;
+            return true;
+        }
+        return WheelScrollKey(*PlayerInput, Pressed, Key);
+    });
+}
+
+bool AInputController::GetFirstPressedAxis(FKey& Key, float& Axis, bool Gamepad, bool SecondaryKey)
+{
+    if (!PlayerInput)
+    {
+        return false;
+    }
+    if (IsPressingKeyForAction("Back"))
+    {
+        Key = EKeys::AnyKey;
+        return true;
+    }
+    return TakeFirstPressedKey(Gamepad, [&](const FKey& Pressed) {
+        if (!SecondaryKey)
+        {
+            const TPair<FKey, TPair<FKey, float>> StickDirections[] = {
+                {EKeys::Gamepad_LeftStick_Up, {EKeys::Gamepad_LeftY, 1.f}},
+                {EKeys::Gamepad_LeftStick_Down, {EKeys::Gamepad_LeftY, -1.f}},
+                {EKeys::Gamepad_LeftStick_Right, {EKeys::Gamepad_LeftX, 1.f}},
+                {EKeys::Gamepad_LeftStick_Left, {EKeys::Gamepad_LeftX, -1.f}},
+            };
+            Key = Pressed;
+            Axis = 0.f;
+            for (const auto& [Direction, StickAxis] : StickDirections)
+            {
+                if (Pressed == Direction)
+                {
+                    Key = StickAxis.Key;
+                    Axis = StickAxis.Value;
+                }
+            }
+            return true;
+        }
+        if (!IsAnalogAxisKey(Pressed))
+        {
+            Key = Pressed;
+            Axis = 0.f;
+            return true;
+        }
+        return WheelScrollKey(*PlayerInput, Pressed, Key);
+    });
+}
+
+FText AInputController::GetKeyDisplayName(FKey Key)
+{
+    if (Key == EKeys::AnyKey)
+    {
+        return FText::FromString(" ");
+    }
+    return Key.GetDisplayName(true);
+}
+
+bool AInputController::IsPressingGamepadKey(FName ActionName) const
+{
+    if (ActionName.IsNone())
+    {
+        return true;
+    }
+    if (!PlayerInput)
+    {
+        return false;
+    }
+    TArray<FKey> Pressed;
+    EKeys::GetAllKeys(Pressed);
+    Pressed.RemoveAll([this](const FKey& Key) { return !Key.IsGamepadKey() || !PlayerInput->IsPressed(Key); });
+    if (Pressed.IsEmpty())
+    {
+        return false;
+    }
+    for (const FInputActionKeyMapping& Mapping : PlayerInput->ActionMappings)
+    {
+        if (Mapping.ActionName == ActionName && Pressed.Contains(Mapping.Key))
+        {
+            return true;
+        }
+    }
+    for (const FInputAxisKeyMapping& Mapping : PlayerInput->AxisMappings)
+    {
+        if (Mapping.AxisName == ActionName && Pressed.Contains(Mapping.Key))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+void AInputController::UpdatePressingGamepadKey(FName ActionName)
+{
+    SetUsingGamepad(IsPressingGamepadKey(ActionName), ActionName);
+}
+
+void AInputController::SetUsingGamepad(bool UseGamepad, FName ActionName)
+{
+    if (UseGamepad != UsingGamepad)
+    {
+        UsingGamepad = UseGamepad;
+        OnGamepadChanged();
+    }
+}
+
+void AInputController::OnGamepadChanged_Implementation() {}

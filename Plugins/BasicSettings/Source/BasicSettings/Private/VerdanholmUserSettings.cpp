@@ -1,0 +1,7 @@
+#include "VerdanholmUserSettings.h"
+
+void UVerdanholmUserSettings::SetToDefaults()
+{
+    UGameUserSettings::SetToDefaults();
+    FrameRateLimit = 60.f;
+}

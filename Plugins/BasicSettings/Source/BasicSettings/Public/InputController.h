@@ -1,0 +1,282 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "DisplayDevice.h"
+#include "InputCoreTypes.h"
+#include "Internationalization/Text.h"
+#include "Math/Color.h"
+#include "Math/IntPoint.h"
+#include "Math/Vector.h"
+#include "Math/Vector2D.h"
+#include "PlayerController.h"
+#include "SettingsTypes.h"
+#include "UObject/WeakObjectPtr.h"
+
+#include <functional>
+#include "InputController.generated.h"
+
+class UAudioSaving;
+class UBasicSettings_GameInstance;
+class UGameplaySaving;
+class UInputSaving;
+
+// The player-controller base of the game: start-up, the settings cache and the settings
+// operations every screen uses. The widget side (host widgets, pools, main menu) plugs in later;
+// until then a start-up has no screen to wait for and finishes at once.
+UCLASS(config = Game)
+class AInputController : public APlayerController
+{
+    GENERATED_BODY()
+
+public:
+    AInputController();
+
+    UPROPERTY()
+    bool WasInitialized = false;
+
+    UPROPERTY()
+    bool StartedWaiting = false;
+
+    UPROPERTY()
+    bool IsLoading = false;
+
+    UPROPERTY()
+    TWeakObjectPtr<UBasicSettings_GameInstance> GameInstance;
+
+    UPROPERTY()
+    ELanguage CurrentLanguage = ELanguage::English;
+
+    UPROPERTY()
+    bool CurrentDayNightCycle = true;
+
+    UPROPERTY()
+    float CurrentTooltipDespawnTime = 0.2f;
+
+    UPROPERTY()
+    float CurrentTooltipLockTime = 0.5f;
+
+    UPROPERTY()
+    bool CurrentTooltipSpawnTimeOverride = false;
+
+    UPROPERTY()
+    float CurrentTooltipSpawnTime = 0.2f;
+
+    UPROPERTY(Transient)
+    int32 PreviousWide = 0;
+
+    UPROPERTY(Transient)
+    int32 PreviousTall = 0;
+
+    UPROPERTY(Transient)
+    float PreviousScale = 0.f;
+
+    UPROPERTY(Transient)
+    float PreviousUIScale = 0.f;
+
+    // Keys held when key capture started; they are not captured until released.
+    UPROPERTY()
+    TArray<FKey> IgnoredKeys;
+
+    UPROPERTY()
+    bool UsingGamepad = false;
+
+    UPROPERTY(EditDefaultsOnly)
+    float MouseControlSpeed = 100.f;
+
+    UPROPERTY(Transient)
+    FVector2D MouseOffset = FVector2D(0.f, 0.f);
+
+    UPROPERTY()
+    EWindowMode LastConfirmedFullscreenMode = EWindowMode::Fullscreen;
+
+    UPROPERTY()
+    FIntPoint LastUserConfirmedResolutionSize = FIntPoint(0, 0);
+
+    UPROPERTY()
+    bool ShowHud = false;
+
+    UPROPERTY()
+    bool HasWantedResolution = false;
+
+    UPROPERTY()
+    FIntPoint WantedResolution = FIntPoint(0, 0);
+
+    UPROPERTY()
+    EWindowMode WantedMode = EWindowMode::Fullscreen;
+
+    UPROPERTY()
+    TMap<EQualityOptionType, int32> LastCustomSettings;
+
+    UPROPERTY(Transient)
+    UInputSaving* InputSaving = nullptr;
+
+    UPROPERTY(Transient)
+    UAudioSaving* AudioSaving = nullptr;
+
+    UPROPERTY(Transient)
+    UGameplaySaving* GameplaySaving = nullptr;
+
+    // Start-up and hooks.
+    UFUNCTION(BlueprintPure)
+    bool IsFullyInitialized() const;
+
+    virtual bool IsGameplayController() const { return false; }
+    virtual bool ShowCursor() const { return true; }
+    // Loads the settings and starts the game side; false while it cannot (yet) or already ran.
+    virtual bool InitializeController();
+    // True when a subclass runs a loading phase of its own.
+    virtual bool StartLoading() { return false; }
+    virtual void FinishInitialization();
+    virtual bool ShouldShowHud(bool IgnoreMainMenu) const;
+    virtual void OnQualitySettingChanged(EQualityOptionType Setting) {}
+
+    UFUNCTION(BlueprintNativeEvent)
+    void OnInitialize();
+    UFUNCTION(BlueprintNativeEvent)
+    void OnAutoSave();
+    UFUNCTION(BlueprintNativeEvent)
+    void OnQuickSave();
+    UFUNCTION(BlueprintNativeEvent)
+    void OnQuickLoad();
+    UFUNCTION(BlueprintNativeEvent)
+    void OnBack();
+
+    UFUNCTION(BlueprintCallable)
+    virtual void ToggleHud();
+
+    // Input actions; they act only once the start-up has finished.
+    void OnBackPressed();
+    void OnQuickSavePressed();
+    void OnQuickLoadPressed();
+    // Requests a screenshot with the interface; AcceptScreenshot writes it.
+    void OnScreenshotPressed();
+    // Writes the pixels as Screenshots/ScreenshotNNNNN.png under the saved folder, with the
+    // first free number from 1 to 99999.
+    static void AcceptScreenshot(int32 InSizeX, int32 InSizeY, const TArray<FColor>& InImageData);
+
+    UFUNCTION(BlueprintCallable)
+    bool CalculateCameraEndPosition(FVector InOrigin, FVector InDirection, float Height, FVector& OutEnd);
+
+    // Key binding. AnyKey stands for no key throughout.
+    UFUNCTION(BlueprintPure)
+    FKey FindActionKey(FName ActionName, bool GamepadKey) const;
+    UFUNCTION(BlueprintPure)
+    FKey FindAxisKey(FName AxisName, float Scale, bool GamepadKey) const;
+    UFUNCTION(BlueprintCallable)
+    void SetActionKey(FName ActionName, FKey Key, bool GamepadKey);
+    UFUNCTION(BlueprintCallable)
+    void SetActionKeyIfNotBound(FName ActionName, FKey Key, bool GamepadKey);
+    UFUNCTION(BlueprintCallable)
+    void SetAxisKey(FName AxisName, FKey Key, float Scale, bool GamepadKey);
+    UFUNCTION(BlueprintCallable)
+    void SetAxisKeyIfNotBound(FName ActionName, FKey Key, float Scale, bool GamepadKey);
+    UFUNCTION(BlueprintPure)
+    bool IsKeyboundToActionOrAxis(FKey Key) const;
+    UFUNCTION(BlueprintPure)
+    bool IsPressingKeyForAction(FName ActionName) const;
+    UFUNCTION(BlueprintPure)
+    bool GetAllPressed(TArray<FKey>& Keys, bool Gamepad) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetFirstPressedAction(FKey& Key, bool Gamepad, bool AllowAxis);
+    UFUNCTION(BlueprintCallable)
+    bool GetFirstPressedAxis(FKey& Key, float& Axis, bool Gamepad, bool SecondaryKey);
+    UFUNCTION(BlueprintPure)
+    static FText GetKeyDisplayName(FKey Key);
+    UFUNCTION(BlueprintPure)
+    bool IsPressingGamepadKey(FName ActionName) const;
+    UFUNCTION(BlueprintCallable)
+    void UpdatePressingGamepadKey(FName ActionName);
+    UFUNCTION(BlueprintCallable)
+    void SetUsingGamepad(bool UseGamepad, FName ActionName);
+    UFUNCTION(BlueprintPure)
+    bool GetUsingGamepad() const { return UsingGamepad; }
+
+    UFUNCTION(BlueprintNativeEvent)
+    void OnGamepadChanged();
+
+    // Audio.
+    UFUNCTION(BlueprintCallable)
+    void LoadAudioSettings();
+    UFUNCTION(BlueprintCallable)
+    void SaveAudioSettings();
+
+    // Gameplay and language.
+    UFUNCTION(BlueprintCallable)
+    void LoadGameplaySettings();
+    UFUNCTION(BlueprintCallable)
+    void SaveGameplaySettings();
+    UFUNCTION(BlueprintCallable)
+    void ResetGameplaySettings();
+    UFUNCTION(BlueprintPure)
+    bool GetGameplayBooleanSetting(EGameplayOptionType Setting) const;
+    UFUNCTION(BlueprintPure)
+    float GetGameplayFloatSetting(EGameplayOptionType Setting) const;
+    UFUNCTION(BlueprintCallable)
+    void SetGameplaySetting(EGameplayOptionType Setting, float FloatValue, bool BoolValue);
+    UFUNCTION(BlueprintCallable)
+    void SetLanguage(ELanguage Language);
+
+    // Input mappings.
+    UFUNCTION(BlueprintCallable)
+    void LoadInputSettings();
+    UFUNCTION(BlueprintCallable)
+    void SaveInputSettings();
+    UFUNCTION(BlueprintCallable)
+    void ResetInputSettings();
+
+    // Video.
+    UFUNCTION(BlueprintCallable)
+    void LoadUserSettings();
+    UFUNCTION(BlueprintCallable)
+    void SaveUserSettings();
+    UFUNCTION(BlueprintCallable)
+    void ResetUserSettings();
+    UFUNCTION(BlueprintPure)
+    EWindowMode GetScreenResolution(int32& Wide, int32& Tall) const;
+    UFUNCTION(BlueprintCallable)
+    void SetFullscreenResolution(int32 Wide, int32 Tall, EWindowMode Mode);
+    UFUNCTION(BlueprintPure)
+    EWindowMode GetWantedResolution(int32& Wide, int32& Tall) const;
+    UFUNCTION(BlueprintCallable)
+    void SetWantedResolution(int32 Wide, int32 Tall, EWindowMode Mode);
+    UFUNCTION(BlueprintCallable)
+    void ConfirmFullscreenResolution();
+    UFUNCTION(BlueprintCallable)
+    void RevertFullscreenResolution();
+    UFUNCTION(BlueprintCallable)
+    void GetWindowedResolutions(TArray<FIntPoint>& Resolutions) const;
+    UFUNCTION(BlueprintPure)
+    float GetResolutionScale() const;
+    UFUNCTION(BlueprintCallable)
+    void SetResolutionScale(float Scale);
+    UFUNCTION(BlueprintPure)
+    bool GetVSync() const;
+    UFUNCTION(BlueprintCallable)
+    void SetVSync(bool Enable);
+    UFUNCTION(BlueprintPure)
+    float GetFrameRateLimit() const;
+    UFUNCTION(BlueprintCallable)
+    void SetFrameRateLimit(float Limit);
+
+    // Quality.
+    UFUNCTION(BlueprintPure)
+    int32 GetQualitySetting(EQualityOptionType Setting) const;
+    UFUNCTION(BlueprintCallable)
+    void SetQualitySetting(EQualityOptionType Setting, int32 Value);
+    UFUNCTION(BlueprintCallable)
+    void UpdateLastCustomSettings();
+    UFUNCTION(BlueprintCallable)
+    void ApplyLastCustomSettings();
+
+    void BeginPlay() override;
+    void OnPossess(APawn* InPawn) override;
+    void SetupInputComponent() override;
+
+private:
+    // Removes every action and axis mapping that uses the key.
+    void UnbindKey(const FKey& Key);
+    // Offers every pressed key of the kind, in the engine's order, to Take until it takes one;
+    // keys held since the capture started are skipped until released.
+    bool TakeFirstPressedKey(bool Gamepad, const std::function<bool(const FKey&)>& Take);
+    void ApplyResolution(int32 Wide, int32 Tall, EWindowMode Mode);
+};
