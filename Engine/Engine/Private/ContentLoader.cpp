@@ -65,7 +65,8 @@ UBlueprint* MakeNativeClassAsset(const FString& PackageName, UClass* NativeClass
     {
         return Existing;
     }
-    UBlueprint* Blueprint = NewObject<UBlueprint>(Package, AssetName, RF_Public);
+    // Classes live for the whole run; so do the assets that stand for them.
+    UBlueprint* Blueprint = NewObject<UBlueprint>(Package, AssetName, RF_Public | RF_Standalone);
     Blueprint->GeneratedClass = NativeClass;
     Blueprint->ParentClass = NativeClass->GetSuperClass();
     return Blueprint;
@@ -77,6 +78,15 @@ void Discard(UObject* Object)
     {
         Object->MarkPendingKill();
     }
+}
+
+// Classes are never destroyed (their default objects and instances outlive any collection),
+// so a refused class asset's class moves out of the way, where no path finds it.
+void DiscardClass(UClass* Class)
+{
+    UPackage* Transient = GetTransientPackage();
+    const FName Name = MakeUniqueObjectName(Transient, UClass::StaticClass(), FName("RefusedClassAsset"));
+    Class->Rename(*Name.ToString(), Transient);
 }
 } // namespace
 
@@ -233,7 +243,7 @@ UObject* FContentLoader::CreateFromFile(const FAssetFile& File, FString& OutErro
         UObject* Defaults = Generated->GetDefaultObject();
         if (!ReadObjectFromJson(Defaults, File.Body, File.SourceName, Problem))
         {
-            Discard(Generated);
+            DiscardClass(Generated);
             return Fail(Problem);
         }
         for (auto It = File.Extensions.begin(); It != File.Extensions.end(); ++It)
@@ -241,11 +251,12 @@ UObject* FContentLoader::CreateFromFile(const FAssetFile& File, FString& OutErro
             const FClassAssetExtension* Extension = ClassAssetExtensions().Find(FString(It.key()));
             if (!Extension || !(*Extension)(Generated, It.value(), File.SourceName, Problem))
             {
-                Discard(Generated);
+                DiscardClass(Generated);
                 return Fail(Extension ? Problem : FString::Printf("unknown key \"%s\"", It.key().c_str()));
             }
         }
-        UBlueprint* Blueprint = NewObject<UBlueprint>(Package, AssetName, RF_Public | RF_WasLoaded);
+        // Classes live for the whole run; so does the asset that stands for one.
+        UBlueprint* Blueprint = NewObject<UBlueprint>(Package, AssetName, RF_Public | RF_Standalone | RF_WasLoaded);
         Blueprint->GeneratedClass = Generated;
         Blueprint->ParentClass = Class;
         Blueprint->SetFlags(RF_LoadCompleted);

@@ -138,20 +138,28 @@ TEST_F(ClassAssetTest, ExtensionsReadTheirKeysOfClassAssets)
         }
         return true;
     });
+    // Classes live for the whole run, so each run of the test reads files of new names.
+    static int32 Run = 0;
+    ++Run;
     const FString Root = ContentTest::MakeScratchDir("ClassExtensions");
     ASSERT_TRUE(FPackageName::RegisterMountPoint("/Scratch/", Root));
-    ContentTest::WriteTextFile(Root + "/BP_Tree.json", R"({"ParentClass": "/Script/EngineTests.ContentTestThing", "TestTree": {"Root": 1}})");
-    ContentTest::WriteTextFile(Root + "/BP_BadTree.json", R"({"ParentClass": "/Script/EngineTests.ContentTestThing", "TestTree": 3})");
-    ContentTest::WriteTextFile(Root + "/BP_Unknown.json", R"({"ParentClass": "/Script/EngineTests.ContentTestThing", "Forest": {}})");
+    auto Write = [&](const char* Name, const char* Text) {
+        const FString Unique = FString::Printf("%s_%d", Name, Run);
+        ContentTest::WriteTextFile(Root + "/" + Unique + ".json", Text);
+        return FString::Printf("/Scratch/%s.%s_C", *Unique, *Unique);
+    };
+    const FString TreePath = Write("BP_Tree", R"({"ParentClass": "/Script/EngineTests.ContentTestThing", "TestTree": {"Root": 1}})");
+    const FString BadTreePath = Write("BP_BadTree", R"({"ParentClass": "/Script/EngineTests.ContentTestThing", "TestTree": 3})");
+    const FString UnknownPath = Write("BP_Unknown", R"({"ParentClass": "/Script/EngineTests.ContentTestThing", "Forest": {}})");
 
-    UClass* Tree = LoadClassAsset("/Scratch/BP_Tree.BP_Tree_C");
+    UClass* Tree = LoadClassAsset(*TreePath);
     ASSERT_NE(Tree, nullptr);
     EXPECT_EQ(Seen, Tree);
 
     FString Error;
-    EXPECT_EQ(FContentLoader::LoadObjectFromPath(UClass::StaticClass(), "/Scratch/BP_BadTree.BP_BadTree_C", &Error), nullptr);
-    EXPECT_TRUE(Error.Contains("BP_BadTree.json: \"TestTree\" must be an object")) << *Error;
-    EXPECT_EQ(FContentLoader::LoadObjectFromPath(UClass::StaticClass(), "/Scratch/BP_Unknown.BP_Unknown_C", &Error), nullptr);
+    EXPECT_EQ(FContentLoader::LoadObjectFromPath(UClass::StaticClass(), BadTreePath, &Error), nullptr);
+    EXPECT_TRUE(Error.Contains("\"TestTree\" must be an object")) << *Error;
+    EXPECT_EQ(FContentLoader::LoadObjectFromPath(UClass::StaticClass(), UnknownPath, &Error), nullptr);
     EXPECT_TRUE(Error.Contains("unknown key \"Forest\"")) << *Error;
     FPackageName::UnRegisterMountPoint("/Scratch/");
 }
