@@ -58,7 +58,12 @@ FString WithoutTrailingSlash(FString Dir)
 
 bool FContentStartup::Initialize(const FOptions& Options, FString& OutError)
 {
-    Shutdown();
+    // Tags stay: code may have declared its own before content comes up, and adding a tag
+    // twice changes nothing.
+    UAssetManager::Shutdown();
+    IAssetRegistry::Get().Reset();
+    IPluginManager::Get().Reset();
+    Problems().Empty();
     const FString ContentDir = WithoutTrailingSlash(Options.ContentDir);
     const FString ProjectDir = WithoutTrailingSlash(Options.ProjectDir);
     if (!FPackageName::MountPointExists("/Game/"))

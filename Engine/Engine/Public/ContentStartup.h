@@ -15,6 +15,7 @@ struct FOptions
     FString ContentDir; // mounted as /Game/ when not mounted yet
 };
 
+// Starts over when called again (tags declared so far are kept).
 bool Initialize(const FOptions& Options, FString& OutError);
 // Forgets tags, plug-ins, registry and asset manager (engine exit, tests).
 void Shutdown();
