@@ -12,7 +12,8 @@ static void BM_TimerManagerTick(benchmark::State& State)
     Handles.SetNum(Count);
     for (int32 Index = 0; Index < Count; ++Index)
     {
-        Timers.SetTimer(Handles[Index], [&Calls]() { ++Calls; }, 0.5f + 0.01f * static_cast<float>(Index % 100), true);
+        Timers.SetTimer(
+            Handles[Index], [&Calls]() { ++Calls; }, 0.5f + 0.01f * static_cast<float>(Index % 100), true);
     }
     for (auto _ : State)
     {

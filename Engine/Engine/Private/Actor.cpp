@@ -201,7 +201,8 @@ bool AActor::SetRootComponent(USceneComponent* NewRootComponent)
 {
     if (NewRootComponent && NewRootComponent->GetOwner() != this)
     {
-        UE_LOG(LogActor, Warning, "SetRootComponent: %s does not belong to %s", *NewRootComponent->GetName(), *GetName());
+        UE_LOG(LogActor, Warning, "SetRootComponent: %s does not belong to %s", *NewRootComponent->GetName(),
+               *GetName());
         return false;
     }
     RootComponent = NewRootComponent;

@@ -39,12 +39,14 @@ UEngine* UEngine::CreateEngine()
     if (!GRootProviderAdded)
     {
         GRootProviderAdded = true;
-        FGCRootRegistry::AddProvider([](TArray<UObject*>& OutRoots) {
-            if (GEngine)
+        FGCRootRegistry::AddProvider(
+            [](TArray<UObject*>& OutRoots)
             {
-                OutRoots.Add(GEngine);
-            }
-        });
+                if (GEngine)
+                {
+                    OutRoots.Add(GEngine);
+                }
+            });
     }
     return GEngine;
 }
@@ -144,7 +146,8 @@ bool UEngine::LoadMap(const FString& MapName, const FString& Options, FString& O
         GConfig->GetString(GameMapsSettingsSection, "GlobalDefaultGameMode", GameModePath, GEngineIni);
     }
     if (!GameModePath.IsEmpty() &&
-        !(GameModeClass = ResolveGameModeClass(GameModePath, Level.GameModeClassPath.IsEmpty() ? FString("Engine ini") : Level.SourceName, OutError)))
+        !(GameModeClass = ResolveGameModeClass(
+              GameModePath, Level.GameModeClassPath.IsEmpty() ? FString("Engine ini") : Level.SourceName, OutError)))
     {
         return false;
     }

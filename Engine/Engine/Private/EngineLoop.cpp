@@ -132,7 +132,8 @@ bool FEngineLoop::Init(const FLaunchOptions& InOptions, FString& OutError)
 
     FString GameInstanceClassPath;
     UClass* GameInstanceClass = UGameInstance::StaticClass();
-    if (GConfig && GConfig->GetString(GameMapsSettingsSection, "GameInstanceClass", GameInstanceClassPath, GEngineIni) &&
+    if (GConfig &&
+        GConfig->GetString(GameMapsSettingsSection, "GameInstanceClass", GameInstanceClassPath, GEngineIni) &&
         !GameInstanceClassPath.IsEmpty())
     {
         GameInstanceClass = FLevelLoader::ResolveClass(GameInstanceClassPath);
@@ -206,8 +207,9 @@ bool FEngineLoop::Tick(float DeltaSeconds, FString& OutError)
 bool FEngineLoop::Run(FString& OutError)
 {
     const float FrameTime = static_cast<float>(FLaunchOptions::HeadlessFrameTime);
-    const int32 MaxFrames =
-        Options.MaxFrames > 0 ? Options.MaxFrames : (Options.MaxSeconds > 0.0 ? 0 : FLaunchOptions::DefaultHeadlessFrames);
+    const int32 MaxFrames = Options.MaxFrames > 0
+                                ? Options.MaxFrames
+                                : (Options.MaxSeconds > 0.0 ? 0 : FLaunchOptions::DefaultHeadlessFrames);
     const double Start = NowSeconds();
     double Simulated = 0.0;
     for (;;)

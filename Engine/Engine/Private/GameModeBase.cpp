@@ -68,8 +68,9 @@ APlayerController* AGameModeBase::Login(ULocalPlayer* NewPlayer, const FString& 
     APlayerController* Controller = SpawnPlayerController(Location, Rotation);
     if (!Controller)
     {
-        ErrorMessage = FString::Printf("the player controller class %s cannot be spawned",
-                                       PlayerControllerClass.Get() ? *PlayerControllerClass.Get()->GetPathName() : "None");
+        ErrorMessage =
+            FString::Printf("the player controller class %s cannot be spawned",
+                            PlayerControllerClass.Get() ? *PlayerControllerClass.Get()->GetPathName() : "None");
         return nullptr;
     }
     Controller->SetPlayer(NewPlayer);

@@ -114,7 +114,8 @@ bool ReadTransform(const FJson& Object, FTransform& Out, const FString& Where, F
     FVector Location = FVector::ZeroVector;
     FVector Rotation = FVector::ZeroVector;
     FVector Scale = FVector::OneVector;
-    const std::pair<const char*, FVector*> Parts[] = {{"Location", &Location}, {"Rotation", &Rotation}, {"Scale", &Scale}};
+    const std::pair<const char*, FVector*> Parts[] = {
+        {"Location", &Location}, {"Rotation", &Rotation}, {"Scale", &Scale}};
     for (const auto& [Key, Target] : Parts)
     {
         const auto Part = It->find(Key);
@@ -178,7 +179,8 @@ bool ParseActor(const FJson& Value, const FString& Where, FLevelActorData& Out, 
     if (!CheckKeys(Value, {"Class", "Name", "Transform", "Properties", "Components"}, Where, OutError) ||
         !ReadString(Value, "Class", Out.ClassPath, true, Where, OutError) ||
         !ReadString(Value, "Name", Out.Name, false, Where, OutError) ||
-        !ReadTransform(Value, Out.Transform, Where, OutError) || !ReadProperties(Value, Out.Properties, Where, OutError))
+        !ReadTransform(Value, Out.Transform, Where, OutError) ||
+        !ReadProperties(Value, Out.Properties, Where, OutError))
     {
         return false;
     }
@@ -282,7 +284,8 @@ bool SpawnComponent(AActor* Actor, const FLevelComponentData& Data, const FStrin
     {
         if (Data.ClassPath.IsEmpty())
         {
-            OutError = FString::Printf("%s: the actor has no component \"%s\" and no class is given", *Where, *Data.Name);
+            OutError =
+                FString::Printf("%s: the actor has no component \"%s\" and no class is given", *Where, *Data.Name);
             return false;
         }
         UClass* Class = FLevelLoader::ResolveClass(Data.ClassPath);
@@ -299,7 +302,8 @@ bool SpawnComponent(AActor* Actor, const FLevelComponentData& Data, const FStrin
         if (!Data.AttachTo.IsEmpty())
         {
             USceneComponent* Parent = Cast<USceneComponent>(FindComponentByName(Actor, Data.AttachTo));
-            if (!Parent || Parent == Scene || !Scene->AttachToComponent(Parent, FAttachmentTransformRules::KeepRelativeTransform))
+            if (!Parent || Parent == Scene ||
+                !Scene->AttachToComponent(Parent, FAttachmentTransformRules::KeepRelativeTransform))
             {
                 OutError = FString::Printf("%s: component \"%s\" cannot be attached to \"%s\"", *Where, *Data.Name,
                                            *Data.AttachTo);

@@ -101,9 +101,8 @@ void APlayerController::PushInputComponent(UInputComponent* Input)
 
 bool APlayerController::PopInputComponent(UInputComponent* Input)
 {
-    return PushedInputComponents.RemoveAll([Input](const TWeakObjectPtr<UInputComponent>& Entry) {
-        return Entry.Get() == Input;
-    }) > 0;
+    return PushedInputComponents.RemoveAll([Input](const TWeakObjectPtr<UInputComponent>& Entry)
+                                           { return Entry.Get() == Input; }) > 0;
 }
 
 void APlayerController::BuildInputStack(TArray<UInputComponent*>& InputStack)

@@ -6,8 +6,10 @@ DEFINE_LOG_CATEGORY_STATIC(LogSceneComponent, Log, All);
 
 const FAttachmentTransformRules FAttachmentTransformRules::KeepRelativeTransform(EAttachmentRule::KeepRelative, false);
 const FAttachmentTransformRules FAttachmentTransformRules::KeepWorldTransform(EAttachmentRule::KeepWorld, false);
-const FAttachmentTransformRules FAttachmentTransformRules::SnapToTargetNotIncludingScale(
-    EAttachmentRule::SnapToTarget, EAttachmentRule::SnapToTarget, EAttachmentRule::KeepWorld, false);
+const FAttachmentTransformRules FAttachmentTransformRules::SnapToTargetNotIncludingScale(EAttachmentRule::SnapToTarget,
+                                                                                         EAttachmentRule::SnapToTarget,
+                                                                                         EAttachmentRule::KeepWorld,
+                                                                                         false);
 const FAttachmentTransformRules FAttachmentTransformRules::SnapToTargetIncludingScale(EAttachmentRule::SnapToTarget,
                                                                                       false);
 const FDetachmentTransformRules FDetachmentTransformRules::KeepRelativeTransform(EDetachmentRule::KeepRelative, true);
@@ -87,8 +89,8 @@ void USceneComponent::SetRelativeFromWorld(const FTransform& NewWorld)
     const FTransform Parent = GetParentTransform();
     RelativeLocation =
         bAbsoluteLocation ? NewWorld.GetTranslation() : Parent.InverseTransformPosition(NewWorld.GetTranslation());
-    RelativeRotation = bAbsoluteRotation ? NewWorld.Rotator()
-                                         : (Parent.GetRotation().Inverse() * NewWorld.GetRotation()).Rotator();
+    RelativeRotation =
+        bAbsoluteRotation ? NewWorld.Rotator() : (Parent.GetRotation().Inverse() * NewWorld.GetRotation()).Rotator();
     RelativeScale3D = bAbsoluteScale ? NewWorld.GetScale3D() : SafeDivide(NewWorld.GetScale3D(), Parent.GetScale3D());
     UpdateComponentToWorld();
 }
@@ -328,7 +330,8 @@ bool USceneComponent::AttachToComponent(USceneComponent* Parent, const FAttachme
     Parent->AttachChildren.AddUnique(this);
 
     const FTransform ParentWorld = GetParentTransform();
-    auto Apply = [](EAttachmentRule Rule, auto Relative, auto KeepWorld, auto Snapped) {
+    auto Apply = [](EAttachmentRule Rule, auto Relative, auto KeepWorld, auto Snapped)
+    {
         switch (Rule)
         {
         case EAttachmentRule::KeepWorld:
@@ -341,9 +344,9 @@ bool USceneComponent::AttachToComponent(USceneComponent* Parent, const FAttachme
     };
     RelativeLocation = Apply(AttachmentRules.LocationRule, RelativeLocation,
                              ParentWorld.InverseTransformPosition(OldWorld.GetTranslation()), FVector::ZeroVector);
-    RelativeRotation = Apply(AttachmentRules.RotationRule, RelativeRotation,
-                             (ParentWorld.GetRotation().Inverse() * OldWorld.GetRotation()).Rotator(),
-                             FRotator::ZeroRotator);
+    RelativeRotation =
+        Apply(AttachmentRules.RotationRule, RelativeRotation,
+              (ParentWorld.GetRotation().Inverse() * OldWorld.GetRotation()).Rotator(), FRotator::ZeroRotator);
     RelativeScale3D = Apply(AttachmentRules.ScaleRule, RelativeScale3D,
                             SafeDivide(OldWorld.GetScale3D(), ParentWorld.GetScale3D()), FVector::OneVector);
     UpdateComponentToWorld();

@@ -235,8 +235,8 @@ void FTimerManager::SetTimer(FTimerHandle& InOutHandle, UObject* InObject, FName
 void FTimerManager::SetTimer(FTimerHandle& InOutHandle, const FScriptDelegate& InDelegate, float InRate, bool bInLoop,
                              float InFirstDelay)
 {
-    SetTimer(InOutHandle, FTimerDelegate::CreateUFunction(InDelegate.GetUObject(), InDelegate.GetFunctionName()), InRate,
-             bInLoop, InFirstDelay);
+    SetTimer(InOutHandle, FTimerDelegate::CreateUFunction(InDelegate.GetUObject(), InDelegate.GetFunctionName()),
+             InRate, bInLoop, InFirstDelay);
 }
 
 void FTimerManager::SetTimer(FTimerHandle& InOutHandle, std::function<void()>&& Callback, float InRate, bool bInLoop,

@@ -74,8 +74,8 @@ struct FAttachmentTransformRules
         : LocationRule(InRule), RotationRule(InRule), ScaleRule(InRule), bWeldSimulatedBodies(bInWeldSimulatedBodies)
     {
     }
-    FAttachmentTransformRules(EAttachmentRule InLocationRule, EAttachmentRule InRotationRule, EAttachmentRule InScaleRule,
-                              bool bInWeldSimulatedBodies)
+    FAttachmentTransformRules(EAttachmentRule InLocationRule, EAttachmentRule InRotationRule,
+                              EAttachmentRule InScaleRule, bool bInWeldSimulatedBodies)
         : LocationRule(InLocationRule), RotationRule(InRotationRule), ScaleRule(InScaleRule),
           bWeldSimulatedBodies(bInWeldSimulatedBodies)
     {

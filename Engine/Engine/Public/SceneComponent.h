@@ -100,16 +100,17 @@ public:
     void SetWorldLocationAndRotation(FVector NewLocation, FRotator NewRotation, bool bSweep = false,
                                      FHitResult* OutSweepHitResult = nullptr,
                                      ETeleportType Teleport = ETeleportType::None);
-    void SetWorldTransform(const FTransform& NewTransform, bool bSweep = false,
-                           FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
+    void SetWorldTransform(const FTransform& NewTransform, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
+                           ETeleportType Teleport = ETeleportType::None);
     void AddWorldOffset(FVector DeltaLocation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
                         ETeleportType Teleport = ETeleportType::None);
     void AddWorldRotation(FRotator DeltaRotation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
                           ETeleportType Teleport = ETeleportType::None);
     // A plain scene component has no sockets: every socket is the component's own transform.
     // Components with sockets (a spring arm's end) override both.
-    virtual FTransform GetSocketTransform(FName InSocketName,
-                                          ERelativeTransformSpace TransformSpace = ERelativeTransformSpace::RTS_World) const;
+    virtual FTransform
+    GetSocketTransform(FName InSocketName,
+                       ERelativeTransformSpace TransformSpace = ERelativeTransformSpace::RTS_World) const;
     virtual bool DoesSocketExist(FName InSocketName) const { return false; }
 
     // Attachment. SetupAttachment is for constructors; AttachToComponent applies the rules.

@@ -90,10 +90,9 @@ public:
         return Cast<T>(SpawnActor(Class, &Transform, SpawnParameters));
     }
     template <class T>
-    T* SpawnActorDeferred(UClass* Class, const FTransform& Transform, AActor* Owner = nullptr,
-                          APawn* Instigator = nullptr,
-                          ESpawnActorCollisionHandlingMethod CollisionHandlingOverride =
-                              ESpawnActorCollisionHandlingMethod::Undefined)
+    T* SpawnActorDeferred(
+        UClass* Class, const FTransform& Transform, AActor* Owner = nullptr, APawn* Instigator = nullptr,
+        ESpawnActorCollisionHandlingMethod CollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::Undefined)
     {
         FActorSpawnParameters Parameters;
         Parameters.Owner = Owner;

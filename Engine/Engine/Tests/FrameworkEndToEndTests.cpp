@@ -56,11 +56,13 @@ TEST_F(FrameworkEndToEndTest, GameThreadTasksRunAtTheStartOfTheNextFrame)
     StartEngine("Other");
     TArray<FString> Order;
     AFrameworkTestActor* Lonely = FindActor<AFrameworkTestActor>("Lonely");
-    FGameThreadTasks::Post([&]() {
-        Order.Add(FString::Printf("task ticks=%d", Lonely->TickCount));
-        // Posted from a task: waits for the frame after.
-        FGameThreadTasks::Post([&]() { Order.Add(FString::Printf("inner ticks=%d", Lonely->TickCount)); });
-    });
+    FGameThreadTasks::Post(
+        [&]()
+        {
+            Order.Add(FString::Printf("task ticks=%d", Lonely->TickCount));
+            // Posted from a task: waits for the frame after.
+            FGameThreadTasks::Post([&]() { Order.Add(FString::Printf("inner ticks=%d", Lonely->TickCount)); });
+        });
     EXPECT_TRUE(Order.IsEmpty());
     ASSERT_TRUE(Frame());
     ASSERT_TRUE(Frame());

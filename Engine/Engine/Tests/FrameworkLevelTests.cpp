@@ -25,7 +25,8 @@ TEST(FrameworkLevelFile, RefusesMalformedLevelsNamingTheEntry)
          "Transform Location must be an array of three finite numbers"},
         {R"({"Actors": [{"Class": "/Script/Engine.Actor", "Transform": {"Scale": [1, "x", 2]}}]})",
          "Transform Scale must be"},
-        {R"({"Actors": [{"Class": "/Script/Engine.Actor", "Transform": {"Spin": [1, 2, 3]}}]})", "unknown key \"Spin\""},
+        {R"({"Actors": [{"Class": "/Script/Engine.Actor", "Transform": {"Spin": [1, 2, 3]}}]})",
+         "unknown key \"Spin\""},
         {R"({"Actors": [{"Class": "/Script/Engine.Actor", "Transform": {"Location": [1e39, 0, 0]}}]})",
          "Transform Location must be"},
         {R"({"Actors": [{"Class": "/Script/Engine.Actor", "Properties": []}]})", "\"Properties\" must be an object"},
@@ -51,7 +52,8 @@ TEST(FrameworkLevelFile, ReadsActorsTransformsAndComponentsInOrder)
 {
     FLevelData Level;
     FString Error;
-    ASSERT_TRUE(FLevelLoader::ReadFile(FrameworkTest::ContentDir() + "/Maps/FrameworkTest.json", Level, Error)) << *Error;
+    ASSERT_TRUE(FLevelLoader::ReadFile(FrameworkTest::ContentDir() + "/Maps/FrameworkTest.json", Level, Error))
+        << *Error;
     ASSERT_EQ(Level.Actors.Num(), 3);
     EXPECT_EQ(Level.Actors[0].Name, FString("Node_12"));
     EXPECT_EQ(Level.Actors[0].ClassPath, FString("/Script/EngineTests.FrameworkTestActor"));
@@ -75,7 +77,8 @@ TEST_F(FrameworkLevelTest, LevelActorsHaveStablePathsPropertiesAndComponents)
     AFrameworkTestActor* Node = FindActor<AFrameworkTestActor>("Node_12");
     ASSERT_NE(Node, nullptr);
     EXPECT_EQ(Node->GetPathName(), FString("/Game/Maps/FrameworkTest.FrameworkTest:PersistentLevel.Node_12"));
-    EXPECT_EQ(FindObject<AFrameworkTestActor>(nullptr, TEXT("/Game/Maps/FrameworkTest.FrameworkTest:PersistentLevel.Node_12")),
+    EXPECT_EQ(FindObject<AFrameworkTestActor>(nullptr,
+                                              TEXT("/Game/Maps/FrameworkTest.FrameworkTest:PersistentLevel.Node_12")),
               Node);
     EXPECT_EQ(Node->Score, 7);
     EXPECT_FLOAT_EQ(Node->TimerRate, 0.5f);

@@ -157,7 +157,8 @@ TEST_F(FrameworkTimerTest, CallbacksMaySetAndClearTimers)
     Timers.SetTimer(Victim, Record("Victim"), 0.5f, false);
     Timers.SetTimer(
         Self,
-        [&]() {
+        [&]()
+        {
             Calls.Add("Self");
             // Counts from now: due one second after this call.
             Timers.SetTimer(Chained, Record("Chained"), 1.f, false);
@@ -286,7 +287,8 @@ TEST_F(FrameworkTimerTest, ACallbackThatSetsItselfAgainWaitsForTheNextStep)
 {
     FTimerHandle Handle;
     int32 Calls = 0;
-    std::function<void()> Again = [&]() {
+    std::function<void()> Again = [&]()
+    {
         ++Calls;
         Timers.SetTimer(Handle, FTimerDelegate::CreateLambda(Again), 1.f, false, 0.f);
     };
