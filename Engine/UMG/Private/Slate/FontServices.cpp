@@ -39,6 +39,8 @@ struct FFreeTypeFontProvider::FImpl
     std::map<std::tuple<std::string, int32, uint32>, float> Advances;
     std::map<std::tuple<std::string, int32, uint32>, FGlyphImage> Glyphs;
     std::map<std::tuple<std::string, int32>, FFontFaceMetrics> Metrics;
+    // The file of each font object and typeface (the default font's under a null object).
+    std::map<std::tuple<const UObject*, int32, int32>, std::string> Files;
     TSet<FString> Reported;
 
     FImpl()
@@ -79,18 +81,27 @@ struct FFreeTypeFontProvider::FImpl
         {
             return nullptr;
         }
-        FString Error;
-        FString Path = FSlateFontServices::Get().ResolveFontFile(Font);
-        if (Path.IsEmpty())
+        const auto FileKey = std::make_tuple(Font.FontObject, Font.TypefaceFontName.GetComparisonIndex(), Font.TypefaceFontName.GetNumber());
+        auto File = Files.find(FileKey);
+        if (File == Files.end())
         {
-            Path = FFreeTypeFontProvider::FindDefaultFontFile(Font.TypefaceFontName, &Error);
+            FString Error;
+            FString Path = FSlateFontServices::Get().ResolveFontFile(Font);
             if (Path.IsEmpty())
             {
-                Report(Error);
-                return nullptr;
+                Path = FFreeTypeFontProvider::FindDefaultFontFile(Font.TypefaceFontName, &Error);
+                if (Path.IsEmpty())
+                {
+                    Report(Error);
+                }
             }
+            File = Files.emplace(FileKey, Path.ToStdString()).first;
         }
-        OutPath = Path.ToStdString();
+        if (File->second.empty())
+        {
+            return nullptr;
+        }
+        OutPath = File->second;
         FFace& Entry = Faces[OutPath];
         if (!Entry.Face)
         {
@@ -163,6 +174,11 @@ FString FFreeTypeFontProvider::FindDefaultFontFile(FName Typeface, FString* OutE
                                     File, *Dir);
     }
     return FString();
+}
+
+void FFreeTypeFontProvider::FlushFontFiles()
+{
+    Impl->Files.clear();
 }
 
 bool FFreeTypeFontProvider::GetMetrics(const FSlateFontInfo& Font, float PixelSize, FFontFaceMetrics& OutMetrics)
@@ -319,6 +335,15 @@ IFontProvider& FSlateFontServices::GetProvider()
         Provider = MakeShared<FFreeTypeFontProvider>();
     }
     return *Provider;
+}
+
+void FSlateFontServices::SetFontObjectResolver(FFontObjectResolver InResolver)
+{
+    FontObjectResolver = std::move(InResolver);
+    if (Provider.IsValid())
+    {
+        Provider->FlushFontFiles();
+    }
 }
 
 FString FSlateFontServices::ResolveFontFile(const FSlateFontInfo& Font) const

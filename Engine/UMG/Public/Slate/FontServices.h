@@ -37,6 +37,8 @@ public:
     virtual float GetKerning(const FSlateFontInfo& Font, float PixelSize, uint32 Left, uint32 Right) { return 0.f; }
     // Null for a character that draws nothing (white space, a missing glyph).
     virtual const FGlyphImage* GetGlyphImage(const FSlateFontInfo& Font, float PixelSize, uint32 CodePoint) = 0;
+    // Forgets which file each font uses (the font objects changed).
+    virtual void FlushFontFiles() {}
 };
 
 // Fonts read from font files with FreeType. Without a font object the default font is DejaVu
@@ -53,6 +55,7 @@ public:
     float GetAdvance(const FSlateFontInfo& Font, float PixelSize, uint32 CodePoint) override;
     float GetKerning(const FSlateFontInfo& Font, float PixelSize, uint32 Left, uint32 Right) override;
     const FGlyphImage* GetGlyphImage(const FSlateFontInfo& Font, float PixelSize, uint32 CodePoint) override;
+    void FlushFontFiles() override;
 
     // The folder the default font files are looked for in (the Debian one unless changed,
     // e.g. by the environment variable TESSARON_FONT_DIR).
@@ -92,7 +95,7 @@ public:
 
     // How a font object (a UFont) names its file for a typeface; set by the object layer.
     using FFontObjectResolver = std::function<FString(const UObject* FontObject, FName Typeface)>;
-    void SetFontObjectResolver(FFontObjectResolver InResolver) { FontObjectResolver = std::move(InResolver); }
+    void SetFontObjectResolver(FFontObjectResolver InResolver);
     FString ResolveFontFile(const FSlateFontInfo& Font) const;
 
     // Points at 96 dpi to pixels, times Scale.

@@ -100,6 +100,7 @@ public:
     int32 RemoveSlot(const TSharedRef<SWidget>& Child);
     void ClearChildren() { Children.Empty(); }
     int32 GetNumWidgets() const { return Children.Num(); }
+    int32 NumSlots() const { return Children.Num(); }
     FOverlaySlot& GetSlot(int32 Index) { return Children[Index]; }
     FChildren* GetChildren() override { return &Children; }
 

@@ -20,6 +20,7 @@ public:
     int32 GetActiveWidgetIndex() const { return ActiveIndex; }
     TSharedPtr<SWidget> GetActiveWidget() const;
     int32 GetNumWidgets() const { return Children.Num(); }
+    int32 NumSlots() const { return Children.Num(); }
     FSlot& GetSlot(int32 Index) { return Children[Index]; }
     FChildren* GetChildren() override { return &Children; }
 

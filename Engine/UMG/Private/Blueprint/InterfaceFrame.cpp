@@ -1,0 +1,352 @@
+#include "Blueprint/InterfaceFrame.h"
+
+#include "Blueprint/GameViewportClient.h"
+#include "Blueprint/UserWidget.h"
+#include "DisplayDevice.h"
+#include "Engine.h"
+#include "EngineLoop.h"
+#include "PlayerController.h"
+#include "ScreenshotRequest.h"
+#include "Slate/FontServices.h"
+#include "Slate/SlateApplication.h"
+#include "Slate/Utf8.h"
+#include "UserInterfaceSettings.h"
+#include "UMGResources.h"
+#include "World.h"
+
+namespace
+{
+enum class EQueuedInput : uint8
+{
+    Move,
+    Button,
+    DoubleClick,
+    Wheel,
+    Key,
+    Text,
+};
+
+struct FQueuedInput
+{
+    EQueuedInput Type = EQueuedInput::Move;
+    FVector2D Position = FVector2D(0.f, 0.f);
+    FKey Key;
+    bool bPressed = false;
+    float Delta = 0.f;
+    FString Text;
+};
+
+struct FFrameState
+{
+    bool bRunning = false;
+    UGameViewportClient* Viewport = nullptr;
+    TArray<FQueuedInput> Queue;
+    TWeakObjectPtr<UWorld> LastWorld;
+    FInterfaceFrame::FUnhandledKeyRouter KeyRouter;
+    FInterfaceFrame::FUnhandledAxisRouter AxisRouter;
+};
+
+FFrameState& State()
+{
+    static FFrameState Instance;
+    return Instance;
+}
+
+APlayerController* FirstLocalPlayer()
+{
+    if (!GEngine || !GEngine->World)
+    {
+        return nullptr;
+    }
+    return GEngine->GetFirstLocalPlayerController(GEngine->World);
+}
+
+void RouteKey(const FKey& Key, EInputEvent Event)
+{
+    if (State().KeyRouter)
+    {
+        State().KeyRouter(Key, Event);
+    }
+    else if (APlayerController* Player = FirstLocalPlayer())
+    {
+        Player->InputKey(Key, Event);
+    }
+}
+
+void RouteAxis(const FKey& Key, float Delta)
+{
+    if (State().AxisRouter)
+    {
+        State().AxisRouter(Key, Delta);
+    }
+    else if (APlayerController* Player = FirstLocalPlayer())
+    {
+        Player->InputAxis(Key, Delta);
+    }
+}
+
+// The window follows the display's viewport and the interface scale.
+void SyncWindow()
+{
+    const FIntPoint Size = FDisplayDevice::Get().GetViewportSize();
+    const TSharedRef<SWindow> Window = FSlateApplication::Get().GetWindow();
+    Window->SetSizeInPixels(Size);
+    Window->SetDPIScale(GetDefault<UUserInterfaceSettings>()->GetDPIScaleBasedOnSize(Size));
+}
+
+// Widgets of a world that ended leave the viewport with it.
+void DropWidgetsOfGoneWorlds()
+{
+    UWorld* Current = GEngine ? GEngine->World : nullptr;
+    if (State().LastWorld.Get() == Current && State().LastWorld.IsValid() == (Current != nullptr))
+    {
+        return;
+    }
+    State().LastWorld = Current;
+    if (!State().Viewport)
+    {
+        return;
+    }
+    const TArray<UUserWidget*> Shown = State().Viewport->GetViewportWidgets();
+    for (UUserWidget* Widget : Shown)
+    {
+        if (!IsValid(Widget))
+        {
+            continue;
+        }
+        UWorld* World = Widget->GetWorld();
+        if (World && World != Current)
+        {
+            Widget->RemoveFromParent();
+        }
+    }
+}
+} // namespace
+
+void FInterfaceFrame::Startup()
+{
+    FFrameState& S = State();
+    if (S.bRunning)
+    {
+        return;
+    }
+    S.bRunning = true;
+    FSlateApplication::Create();
+    S.Viewport = NewObject<UGameViewportClient>(GetTransientPackage());
+    S.Viewport->AddToRoot();
+    S.Viewport->InstallInWindow();
+    FUMGResources::Install();
+    FSlateApplication::Get().SetUnhandledKeyHandler([](const FKey& Key, EInputEvent Event) { RouteKey(Key, Event); });
+    FSlateApplication::Get().SetUnhandledWheelHandler([](float Delta) {
+        RouteAxis(EKeys::MouseWheelAxis, Delta);
+        RouteKey(Delta > 0.f ? EKeys::MouseScrollUp : EKeys::MouseScrollDown, IE_Pressed);
+        RouteKey(Delta > 0.f ? EKeys::MouseScrollUp : EKeys::MouseScrollDown, IE_Released);
+    });
+    if (GEngine)
+    {
+        SyncWindow();
+    }
+}
+
+void FInterfaceFrame::Shutdown()
+{
+    FFrameState& S = State();
+    if (!S.bRunning)
+    {
+        return;
+    }
+    if (S.Viewport)
+    {
+        S.Viewport->RemoveAllViewportWidgets();
+        S.Viewport->RemoveFromRoot();
+        S.Viewport->MarkPendingKill();
+        S.Viewport->Layers.Reset();
+        S.Viewport = nullptr;
+    }
+    FUMGResources::Uninstall();
+    FSlateApplication::Shutdown();
+    S.Queue.Empty();
+    S.LastWorld.Reset();
+    S.bRunning = false;
+}
+
+bool FInterfaceFrame::IsRunning()
+{
+    return State().bRunning;
+}
+
+void FInterfaceFrame::Tick(float DeltaSeconds)
+{
+    if (!State().bRunning)
+    {
+        return;
+    }
+    SyncWindow();
+    DropWidgetsOfGoneWorlds();
+    FlushInput();
+    const bool bScreenshot = FScreenshotRequest::IsScreenshotRequested();
+    FSlateApplication::Get().Tick(DeltaSeconds, bScreenshot && FScreenshotRequest::ShouldShowUI());
+    if (bScreenshot)
+    {
+        const FIntPoint Size = FSlateApplication::Get().GetWindow()->GetSizeInPixels();
+        FSlateImagePixels Pixels;
+        if (FScreenshotRequest::ShouldShowUI())
+        {
+            FSlateSoftwareRenderer::Render(FSlateApplication::Get().GetDrawElements(), Size.X, Size.Y, Pixels);
+        }
+        else
+        {
+            Pixels.Init(Size.X, Size.Y, FColor(0, 0, 0, 255));
+        }
+        FScreenshotRequest::OnFramePainted(Size, &Pixels.Pixels);
+    }
+}
+
+FSlateImagePixels FInterfaceFrame::PaintScreen()
+{
+    FSlateImagePixels Pixels;
+    if (!State().bRunning)
+    {
+        return Pixels;
+    }
+    FSlateApplication::Get().Tick(0.f, true);
+    const FIntPoint Size = FSlateApplication::Get().GetWindow()->GetSizeInPixels();
+    FSlateSoftwareRenderer::Render(FSlateApplication::Get().GetDrawElements(), Size.X, Size.Y, Pixels);
+    return Pixels;
+}
+
+void FInterfaceFrame::QueuePointerMove(const FVector2D& Position)
+{
+    FQueuedInput Input;
+    Input.Type = EQueuedInput::Move;
+    Input.Position = Position;
+    State().Queue.Add(Input);
+}
+
+void FInterfaceFrame::QueueButton(const FKey& Button, bool bPressed)
+{
+    FQueuedInput Input;
+    Input.Type = EQueuedInput::Button;
+    Input.Key = Button;
+    Input.bPressed = bPressed;
+    State().Queue.Add(Input);
+}
+
+void FInterfaceFrame::QueueDoubleClick(const FKey& Button)
+{
+    FQueuedInput Input;
+    Input.Type = EQueuedInput::DoubleClick;
+    Input.Key = Button;
+    State().Queue.Add(Input);
+}
+
+void FInterfaceFrame::QueueWheel(float Delta)
+{
+    FQueuedInput Input;
+    Input.Type = EQueuedInput::Wheel;
+    Input.Delta = Delta;
+    State().Queue.Add(Input);
+}
+
+void FInterfaceFrame::QueueKey(const FKey& Key, bool bPressed)
+{
+    FQueuedInput Input;
+    Input.Type = EQueuedInput::Key;
+    Input.Key = Key;
+    Input.bPressed = bPressed;
+    State().Queue.Add(Input);
+}
+
+void FInterfaceFrame::QueueText(const FString& Text)
+{
+    TArray<uint32> CodePoints;
+    FUtf8::Decode(Text, 0, Text.Len(), CodePoints);
+    for (uint32 CodePoint : CodePoints)
+    {
+        FQueuedInput Input;
+        Input.Type = EQueuedInput::Text;
+        FUtf8::AppendCodePoint(Input.Text, CodePoint);
+        State().Queue.Add(Input);
+    }
+}
+
+void FInterfaceFrame::FlushInput()
+{
+    if (!State().bRunning)
+    {
+        State().Queue.Empty();
+        return;
+    }
+    FSlateApplication& App = FSlateApplication::Get();
+    // Handlers may queue more; those wait for the next flush.
+    const TArray<FQueuedInput> Pending = State().Queue;
+    State().Queue.Empty();
+    for (const FQueuedInput& Input : Pending)
+    {
+        switch (Input.Type)
+        {
+        case EQueuedInput::Move:
+        {
+            const FVector2D Delta = Input.Position - App.GetCursorPos();
+            if (!App.ProcessMouseMove(Input.Position))
+            {
+                RouteAxis(EKeys::MouseX, Delta.X);
+                RouteAxis(EKeys::MouseY, -Delta.Y);
+            }
+            break;
+        }
+        case EQueuedInput::Button:
+            if (Input.bPressed)
+            {
+                App.ProcessMouseButtonDown(Input.Key);
+            }
+            else
+            {
+                App.ProcessMouseButtonUp(Input.Key);
+            }
+            break;
+        case EQueuedInput::DoubleClick:
+            App.ProcessMouseButtonDoubleClick(Input.Key);
+            break;
+        case EQueuedInput::Wheel:
+            App.ProcessMouseWheel(Input.Delta);
+            break;
+        case EQueuedInput::Key:
+            if (Input.bPressed)
+            {
+                App.ProcessKeyDown(Input.Key);
+            }
+            else
+            {
+                App.ProcessKeyUp(Input.Key);
+            }
+            break;
+        case EQueuedInput::Text:
+            App.ProcessKeyChar(Input.Text);
+            break;
+        }
+    }
+}
+
+void FInterfaceFrame::SetUnhandledInputRouters(FUnhandledKeyRouter KeyRouter, FUnhandledAxisRouter AxisRouter)
+{
+    State().KeyRouter = std::move(KeyRouter);
+    State().AxisRouter = std::move(AxisRouter);
+}
+
+namespace
+{
+// The interface starts with the engine and runs as the engine loop's interface frame.
+[[maybe_unused]] const bool RegisteredWithEngineLoop = [] {
+    FEngineLoop::AddStartupStep("Interface", [](FString& OutError) {
+        if (FInterfaceFrame::IsRunning())
+        {
+            FInterfaceFrame::Shutdown();
+        }
+        FInterfaceFrame::Startup();
+        FEngineLoop::SetInterfaceFrameHook(&FInterfaceFrame::Tick);
+        return true;
+    });
+    return true;
+}();
+} // namespace

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "InputCoreTypes.h"
+#include "Slate/SoftwareRenderer.h"
+
+#include <functional>
+
+// The interface's part of every engine frame (the engine loop's interface hook), after the
+// world tick:
+//   1. the window follows the display's viewport size and the interface DPI scale;
+//   2. widgets of a world that is gone leave the viewport;
+//   3. queued input is routed (pointer moves raise enter and leave, presses go to the widget
+//      under the pointer, keys to the focused widget); what no widget takes goes to the
+//      first local player controller;
+//   4. the paint pass: every shown widget ticks, is measured, arranged and registered for
+//      hit testing, and the hover follows widgets that moved;
+//   5. pixels are painted only when asked: a pending screenshot request receives the frame.
+//
+// The interface starts with the engine (a start-up step of the engine loop); tests and
+// tools may start it on their own.
+class FInterfaceFrame
+{
+public:
+    static void Startup();
+    static void Shutdown();
+    static bool IsRunning();
+
+    static void Tick(float DeltaSeconds);
+    // Runs a paint pass now and rasterises it.
+    static FSlateImagePixels PaintScreen();
+
+    // Input for the next frame, in pixels of the viewport.
+    static void QueuePointerMove(const FVector2D& Position);
+    static void QueueButton(const FKey& Button, bool bPressed);
+    static void QueueDoubleClick(const FKey& Button);
+    static void QueueWheel(float Delta);
+    static void QueueKey(const FKey& Key, bool bPressed);
+    // Typed text, one character event per code point.
+    static void QueueText(const FString& Text);
+    // Routes everything queued now (instead of at the next frame).
+    static void FlushInput();
+
+    // Where input no widget takes goes; by default the first local player controller's
+    // InputKey and InputAxis.
+    using FUnhandledKeyRouter = std::function<void(const FKey& Key, EInputEvent Event)>;
+    using FUnhandledAxisRouter = std::function<void(const FKey& Key, float Delta)>;
+    static void SetUnhandledInputRouters(FUnhandledKeyRouter KeyRouter, FUnhandledAxisRouter AxisRouter);
+};
