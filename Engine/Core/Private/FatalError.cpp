@@ -1,5 +1,7 @@
 #include "Misc/FatalError.h"
 
+#include "FormatVarArgs.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -27,15 +29,8 @@ void Report(const char* File, int32 Line, const char* Format, ...)
 {
     va_list Args;
     va_start(Args, Format);
-    va_list Copy;
-    va_copy(Copy, Args);
-    const int Needed = std::vsnprintf(nullptr, 0, Format, Copy);
-    va_end(Copy);
-    std::string Text(static_cast<size_t>(Needed > 0 ? Needed : 0) + 1, '\0');
-    std::vsnprintf(Text.data(), Text.size(), Format, Args);
+    const FString Message(FormatVarArgs(Format, Args));
     va_end(Args);
-    Text.resize(static_cast<size_t>(Needed > 0 ? Needed : 0));
-    const FString Message(std::move(Text));
 
     FFatalState& State = FFatalState::Get();
     if (State.Handler)

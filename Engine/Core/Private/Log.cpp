@@ -1,4 +1,6 @@
 #include "Logging/Log.h"
+
+#include "FormatVarArgs.h"
 #include "Misc/FatalError.h"
 
 #include <algorithm>
@@ -79,15 +81,8 @@ void Write(const FLogCategory& Category, ELogVerbosity Verbosity, const char* Fo
     }
     va_list Args;
     va_start(Args, Format);
-    va_list Copy;
-    va_copy(Copy, Args);
-    const int Needed = std::vsnprintf(nullptr, 0, Format, Copy);
-    va_end(Copy);
-    std::string Text(static_cast<size_t>(std::max(Needed, 0)) + 1, '\0');
-    std::vsnprintf(Text.data(), Text.size(), Format, Args);
+    const FString Message(FormatVarArgs(Format, Args));
     va_end(Args);
-    Text.resize(static_cast<size_t>(std::max(Needed, 0)));
-    const FString Message(std::move(Text));
 
     if (Verbosity == ELogVerbosity::Fatal)
     {

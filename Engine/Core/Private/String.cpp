@@ -1,5 +1,7 @@
 #include "Containers/String.h"
 
+#include "FormatVarArgs.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdarg>
@@ -27,21 +29,27 @@ static bool IsSpace(char C)
     return C == ' ' || C == '\t' || C == '\n' || C == '\r' || C == '\v' || C == '\f';
 }
 
-FString FString::Printf(const char* Format, ...)
+std::string FormatVarArgs(const char* Format, va_list Args)
 {
-    va_list Args;
-    va_start(Args, Format);
     va_list Copy;
     va_copy(Copy, Args);
     const int Needed = std::vsnprintf(nullptr, 0, Format, Copy);
     va_end(Copy);
-    FString Result;
-    if (Needed > 0)
+    if (Needed <= 0)
     {
-        Result.Data.resize(static_cast<size_t>(Needed) + 1);
-        std::vsnprintf(Result.Data.data(), Result.Data.size(), Format, Args);
-        Result.Data.resize(static_cast<size_t>(Needed));
+        return std::string();
     }
+    std::string Text(static_cast<size_t>(Needed) + 1, '\0');
+    std::vsnprintf(Text.data(), Text.size(), Format, Args);
+    Text.resize(static_cast<size_t>(Needed));
+    return Text;
+}
+
+FString FString::Printf(const char* Format, ...)
+{
+    va_list Args;
+    va_start(Args, Format);
+    FString Result(FormatVarArgs(Format, Args));
     va_end(Args);
     return Result;
 }
