@@ -11,7 +11,7 @@
 // collections for content, with a callback when a load has finished. The game's asset
 // manager derives from it. Every function does nothing unless the engine's asset manager is
 // one of these.
-UCLASS()
+UCLASS(Config = Engine)
 class UEENM_AssetManager : public UAssetManager
 {
     GENERATED_BODY()

@@ -42,6 +42,7 @@ protected:
 TEST_F(ContentTest, TheEnginesAssetManagerIsTheEventAssetManagerAndListsTheThreeTypes)
 {
     ASSERT_NE(AssetManager(), nullptr);
+    EXPECT_EQ(UEENM_AssetManager::StaticClass()->GetConfigName(), FString("Engine")) << "it keeps the engine's config section";
     TArray<FPrimaryAssetId> Ids;
     ASSERT_TRUE(AssetManager()->GetPrimaryAssetIdList(UEENM_AssetManager::EventType, Ids));
     EXPECT_EQ(Ids.Num(), 2);
