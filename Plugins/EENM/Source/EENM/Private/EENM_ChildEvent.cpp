@@ -7,6 +7,7 @@
 #include "EENM_EventManager.h"
 #include "EENM_FunctionCalls.h"
 #include "EENM_TextFormatting.h"
+#include "EENM_Numbers.h"
 
 namespace
 {
@@ -57,8 +58,9 @@ void UEENM_ChildEvent::InitFromSelector(AEENM_EventManager* Manager, UEENM_Event
 
     const float High = Selector.TimerMax->CalculateValue() + TimerBias;
     const float Low = Selector.TimerMin->CalculateValue() + TimerBias;
-    // Not-a-number bounds give the most negative integer, which becomes 0 like any negative timer.
-    Timer = FMath::Max(0, FMath::TruncToInt(Low + FMath::FRand() * (High - Low)));
+    // Not-a-number bounds give 0 like any negative timer; a draw past the 32-bit range waits as
+    // long as a timer can instead of falling due at once.
+    Timer = FMath::Max(0, EENM_Numbers::TruncSaturated(Low + FMath::FRand() * (High - Low)));
 
     // Selector entries map to the child event's slots by position; surplus entries have no slot.
     Targets.Empty();

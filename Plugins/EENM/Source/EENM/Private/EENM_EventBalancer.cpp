@@ -2,6 +2,7 @@
 
 #include "EENM_EventManager.h"
 #include "EENM_TargetInterface.h"
+#include "EENM_Numbers.h"
 
 namespace
 {
@@ -132,7 +133,8 @@ bool UEENM_EventBalancer::SelectCategory(AEENM_EventManager* Manager, const TArr
                                                                   [&](const FEENM_CategoryFunction& R) { return R.CategoryName == Copies[i].CategoryName; })
                                                             : nullptr;
         const float Scale = Requirement ? Requirement->CategoryProbabilityScale : 1.f;
-        const int32 Weight = FMath::TruncToInt((static_cast<float>(Copies[i].Weight) * 1000.f) * Scale);
+        // A scale of not-a-number weighs nothing; a weight past the 32-bit range stays the heaviest.
+        const int32 Weight = EENM_Numbers::TruncSaturated((static_cast<float>(Copies[i].Weight) * 1000.f) * Scale);
         if (Weight <= 0)
         {
             Copies.RemoveAt(i);

@@ -2,6 +2,7 @@
 #include "EENM_Event.h"
 #include "EENM_EventManager.h"
 #include "EENM_TargetScript.h"
+#include "EENM_Numbers.h"
 
 TMap<FName, int32> AEENM_EventManager::SnapshotGlobalData()
 {
@@ -11,7 +12,7 @@ TMap<FName, int32> AEENM_EventManager::SnapshotGlobalData()
         const FName Name = GlobalDataTypes[i].Name;
         if (!Snapshot.Contains(Name))
         {
-            Snapshot.Add(Name, FMath::TruncToInt(ReadGlobalData(i)));
+            Snapshot.Add(Name, EENM_Numbers::TruncSaturated(ReadGlobalData(i)));
         }
     }
     return Snapshot;
@@ -22,7 +23,7 @@ void AEENM_EventManager::StoreGlobalDataChanges(FEENM_ActiveEvent& Record, const
     Record.GlobalDataChanges.Empty();
     for (const TPair<FName, int32>& Entry : After)
     {
-        // In 64 bits: a value that became unreadable (the most negative integer) must not overflow.
+        // In 64 bits: the difference of two saturated values must not overflow.
         const int64 Change = static_cast<int64>(Entry.Value) - static_cast<int64>(Before.FindRef(Entry.Key));
         if (Change != 0)
         {

@@ -1,5 +1,8 @@
 #include "EENMTestFixture.h"
 
+#include <cmath>
+#include <limits>
+
 namespace
 {
 class BalancerTest : public FEENMTest
@@ -144,21 +147,41 @@ TEST_F(BalancerTest, CategoryWeightsAreScaledByAThousandAndTheirProbabilityScale
     }
 }
 
-TEST_F(BalancerTest, ACategoryWithScaleZeroIsNeverChosen)
+TEST_F(BalancerTest, ACategoryWithScaleZeroNegativeOrNotANumberIsNeverChosen)
 {
     UEENMTestFamily* Family = MakeFamily("House");
     Balancer()->SetCategoryObject(Family, false);
-    SetScale("Never", 0.f);
-    for (int32 i = 0; i < 50; ++i)
+    const float Scales[] = {0.f, -1.f, std::nanf("")};
+    for (const float Scale : Scales)
     {
-        FName Picked;
-        ASSERT_TRUE(Balancer()->SelectCategory(Manager, {"Never", "Often"}, Picked));
-        EXPECT_EQ(Picked, FName("Often"));
+        Manager->CategoryRequirements.Empty();
+        SetScale("Never", Scale);
+        for (int32 i = 0; i < 20; ++i)
+        {
+            FName Picked;
+            ASSERT_TRUE(Balancer()->SelectCategory(Manager, {"Never", "Often"}, Picked));
+            EXPECT_EQ(Picked, FName("Often")) << "scale " << Scale;
+        }
     }
     FName Picked = "Unchanged";
     EXPECT_FALSE(Balancer()->SelectCategory(Manager, {"Never"}, Picked));
     EXPECT_FALSE(Balancer()->SelectCategory(Manager, {}, Picked));
     EXPECT_EQ(Picked, FName("Unchanged"));
+}
+
+TEST_F(BalancerTest, AScaledWeightPastTheIntegerRangeStaysTheHeaviest)
+{
+    UEENMTestFamily* Family = MakeFamily("House");
+    Balancer()->SetCategoryObject(Family, false);
+    AddCategoryRow("Huge", Family, MAX_int32);
+    AddCategoryRow("Small", Family, 1);
+    SetScale("Small", std::numeric_limits<float>::infinity());
+    for (int32 i = 0; i < 20; ++i)
+    {
+        FName Picked;
+        ASSERT_TRUE(Balancer()->SelectCategory(Manager, {"Huge", "Small"}, Picked));
+        EXPECT_EQ(Picked, FName("Huge")) << "both saturate; the draw range ends before the second";
+    }
 }
 
 TEST_F(BalancerTest, UsedCategoryDropsToOneWhileTheOthersGrow)

@@ -102,7 +102,7 @@ TEST_F(ChildEventTest, OutcomesScheduleChildEventsWithTimersFromTheirFormulas)
         float Max;
         int32 Low;
         int32 High;
-    } Cases[] = {{2.f, 2.f, 2, 2}, {-3.f, -1.f, 0, 0}, {3.f, 7.f, 3, 7}, {std::nanf(""), 2.f, 0, 0}};
+    } Cases[] = {{2.f, 2.f, 2, 2}, {-3.f, -1.f, 0, 0}, {3.f, 7.f, 3, 7}, {std::nanf(""), 2.f, 0, 0}, {1e10f, 1e10f, MAX_int32, MAX_int32}};
     for (const auto& Case : Cases)
     {
         UEENM_ChildEvent* Child = RunParent(Parent(Case.Min, Case.Max));

@@ -168,20 +168,34 @@ TEST_F(OutcomeTest, ValueChangesOfGlobalDataAndTargetFloats)
     }
 }
 
-TEST_F(OutcomeTest, ADivisionByAZeroCustomAmountIsSkipped)
+TEST_F(OutcomeTest, ADivisionByAnAmountOfZeroOrNotANumberIsSkipped)
 {
-    Manager->Treasury = 12.f;
-    UEENM_Event* Event = ChoiceEvent("E_Divide", 0.f, 0.f);
-    FEENM_CustomData& Zero = Event->CustomData.AddDefaulted_GetRef();
-    Zero.Name = "Zero";
-    Zero.Data = Scalar(Event, 0.f);
-    FEENM_GlobalDataChange& Change = AddOutcome(Event, 0, 0, 0, 0).GlobalDataChanges.AddDefaulted_GetRef();
-    Change.GlobalData.Name = "Treasury";
-    Change.ChangeType = EEENM_ValueChange::Divide;
-    Change.Value = 5.f;
-    Change.CustomValue = "Zero";
-    Choose(Activate(Event, {House}));
-    EXPECT_FLOAT_EQ(Manager->Treasury, 12.f);
+    const float Amounts[] = {0.f, std::nanf("")};
+    for (const float Amount : Amounts)
+    {
+        Manager->Treasury = 12.f;
+        House->BaseGold = 12.f;
+        House->Gold = 12.f;
+        UEENM_Event* Event = ChoiceEvent(nullptr, 0.f, 0.f);
+        FEENM_CustomData& Custom = Event->CustomData.AddDefaulted_GetRef();
+        Custom.Name = "Amount";
+        Custom.Data = Scalar(Event, Amount);
+        FEENM_Outcome& Outcome = AddOutcome(Event, 0, 0, 0, 0);
+        FEENM_GlobalDataChange& Global = Outcome.GlobalDataChanges.AddDefaulted_GetRef();
+        Global.GlobalData.Name = "Treasury";
+        Global.ChangeType = EEENM_ValueChange::Divide;
+        Global.Value = 5.f;
+        Global.CustomValue = "Amount";
+        FEENM_TargetFloatChange& Float = Outcome.TargetFloatChanges.AddDefaulted_GetRef();
+        Float.TargetFloat.TargetName = "Lord";
+        Float.TargetFloat.FloatName = "Gold";
+        Float.ChangeType = EEENM_ValueChange::Divide;
+        Float.Value = 5.f;
+        Float.CustomValue = "Amount";
+        Choose(Activate(Event, {House}));
+        EXPECT_FLOAT_EQ(Manager->Treasury, 12.f) << "global data divided by " << Amount;
+        EXPECT_FLOAT_EQ(House->Gold, 12.f) << "target float divided by " << Amount;
+    }
 }
 
 TEST_F(OutcomeTest, AmountsComeFromCustomValuesAndChangesAreRecordedTruncated)
@@ -213,6 +227,37 @@ TEST_F(OutcomeTest, AmountsComeFromCustomValuesAndChangesAreRecordedTruncated)
     EXPECT_EQ(Changes.FindRef("Treasury"), 2.f) << "trunc(12.8) - trunc(10.8)";
     EXPECT_EQ(Changes.FindRef("Piety"), 3.f);
     EXPECT_FLOAT_EQ(Manager->GlobalDataTypes[0].CachedValue, 12.8f) << "writing refreshes the cached value";
+}
+
+TEST_F(OutcomeTest, RecordedChangesOfValuesPastTheIntegerRangeOrNotANumber)
+{
+    const struct
+    {
+        float Before;
+        float After;
+        float Change;
+    } Cases[] = {
+        {10.f, 3e9f, static_cast<float>(MAX_int32 - 10)} /* the larger value saturates */,
+        {-3e9f, 0.f, 2147483648.f} /* and so does the smaller one */,
+        {10.f, std::nanf(""), -10.f} /* an unreadable value counts as 0 */,
+    };
+    for (const auto& Case : Cases)
+    {
+        Manager->Treasury = Case.Before;
+        UEENM_Event* Event = ChoiceEvent(nullptr, 0.f, 0.f);
+        FEENM_Outcome& Outcome = AddOutcome(Event, 0, 0, 0, 0);
+        Outcome.ShowOutcome = true;
+        FEENM_GlobalDataChange& Change = Outcome.GlobalDataChanges.AddDefaulted_GetRef();
+        Change.GlobalData.Name = "Treasury";
+        Change.ChangeType = EEENM_ValueChange::Set;
+        Change.Value = Case.After;
+        const int32 Index = Activate(Event, {House});
+        Choose(Index);
+        TMap<FName, float> Changes;
+        ASSERT_TRUE(Manager->GetEventGlobalDataChanges(Index, Changes)) << Case.Before << " to " << Case.After;
+        EXPECT_FLOAT_EQ(Changes.FindRef("Treasury"), Case.Change) << Case.Before << " to " << Case.After;
+        Manager->ClearActiveEvent(Index);
+    }
 }
 
 TEST_F(OutcomeTest, BooleanChangesAndTags)

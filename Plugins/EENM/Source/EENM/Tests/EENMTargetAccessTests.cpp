@@ -204,12 +204,14 @@ TEST_F(TargetAccessTest, CustomValuesOfActiveAndPreSelectedEvents)
     Record.CachedCustomData.Add("Half", 2.5f);
     Record.CachedCustomData.Add("MinusHalf", -2.5f);
     Record.CachedCustomIntegers.Add("Count", 4);
+    Record.CachedCustomData.Add("Huge", 3e9f);
     const struct
     {
         FName Name;
         float Float;
         int32 Integer;
-    } Cases[] = {{"Half", 2.5f, 3}, {"MinusHalf", -2.5f, -2}, {"Count", 4.f, 4}, {"Unknown", 9.f, 9}, {NAME_None, 9.f, 9}};
+    } Cases[] = {{"Half", 2.5f, 3}, {"MinusHalf", -2.5f, -2}, {"Count", 4.f, 4}, {"Unknown", 9.f, 9}, {NAME_None, 9.f, 9},
+                 {"Huge", 3e9f, MIN_int32} /* past the 32-bit range */};
     UEENM_Scalar* Leaf = Scalar(Court, 0.f);
     for (const auto& Case : Cases)
     {
