@@ -4,6 +4,8 @@
 #include "EENM_KeyWordAsset.h"
 #include "MaterialInterface.h"
 
+#include <functional>
+
 namespace
 {
 class DisplayTest : public FEENMTest
@@ -119,6 +121,13 @@ TEST_F(DisplayTest, DisplayTargetsByTypeAndRequirement)
     ASSERT_EQ(Shown.Num(), 2) << "the guest, listed beyond DisplayTargets, and the created town; characters are not displayed";
     EXPECT_EQ(Shown[0], Guest);
     EXPECT_TRUE(Shown[1]->IsA<UEENMTestLocation>());
+
+    Court->DisplayTargets = {nullptr};
+    UEENMTestLocation* Ruin = Make<UEENMTestLocation>();
+    Manager->ActiveEvents[Index].CreatedObjects.Add("Ruin", Ruin);
+    Ruin->MarkPendingKill();
+    ASSERT_TRUE(Manager->GetEventDisplayTargets(Index, Shown));
+    EXPECT_EQ(Shown.Num(), 2) << "a missing display requirement skips its target, and a dying created object is left out";
 }
 
 TEST_F(DisplayTest, TargetsAndVariablesForWidgets)
@@ -209,4 +218,126 @@ TEST_F(DisplayTest, KeywordsAndTheirCategoryIcons)
     FText Notes = FText::FromString("x");
     EXPECT_FALSE(Court->GetDeveloperNotes(Notes));
     EXPECT_TRUE(Notes.IsEmpty());
+}
+
+TEST_F(DisplayTest, EveryQueryGivesItsEmptyAnswerOutsideTheActiveList)
+{
+    const int32 Count = Activate() + 1;
+    TArray<FText> Texts;
+    TArray<UObject*> Objects;
+    TArray<UObject*> MoreObjects;
+    TMap<FName, float> Floats;
+    TMap<FName, bool> Booleans;
+    TMap<FName, UObject*> Targets;
+    FText Title;
+    UMaterialInterface* Icon = nullptr;
+    UObject* const Junk = House;
+    // Each answer is empty, and every out container has been emptied.
+    const struct
+    {
+        const char* What;
+        std::function<bool(int32)> IsEmptyAnswer;
+    } Queries[] = {
+        {"title", [&](int32 I) { return Manager->GetActiveEventTitle(I, true).IsEmpty(); }},
+        {"description", [&](int32 I) { return Manager->GetActiveEventDescription(I).IsEmpty(); }},
+        {"image", [&](int32 I) { return Manager->GetActiveEventImage(I) == nullptr; }},
+        {"image from categories", [&](int32 I) { return Manager->GetActiveEventImageFromCategories(I) == nullptr; }},
+        {"choice custom data", [&](int32 I) { return Manager->GetChoiceCustomData(I, 0, "Any") == -1; }},
+        {"changed group objects", [&](int32 I) {
+             Objects = {Junk};
+             MoreObjects = {Junk};
+             return !Manager->GetEventChangedObjectsFromGroup(I, "Lord", "Members", Objects, MoreObjects) && Objects.IsEmpty() &&
+                    MoreObjects.IsEmpty();
+         }},
+        {"display targets", [&](int32 I) {
+             Objects = {Junk};
+             return !Manager->GetEventDisplayTargets(I, Objects) && Objects.IsEmpty();
+         }},
+        {"global data changes", [&](int32 I) {
+             Floats = {{"Treasury", 1.f}};
+             return !Manager->GetEventGlobalDataChanges(I, Floats) && Floats.IsEmpty();
+         }},
+        {"outcome display", [&](int32 I) {
+             Texts = {FText::FromString("x")};
+             return !Manager->GetEventOutComeDisplay(I, Texts) && Texts.IsEmpty();
+         }},
+        {"script texts", [&](int32 I) {
+             Texts = {FText::FromString("x")};
+             return !Manager->GetEventScriptTexts(I, Texts) && Texts.IsEmpty();
+         }},
+        {"boolean changes", [&](int32 I) {
+             Booleans = {{"Ruler", true}};
+             return !Manager->GetEventTargetBooleanChanges(I, "Lord", Booleans) && Booleans.IsEmpty();
+         }},
+        {"float changes", [&](int32 I) {
+             Floats = {{"Gold", 1.f}};
+             return !Manager->GetEventTargetFloatChanges(I, "Lord", Floats) && Floats.IsEmpty();
+         }},
+        {"variable display", [&](int32 I) { return !Manager->GetEventTargetVariableDisplay(I, "Lord", "Gold", Title, Icon); }},
+        {"targets", [&](int32 I) {
+             Targets = {{"Lord", Junk}};
+             return !Manager->GetEventTargets(I, Targets) && Targets.IsEmpty();
+         }},
+    };
+    for (const int32 Index : {-1, Count})
+    {
+        for (const auto& Query : Queries)
+        {
+            EXPECT_TRUE(Query.IsEmptyAnswer(Index)) << Query.What << " at " << Index;
+        }
+    }
+}
+
+TEST_F(DisplayTest, ChoiceCustomDataIsTheSumOverTheChoicesBoundScripts)
+{
+    auto AddScript = [&](int32 Value) {
+        UEENMTestScript* Script = Node<UEENMTestScript>(Court);
+        Script->CustomValue = Value;
+        Court->Choices[0].Scripts.AddDefaulted_GetRef().ScriptInstance = Script;
+        return Script;
+    };
+    UEENMTestScript* First = AddScript(2);
+    AddScript(5);
+    Court->Choices[0].Scripts.AddDefaulted();
+    AddChoice(Court, 0.f, 0.f);
+    const int32 Index = Activate();
+    EXPECT_EQ(Manager->GetChoiceCustomData(Index, 0, "Levy"), 7) << "a selector without a script adds nothing";
+    EXPECT_EQ(First->Event.Get(), Court);
+    EXPECT_EQ(First->Manager.Get(), Manager);
+    EXPECT_EQ(First->GetWorld(), World());
+    EXPECT_EQ(Manager->GetChoiceCustomData(Index, 1, "Levy"), 0) << "a choice without scripts";
+    EXPECT_EQ(Manager->GetChoiceCustomData(Index, 2, "Levy"), -1) << "no such choice";
+}
+
+TEST_F(DisplayTest, RecordsWithoutChangesOrTextsAnswerFalse)
+{
+    Court->Outcomes[0].ShowOutcome = true;
+    const int32 Index = Activate();
+    TMap<FName, float> Changes;
+    EXPECT_FALSE(Manager->GetEventGlobalDataChanges(Index, Changes)) << "no choice yet";
+    bool bCleared = false;
+    ASSERT_TRUE(Manager->MakeEventChoice(Index, 0, bCleared, true));
+    EXPECT_FALSE(Manager->GetEventGlobalDataChanges(Index, Changes)) << "the outcome changed no global data";
+    EXPECT_TRUE(Changes.IsEmpty());
+    TArray<FText> Texts;
+    EXPECT_FALSE(Manager->GetEventScriptTexts(Index, Texts));
+    Court->Outcomes.Empty();
+    EXPECT_FALSE(Manager->GetEventOutComeDisplay(Index, Texts)) << "an event without outcomes shows none";
+}
+
+TEST_F(DisplayTest, ABooleanOfTheVariableNameComesBeforeAFloatAndIconsAreResolved)
+{
+    UMaterial* Crown = MakeMaterial("M_Crown");
+    FEENM_TargetType& Family = Manager->TargetTypes[0];
+    FEENM_TargetFloat& Shadow = Family.Floats.AddDefaulted_GetRef();
+    Shadow.Name = "Ruler";
+    Shadow.Title = FText::FromString("Rule as a number");
+    Family.Booleans[0].Icon = Crown;
+    const int32 Index = Activate();
+    FText Title;
+    UMaterialInterface* Icon = nullptr;
+    ASSERT_TRUE(Manager->GetEventTargetVariableDisplay(Index, "Lord", "Ruler", Title, Icon));
+    EXPECT_EQ(Title.ToString(), FString("Ruler"));
+    EXPECT_EQ(Icon, Crown);
+    EXPECT_FALSE(Manager->GetEventTargetVariableDisplay(Index, "Nobody", "Ruler", Title, Icon));
 }
