@@ -78,3 +78,9 @@ inline std::ostream& operator<<(std::ostream& Out, const FVector2D& V)
 {
     return Out << "(" << V.X << ", " << V.Y << ")";
 }
+
+// Lets test failures print strings readably.
+inline void PrintTo(const FString& Text, std::ostream* Stream)
+{
+    *Stream << '"' << Text.ToStdString() << '"';
+}

@@ -2,6 +2,7 @@
 
 #include "Slate/SBox.h"
 #include "Slate/SConstraintCanvas.h"
+#include "Slate/SMultiLineEditableTextBox.h"
 #include "Slate/SRichTextBlock.h"
 #include "Slate/STextBlock.h"
 #include "Slate/Utf8.h"
@@ -248,5 +249,92 @@ TEST_F(SlateRichText, NewTextRebuildsTheRunsButTheSameTextDoesNot)
     Block->SetText(FText::FromString("<img src=\"b\"/><img src=\"c\"/>"));
     App().Tick(0.f);
     EXPECT_EQ(Images->Created, 3);
+}
+} // namespace
+
+
+namespace
+{
+// A store that feeds lines to the layout it was given, as a log view does.
+class FLineStore : public FBaseTextLayoutMarshaller
+{
+public:
+    void SetText(const FString& SourceString, FTextLayout& TargetTextLayout) override
+    {
+        ++SetTextCalls;
+        Layout = &TargetTextLayout;
+        for (const FString& Line : Lines)
+        {
+            AddToLayout(Line);
+        }
+    }
+    void Append(const FString& Line)
+    {
+        Lines.Add(Line);
+        if (Layout)
+        {
+            AddToLayout(Line);
+        }
+    }
+
+    TArray<FString> Lines;
+    FTextLayout* Layout = nullptr;
+    int32 SetTextCalls = 0;
+
+private:
+    void AddToLayout(const FString& Line)
+    {
+        TSharedRef<FString> Text = MakeShared<FString>(Line);
+        TArray<TSharedRef<IRun>> Runs;
+        Runs.Add(FSlateTextRun::Create(FRunInfo(), Text, Style15()));
+        Layout->AddLine(FTextLayout::FNewLineData(Text, Runs));
+    }
+};
+
+TEST_F(SlateText, AMultiLineBoxTakesItsLayoutFromItsMarshallerAndScrollsToALine)
+{
+    TSharedRef<FLineStore> Store = MakeShared<FLineStore>();
+    TSharedRef<SMultiLineEditableTextBox> Box = SNew(SMultiLineEditableTextBox);
+    FEditableTextBoxStyle Style = FEditableTextBoxStyle::GetDefault();
+    Style.Padding = FMargin(0.f);
+    Box->SetStyle(&Style);
+    Box->SetTextStyle(Style15());
+    Box->SetIsReadOnly(true);
+    Box->SetMarshaller(Store);
+    float LastScroll = -1.f;
+    Box->SetOnVerticalScrollBarUserScrolled([&](float Offset) { LastScroll = Offset; });
+    // An empty store leaves the one empty line every layout keeps.
+    EXPECT_EQ(Box->GetTextLayout().GetLineCount(), 1);
+    EXPECT_EQ(Store->SetTextCalls, 1);
+
+    for (int32 i = 0; i < 30; ++i)
+    {
+        Store->Append(FString::Printf("line %d", i));
+    }
+    Show(Allot(300, 100, Box));
+    EXPECT_EQ(Box->GetTextLayout().GetLineCount(), 31);
+    Box->ScrollTo(FTextLocation(30, 0));
+    // 31 rows of 20 in a view of 100.
+    EXPECT_EQ(Box->GetScrollOffset(), 520.f);
+    Box->ScrollTo(FTextLocation(2, 0));
+    EXPECT_EQ(Box->GetScrollOffset(), 40.f);
+
+    // A dirty store is asked for the layout again, from scratch.
+    Store->MakeDirty();
+    App().Tick(0.f);
+    EXPECT_EQ(Store->SetTextCalls, 2);
+    EXPECT_FALSE(Store->IsDirty());
+    EXPECT_EQ(Box->GetTextLayout().GetLineCount(), 30);
+
+    App().ProcessMouseMove(FVector2D(50, 50));
+    App().ProcessMouseWheel(-100.f);
+    EXPECT_EQ(LastScroll, 1.f);
+    App().ProcessMouseWheel(1.f);
+    EXPECT_LT(LastScroll, 1.f);
+
+    // Read-only: typing changes nothing.
+    App().SetKeyboardFocus(Box);
+    App().ProcessKeyChar("x");
+    EXPECT_EQ(Box->GetTextLayout().GetLineCount(), 30);
 }
 } // namespace

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 
 DEFINE_LOG_CATEGORY_STATIC(LogSlateFonts, Log, All);
 
@@ -29,18 +30,28 @@ bool IsBlank(uint32 CodePoint)
 
 struct FFreeTypeFontProvider::FImpl
 {
-    FT_Library Library = nullptr;
-    struct FFace
+    // One font at one pixel size, with what was looked up of it.
+    struct FSizedFace
+    {
+        FT_Face Face = nullptr;
+        int32 Size = 0;
+        bool bHasMetrics = false;
+        FFontFaceMetrics Metrics;
+        std::unordered_map<uint32, float> Advances;
+        std::unordered_map<uint32, FGlyphImage> Glyphs;
+    };
+    struct FOpenFace
     {
         FT_Face Face = nullptr;
         int32 CurrentSize = -1;
     };
-    std::map<std::string, FFace> Faces;
-    std::map<std::tuple<std::string, int32, uint32>, float> Advances;
-    std::map<std::tuple<std::string, int32, uint32>, FGlyphImage> Glyphs;
-    std::map<std::tuple<std::string, int32>, FFontFaceMetrics> Metrics;
+
+    FT_Library Library = nullptr;
+    // Open files by path; a null face marks a file that cannot be read.
+    std::map<std::string, FOpenFace> Faces;
     // The file of each font object and typeface (the default font's under a null object).
     std::map<std::tuple<const UObject*, int32, int32>, std::string> Files;
+    std::map<std::tuple<const UObject*, int32, int32, int32>, FSizedFace> Sized;
     TSet<FString> Reported;
 
     FImpl()
@@ -74,15 +85,10 @@ struct FFreeTypeFontProvider::FImpl
         }
     }
 
-    // The face of a font at a pixel size, or null (reported once) when it cannot be read.
-    FT_Face GetFace(const FSlateFontInfo& Font, float PixelSize, std::string& OutPath)
+    const std::string& ResolvePath(const FSlateFontInfo& Font)
     {
-        if (!Library || PixelSize <= 0.f)
-        {
-            return nullptr;
-        }
-        const auto FileKey = std::make_tuple(Font.FontObject, Font.TypefaceFontName.GetComparisonIndex(), Font.TypefaceFontName.GetNumber());
-        auto File = Files.find(FileKey);
+        const auto Key = std::make_tuple(Font.FontObject, Font.TypefaceFontName.GetComparisonIndex(), Font.TypefaceFontName.GetNumber());
+        auto File = Files.find(Key);
         if (File == Files.end())
         {
             FString Error;
@@ -95,35 +101,62 @@ struct FFreeTypeFontProvider::FImpl
                     Report(Error);
                 }
             }
-            File = Files.emplace(FileKey, Path.ToStdString()).first;
+            File = Files.emplace(Key, Path.ToStdString()).first;
         }
-        if (File->second.empty())
+        return File->second;
+    }
+
+    FT_Face OpenFace(const std::string& Path)
+    {
+        auto Found = Faces.find(Path);
+        if (Found == Faces.end())
         {
-            return nullptr;
-        }
-        OutPath = File->second;
-        FFace& Entry = Faces[OutPath];
-        if (!Entry.Face)
-        {
-            if (Entry.CurrentSize == -2)
+            FOpenFace Opened;
+            if (FT_New_Face(Library, Path.c_str(), 0, &Opened.Face) != 0)
             {
-                return nullptr;
+                Opened.Face = nullptr;
+                Report(FString::Printf("The font file %s cannot be read; its text is not drawn", Path.c_str()));
             }
-            if (FT_New_Face(Library, OutPath.c_str(), 0, &Entry.Face) != 0)
-            {
-                Entry.Face = nullptr;
-                Entry.CurrentSize = -2;
-                Report(FString::Printf("The font file %s cannot be read; its text is not drawn", OutPath.c_str()));
-                return nullptr;
-            }
+            Found = Faces.emplace(Path, Opened).first;
         }
+        return Found->second.Face;
+    }
+
+    // The font at a pixel size; its face is null when the font cannot be read (reported once).
+    FSizedFace& Find(const FSlateFontInfo& Font, float PixelSize)
+    {
         const int32 Size = SizeKey(PixelSize);
-        if (Entry.CurrentSize != Size)
+        const auto Key = std::make_tuple(Font.FontObject, Font.TypefaceFontName.GetComparisonIndex(), Font.TypefaceFontName.GetNumber(), Size);
+        auto Found = Sized.find(Key);
+        if (Found == Sized.end())
         {
-            FT_Set_Char_Size(Entry.Face, 0, Size, 72, 72);
-            Entry.CurrentSize = Size;
+            FSizedFace Entry;
+            Entry.Size = Size;
+            if (Library && Size > 0)
+            {
+                const std::string& Path = ResolvePath(Font);
+                Entry.Face = Path.empty() ? nullptr : OpenFace(Path);
+            }
+            Found = Sized.emplace(Key, std::move(Entry)).first;
         }
-        return Entry.Face;
+        return Found->second;
+    }
+
+    // Makes the face render at the entry's size.
+    void Use(const FSizedFace& Entry)
+    {
+        for (auto& Open : Faces)
+        {
+            if (Open.second.Face == Entry.Face)
+            {
+                if (Open.second.CurrentSize != Entry.Size)
+                {
+                    FT_Set_Char_Size(Entry.Face, 0, Entry.Size, 72, 72);
+                    Open.second.CurrentSize = Entry.Size;
+                }
+                return;
+            }
+        }
     }
 };
 
@@ -179,27 +212,25 @@ FString FFreeTypeFontProvider::FindDefaultFontFile(FName Typeface, FString* OutE
 void FFreeTypeFontProvider::FlushFontFiles()
 {
     Impl->Files.clear();
+    Impl->Sized.clear();
 }
 
 bool FFreeTypeFontProvider::GetMetrics(const FSlateFontInfo& Font, float PixelSize, FFontFaceMetrics& OutMetrics)
 {
-    std::string Path;
-    FT_Face Face = Impl->GetFace(Font, PixelSize, Path);
-    if (!Face)
+    FImpl::FSizedFace& Entry = Impl->Find(Font, PixelSize);
+    if (!Entry.Face)
     {
         OutMetrics = FFontFaceMetrics();
         return false;
     }
-    const auto Key = std::make_tuple(Path, SizeKey(PixelSize));
-    const auto Found = Impl->Metrics.find(Key);
-    if (Found != Impl->Metrics.end())
+    if (!Entry.bHasMetrics)
     {
-        OutMetrics = Found->second;
-        return true;
+        Impl->Use(Entry);
+        Entry.Metrics.Ascender = static_cast<float>(Entry.Face->size->metrics.ascender) / 64.f;
+        Entry.Metrics.Descender = static_cast<float>(Entry.Face->size->metrics.descender) / 64.f;
+        Entry.bHasMetrics = true;
     }
-    OutMetrics.Ascender = static_cast<float>(Face->size->metrics.ascender) / 64.f;
-    OutMetrics.Descender = static_cast<float>(Face->size->metrics.descender) / 64.f;
-    Impl->Metrics.emplace(Key, OutMetrics);
+    OutMetrics = Entry.Metrics;
     return true;
 }
 
@@ -209,37 +240,37 @@ float FFreeTypeFontProvider::GetAdvance(const FSlateFontInfo& Font, float PixelS
     {
         return 0.f;
     }
-    std::string Path;
-    FT_Face Face = Impl->GetFace(Font, PixelSize, Path);
-    if (!Face)
+    FImpl::FSizedFace& Entry = Impl->Find(Font, PixelSize);
+    if (!Entry.Face)
     {
         return 0.f;
     }
-    const auto Key = std::make_tuple(Path, SizeKey(PixelSize), CodePoint);
-    const auto Found = Impl->Advances.find(Key);
-    if (Found != Impl->Advances.end())
+    const auto Found = Entry.Advances.find(CodePoint);
+    if (Found != Entry.Advances.end())
     {
         return Found->second;
     }
+    Impl->Use(Entry);
     float Advance = 0.f;
-    if (FT_Load_Char(Face, CodePoint == '\t' ? ' ' : CodePoint, FT_LOAD_DEFAULT) == 0)
+    if (FT_Load_Char(Entry.Face, CodePoint == '\t' ? ' ' : CodePoint, FT_LOAD_DEFAULT) == 0)
     {
-        Advance = static_cast<float>(Face->glyph->advance.x) / 64.f;
+        Advance = static_cast<float>(Entry.Face->glyph->advance.x) / 64.f;
     }
-    Impl->Advances.emplace(Key, Advance);
+    Entry.Advances.emplace(CodePoint, Advance);
     return Advance;
 }
 
 float FFreeTypeFontProvider::GetKerning(const FSlateFontInfo& Font, float PixelSize, uint32 Left, uint32 Right)
 {
-    std::string Path;
-    FT_Face Face = Impl->GetFace(Font, PixelSize, Path);
-    if (!Face || !FT_HAS_KERNING(Face))
+    FImpl::FSizedFace& Entry = Impl->Find(Font, PixelSize);
+    if (!Entry.Face || !FT_HAS_KERNING(Entry.Face))
     {
         return 0.f;
     }
+    Impl->Use(Entry);
     FT_Vector Delta{0, 0};
-    if (FT_Get_Kerning(Face, FT_Get_Char_Index(Face, Left), FT_Get_Char_Index(Face, Right), FT_KERNING_DEFAULT, &Delta) != 0)
+    if (FT_Get_Kerning(Entry.Face, FT_Get_Char_Index(Entry.Face, Left), FT_Get_Char_Index(Entry.Face, Right), FT_KERNING_DEFAULT,
+                       &Delta) != 0)
     {
         return 0.f;
     }
@@ -252,24 +283,23 @@ const FGlyphImage* FFreeTypeFontProvider::GetGlyphImage(const FSlateFontInfo& Fo
     {
         return nullptr;
     }
-    std::string Path;
-    FT_Face Face = Impl->GetFace(Font, PixelSize, Path);
-    if (!Face)
+    FImpl::FSizedFace& Entry = Impl->Find(Font, PixelSize);
+    if (!Entry.Face)
     {
         return nullptr;
     }
-    const auto Key = std::make_tuple(Path, SizeKey(PixelSize), CodePoint);
-    auto Found = Impl->Glyphs.find(Key);
-    if (Found == Impl->Glyphs.end())
+    auto Found = Entry.Glyphs.find(CodePoint);
+    if (Found == Entry.Glyphs.end())
     {
+        Impl->Use(Entry);
         FGlyphImage Image;
-        if (FT_Load_Char(Face, CodePoint, FT_LOAD_RENDER) == 0)
+        if (FT_Load_Char(Entry.Face, CodePoint, FT_LOAD_RENDER) == 0)
         {
-            const FT_Bitmap& Bitmap = Face->glyph->bitmap;
+            const FT_Bitmap& Bitmap = Entry.Face->glyph->bitmap;
             Image.Width = static_cast<int32>(Bitmap.width);
             Image.Height = static_cast<int32>(Bitmap.rows);
-            Image.BearingX = Face->glyph->bitmap_left;
-            Image.BearingY = Face->glyph->bitmap_top;
+            Image.BearingX = Entry.Face->glyph->bitmap_left;
+            Image.BearingY = Entry.Face->glyph->bitmap_top;
             Image.Coverage.SetNum(Image.Width * Image.Height);
             for (int32 Row = 0; Row < Image.Height; ++Row)
             {
@@ -280,7 +310,7 @@ const FGlyphImage* FFreeTypeFontProvider::GetGlyphImage(const FSlateFontInfo& Fo
                 }
             }
         }
-        Found = Impl->Glyphs.emplace(Key, std::move(Image)).first;
+        Found = Entry.Glyphs.emplace(CodePoint, std::move(Image)).first;
     }
     return Found->second.Width > 0 && Found->second.Height > 0 ? &Found->second : nullptr;
 }
@@ -304,9 +334,9 @@ const FGlyphImage* FFakeFontProvider::GetGlyphImage(const FSlateFontInfo& Font, 
         return nullptr;
     }
     const int32 Key = SizeKey(PixelSize);
-    if (FGlyphImage* Found = Boxes.Find(Key))
+    if (const auto Found = Boxes.find(Key); Found != Boxes.end())
     {
-        return Found;
+        return &Found->second;
     }
     FGlyphImage Box;
     Box.Width = FMath::Max(1, FMath::RoundToInt(PixelSize * 0.4f));
@@ -314,7 +344,7 @@ const FGlyphImage* FFakeFontProvider::GetGlyphImage(const FSlateFontInfo& Font, 
     Box.BearingX = FMath::RoundToInt(PixelSize * 0.05f);
     Box.BearingY = Box.Height;
     Box.Coverage.Init(255, Box.Width * Box.Height);
-    return &Boxes.Add(Key, Box);
+    return &Boxes.emplace(Key, std::move(Box)).first->second;
 }
 
 FSlateFontServices& FSlateFontServices::Get()

@@ -30,7 +30,10 @@ struct FPiece
 
 void AddPieces(const FString& Text, const TSharedRef<IRun>& Run, float Scale, TArray<FPiece>& OutPieces)
 {
-    const FTextRange Range = Run->GetTextRange();
+    // A run made by outside code may claim more than its line holds.
+    FTextRange Range = Run->GetTextRange();
+    Range.BeginIndex = FMath::Clamp(Range.BeginIndex, 0, Text.Len());
+    Range.EndIndex = FMath::Clamp(Range.EndIndex, Range.BeginIndex, Text.Len());
     if (Run->IsAtomic() || Range.IsEmpty())
     {
         const float Width = Run->Measure(Range.BeginIndex, Range.EndIndex, Scale).X;

@@ -5,6 +5,7 @@
 #include "Slate/SlateFontInfo.h"
 
 #include <functional>
+#include <map>
 
 // Vertical metrics of a font at one pixel size, in pixels (the descender is negative).
 struct FFontFaceMetrics
@@ -79,7 +80,8 @@ public:
     const FGlyphImage* GetGlyphImage(const FSlateFontInfo& Font, float PixelSize, uint32 CodePoint) override;
 
 private:
-    TMap<int32, FGlyphImage> Boxes;
+    // Node-based, so handed-out glyphs stay where they are.
+    std::map<int32, FGlyphImage> Boxes;
 };
 
 // The process's font provider and the font measuring built on it. Layout units are pixels at
