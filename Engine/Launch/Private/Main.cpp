@@ -1,3 +1,4 @@
+#include "Blueprint/InterfaceFrame.h"
 #include "CoreMinimal.h"
 #include "EngineLoop.h"
 #include "Misc/CommandLine.h"
@@ -28,6 +29,8 @@ int main(int ArgCount, char** Args)
     // There is no window front end yet, so every run is headless.
     Options.bHeadless = true;
 
+    // The interface runs as the engine loop's interface frame.
+    FInterfaceFrame::RegisterWithEngineLoop();
     FEngineLoop Loop;
     if (!Loop.Init(Options, Error) || !Loop.Run(Error))
     {

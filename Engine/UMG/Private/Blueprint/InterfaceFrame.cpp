@@ -5,6 +5,7 @@
 #include "DisplayDevice.h"
 #include "Engine.h"
 #include "EngineLoop.h"
+#include "MoviePlayer.h"
 #include "PlayerController.h"
 #include "ScreenshotRequest.h"
 #include "Slate/FontServices.h"
@@ -44,6 +45,8 @@ struct FFrameState
     TWeakObjectPtr<UWorld> LastWorld;
     FInterfaceFrame::FUnhandledKeyRouter KeyRouter;
     FInterfaceFrame::FUnhandledAxisRouter AxisRouter;
+    // The loading screen shown above everything while the movie player plays it.
+    TSharedPtr<SWidget> LoadingScreen;
 };
 
 FFrameState& State()
@@ -110,15 +113,29 @@ void DropWidgetsOfGoneWorlds()
     const TArray<UUserWidget*> Shown = State().Viewport->GetViewportWidgets();
     for (UUserWidget* Widget : Shown)
     {
-        if (!IsValid(Widget))
-        {
-            continue;
-        }
-        UWorld* World = Widget->GetWorld();
-        if (World && World != Current)
+        if (IsValid(Widget) && Widget->WasShownInAnotherWorld(Current))
         {
             Widget->RemoveFromParent();
         }
+    }
+}
+// The movie player's screen covers the viewport while it plays.
+void SyncLoadingScreen()
+{
+    FFrameState& S = State();
+    const TSharedPtr<SWidget> Playing(FMoviePlayer::Get().GetWidget());
+    if (Playing.Get() == S.LoadingScreen.Get() || !S.Viewport)
+    {
+        return;
+    }
+    if (S.LoadingScreen.IsValid())
+    {
+        S.Viewport->RemoveViewportWidgetContent(S.LoadingScreen.ToSharedRef());
+    }
+    S.LoadingScreen = Playing;
+    if (Playing.IsValid())
+    {
+        S.Viewport->AddViewportWidgetContent(Playing.ToSharedRef(), MAX_int32);
     }
 }
 } // namespace
@@ -165,6 +182,7 @@ void FInterfaceFrame::Shutdown()
     }
     FUMGResources::Uninstall();
     FSlateApplication::Shutdown();
+    S.LoadingScreen.Reset();
     S.Queue.Empty();
     S.LastWorld.Reset();
     S.bRunning = false;
@@ -183,6 +201,7 @@ void FInterfaceFrame::Tick(float DeltaSeconds)
     }
     SyncWindow();
     DropWidgetsOfGoneWorlds();
+    SyncLoadingScreen();
     FlushInput();
     const bool bScreenshot = FScreenshotRequest::IsScreenshotRequested();
     FSlateApplication::Get().Tick(DeltaSeconds, bScreenshot && FScreenshotRequest::ShouldShowUI());
@@ -334,10 +353,14 @@ void FInterfaceFrame::SetUnhandledInputRouters(FUnhandledKeyRouter KeyRouter, FU
     State().AxisRouter = std::move(AxisRouter);
 }
 
-namespace
+void FInterfaceFrame::RegisterWithEngineLoop()
 {
-// The interface starts with the engine and runs as the engine loop's interface frame.
-[[maybe_unused]] const bool RegisteredWithEngineLoop = [] {
+    static bool bRegistered = false;
+    if (bRegistered)
+    {
+        return;
+    }
+    bRegistered = true;
     FEngineLoop::AddStartupStep("Interface", [](FString& OutError) {
         if (FInterfaceFrame::IsRunning())
         {
@@ -347,6 +370,10 @@ namespace
         FEngineLoop::SetInterfaceFrameHook(&FInterfaceFrame::Tick);
         return true;
     });
-    return true;
-}();
+}
+
+namespace
+{
+// Any program that loads the interface gets it with its engine.
+[[maybe_unused]] const bool RegisteredWithEngineLoop = (FInterfaceFrame::RegisterWithEngineLoop(), true);
 } // namespace

@@ -120,8 +120,14 @@ void UUserWidget::AddToViewport(int32 ZOrder)
         return;
     }
     ViewportZOrder = ZOrder;
+    ViewportWorld = GetWorld();
     bInViewport = true;
     Viewport->AddViewportWidget(this, ZOrder);
+}
+
+bool UUserWidget::WasShownInAnotherWorld(const UWorld* CurrentWorld) const
+{
+    return ViewportWorld.IsStale() || (ViewportWorld.IsValid() && ViewportWorld.Get() != CurrentWorld);
 }
 
 void UUserWidget::RemoveFromParent()

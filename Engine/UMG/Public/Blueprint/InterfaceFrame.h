@@ -9,7 +9,8 @@
 // The interface's part of every engine frame (the engine loop's interface hook), after the
 // world tick:
 //   1. the window follows the display's viewport size and the interface DPI scale;
-//   2. widgets of a world that is gone leave the viewport;
+//   2. widgets of a world that is gone leave the viewport; the movie player's loading screen
+//      covers the viewport while it plays;
 //   3. queued input is routed (pointer moves raise enter and leave, presses go to the widget
 //      under the pointer, keys to the focused widget); what no widget takes goes to the
 //      first local player controller;
@@ -17,11 +18,13 @@
 //      hit testing, and the hover follows widgets that moved;
 //   5. pixels are painted only when asked: a pending screenshot request receives the frame.
 //
-// The interface starts with the engine (a start-up step of the engine loop); tests and
-// tools may start it on their own.
+// The interface starts with the engine (a start-up step of the engine loop, registered when
+// the module loads or by RegisterWithEngineLoop); tests and tools may start it on their own.
 class FInterfaceFrame
 {
 public:
+    // Adds the interface to every engine start (once; later calls do nothing).
+    static void RegisterWithEngineLoop();
     static void Startup();
     static void Shutdown();
     static bool IsRunning();

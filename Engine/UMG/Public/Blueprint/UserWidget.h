@@ -63,6 +63,8 @@ public:
     void AddToPlayerScreen(int32 ZOrder = 0) { AddToViewport(ZOrder); }
     void RemoveFromViewport() { RemoveFromParent(); }
     bool IsInViewport() const { return bInViewport; }
+    // Whether the world the widget was shown in has ended (or is not the current world).
+    bool WasShownInAnotherWorld(const UWorld* CurrentWorld) const;
     // Pixels (bRemoveDPIScale) or layout units; pins the widget at its desired size there.
     void SetPositionInViewport(FVector2D Position, bool bRemoveDPIScale = true);
     void SetDesiredSizeInViewport(FVector2D Size);
@@ -132,6 +134,7 @@ private:
     void RunDestruct();
 
     TWeakObjectPtr<APlayerController> OwningPlayer;
+    TWeakObjectPtr<UWorld> ViewportWorld;
     TWeakPtr<SObjectWidget> MyObjectWidget;
     bool bInitialized = false;
     bool bConstructed = false;
