@@ -1,5 +1,6 @@
 #include "UMGTestTypes.h"
 
+#include "Blueprint/WidgetBlueprintLibrary.h"
 #include "Components/CanvasPanel.h"
 #include "Slate/SBox.h"
 #include "Slate/SImage.h"
@@ -168,4 +169,96 @@ TSharedPtr<ITextDecorator> UTestImageDecorator::CreateDecorator(URichTextBlock* 
 TSharedPtr<ITextDecorator> UTestBigTextDecorator::CreateDecorator(URichTextBlock* InOwner)
 {
     return MakeShared<FTestBigRuns>(InOwner);
+}
+
+FReply UTestDragSource::NativeOnMouseButtonDown(const FGeometry& InGeometry, const FPointerEvent& InMouseEvent)
+{
+    return UWidgetBlueprintLibrary::DetectDragIfPressed(InMouseEvent, this, EKeys::LeftMouseButton).NativeReply;
+}
+
+void UTestDragSource::NativeOnDragDetected(const FGeometry& InGeometry, const FPointerEvent& InMouseEvent, UDragDropOperation*& OutOperation)
+{
+    UMGTestLog::Add(this, "DragDetected");
+    OutOperation = NewObject<UDragDropOperation>(GetTransientPackage());
+    OutOperation->Tag = GetName();
+}
+
+void UTestDragSource::NativeOnDragCancelled(const FDragDropEvent& InDragDropEvent, UDragDropOperation* InOperation)
+{
+    UMGTestLog::Add(this, "SourceCancelled");
+}
+
+bool UTestDropTarget::NativeOnDrop(const FGeometry& InGeometry, const FDragDropEvent& InDragDropEvent, UDragDropOperation* InOperation)
+{
+    UMGTestLog::Get().Add(GetName() + ":Drop:" + InOperation->Tag);
+    return true;
+}
+
+void UTestDropTarget::NativeOnDragEnter(const FGeometry& InGeometry, const FDragDropEvent& InDragDropEvent, UDragDropOperation* InOperation)
+{
+    UMGTestLog::Add(this, "DragEnter");
+}
+
+void UTestEventListener::OnDropped(UDragDropOperation* Operation)
+{
+    UMGTestLog::Get().Add("Listener:Dropped:" + Operation->Tag);
+}
+
+void UTestEventListener::OnCancelled(UDragDropOperation* Operation)
+{
+    UMGTestLog::Get().Add("Listener:Cancelled:" + Operation->Tag);
+}
+
+void UTestEventListener::OnClicked()
+{
+    UMGTestLog::Get().Add("Listener:Clicked");
+}
+
+void UTestEventListener::OnChecked(bool bIsChecked)
+{
+    UMGTestLog::Get().Add(bIsChecked ? "Listener:Checked" : "Listener:Unchecked");
+}
+
+void UTestEventListener::OnCommitted(const FText& Text, ETextCommit CommitMethod)
+{
+    UMGTestLog::Get().Add("Listener:Committed:" + Text.ToString() + (CommitMethod == ETextCommit::OnEnter ? ":Enter" : ":Other"));
+}
+
+void UTestEventListener::OnSelected(FString SelectedItem, ESelectInfo SelectionType)
+{
+    UMGTestLog::Get().Add("Listener:Selected:" + SelectedItem);
+}
+
+TArray<URichTextBlockDecorator*>& UTestSharedDecoratorBlock::Pool()
+{
+    static TArray<URichTextBlockDecorator*> Shared;
+    return Shared;
+}
+
+void UTestSharedDecoratorBlock::UpdateStyleData()
+{
+    if (HasStyleInstance())
+    {
+        return;
+    }
+    RebuildStyleInstance();
+    InstanceDecorators.Empty();
+    for (const TSubclassOf<URichTextBlockDecorator>& DecoratorClass : DecoratorClasses)
+    {
+        UClass* Class = DecoratorClass.Get();
+        if (!Class)
+        {
+            continue;
+        }
+        URichTextBlockDecorator* const* Found =
+            Pool().FindByPredicate([Class](const URichTextBlockDecorator* D) { return IsValid(D) && D->GetClass() == Class; });
+        URichTextBlockDecorator* Decorator = Found ? *Found : nullptr;
+        if (!Decorator)
+        {
+            Decorator = NewObject<URichTextBlockDecorator>(GetTransientPackage(), Class);
+            Decorator->AddToRoot();
+            Pool().Add(Decorator);
+        }
+        InstanceDecorators.Add(Decorator);
+    }
 }

@@ -4,6 +4,8 @@
 #include "Components/CanvasPanel.h"
 #include "Components/Image.h"
 #include "Components/RichTextBlock.h"
+#include "Blueprint/DragDropOperation.h"
+#include "Components/InputWidgets.h"
 #include "Components/TextBlock.h"
 #include "CoreMinimal.h"
 #include "UMGTestTypes.generated.h"
@@ -107,4 +109,67 @@ class UTestBigTextDecorator : public URichTextBlockDecorator
 
 public:
     TSharedPtr<ITextDecorator> CreateDecorator(URichTextBlock* InOwner) override;
+};
+
+// Starts a drag of an operation tagged with its name when pressed with the left button.
+UCLASS()
+class UTestDragSource : public UTestProbeWidget
+{
+    GENERATED_BODY()
+
+public:
+    FReply NativeOnMouseButtonDown(const FGeometry& InGeometry, const FPointerEvent& InMouseEvent) override;
+    void NativeOnDragDetected(const FGeometry& InGeometry, const FPointerEvent& InMouseEvent, UDragDropOperation*& OutOperation) override;
+    void NativeOnDragCancelled(const FDragDropEvent& InDragDropEvent, UDragDropOperation* InOperation) override;
+};
+
+// Takes drops and logs them with the operation's tag.
+UCLASS()
+class UTestDropTarget : public UTestProbeWidget
+{
+    GENERATED_BODY()
+
+public:
+    bool NativeOnDrop(const FGeometry& InGeometry, const FDragDropEvent& InDragDropEvent, UDragDropOperation* InOperation) override;
+    void NativeOnDragEnter(const FGeometry& InGeometry, const FDragDropEvent& InDragDropEvent, UDragDropOperation* InOperation) override;
+};
+
+// Receives the dynamic events of widgets and logs them.
+UCLASS()
+class UTestEventListener : public UObject
+{
+    GENERATED_BODY()
+
+public:
+    UFUNCTION()
+    void OnDropped(UDragDropOperation* Operation);
+
+    UFUNCTION()
+    void OnCancelled(UDragDropOperation* Operation);
+
+    UFUNCTION()
+    void OnClicked();
+
+    UFUNCTION()
+    void OnChecked(bool bIsChecked);
+
+    UFUNCTION()
+    void OnCommitted(const FText& Text, ETextCommit CommitMethod);
+
+    UFUNCTION()
+    void OnSelected(FString SelectedItem, ESelectInfo SelectionType);
+};
+
+// A rich-text block that takes its decorator objects from one pool shared by every block of
+// the process (what a game may do to keep one decorator per class).
+UCLASS()
+class UTestSharedDecoratorBlock : public URichTextBlock
+{
+    GENERATED_BODY()
+
+public:
+    static TArray<URichTextBlockDecorator*>& Pool();
+
+protected:
+    void UpdateStyleData() override;
 };

@@ -172,10 +172,14 @@ void URichTextBlock::UpdateStyleData()
     for (const TSubclassOf<URichTextBlockDecorator>& DecoratorClass : DecoratorClasses)
     {
         UClass* Class = DecoratorClass.Get();
-        if (Class && !Class->HasAnyClassFlags(CLASS_Abstract))
+        if (!Class || Class->HasAnyClassFlags(CLASS_Abstract))
         {
-            InstanceDecorators.Add(NewObject<URichTextBlockDecorator>(this, Class));
+            continue;
         }
+        // One decorator object per class: a class listed twice uses the same one twice.
+        URichTextBlockDecorator* const* Existing = InstanceDecorators.FindByPredicate(
+            [Class](const URichTextBlockDecorator* Decorator) { return Decorator && Decorator->GetClass() == Class; });
+        InstanceDecorators.Add(Existing ? *Existing : NewObject<URichTextBlockDecorator>(this, Class));
     }
 }
 

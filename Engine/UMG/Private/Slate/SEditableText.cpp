@@ -114,8 +114,13 @@ FReply SEditableText::OnKeyDown(const FGeometry& MyGeometry, const FKeyEvent& In
     if (Key == EKeys::Enter)
     {
         Commit(ETextCommit::OnEnter);
-        FReply Reply = FReply::Handled();
-        return bClearKeyboardFocusOnCommit ? Reply.ClearUserFocus() : Reply;
+        if (!bClearKeyboardFocusOnCommit)
+        {
+            return FReply::Handled();
+        }
+        // The text is committed: losing the focus for it commits nothing more.
+        bEditing = false;
+        return FReply::Handled().ClearUserFocus();
     }
     if (Key == EKeys::Escape && bEscapeClears && !bIsReadOnly)
     {

@@ -63,9 +63,10 @@ public:
 };
 
 // Text with markup (see FRichTextMarkupParser): named styles from TextStyleSet, and runs built
-// by the decorators of DecoratorClasses (one decorator object per class, made when the
-// block's style data is first updated; the first decorator whose Supports takes a run builds
-// it). The runs, and the widgets of widget runs, are built again whenever the text changes.
+// by the decorators of DecoratorClasses (one decorator object per class and block, made when
+// the block's style data is first updated; the first decorator whose Supports takes a run
+// builds it). Subclasses may share decorator objects between blocks by overriding
+// UpdateStyleData. The runs, and the widgets of widget runs, are built again whenever the text changes.
 UCLASS()
 class URichTextBlock : public UWidget
 {
