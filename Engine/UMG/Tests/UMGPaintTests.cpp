@@ -1,0 +1,213 @@
+#include "UMGTestUtils.h"
+
+#include "Components/CanvasPanel.h"
+#include "Components/Image.h"
+#include "Components/RichTextBlock.h"
+#include "Components/TextBlock.h"
+#include "ImageWrapper.h"
+#include "Misc/FileHelper.h"
+#include "ScreenshotRequest.h"
+#include "Texture.h"
+
+#include <cstdlib>
+
+using namespace UMGTest;
+
+namespace
+{
+const char* const GoldenPath = "Engine/UMG/Tests/Golden/TestScreen.png";
+
+// A 4 x 4 texture of four coloured quarters (red, green / blue, white).
+UTexture2D* MakeQuarterTexture()
+{
+    UTexture2D* Texture = UTexture2D::CreateTransient(4, 4, PF_B8G8R8A8);
+    uint8* Bytes = static_cast<uint8*>(Texture->PlatformData->Mips[0].BulkData.Lock(LOCK_READ_WRITE));
+    for (int32 Y = 0; Y < 4; ++Y)
+    {
+        for (int32 X = 0; X < 4; ++X)
+        {
+            const FColor C = Y < 2 ? (X < 2 ? FColor(220, 40, 40) : FColor(40, 200, 60)) : (X < 2 ? FColor(50, 70, 230) : FColor(250, 250, 250));
+            uint8* P = Bytes + (Y * 4 + X) * 4;
+            P[0] = C.B;
+            P[1] = C.G;
+            P[2] = C.R;
+            P[3] = 255;
+        }
+    }
+    Texture->PlatformData->Mips[0].BulkData.Unlock();
+    return Texture;
+}
+
+bool EncodePng(const FSlateImagePixels& Image, TArray<uint8>& OutPng)
+{
+    std::shared_ptr<IImageWrapper> Png = IImageWrapperModule::Get().CreateImageWrapper(EImageFormat::PNG);
+    if (!Png || !Png->SetRaw(Image.Pixels.GetData(), int64(Image.Pixels.Num()) * 4, Image.SizeX, Image.SizeY, ERGBFormat::BGRA, 8))
+    {
+        return false;
+    }
+    OutPng = Png->GetCompressed();
+    return !OutPng.IsEmpty();
+}
+
+bool DecodePng(const TArray<uint8>& Png, FSlateImagePixels& OutImage)
+{
+    std::shared_ptr<IImageWrapper> Reader = IImageWrapperModule::Get().CreateImageWrapper(EImageFormat::PNG);
+    TArray<uint8> Raw;
+    if (!Reader || !Reader->SetCompressed(Png.GetData(), Png.Num()) || !Reader->GetRaw(ERGBFormat::BGRA, 8, Raw))
+    {
+        return false;
+    }
+    OutImage.Init(Reader->GetWidth(), Reader->GetHeight(), FColor());
+    if (Raw.Num() != OutImage.Pixels.Num() * 4)
+    {
+        return false;
+    }
+    for (int32 i = 0; i < OutImage.Pixels.Num(); ++i)
+    {
+        OutImage.Pixels[i] = FColor(Raw[i * 4 + 2], Raw[i * 4 + 1], Raw[i * 4 + 0], Raw[i * 4 + 3]);
+    }
+    return true;
+}
+
+// The interface with the real fonts, on a small viewport at a DPI scale of 1.
+class UMGPaint : public FInterfaceFixture
+{
+protected:
+    void SetUp() override
+    {
+        FInterfaceFixture::SetUp();
+        FSlateFontServices::Get().SetProvider(MakeShared<FFreeTypeFontProvider>());
+        FDisplayDevice::Get().SetWindow(FIntPoint(320, 180), EWindowMode::Windowed);
+        Driver.AdvanceFrames(1);
+        FSlateApplication::Get().GetWindow()->SetDPIScale(1.f);
+    }
+
+    // A canvas with a text block, a textured image (and its mirror image) and a rich-text
+    // block with an inline image.
+    UUserWidget* BuildTestScreen()
+    {
+        UTestLayoutWidget* Screen = Make<UTestLayoutWidget>("TestScreen");
+        UCanvasPanel* Canvas = Screen->WidgetTree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), "Canvas");
+        Screen->WidgetTree->RootWidget = Canvas;
+
+        UImage* Background = Screen->WidgetTree->ConstructWidget<UImage>(UImage::StaticClass());
+        Background->SetBrush(FSlateBrush::Solid(FLinearColor(0.05f, 0.08f, 0.12f, 1.f)));
+        UCanvasPanelSlot* BackgroundSlot = Canvas->AddChildToCanvas(Background);
+        BackgroundSlot->SetAnchors(FAnchors(0.f, 0.f, 1.f, 1.f));
+        BackgroundSlot->SetOffsets(FMargin(0.f));
+
+        UTextBlock* Title = Screen->WidgetTree->ConstructWidget<UTextBlock>(UTextBlock::StaticClass());
+        Title->SetText(FText::FromString("Tessaron"));
+        FSlateFontInfo TitleFont;
+        TitleFont.Size = 18;
+        TitleFont.TypefaceFontName = "Bold";
+        Title->SetFont(TitleFont);
+        Title->SetColorAndOpacity(FSlateColor(FLinearColor(1.f, 0.8f, 0.3f, 1.f)));
+        Canvas->AddChildToCanvas(Title)->SetAutoSize(true);
+        Cast<UCanvasPanelSlot>(Title->Slot)->SetPosition(FVector2D(12.f, 8.f));
+
+        UTexture2D* Texture = MakeQuarterTexture();
+        UImage* Picture = Screen->WidgetTree->ConstructWidget<UImage>(UImage::StaticClass());
+        Picture->SetBrushFromTexture(Texture);
+        Picture->SetBrushSize(FVector2D(48.f, 48.f));
+        UCanvasPanelSlot* PictureSlot = Canvas->AddChildToCanvas(Picture);
+        PictureSlot->SetAutoSize(true);
+        PictureSlot->SetPosition(FVector2D(12.f, 52.f));
+
+        UImage* Mirrored = Screen->WidgetTree->ConstructWidget<UImage>(UImage::StaticClass());
+        Mirrored->SetBrush(Picture->Brush);
+        Mirrored->SetRenderScale(FVector2D(-1.f, 1.f));
+        Mirrored->SetRenderOpacity(0.6f);
+        UCanvasPanelSlot* MirroredSlot = Canvas->AddChildToCanvas(Mirrored);
+        MirroredSlot->SetAutoSize(true);
+        MirroredSlot->SetPosition(FVector2D(12.f, 112.f));
+
+        URichTextBlock* Rich = Screen->WidgetTree->ConstructWidget<URichTextBlock>(URichTextBlock::StaticClass());
+        Rich->DecoratorClasses = {UTestImageDecorator::StaticClass(), UTestBigTextDecorator::StaticClass()};
+        FTextBlockStyle Style = FTextBlockStyle::GetDefault();
+        Style.Font.Size = 11;
+        Style.ColorAndOpacity = FSlateColor(FLinearColor(0.9f, 0.9f, 0.9f, 1.f));
+        Rich->SetDefaultTextStyle(Style);
+        Rich->SetAutoWrapText(true);
+        Rich->SetText(FText::FromString("Gold <img src=\"red\" width=\"14\" height=\"14\"/> and <b>iron</> for the keep, "
+                                        "<img src=\"green\"/> grain for the winter."));
+        UCanvasPanelSlot* RichSlot = Canvas->AddChildToCanvas(Rich);
+        RichSlot->SetPosition(FVector2D(80.f, 52.f));
+        RichSlot->SetSize(FVector2D(228.f, 110.f));
+        return Screen;
+    }
+};
+
+TEST_F(UMGPaint, TheTestScreenMatchesTheGoldenImage)
+{
+    FString FontError;
+    ASSERT_FALSE(FFreeTypeFontProvider::FindDefaultFontFile(NAME_None, &FontError).IsEmpty()) << *FontError;
+
+    UUserWidget* Screen = BuildTestScreen();
+    Screen->AddToViewport();
+    FInterfaceFrame::PaintScreen();
+    // The first paint measures the wrapped text at its width; the second shows it.
+    const FSlateImagePixels Painted = FInterfaceFrame::PaintScreen();
+    ASSERT_EQ(Painted.SizeX, 320);
+    ASSERT_EQ(Painted.SizeY, 180);
+
+    TArray<uint8> Png;
+    ASSERT_TRUE(EncodePng(Painted, Png));
+    const std::filesystem::path Out = SlateTest::MakeScratchDir("Paint") / "TestScreen.png";
+    FFileHelper::SaveArrayToFile(Png, FString(Out.string()));
+
+    const FString Golden(SlateTest::SourcePath(GoldenPath));
+    const char* Regenerate = std::getenv("TESSARON_REGENERATE_GOLDEN");
+    if (Regenerate && std::string(Regenerate) == "1")
+    {
+        ASSERT_TRUE(FFileHelper::SaveArrayToFile(Png, Golden));
+        GTEST_SKIP() << "golden image written to " << *Golden;
+    }
+
+    TArray<uint8> GoldenPng;
+    ASSERT_TRUE(FFileHelper::LoadFileToArray(GoldenPng, *Golden))
+        << "no golden image at " << *Golden << "; run once with TESSARON_REGENERATE_GOLDEN=1 to make it";
+    FSlateImagePixels Expected;
+    ASSERT_TRUE(DecodePng(GoldenPng, Expected));
+    ASSERT_EQ(Expected.SizeX, Painted.SizeX);
+    ASSERT_EQ(Expected.SizeY, Painted.SizeY);
+
+    // Within a small tolerance: font rendering may differ by a shade between FreeType builds.
+    int64 TotalDifference = 0;
+    int32 FarPixels = 0;
+    for (int32 i = 0; i < Painted.Pixels.Num(); ++i)
+    {
+        const FColor& A = Painted.Pixels[i];
+        const FColor& B = Expected.Pixels[i];
+        const int32 D = FMath::Max3(FMath::Abs(A.R - B.R), FMath::Abs(A.G - B.G), FMath::Abs(A.B - B.B));
+        TotalDifference += D;
+        FarPixels += D > 24 ? 1 : 0;
+    }
+    const double Mean = static_cast<double>(TotalDifference) / Painted.Pixels.Num();
+    EXPECT_LT(Mean, 1.0) << "painted image: " << Out.string();
+    EXPECT_LE(FarPixels, Painted.Pixels.Num() / 200) << "painted image: " << Out.string();
+}
+
+TEST_F(UMGPaint, TheScreenshotRequestReceivesThePaintedFrame)
+{
+    FScreenshotRequest::Reset();
+    UUserWidget* Screen = BuildTestScreen();
+    Screen->AddToViewport();
+    int32 Width = 0;
+    int32 Height = 0;
+    FColor Corner;
+    FScreenshotRequest::AddCapturedHandler([&](int32 SizeX, int32 SizeY, const TArray<FColor>& Pixels) {
+        Width = SizeX;
+        Height = SizeY;
+        Corner = Pixels[SizeX * SizeY - 1];
+    });
+    FScreenshotRequest::RequestScreenshot(true);
+    FInterfaceFrame::Tick(0.f);
+    EXPECT_FALSE(FScreenshotRequest::IsScreenshotRequested());
+    EXPECT_EQ(Width, 320);
+    EXPECT_EQ(Height, 180);
+    // The background image fills the screen: its colour, not the black of an empty frame.
+    EXPECT_NE(Corner, FColor(0, 0, 0, 255));
+    FScreenshotRequest::Reset();
+}
+} // namespace
