@@ -2,7 +2,10 @@
 
 #include "Engine.h"
 #include "EngineLoop.h"
+#include "Blueprint/WidgetLayoutLibrary.h"
 #include "PlayerController.h"
+#include "SceneComponent.h"
+#include "World.h"
 
 using namespace UMGTest;
 
@@ -72,5 +75,50 @@ TEST_F(UMGEngineLoop, WidgetsOfAWorldLeaveTheViewportWithIt)
     Driver.AdvanceFrames(1);
     EXPECT_FALSE(Widget->IsInViewport());
     EXPECT_EQ(UMGTestLog::Count("Hud:Destruct"), 1);
+}
+
+TEST_F(UMGEngineLoop, WorldPointsProjectThroughThePlayersCameraIntoWidgetPositions)
+{
+    // A camera 2000 above (300, 400) looking straight down, on a viewport at a DPI scale of 0.5.
+    const FVector Eye(300, 400, 2000);
+    const FRotator Down(-90, 0, 0);
+    AActor* Camera = GEngine->World->SpawnActor<AActor>(AActor::StaticClass(), &Eye, &Down);
+    USceneComponent* Root = NewObject<USceneComponent>(Camera);
+    Camera->SetRootComponent(Root);
+    Root->RegisterComponent();
+    Camera->SetActorLocationAndRotation(Eye, Down);
+    APlayerController* Player = GEngine->GetFirstLocalPlayerController(GEngine->World);
+    Player->SetViewTarget(Camera);
+    FDisplayDevice::Get().SetWindow(FIntPoint(960, 540), EWindowMode::Windowed);
+    FInterfaceTestDriver Driver(&Loop);
+    Driver.AdvanceFrames(1);
+    ASSERT_EQ(UWidgetLayoutLibrary::GetViewportScale(Player), 0.5f);
+
+    struct FCase
+    {
+        FVector World;
+        FVector2D Pixels;
+    };
+    // A horizontal field of 90 degrees: 1000 aside at a depth of 2000 is a quarter width off centre.
+    const FCase Cases[] = {
+        {FVector(300, 400, 0), FVector2D(480, 270)},
+        {FVector(300, 1400, 0), FVector2D(720, 270)},
+        {FVector(800, 400, 0), FVector2D(480, 150)},
+    };
+    for (const FCase& Case : Cases)
+    {
+        FVector2D Pixels;
+        FVector2D Position;
+        ASSERT_TRUE(UWidgetLayoutLibrary::ProjectWorldLocationToScreen(Player, Case.World, Pixels));
+        ASSERT_TRUE(UWidgetLayoutLibrary::ProjectWorldLocationToWidgetPosition(Player, Case.World, Position));
+        EXPECT_NEAR(Pixels.X, Case.Pixels.X, 0.05f) << Case.World.X << ", " << Case.World.Y;
+        EXPECT_NEAR(Pixels.Y, Case.Pixels.Y, 0.05f) << Case.World.X << ", " << Case.World.Y;
+        // Widget positions are in layout units: the pixels with the DPI scale removed.
+        EXPECT_NEAR(Position.X, Case.Pixels.X * 2.f, 0.1f);
+        EXPECT_NEAR(Position.Y, Case.Pixels.Y * 2.f, 0.1f);
+    }
+    FVector2D Behind;
+    EXPECT_FALSE(UWidgetLayoutLibrary::ProjectWorldLocationToScreen(Player, FVector(300, 400, 5000), Behind));
+    EXPECT_FALSE(UWidgetLayoutLibrary::ProjectWorldLocationToScreen(nullptr, FVector(300, 400, 0), Behind));
 }
 } // namespace
