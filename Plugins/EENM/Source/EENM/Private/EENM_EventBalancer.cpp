@@ -13,10 +13,11 @@ bool IsStale(const FWeakObjectPtr& Reference)
     return Reference.Get() == nullptr;
 }
 
-// Weight sums can pass the 32-bit range for large scales; the draw range saturates instead.
+// Weight sums can pass the 32-bit range for large scales, or fall below zero for weights
+// restored from a broken save; the draw range stays within 0 and the largest int32.
 int32 DrawRangeOf(int64 Sum)
 {
-    return static_cast<int32>(FMath::Min<int64>(Sum, MAX_int32));
+    return static_cast<int32>(FMath::Clamp<int64>(Sum, 0, MAX_int32));
 }
 } // namespace
 
@@ -237,7 +238,7 @@ void UEENM_EventBalancer::UpdateCategoryWeights(FName Category, bool Apply)
     {
         if (Row.CategoryObject.Get() == Current)
         {
-            Row.Weight += IncreaseWeight;
+            Row.Weight = EENM_Numbers::AddSaturated(Row.Weight, IncreaseWeight);
         }
     }
     for (FCategoryWeight& Row : CategoryWeights)
@@ -275,7 +276,7 @@ void UEENM_EventBalancer::UpdatePrimaryTargetWeight(UObject* Object, bool Apply)
             }
             else
             {
-                Row.Weight += IncreaseWeight;
+                Row.Weight = EENM_Numbers::AddSaturated(Row.Weight, IncreaseWeight);
             }
         }
     }
@@ -303,7 +304,7 @@ void UEENM_EventBalancer::DecreaseTargetWeight(UObject* Object, bool Apply)
             }
             else if (Row.TargetObject.Get() == Object)
             {
-                Row.Weight = FMath::Max(1, Row.Weight - DecreaseWeight);
+                Row.Weight = FMath::Max(1, EENM_Numbers::AddSaturated(Row.Weight, -static_cast<int64>(DecreaseWeight)));
                 break;
             }
         }

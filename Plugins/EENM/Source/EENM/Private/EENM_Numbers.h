@@ -23,4 +23,10 @@ inline int32 TruncSaturated(double Value)
     }
     return FMath::TruncToInt(Value);
 }
+
+// Weights loaded from a save may sit at the ends of the range; sums stay there.
+inline int32 AddSaturated(int32 A, int64 B)
+{
+    return static_cast<int32>(FMath::Clamp<int64>(static_cast<int64>(A) + B, MIN_int32, MAX_int32));
+}
 } // namespace EENM_Numbers

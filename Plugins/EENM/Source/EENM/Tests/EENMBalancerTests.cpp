@@ -232,6 +232,36 @@ TEST_F(BalancerTest, TargetWeightsOfPrimaryAndSecondaryTargets)
     EXPECT_EQ(EntryOf(Family).Targets.Num(), 1) << "stale rows go too";
 }
 
+TEST_F(BalancerTest, WeightsRestoredAtTheEndsOfTheRangeStayThere)
+{
+    UEENMTestFamily* Family = MakeFamily("House");
+    UEENMTestCharacter* A = MakeCharacter("A");
+    UEENMTestCharacter* B = MakeCharacter("B");
+    Balancer()->SetCategoryObject(Family, false);
+    AddCategoryRow("Full", Family, MAX_int32);
+    Balancer()->UpdateCategoryWeights("Other", true);
+    EXPECT_EQ(CategoryWeight("Full", Family), MAX_int32);
+
+    auto SetRows = [&](int32 WeightA, int32 WeightB) {
+        TArray<FTargetWeight>& Rows = EntryOf(Family).Targets;
+        Rows.SetNum(2);
+        Rows[0].TargetObject = A;
+        Rows[0].Weight = WeightA;
+        Rows[1].TargetObject = B;
+        Rows[1].Weight = WeightB;
+    };
+    SetRows(MAX_int32, MIN_int32);
+    Balancer()->UpdatePrimaryTargetWeight(B, true);
+    EXPECT_EQ(TargetWeight(Family, A), MAX_int32);
+    EXPECT_EQ(TargetWeight(Family, B), 1);
+    SetRows(MAX_int32, MIN_int32);
+    Balancer()->DecreaseTargetWeight(B, true);
+    EXPECT_EQ(TargetWeight(Family, B), 1) << "not below 1";
+
+    SetRows(-5, MIN_int32);
+    EXPECT_EQ(Balancer()->SelectPrimaryTarget(Manager, {A, B}, false), A) << "weights that sum below zero give the first candidate";
+}
+
 TEST_F(BalancerTest, PrimaryTargetIsDrawnByWeightAmongValidTargets)
 {
     UEENMTestFamily* Family = MakeFamily("House");
