@@ -4,6 +4,7 @@
 #include "EENM_EventImageLibrary.h"
 #include "EENM_EventManager.h"
 #include "EENM_FunctionCalls.h"
+#include "EENM_Numbers.h"
 #include "EENM_TargetInterface.h"
 #include "EENM_TargetScript.h"
 #include "MaterialInterface.h"
@@ -79,7 +80,7 @@ int32 AEENM_EventManager::GetChoiceCustomData(int32 ActiveEventIndex, int32 Choi
         if (IsValid(Script.ScriptInstance))
         {
             Script.ScriptInstance->Bind(Event, this);
-            Sum += Script.ScriptInstance->GetCustomData(Name);
+            Sum = EENM_Numbers::AddSaturated(Sum, Script.ScriptInstance->GetCustomData(Name));
         }
     }
     return Sum;

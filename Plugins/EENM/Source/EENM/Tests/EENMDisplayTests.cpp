@@ -307,6 +307,8 @@ TEST_F(DisplayTest, ChoiceCustomDataIsTheSumOverTheChoicesBoundScripts)
     EXPECT_EQ(First->GetWorld(), World());
     EXPECT_EQ(Manager->GetChoiceCustomData(Index, 1, "Levy"), 0) << "a choice without scripts";
     EXPECT_EQ(Manager->GetChoiceCustomData(Index, 2, "Levy"), -1) << "no such choice";
+    First->CustomValue = MAX_int32;
+    EXPECT_EQ(Manager->GetChoiceCustomData(Index, 0, "Levy"), MAX_int32) << "the sum saturates";
 }
 
 TEST_F(DisplayTest, RecordsWithoutChangesOrTextsAnswerFalse)

@@ -3,6 +3,7 @@
 #include "EENM_TextFormatting.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -57,7 +58,8 @@ TEST_F(TextTest, NumbersAreWholeOrOneDecimal)
         float Value;
         const char* Text;
     } Cases[] = {{3.f, "3"}, {2.75f, "2.8"}, {0.04f, "0.0"}, {-1.5f, "-1.5"}, {-3.f, "-3"}, {1e9f, "1000000000"},
-                 {3e9f, "3000000000.0"}, {std::nanf(""), "0"}};
+                 {3e9f, "3000000000.0"}, {std::nanf(""), "0"},
+                 {std::numeric_limits<float>::infinity(), "inf"}};
     for (const auto& Case : Cases)
     {
         EXPECT_EQ(EENM_Text::FormatNumber(Case.Value), FString(Case.Text)) << Case.Value;
