@@ -227,6 +227,67 @@ INSTANTIATE_TEST_SUITE_P(
                       FDecoratorChoiceCase{"BrokenTagShowsAsText", "<img src=\"a\">", 0, 0, "<img src=\"a\">"}),
     [](const ::testing::TestParamInfo<FDecoratorChoiceCase>& Info) { return std::string(Info.param.Name); });
 
+// A text run that remembers where it was last painted, as a hoverable link does.
+class FRecordingRun : public FSlateTextRun
+{
+public:
+    using FSlateTextRun::FSlateTextRun;
+    int32 OnPaint(const FPaintArgs& Args, const FTextRange& PaintRange, const FVector2D& BlockOffset, const FVector2D& BlockSize,
+                  const FGeometry& LayoutGeometry, const FSlateRect& CullingRect, FSlateWindowElementList& OutDrawElements,
+                  int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const override
+    {
+        Painted.Add(FSlateRect::FromPointAndExtent(LayoutGeometry.LocalToAbsolute(BlockOffset), BlockSize));
+        return FSlateTextRun::OnPaint(Args, PaintRange, BlockOffset, BlockSize, LayoutGeometry, CullingRect, OutDrawElements, LayerId,
+                                      InWidgetStyle, bParentEnabled);
+    }
+    mutable TArray<FSlateRect> Painted;
+};
+
+class FRecordingDecorator : public ITextDecorator
+{
+public:
+    bool Supports(const FTextRunParseResults& Run, const FString& Text) const override { return Run.Name == "tip"; }
+    TSharedRef<IRun> Create(const FTextRunParseResults& Run, const FString& OriginalText, const TSharedRef<FString>& InOutModelText,
+                            const FTextBlockStyle& DefaultStyle) override
+    {
+        const int32 Begin = InOutModelText->Len();
+        *InOutModelText += Run.Content;
+        Last = MakeShared<FRecordingRun>(FRunInfo(Run.Name), InOutModelText, DefaultStyle, FTextRange(Begin, InOutModelText->Len()));
+        return Last.ToSharedRef();
+    }
+    TSharedPtr<FRecordingRun> Last;
+};
+
+struct FPaintedRunCase
+{
+    const char* Name;
+    const char* Markup;
+    float WrapAt;
+    TArray<FSlateRect> Painted;
+};
+
+class PaintedRuns : public SlateRichText, public ::testing::WithParamInterface<FPaintedRunCase>
+{
+};
+
+TEST_P(PaintedRuns, ARunIsPaintedInOneBlockPerRowItReaches)
+{
+    const FPaintedRunCase& Case = GetParam();
+    TSharedRef<FRecordingDecorator> Tips = MakeShared<FRecordingDecorator>();
+    TSharedRef<SRichTextBlock> Block = Rich(Case.Markup, {Tips});
+    Block->SetWrapTextAt(Case.WrapAt);
+    Show(Allot(400, 100, Block));
+    ASSERT_TRUE(Tips->Last.IsValid());
+    EXPECT_EQ(Tips->Last->Painted, Case.Painted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slate, PaintedRuns,
+    ::testing::Values(FPaintedRunCase{"AfterText", "ab<tip>cd</>", 0.f, {FSlateRect(20, 0, 40, 20)}},
+                      FPaintedRunCase{"WrappedToTheNextRow", "ab <tip>cdef</>", 60.f, {FSlateRect(0, 20, 40, 40)}},
+                      FPaintedRunCase{"SpanningTwoRows", "<tip>ab cd</>", 30.f, {FSlateRect(0, 0, 30, 20), FSlateRect(0, 20, 20, 40)}}),
+    [](const ::testing::TestParamInfo<FPaintedRunCase>& Info) { return std::string(Info.param.Name); });
+
 TEST_F(SlateRichText, NamedStylesComeFromTheStyleSet)
 {
     FTextStyleSet Styles;
