@@ -283,6 +283,43 @@ TEST_F(SlatePointer, AButtonClicksOnlyWhenReleasedOverIt)
     EXPECT_FALSE(Button->HasMouseCapture());
 }
 
+TEST_F(SlatePointer, ADisabledWidgetAndItsContentTakeNoPressesButItsParentsDo)
+{
+    TSharedRef<SButton> Button = SNew(SButton);
+    int32 Clicks = 0;
+    Button->SetOnClicked([&] {
+        ++Clicks;
+        return FReply::Handled();
+    });
+    TSharedRef<SBox> Disabled = SNew(SBox);
+    Disabled->SetContent(Button);
+    TSharedRef<SBox> Outer = SNew(SBox);
+    Outer->SetContent(Disabled);
+    int32 OuterPresses = 0;
+    Outer->SetOnMouseButtonDown([&](const FGeometry&, const FPointerEvent&) {
+        ++OuterPresses;
+        return FReply::Handled();
+    });
+    TSharedRef<SConstraintCanvas> Canvas = SNew(SConstraintCanvas);
+    Canvas->AddSlot().Offset(FMargin(0, 0, 50, 50))[Outer];
+    Show(Canvas);
+    App().ProcessMouseMove(FVector2D(10, 10));
+
+    Disabled->SetEnabled(false);
+    App().ProcessMouseButtonDown(EKeys::LeftMouseButton);
+    App().ProcessMouseButtonUp(EKeys::LeftMouseButton);
+    EXPECT_EQ(Clicks, 0);
+    EXPECT_EQ(OuterPresses, 1);
+    // Still hovered: tooltips of disabled widgets show.
+    EXPECT_TRUE(Button->IsHovered());
+
+    Disabled->SetEnabled(true);
+    App().ProcessMouseButtonDown(EKeys::LeftMouseButton);
+    App().ProcessMouseButtonUp(EKeys::LeftMouseButton);
+    EXPECT_EQ(Clicks, 1);
+    EXPECT_EQ(OuterPresses, 1);
+}
+
 TEST_F(SlatePointer, HoverHelperReportsLeavingOnlyAfterEntering)
 {
     TSharedRef<SHoverHelper> Helper = SNew(SHoverHelper);

@@ -26,6 +26,18 @@ TArray<TSharedRef<SWidget>> PathOf(const TSharedPtr<SWidget>& Leaf)
     }
     return Path;
 }
+
+// A disabled widget and everything inside it take no presses or wheel turns; the widgets
+// around it still do.
+TArray<TSharedRef<SWidget>> EnabledPart(TArray<TSharedRef<SWidget>> Path)
+{
+    const int32 Disabled = Path.IndexOfByPredicate([](const TSharedRef<SWidget>& W) { return !W->IsEnabled(); });
+    if (Disabled != INDEX_NONE)
+    {
+        Path.RemoveAt(Disabled, Path.Num() - Disabled);
+    }
+    return Path;
+}
 } // namespace
 
 SWindow::SWindow()
@@ -304,7 +316,8 @@ bool FSlateApplication::ProcessMouseButtonDown(const FKey& Button)
 {
     PressedButtons.Add(Button);
     const FPointerEvent Event = MakePointerEvent(Button, 0.f);
-    const TArray<TSharedRef<SWidget>> Path = HitTestGrid.GetBubblePath(CursorPos);
+    const TArray<TSharedRef<SWidget>> HitPath = HitTestGrid.GetBubblePath(CursorPos);
+    const TArray<TSharedRef<SWidget>> Path = EnabledPart(HitPath);
 
     bool bHandled = false;
     const TSharedPtr<SWidget> FocusBefore = FocusedWidget.Pin();
@@ -317,7 +330,7 @@ bool FSlateApplication::ProcessMouseButtonDown(const FKey& Button)
     else
     {
         // A press outside the open popups closes them.
-        if (!Window->IsOverPopup(Path))
+        if (!Window->IsOverPopup(HitPath))
         {
             Window->CloseAllPopups();
         }
@@ -353,7 +366,7 @@ void FSlateApplication::DropAt(const FPointerEvent& Event)
     DragDropContent.Reset();
     const FDragDropEvent DragEvent(Event, Operation);
     bool bHandled = false;
-    const TArray<TSharedRef<SWidget>> Path = HitTestGrid.GetBubblePath(CursorPos);
+    const TArray<TSharedRef<SWidget>> Path = EnabledPart(HitTestGrid.GetBubblePath(CursorPos));
     for (int32 i = Path.Num() - 1; i >= 0 && !bHandled; --i)
     {
         bHandled = Path[i]->OnDrop(Path[i]->GetCachedGeometry(), DragEvent).IsEventHandled();
@@ -387,7 +400,7 @@ bool FSlateApplication::ProcessMouseButtonUp(const FKey& Button)
     }
     else
     {
-        bHandled = BubblePointer(HitTestGrid.GetBubblePath(CursorPos), Event, &SWidget::OnMouseButtonUp);
+        bHandled = BubblePointer(EnabledPart(HitTestGrid.GetBubblePath(CursorPos)), Event, &SWidget::OnMouseButtonUp);
     }
     if (!bHandled && UnhandledKeyHandler)
     {
@@ -400,7 +413,7 @@ bool FSlateApplication::ProcessMouseButtonDoubleClick(const FKey& Button)
 {
     PressedButtons.Add(Button);
     const FPointerEvent Event = MakePointerEvent(Button, 0.f);
-    const bool bHandled = BubblePointer(HitTestGrid.GetBubblePath(CursorPos), Event, &SWidget::OnMouseButtonDoubleClick);
+    const bool bHandled = BubblePointer(EnabledPart(HitTestGrid.GetBubblePath(CursorPos)), Event, &SWidget::OnMouseButtonDoubleClick);
     if (!bHandled && UnhandledKeyHandler)
     {
         UnhandledKeyHandler(Button, IE_DoubleClick);
@@ -411,7 +424,7 @@ bool FSlateApplication::ProcessMouseButtonDoubleClick(const FKey& Button)
 bool FSlateApplication::ProcessMouseWheel(float Delta)
 {
     const FPointerEvent Event = MakePointerEvent(FKey(), Delta);
-    const bool bHandled = BubblePointer(HitTestGrid.GetBubblePath(CursorPos), Event, &SWidget::OnMouseWheel);
+    const bool bHandled = BubblePointer(EnabledPart(HitTestGrid.GetBubblePath(CursorPos)), Event, &SWidget::OnMouseWheel);
     if (!bHandled && UnhandledWheelHandler)
     {
         UnhandledWheelHandler(Delta);
