@@ -31,7 +31,6 @@ struct FFuzzFields
     int32 Slots[3] = {};
     TSoftObjectPtr<UObject> Place;
     FText Title;
-    bool operator==(const FFuzzFields& Other) const = default;
 };
 
 class UFuzzTarget : public UObject
