@@ -145,6 +145,10 @@ void SSlider::CommitValue(const FGeometry& MyGeometry, const FVector2D& Absolute
     {
         NewValue = FMath::Clamp(FMath::RoundToFloat(NewValue / StepSize) * StepSize, 0.f, 1.f);
     }
+    if (NewValue == Value.Get())
+    {
+        return;
+    }
     if (!Value.IsBound())
     {
         Value.Set(NewValue);

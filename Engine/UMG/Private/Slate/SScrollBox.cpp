@@ -38,6 +38,11 @@ float SScrollBox::GetScrollOffsetOfEnd() const
     return FMath::Max(0.f, ContentLength() - LastViewLength);
 }
 
+float SScrollBox::ShownOffset() const
+{
+    return bScrollToEndPending ? GetScrollOffsetOfEnd() : FMath::Min(ScrollOffset, GetScrollOffsetOfEnd());
+}
+
 void SScrollBox::SetScrollOffset(float InOffset)
 {
     ScrollOffset = FMath::Max(0.f, InOffset);
@@ -59,8 +64,9 @@ FReply SScrollBox::OnMouseWheel(const FGeometry& MyGeometry, const FPointerEvent
     {
         return FReply::Unhandled();
     }
-    const float Old = ScrollOffset;
-    ScrollOffset = FMath::Clamp(ScrollOffset - MouseEvent.GetWheelDelta() * 48.f, 0.f, End);
+    // From what is shown: a box kept at its end scrolls back from there.
+    const float Old = ShownOffset();
+    ScrollOffset = FMath::Clamp(Old - MouseEvent.GetWheelDelta() * 48.f, 0.f, End);
     bScrollToEndPending = false;
     if (ScrollOffset != Old && OnUserScrolled)
     {
@@ -97,8 +103,7 @@ void SScrollBox::OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedC
     const FVector2D Allotted = AllottedGeometry.GetLocalSize();
     const bool bVertical = Orientation == Orient_Vertical;
     LastViewLength = bVertical ? Allotted.Y : Allotted.X;
-    const float Offset = bScrollToEndPending ? GetScrollOffsetOfEnd() : FMath::Min(ScrollOffset, GetScrollOffsetOfEnd());
-    float Position = -Offset;
+    float Position = -ShownOffset();
     for (int32 i = 0; i < Children.Num(); ++i)
     {
         const FSlot& Slot = Children[i];
@@ -143,7 +148,7 @@ int32 SScrollBox::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeome
     const float Total = ContentLength();
     const float View = LastViewLength;
     const float Fraction = Total > 0.f ? FMath::Clamp(View / Total, 0.05f, 1.f) : 1.f;
-    const float Offset = bScrollToEndPending ? End : FMath::Min(ScrollOffset, End);
+    const float Offset = ShownOffset();
     const float Start = End > 0.f ? (Offset / End) * (1.f - Fraction) : 0.f;
     const bool bVertical = Orientation == Orient_Vertical;
     const FVector2D TrackOffset = bVertical ? FVector2D(Size.X - ScrollBarThickness.X, 0.f) : FVector2D(0.f, Size.Y - ScrollBarThickness.Y);

@@ -27,7 +27,8 @@ public:
     void SetOrientation(EOrientation InOrientation) { Orientation = InOrientation; }
     EOrientation GetOrientation() const { return Orientation; }
     void SetScrollOffset(float InOffset);
-    float GetScrollOffset() const { return ScrollOffset; }
+    // The offset shown (after the last arrangement): never past the end.
+    float GetScrollOffset() const { return ShownOffset(); }
     // The offset that shows the end, after the last arrangement.
     float GetScrollOffsetOfEnd() const;
     void ScrollToStart() { SetScrollOffset(0.f); }
@@ -48,6 +49,7 @@ protected:
 
 private:
     float ContentLength() const;
+    float ShownOffset() const;
 
     TPanelChildren<FSlot> Children;
     EOrientation Orientation = Orient_Vertical;

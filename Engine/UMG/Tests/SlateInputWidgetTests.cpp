@@ -1,0 +1,156 @@
+#include "SlateTestUtils.h"
+
+#include "Slate/SBox.h"
+#include "Slate/SConstraintCanvas.h"
+#include "Slate/SEditableText.h"
+#include "Slate/SImage.h"
+#include "Slate/SScrollBox.h"
+
+#include <functional>
+
+using namespace SlateTest;
+
+namespace
+{
+TSharedRef<SWidget> Allot(float X, float Y, float W, float H, const TSharedRef<SWidget>& Content)
+{
+    TSharedRef<SConstraintCanvas> Canvas = SNew(SConstraintCanvas);
+    Canvas->AddSlot().Offset(FMargin(X, Y, W, H))[Content];
+    return Canvas;
+}
+
+void AddRows(SScrollBox& Box, int32 Rows)
+{
+    for (int32 i = 0; i < Rows; ++i)
+    {
+        TSharedRef<SSpacer> Row = SNew(SSpacer);
+        Row->SetSize(FVector2D(50, 20));
+        Box.AddSlot()[Row];
+    }
+}
+
+struct FScrollCase
+{
+    const char* Name;
+    // Runs against a box of ten 20-high rows in a view 100 high, after its first frame.
+    std::function<void(SScrollBox&, FSlateApplication&)> Act;
+    float Offset;
+};
+
+class ScrollCases : public FSlateFixture, public ::testing::WithParamInterface<FScrollCase>
+{
+};
+
+TEST_P(ScrollCases, TheOffsetShownAfterwards)
+{
+    TSharedRef<SScrollBox> Box = SNew(SScrollBox);
+    AddRows(*Box, 10);
+    Show(Allot(0, 0, 100, 100, Box));
+    App().ProcessMouseMove(FVector2D(10, 10));
+    GetParam().Act(*Box, App());
+    App().Tick(0.f);
+    EXPECT_EQ(Box->GetScrollOffset(), GetParam().Offset);
+    // The first row sits the offset above the top.
+    EXPECT_EQ(RectOf(*Box->GetSlot(0).GetWidget()).Top, -GetParam().Offset);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slate, ScrollCases,
+    ::testing::Values(
+        FScrollCase{"WheelDownScrollsOneStep", [](SScrollBox&, FSlateApplication& A) { EXPECT_TRUE(A.ProcessMouseWheel(-1.f)); }, 48.f},
+        FScrollCase{"WheelStopsAtTheEnd", [](SScrollBox&, FSlateApplication& A) { A.ProcessMouseWheel(-5.f); }, 100.f},
+        FScrollCase{"WheelUpAtTheTopIsNotTaken", [](SScrollBox&, FSlateApplication& A) { EXPECT_FALSE(A.ProcessMouseWheel(1.f)); },
+                    0.f},
+        FScrollCase{"AnOffsetPastTheEndShowsTheEnd", [](SScrollBox& B, FSlateApplication&) { B.SetScrollOffset(500.f); }, 100.f},
+        FScrollCase{"TheEndIsKeptWhileRowsArrive",
+                    [](SScrollBox& B, FSlateApplication& A) {
+                        B.ScrollToEnd();
+                        A.Tick(0.f);
+                        AddRows(B, 5);
+                    },
+                    200.f},
+        FScrollCase{"WheelFromTheEndScrollsBackFromThere",
+                    [](SScrollBox& B, FSlateApplication& A) {
+                        B.ScrollToEnd();
+                        AddRows(B, 5);
+                        A.Tick(0.f);
+                        EXPECT_TRUE(A.ProcessMouseWheel(1.f));
+                    },
+                    152.f}),
+    [](const ::testing::TestParamInfo<FScrollCase>& Info) { return std::string(Info.param.Name); });
+
+class SlateInputWidgets : public FSlateFixture
+{
+};
+
+TEST_F(SlateInputWidgets, ASliderFollowsThePressedPointerInSteps)
+{
+    TSharedRef<SSlider> Slider = SNew(SSlider);
+    TArray<float> Changes;
+    Slider->SetOnValueChanged([&](float Value) { Changes.Add(Value); });
+    Slider->SetStepSize(0.25f);
+    Show(Allot(100, 0, 200, 20, Slider));
+    App().ProcessMouseMove(FVector2D(150, 10));
+    App().ProcessMouseButtonDown(EKeys::LeftMouseButton);
+    EXPECT_EQ(Slider->GetValue(), 0.25f);
+    // Within the same step: no change reported.
+    App().ProcessMouseMove(FVector2D(155, 10));
+    // Captured: past the end is the end.
+    App().ProcessMouseMove(FVector2D(900, 10));
+    App().ProcessMouseButtonUp(EKeys::LeftMouseButton);
+    App().ProcessMouseMove(FVector2D(100, 10));
+    EXPECT_EQ(Slider->GetValue(), 1.f);
+    EXPECT_EQ(Changes, (TArray<float>{0.25f, 1.f}));
+
+    Slider->SetEnabled(false);
+    App().ProcessMouseButtonDown(EKeys::LeftMouseButton);
+    App().ProcessMouseButtonUp(EKeys::LeftMouseButton);
+    EXPECT_EQ(Slider->GetValue(), 1.f);
+}
+
+TEST_F(SlateInputWidgets, ASearchBoxKeepsItsFocusOnEnterAndEscapeClearsIt)
+{
+    TSharedRef<SSearchBox> Search = SNew(SSearchBox);
+    TArray<std::pair<FString, ETextCommit>> Commits;
+    Search->SetOnTextCommitted([&](const FText& Text, ETextCommit How) { Commits.Add({Text.ToString(), How}); });
+    Show(Allot(0, 0, 200, 30, Search));
+    App().SetKeyboardFocus(Search->GetEditableText());
+    App().ProcessKeyChar("o");
+    App().ProcessKeyChar("x");
+    App().ProcessKeyDown(EKeys::Enter);
+    EXPECT_EQ(App().GetKeyboardFocusedWidget().Get(), Search->GetEditableText().Get());
+    App().ProcessKeyDown(EKeys::Escape);
+    EXPECT_TRUE(Search->GetText().IsEmpty());
+    ASSERT_EQ(Commits.Num(), 2);
+    EXPECT_EQ(Commits[0].first, FString("ox"));
+    EXPECT_EQ(Commits[0].second, ETextCommit::OnEnter);
+    EXPECT_TRUE(Commits[1].first.IsEmpty());
+    EXPECT_EQ(Commits[1].second, ETextCommit::OnCleared);
+}
+
+TEST_F(SlateInputWidgets, AThrobberShowsItsPiecesSideBySide)
+{
+    FSlateBrush Piece = FSlateBrush::Solid(FLinearColor(1, 1, 1, 1));
+    Piece.ImageSize = FVector2D(8, 10);
+    struct FCase
+    {
+        int32 Asked;
+        int32 Pieces;
+    };
+    for (const FCase Case : {FCase{3, 3}, FCase{0, 1}, FCase{40, 25}})
+    {
+        TSharedRef<SThrobber> Throbber = SNew(SThrobber);
+        Throbber->SetPieceImage(&Piece);
+        Throbber->SetNumPieces(Case.Asked);
+        Show(Allot(0, 0, 400, 40, Throbber), true);
+        EXPECT_EQ(Throbber->GetNumPieces(), Case.Pieces);
+        EXPECT_EQ(Throbber->GetDesiredSize(), FVector2D(8.f * Case.Pieces, 10));
+        int32 Boxes = 0;
+        for (const FSlateDrawElement& Element : App().GetDrawElements().GetElements())
+        {
+            Boxes += Element.Type == ESlateDrawElementType::Box ? 1 : 0;
+        }
+        EXPECT_EQ(Boxes, Case.Pieces) << Case.Asked;
+    }
+}
+} // namespace
