@@ -1,0 +1,11 @@
+#include "UGCMarkerComponents.h"
+
+UMakeReplaceableActorComponent::UMakeReplaceableActorComponent()
+{
+    bAutoActivate = true;
+}
+
+UReplacementActorComponent::UReplacementActorComponent()
+{
+    bAutoActivate = true;
+}
