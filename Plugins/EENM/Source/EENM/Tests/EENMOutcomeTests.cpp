@@ -403,3 +403,19 @@ TEST_F(OutcomeTest, ScriptsThatChangeNothingAndNamesWithoutObjects)
     EXPECT_EQ(Namer->Runs, 1);
     EXPECT_TRUE(Manager->ActiveEvents[Index].CreatedObjects.IsEmpty()) << "a name without an object records nothing";
 }
+
+TEST_F(OutcomeTest, AChoiceWithoutItsNodesPointsAtTheOriginIsShownAndWeighsNothing)
+{
+    UEENM_Event* Event = ChoiceEvent("E_Bare", 0.f, 0.f);
+    FEENM_Choice& Choice = Event->Choices[0];
+    Choice.X = nullptr;
+    Choice.Y = nullptr;
+    Choice.Requirement = nullptr;
+    Choice.WeightForAI = nullptr;
+    AddOutcome(Event, 10, 20, 10, 20);
+    AddOutcome(Event, -5, 5, -5, 5);
+    const int32 Index = Activate(Event, {House});
+    EXPECT_EQ(Chosen(Event), TArray<int32>{1}) << "the point is (0, 0)";
+    EXPECT_TRUE(Manager->IsChoiceVisible(Index, 0));
+    EXPECT_EQ(Manager->GetChoiceWeightForAI(House, Index, 0), 0.f);
+}
