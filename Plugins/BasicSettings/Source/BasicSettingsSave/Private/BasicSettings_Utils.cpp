@@ -4,11 +4,13 @@
 #include "ActorComponent.h"
 #include "AudioComponent.h"
 #include "AudioDevice.h"
+#include "Components/ContentWidgets.h"
 #include "HAL/ConsoleManager.h"
 #include "IntroSort.h"
 #include "MaterialInterface.h"
 #include "Math/MathUtility.h"
 #include "ObjectConfig.h"
+#include "Slate/SBox.h"
 #include "Sound.h"
 #include "UserInterfaceSettings.h"
 #include "UObject/GarbageCollection.h"
@@ -280,6 +282,13 @@ void UBasicSettings_Utils::SetUIScale(float InUIScale)
     FObjectConfig::SaveConfig(Settings);
 }
 
+float UBasicSettings_Utils::GetWidgetScaleboxScale(UScaleBox* Scalebox)
+{
+    const TSharedPtr<SWidget> Built = Scalebox ? Scalebox->GetCachedWidget() : nullptr;
+    const std::shared_ptr<SScaleBox> Box = std::dynamic_pointer_cast<SScaleBox>(Built);
+    return Box ? Box->GetLastScale() : 1.f;
+}
+
 UActorComponent* UBasicSettings_Utils::GetComponentByName(AActor* Actor, FName Name)
 {
     if (!Actor)
@@ -417,6 +426,11 @@ float UBasicSettings_Utils::GetEditorTime()
 bool UBasicSettings_Utils::IsEditor()
 {
     return false;
+}
+
+ESlateVisibility UBasicSettings_Utils::GetEditorVisibleOnly(ESlateVisibility InEditorVisibility)
+{
+    return ESlateVisibility::Collapsed;
 }
 
 void UBasicSettings_Utils::OpenEditor(UObject* Object)

@@ -5,6 +5,7 @@
 #include "Math/Color.h"
 #include "Math/Rotator.h"
 #include "Math/Vector.h"
+#include "Slate/SlateEnums.h"
 #include "UObject/ScriptDelegates.h"
 
 #include "BasicSettings_Utils.generated.h"
@@ -14,6 +15,7 @@ class UActorComponent;
 class UAudioComponent;
 class UMaterialInstanceDynamic;
 class UMaterialInterface;
+class UScaleBox;
 
 // Result true: ObjectA is ordered before ObjectB.
 DECLARE_DYNAMIC_DELEGATE_ThreeParams(DelegateUBasicSettingsCompareObjects, UObject*, ObjectA, UObject*, ObjectB, bool&, Result);
@@ -81,6 +83,9 @@ public:
     // Also writes it to the Engine config, so the scale persists across runs.
     UFUNCTION(BlueprintCallable, Category = "UI")
     static void SetUIScale(float InUIScale);
+    // The scale the box gave its content at its last layout; 1 before it was laid out.
+    UFUNCTION(BlueprintPure, Category = "UI")
+    static float GetWidgetScaleboxScale(UScaleBox* Scalebox);
 
     // --- Objects ---
     UFUNCTION(BlueprintCallable, Category = "Objects")
@@ -112,6 +117,9 @@ public:
     static float GetEditorTime();
     UFUNCTION(BlueprintPure, Category = "Editor")
     static bool IsEditor();
+    // Widgets shown only in the editor stay collapsed in the game.
+    UFUNCTION(BlueprintPure, Category = "Editor")
+    static ESlateVisibility GetEditorVisibleOnly(ESlateVisibility InEditorVisibility);
     UFUNCTION(BlueprintCallable, Category = "Editor")
     static void OpenEditor(UObject* Object);
     UFUNCTION(BlueprintCallable, Category = "Editor")

@@ -1,6 +1,7 @@
 #include "AudioComponent.h"
 #include "AudioDevice.h"
 #include "BasicSettings_Utils.h"
+#include "Components/ContentWidgets.h"
 #include "HAL/ConsoleManager.h"
 #include "IntroSort.h"
 #include "MaterialInterface.h"
@@ -354,6 +355,24 @@ TEST(BasicSettingsUtilsTest, UIScaleIsTheApplicationScaleAndPersists)
     Settings->ApplicationScale = Before;
 }
 
+TEST(BasicSettingsUtilsTest, ScaleboxScaleIsTheLastLayoutsScale)
+{
+    UScaleBox* Box = NewObject<UScaleBox>();
+    USizeBox* Content = NewObject<USizeBox>();
+    Content->SetWidthOverride(200.f);
+    Content->SetHeightOverride(100.f);
+    Box->SetContent(Content);
+    EXPECT_EQ(Utils::GetWidgetScaleboxScale(nullptr), 1.f);
+    EXPECT_EQ(Utils::GetWidgetScaleboxScale(Box), 1.f); // nothing built yet
+
+    const TSharedRef<SWidget> Built = Box->TakeWidget();
+    EXPECT_EQ(Utils::GetWidgetScaleboxScale(Box), 1.f); // built, never laid out
+    Built->SlatePrepass();
+    FArrangedChildren Children;
+    Built->ArrangeChildren(FGeometry::MakeRoot(FVector2D(100.f, 80.f), FVector2D(0.f, 0.f), 1.f), Children);
+    EXPECT_FLOAT_EQ(Utils::GetWidgetScaleboxScale(Box), 0.5f);
+}
+
 TEST_F(FUtilsWorldTest, AudioPlayTimeCountsWithinOnePlay)
 {
     FAudioDevice::Get().Reset();
@@ -405,6 +424,11 @@ TEST_F(FUtilsWorldTest, DynamicMaterialsTakeTheMaterialsValues)
 TEST(BasicSettingsUtilsTest, EditorFunctionsDoNothingInTheGame)
 {
     EXPECT_FALSE(Utils::IsEditor());
+    for (ESlateVisibility Visibility : {ESlateVisibility::Visible, ESlateVisibility::Hidden, ESlateVisibility::Collapsed,
+                                        ESlateVisibility::SelfHitTestInvisible})
+    {
+        EXPECT_EQ(Utils::GetEditorVisibleOnly(Visibility), ESlateVisibility::Collapsed);
+    }
     EXPECT_GE(Utils::GetEditorTime(), 0.f);
     Utils::OpenEditor(nullptr);
     Utils::OpenBlueprintEditor(nullptr);
