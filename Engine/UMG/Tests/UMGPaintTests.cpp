@@ -10,6 +10,8 @@
 #include "Texture.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <optional>
 
 using namespace UMGTest;
 
@@ -209,5 +211,48 @@ TEST_F(UMGPaint, TheScreenshotRequestReceivesThePaintedFrame)
     // The background image fills the screen: its colour, not the black of an empty frame.
     EXPECT_NE(Corner, FColor(0, 0, 0, 255));
     FScreenshotRequest::Reset();
+}
+
+// Runs with TESSARON_FONT_DIR pointing at a scratch folder, restored afterwards.
+class UMGFonts : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char* Old = std::getenv("TESSARON_FONT_DIR");
+        OldDir = Old ? std::optional<std::string>(Old) : std::nullopt;
+        Dir = SlateTest::MakeScratchDir("Fonts");
+        setenv("TESSARON_FONT_DIR", Dir.string().c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (OldDir)
+        {
+            setenv("TESSARON_FONT_DIR", OldDir->c_str(), 1);
+        }
+        else
+        {
+            unsetenv("TESSARON_FONT_DIR");
+        }
+    }
+
+    std::optional<std::string> OldDir;
+    std::filesystem::path Dir;
+};
+
+TEST_F(UMGFonts, StylesMissingFromTheCorePackageFallBackToRegularAndNoFontIsAClearError)
+{
+    FString Error;
+    EXPECT_TRUE(FFreeTypeFontProvider::FindDefaultFontFile("Italic", &Error).IsEmpty());
+    EXPECT_TRUE(Error.Contains("fonts-dejavu-core")) << *Error;
+
+    std::ofstream(Dir / "DejaVuSans.ttf") << "stand-in";
+    const FString Regular(Dir.string() + "/DejaVuSans.ttf");
+    for (const char* Typeface : {"Regular", "Italic", "BoldItalic", "Light", "Bold"})
+    {
+        EXPECT_EQ(FFreeTypeFontProvider::FindDefaultFontFile(Typeface), Regular) << Typeface;
+    }
+    std::ofstream(Dir / "DejaVuSans-Bold.ttf") << "stand-in";
+    EXPECT_EQ(FFreeTypeFontProvider::FindDefaultFontFile("Bold"), FString(Dir.string() + "/DejaVuSans-Bold.ttf"));
 }
 } // namespace

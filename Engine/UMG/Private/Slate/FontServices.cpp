@@ -194,11 +194,15 @@ FString FFreeTypeFontProvider::FindDefaultFontFile(FName Typeface, FString* OutE
         File = "DejaVuSans-ExtraLight.ttf";
     }
     const FString Dir = GetDefaultFontDirectory();
-    const FString Path = Dir + "/" + File;
-    std::error_code Error;
-    if (std::filesystem::is_regular_file(Path.ToStdString(), Error))
+    // The core package has only the regular and bold faces: other styles fall back to regular.
+    for (const char* Candidate : {File, "DejaVuSans.ttf"})
     {
-        return Path;
+        const FString Path = Dir + "/" + Candidate;
+        std::error_code Error;
+        if (std::filesystem::is_regular_file(Path.ToStdString(), Error))
+        {
+            return Path;
+        }
     }
     if (OutError)
     {
