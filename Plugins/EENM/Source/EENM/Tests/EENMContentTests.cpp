@@ -52,6 +52,11 @@ TEST_F(ContentTest, TheEnginesAssetManagerIsTheEventAssetManagerAndListsTheThree
     Ids.Reset();
     ASSERT_TRUE(AssetManager()->GetPrimaryAssetIdList(UEENM_AssetManager::TemplateType, Ids));
     EXPECT_EQ(Ids, TArray<FPrimaryAssetId>{FPrimaryAssetId("EventTemplate", "ET_Base")});
+    AssetManager()->LoadPrimaryAsset(Ids[0]);
+    Frame();
+    const UEENM_Template* Template = AssetManager()->GetPrimaryAssetObject<UEENM_Template>(Ids[0]);
+    ASSERT_NE(Template, nullptr) << "templates load through the asset manager too";
+    EXPECT_EQ(Template->GetPrimaryAssetId(), Ids[0]);
 
     TArray<UEENM_Event*> Events;
     EXPECT_FALSE(UEENM_AssetManager::GetAllLoadedEvents(Events)) << "nothing is loaded before a request";
