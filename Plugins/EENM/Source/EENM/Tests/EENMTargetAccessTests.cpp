@@ -298,3 +298,42 @@ TEST_F(TargetAccessTest, TheCategoryObjectForGlobalDataGetters)
     EXPECT_EQ(Manager->GetEventCategoryObject(), Other) << "during a pass";
     Manager->PreSelectEvents.Empty();
 }
+
+TEST_F(TargetAccessTest, ScriptQueriesAnswerThroughTheirBindingOrGiveEmptyValues)
+{
+    Manager->ActiveEvents[0].CachedCustomData.Add("Tithe", 2.5f);
+    UEENMTestScript* Script = Node<UEENMTestScript>(Court);
+    FEENM_TargetSelector Lord;
+    Lord.TargetName = "Lord";
+    FEENM_TargetFloatSelector Gold;
+    Gold.TargetName = "Lord";
+    Gold.FloatName = "Gold";
+    FEENM_TargetBooleanSelector Adult;
+    Adult.TargetName = "Heir";
+    Adult.BooleanName = "Adult";
+    FEENM_GlobalDataSelector Tithe;
+    Tithe.Name = "Tithe";
+    FEENM_CustomFloatSelector Custom;
+    Custom.CustomValue = "Tithe";
+    Custom.Value = 9.f;
+
+    EXPECT_EQ(Script->GetTarget(Lord), nullptr);
+    EXPECT_EQ(Script->GetTargetFloat(Gold), 0.f);
+    EXPECT_FALSE(Script->GetTargetBoolean(Adult));
+    EXPECT_EQ(Script->GetGlobalData(Tithe), 0.f);
+    EXPECT_EQ(Script->GetCustomFloat(Custom), 0.f);
+    EXPECT_EQ(Script->GetCustomInteger(Custom), 0);
+    EXPECT_EQ(Script->GetWorld(), nullptr) << "an event asset has no world";
+
+    Script->Bind(Court, Manager);
+    EXPECT_EQ(Script->GetTarget(Lord), House);
+    EXPECT_EQ(Script->GetTargetFloat(Gold), 20.f);
+    EXPECT_TRUE(Script->GetTargetBoolean(Adult));
+    EXPECT_EQ(Script->GetGlobalData(Tithe), 2.5f);
+    EXPECT_EQ(Script->GetCustomFloat(Custom), 2.5f);
+    EXPECT_EQ(Script->GetCustomInteger(Custom), 3);
+    EXPECT_EQ(Script->GetWorld(), World());
+
+    EXPECT_EQ(Node<UEENMTestScript>(Manager)->GetWorld(), World()) << "an unbound script finds the world along its outers";
+    EXPECT_EQ(UEENMTestScript::StaticClass()->GetDefaultObject()->GetWorld(), nullptr);
+}
