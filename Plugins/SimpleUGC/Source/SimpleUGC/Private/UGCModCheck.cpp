@@ -53,8 +53,10 @@ bool CheckLinks(const fs::path& Base, FString& OutReason)
         {
             continue;
         }
+        // One step of the link; a link it leads to is checked where it lies.
         std::error_code LinkError;
-        const fs::path Target = fs::weakly_canonical(It->path(), LinkError);
+        const fs::path Link = fs::read_symlink(It->path(), LinkError);
+        const fs::path Target = LinkError ? fs::path() : fs::weakly_canonical(It->path().parent_path() / Link, LinkError);
         if (LinkError || !IsUnder(Target, Root))
         {
             OutReason = FString::Printf("'%s' leads outside the mod's folder", *Relative(It->path(), Root));

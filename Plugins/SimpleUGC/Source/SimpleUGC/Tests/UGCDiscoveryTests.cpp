@@ -8,6 +8,9 @@
 #include "PluginManager.h"
 #include "UGCBlueprintLibrary.h"
 
+#include <cstdio>
+#include <functional>
+
 namespace
 {
 using FUGCDiscoveryTest = FUGCTest;
@@ -136,6 +139,109 @@ TEST_F(FUGCDiscoveryTest, PackageQueriesListTheModsAssets)
         EXPECT_EQ(KeptMaps, TArray<FName>{"Kept"});
         EXPECT_FALSE(Registry->GetEventCollectionsInPackage(Nothing, Collections)) << Path;
         EXPECT_TRUE(Collections.IsEmpty());
+    }
+}
+} // namespace
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// Mods written for one test into a scratch project, for the shapes a checked-in folder cannot
+// hold (links to absolute places).
+class FUGCScratchModTest : public ::testing::Test
+{
+protected:
+    fs::path Project;
+
+    void SetUp() override
+    {
+        Project = fs::path(UGCTest::MakeScratchDir("ScratchProject").ToStdString());
+        fs::create_directories(Project / "Game");
+        fs::create_directories(Project / "Outside");
+        Write(Project / "Outside" / "EC_Far.json", R"({"Class": "/Script/EENM.EENM_EventCollection"})");
+    }
+
+    void TearDown() override
+    {
+        FContentStartup::Shutdown();
+        FPackageName::UnRegisterMountPoint("/Game/");
+        CollectGarbage();
+    }
+
+    static void Write(const fs::path& File, const char* Text)
+    {
+        fs::create_directories(File.parent_path());
+        FILE* Out = std::fopen(File.string().c_str(), "wb");
+        ASSERT_NE(Out, nullptr);
+        std::fputs(Text, Out);
+        std::fclose(Out);
+    }
+
+    fs::path AddMod(const char* Name)
+    {
+        const fs::path Dir = Project / "Mods" / Name;
+        Write(Dir / (std::string(Name) + ".uplugin"), R"({"FileVersion": 3, "Category": "UGC", "CanContainContent": true})");
+        return Dir;
+    }
+
+    UUGCRegistry* StartAndFind()
+    {
+        FContentStartup::FOptions Options;
+        Options.ProjectDir = FString(Project.string());
+        Options.ContentDir = FString((Project / "Game").string());
+        FString Error;
+        EXPECT_TRUE(FContentStartup::Initialize(Options, Error)) << Error;
+        UUGCRegistry* Registry = NewObject<UUGCRegistry>();
+        Registry->FindUGCPackages();
+        return Registry;
+    }
+};
+
+TEST_F(FUGCScratchModTest, LinksMustStayInsideTheModAndEveryAssetFileMustRead)
+{
+    struct FCase
+    {
+        const char* Mod;
+        std::function<void(const fs::path& Mod, const fs::path& Project)> Make;
+        const char* Refusal; // null: the mod is found
+    };
+    const FCase Cases[] = {
+        {"AbsoluteContent", [](const fs::path& Mod, const fs::path& Root) { fs::create_directory_symlink(Root / "Outside", Mod / "Content"); },
+         "'Content' leads outside the mod's folder"},
+        {"CutFile", [](const fs::path& Mod, const fs::path&) { Write(Mod / "Content" / "Events" / "EC_Cut.json", "{\"Class\": "); },
+         "the asset file 'Events/EC_Cut.json' does not read"},
+        {"DanglingLink",
+         [](const fs::path& Mod, const fs::path&) {
+             fs::create_directories(Mod / "Content");
+             fs::create_symlink("../../../../nowhere/EC_Gone.json", Mod / "Content" / "EC_Gone.json");
+         },
+         "'Content/EC_Gone.json' leads outside the mod's folder"},
+        {"InsideLink",
+         [](const fs::path& Mod, const fs::path&) {
+             Write(Mod / "Content" / "Events" / "EC_Own.json", R"({"Class": "/Script/EENM.EENM_EventCollection"})");
+             fs::create_symlink("EC_Own.json", Mod / "Content" / "Events" / "EC_Copy.json");
+         },
+         nullptr},
+    };
+    for (const FCase& Case : Cases)
+    {
+        Case.Make(AddMod(Case.Mod), Project);
+    }
+    const UUGCRegistry* Registry = StartAndFind();
+    EXPECT_EQ(UGCTest::PathsOf(Registry->UGCPackages), TArray<FString>{"/InsideLink"});
+    TArray<FString> Expected;
+    for (const FCase& Case : Cases)
+    {
+        if (Case.Refusal)
+        {
+            Expected.Add(FString::Printf("Mod '%s' refused: %s", Case.Mod, Case.Refusal));
+        }
+    }
+    ASSERT_EQ(Registry->GetRefusals().Num(), Expected.Num()) << FString::Join(Registry->GetRefusals(), "\n");
+    for (int32 Index = 0; Index < Expected.Num(); ++Index)
+    {
+        EXPECT_TRUE(Registry->GetRefusals()[Index].StartsWith(Expected[Index])) << Registry->GetRefusals()[Index];
     }
 }
 } // namespace
