@@ -4,11 +4,13 @@
 #include "AssetRegistry.h"
 #include "EENM_AssetManager.h"
 #include "EENM_EventCollection.h"
+#include "Misc/Paths.h"
 #include "PackageName.h"
 #include "PluginManager.h"
 #include "UGCBlueprintLibrary.h"
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
 
 namespace
@@ -159,6 +161,8 @@ protected:
         Project = fs::path(UGCTest::MakeScratchDir("ScratchProject").ToStdString());
         fs::create_directories(Project / "Game");
         fs::create_directories(Project / "Outside");
+        // Refusals are reported to the analytics file under the saved folder.
+        FPaths::SetProjectSavedDir(FString((Project / "Saved").string()) + "/");
         Write(Project / "Outside" / "EC_Far.json", R"({"Class": "/Script/EENM.EENM_EventCollection"})");
     }
 
@@ -166,6 +170,7 @@ protected:
     {
         FContentStartup::Shutdown();
         FPackageName::UnRegisterMountPoint("/Game/");
+        FPaths::SetProjectSavedDir(FString());
         CollectGarbage();
     }
 
@@ -243,5 +248,13 @@ TEST_F(FUGCScratchModTest, LinksMustStayInsideTheModAndEveryAssetFileMustRead)
     {
         EXPECT_TRUE(Registry->GetRefusals()[Index].StartsWith(Expected[Index])) << Registry->GetRefusals()[Index];
     }
+    // Each refusal is also an error event of the analytics.
+    std::ifstream Events(Project / "Saved" / "Analytics" / "Events.jsonl");
+    int32 ErrorEvents = 0;
+    for (std::string Line; std::getline(Events, Line);)
+    {
+        ErrorEvents += Line.find("\"Type\":\"Error\"") != std::string::npos && Line.find(" refused: ") != std::string::npos;
+    }
+    EXPECT_EQ(ErrorEvents, Expected.Num());
 }
 } // namespace
