@@ -1,5 +1,6 @@
 #include "InputController.h"
 
+#include "AudioComponent.h"
 #include "BasicSettings_GameInstance.h"
 #include "InputComponent.h"
 #include "Pawn.h"
@@ -9,6 +10,10 @@ AInputController::AInputController()
     bShowMouseCursor = true;
     DefaultMouseCursor = EMouseCursor::Default;
     bShouldPerformFullTickWhenPaused = true;
+    MusicComponent1 = CreateDefaultSubobject<UAudioComponent>("MusicComponent1");
+    MusicComponent2 = CreateDefaultSubobject<UAudioComponent>("MusicComponent2");
+    AmbienceComponent1 = CreateDefaultSubobject<UAudioComponent>("AmbienceComponent1");
+    AmbienceComponent2 = CreateDefaultSubobject<UAudioComponent>("AmbienceComponent2");
     for (EQualityOptionType Option :
          {EQualityOptionType::Animals, EQualityOptionType::AntiAliasing, EQualityOptionType::Foliage, EQualityOptionType::PostProcessing,
           EQualityOptionType::Shadow, EQualityOptionType::Texture, EQualityOptionType::ViewDistance, EQualityOptionType::VisualEffect})

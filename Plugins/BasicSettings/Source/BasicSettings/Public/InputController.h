@@ -10,15 +10,18 @@
 #include "Math/Vector2D.h"
 #include "PlayerController.h"
 #include "SettingsTypes.h"
+#include "UObject/SoftObjectPath.h"
 #include "UObject/WeakObjectPtr.h"
 
 #include <functional>
 #include "InputController.generated.h"
 
+class UAudioComponent;
 class UAudioSaving;
 class UBasicSettings_GameInstance;
 class UGameplaySaving;
 class UInputSaving;
+class USoundCue;
 
 // The player-controller base of the game: start-up, the settings cache and the settings
 // operations every screen uses. The widget side (host widgets, pools, main menu) plugs in later;
@@ -104,6 +107,38 @@ public:
     UPROPERTY()
     EWindowMode WantedMode = EWindowMode::Fullscreen;
 
+    // Music and ambience each alternate between two players, so a new piece fades in while
+    // the old one fades out. The primary flag says which player holds the current piece.
+    UPROPERTY()
+    UAudioComponent* MusicComponent1 = nullptr;
+
+    UPROPERTY()
+    UAudioComponent* MusicComponent2 = nullptr;
+
+    UPROPERTY(Transient)
+    TWeakObjectPtr<USoundCue> CurrentMusic;
+
+    UPROPERTY(Transient)
+    bool IsPlayingMusic = false;
+
+    UPROPERTY(Transient)
+    bool IsPlayingPrimaryMusic = false;
+
+    UPROPERTY()
+    UAudioComponent* AmbienceComponent1 = nullptr;
+
+    UPROPERTY()
+    UAudioComponent* AmbienceComponent2 = nullptr;
+
+    UPROPERTY(Transient)
+    TWeakObjectPtr<USoundCue> CurrentAmbience;
+
+    UPROPERTY(Transient)
+    bool IsPlayingAmbience = false;
+
+    UPROPERTY(Transient)
+    bool IsPlayingPrimaryAmbience = false;
+
     UPROPERTY()
     TMap<EQualityOptionType, int32> LastCustomSettings;
 
@@ -153,6 +188,17 @@ public:
     // Writes the pixels as Screenshots/ScreenshotNNNNN.png under the saved folder, with the
     // first free number from 1 to 99999.
     static void AcceptScreenshot(int32 InSizeX, int32 InSizeY, const TArray<FColor>& InImageData);
+
+    // Music and ambience: false when the piece is no sound cue, already current (or, for
+    // music, what the game instance plays across levels), or a player is missing.
+    UFUNCTION(BlueprintCallable)
+    bool PlayMusic(TSoftObjectPtr<USoundCue> Music, float FadeIn);
+    UFUNCTION(BlueprintCallable)
+    bool PlayAmbience(TSoftObjectPtr<USoundCue> Music, float FadeIn);
+    UFUNCTION(BlueprintCallable)
+    bool StopMusic(float FadeOut);
+    UFUNCTION(BlueprintCallable)
+    bool StopAmbience(float FadeOut);
 
     UFUNCTION(BlueprintCallable)
     bool CalculateCameraEndPosition(FVector InOrigin, FVector InDirection, float Height, FVector& OutEnd);
@@ -279,4 +325,21 @@ private:
     // keys held since the capture started are skipped until released.
     bool TakeFirstPressedKey(bool Gamepad, const std::function<bool(const FKey&)>& Take);
     void ApplyResolution(int32 Wide, int32 Tall, EWindowMode Mode);
+
+    // One of the two sound layers, as references to its fields.
+    struct FSoundLayer
+    {
+        UAudioComponent* Component1;
+        UAudioComponent* Component2;
+        TWeakObjectPtr<USoundCue>& Current;
+        bool& IsPlaying;
+        bool& IsPlayingPrimary;
+
+        UAudioComponent* CurrentComponent() const { return IsPlayingPrimary ? Component1 : Component2; }
+        UAudioComponent* OtherComponent() const { return IsPlayingPrimary ? Component2 : Component1; }
+    };
+    FSoundLayer MusicLayer();
+    FSoundLayer AmbienceLayer();
+    bool PlayOnLayer(FSoundLayer Layer, const TSoftObjectPtr<USoundCue>& Piece, float FadeIn);
+    static bool StopLayer(FSoundLayer Layer, float FadeOut);
 };
