@@ -2,8 +2,10 @@
 
 #include "AudioComponent.h"
 #include "BasicSettings_GameInstance.h"
+#include "HostWidget.h"
 #include "InputComponent.h"
 #include "Pawn.h"
+#include "UObject/FunctionCall.h"
 
 AInputController::AInputController()
 {
@@ -53,8 +55,17 @@ bool AInputController::InitializeController()
     {
         return true;
     }
-    // No host widget yet, so there is no screen layout to wait for.
-    FinishInitialization();
+    if (HostWidgetClass.IsNull())
+    {
+        FinishInitialization();
+        return true;
+    }
+    AddToHostWidget(nullptr, 0);
+    if (!IsValid(MapHostWidget))
+    {
+        CreateMapHostWidget();
+    }
+    StartedWaiting = true;
     return true;
 }
 
@@ -105,6 +116,16 @@ void AInputController::SetupInputComponent()
 
 void AInputController::OnBackPressed()
 {
+    if (UUserWidget* Binding = BindingKeysWidget.Get())
+    {
+        // Back ends a key capture through the capturing widget, when it offers a way.
+        if (UFunction* Cancel = Binding->FindFunction("CancelBinding"))
+        {
+            FFunctionParms Parms(Cancel);
+            Binding->ProcessEvent(Cancel, Parms.Get());
+        }
+        return;
+    }
     if (IsFullyInitialized())
     {
         OnBack();
@@ -113,7 +134,7 @@ void AInputController::OnBackPressed()
 
 void AInputController::OnQuickSavePressed()
 {
-    if (IsFullyInitialized())
+    if (!IsBindingKeys() && IsFullyInitialized())
     {
         OnQuickSave();
     }
@@ -121,10 +142,42 @@ void AInputController::OnQuickSavePressed()
 
 void AInputController::OnQuickLoadPressed()
 {
-    if (IsFullyInitialized())
+    if (!IsBindingKeys() && IsFullyInitialized())
     {
         OnQuickLoad();
     }
+}
+
+void AInputController::PlayerTick(float DeltaTime)
+{
+    APlayerController::PlayerTick(DeltaTime);
+    if (StartedWaiting)
+    {
+        // The game starts once the screen host widget has a size on screen.
+        if (IsValid(HostWidget))
+        {
+            const FVector2D OnScreen = HostWidget->GetCachedGeometry().GetAbsoluteSize();
+            if (OnScreen.X > 0.f && OnScreen.Y > 0.f)
+            {
+                StartedWaiting = false;
+                FinishInitialization();
+            }
+        }
+        return;
+    }
+    FollowDisplay();
+}
+
+void AInputController::EndPlay(const EEndPlayReason::Type EndPlayReason)
+{
+    ReleaseControllerWidgets();
+    APlayerController::EndPlay(EndPlayReason);
+}
+
+void AInputController::Destroyed()
+{
+    ReleaseControllerWidgets();
+    APlayerController::Destroyed();
 }
 
 void AInputController::ToggleHud()

@@ -1,5 +1,6 @@
 #include "InputController.h"
 
+#include "Blueprint/UserWidget.h"
 #include "PlayerInput.h"
 
 namespace
@@ -183,6 +184,24 @@ bool AInputController::IsPressingKeyForAction(FName ActionName) const
         }
     }
     return false;
+}
+
+void AInputController::SetBindingKeys(UUserWidget* Widget, bool Gamepad)
+{
+    BindingKeysWidget = Widget;
+    IgnoredKeys.Empty();
+    GetAllPressed(IgnoredKeys, Gamepad);
+}
+
+void AInputController::ClearBindingKeys()
+{
+    BindingKeysWidget.Reset();
+    IgnoredKeys.Empty();
+}
+
+bool AInputController::IsBindingKeys() const
+{
+    return BindingKeysWidget.IsValid();
 }
 
 bool AInputController::GetAllPressed(TArray<FKey>& Keys, bool Gamepad) const

@@ -20,12 +20,15 @@ class UAudioComponent;
 class UAudioSaving;
 class UBasicSettings_GameInstance;
 class UGameplaySaving;
+class UHostWidget;
 class UInputSaving;
 class USoundCue;
+class UUserWidget;
 
 // The player-controller base of the game: start-up, the settings cache and the settings
-// operations every screen uses. The widget side (host widgets, pools, main menu) plugs in later;
-// until then a start-up has no screen to wait for and finishes at once.
+// operations every screen uses, key binding, music, and the host widgets the game's widgets
+// go into. The start-up waits until the screen host widget has been laid out; without a host
+// widget class there is nothing to wait for and it finishes at once.
 UCLASS(config = Game)
 class AInputController : public APlayerController
 {
@@ -64,6 +67,18 @@ public:
     UPROPERTY()
     float CurrentTooltipSpawnTime = 0.2f;
 
+    UPROPERTY(EditDefaultsOnly)
+    TSoftClassPtr<UHostWidget> HostWidgetClass;
+
+    UPROPERTY()
+    UHostWidget* HostWidget = nullptr;
+
+    UPROPERTY(EditDefaultsOnly)
+    TSoftClassPtr<UHostWidget> MapHostWidgetClass;
+
+    UPROPERTY()
+    UHostWidget* MapHostWidget = nullptr;
+
     UPROPERTY(Transient)
     int32 PreviousWide = 0;
 
@@ -75,6 +90,10 @@ public:
 
     UPROPERTY(Transient)
     float PreviousUIScale = 0.f;
+
+    // The widget waiting for a key; key binding runs while it lives.
+    UPROPERTY()
+    TWeakObjectPtr<UUserWidget> BindingKeysWidget;
 
     // Keys held when key capture started; they are not captured until released.
     UPROPERTY()
@@ -179,6 +198,15 @@ public:
     UFUNCTION(BlueprintCallable)
     virtual void ToggleHud();
 
+    // Adds a widget to the screen (or map) host widget, which is made first when missing.
+    // Returns Widget, also when there is no host widget to add it to.
+    UFUNCTION(BlueprintCallable)
+    UUserWidget* AddToHostWidget(UUserWidget* Widget, int32 zOrder);
+    UFUNCTION(BlueprintCallable)
+    UUserWidget* AddToMapHostWidget(UUserWidget* Widget, int32 zOrder);
+    UHostWidget* CreateHostWidget();
+    UHostWidget* CreateMapHostWidget();
+
     // Input actions; they act only once the start-up has finished.
     void OnBackPressed();
     void OnQuickSavePressed();
@@ -220,6 +248,13 @@ public:
     bool IsKeyboundToActionOrAxis(FKey Key) const;
     UFUNCTION(BlueprintPure)
     bool IsPressingKeyForAction(FName ActionName) const;
+    // Key capture by a widget: keys held now are ignored until released.
+    UFUNCTION(BlueprintCallable)
+    void SetBindingKeys(UUserWidget* Widget, bool Gamepad);
+    UFUNCTION(BlueprintCallable)
+    void ClearBindingKeys();
+    UFUNCTION(BlueprintPure)
+    bool IsBindingKeys() const;
     UFUNCTION(BlueprintPure)
     bool GetAllPressed(TArray<FKey>& Keys, bool Gamepad) const;
     UFUNCTION(BlueprintCallable)
@@ -317,8 +352,19 @@ public:
     void BeginPlay() override;
     void OnPossess(APawn* InPawn) override;
     void SetupInputComponent() override;
+    void PlayerTick(float DeltaTime) override;
+    void EndPlay(const EEndPlayReason::Type EndPlayReason) override;
+    void Destroyed() override;
 
 private:
+    // Makes a host widget of Class into Slot at ZOrder of the viewport and tells it the display.
+    UHostWidget* MakeHostWidget(const TSoftClassPtr<UHostWidget>& Class, UHostWidget*& Slot, int32 ZOrder);
+    // What the host widgets are told: the resolution (the window's size when windowed) and
+    // the resolution and interface scales.
+    void ReadDisplay(int32& Wide, int32& Tall, EWindowMode& Mode, float& Scale, float& UIScale) const;
+    void FollowDisplay();
+    void ReleaseControllerWidgets();
+
     // Removes every action and axis mapping that uses the key.
     void UnbindKey(const FKey& Key);
     // Offers every pressed key of the kind, in the engine's order, to Take until it takes one;
