@@ -156,4 +156,34 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    FSlateRect(55, 0, 195, 10)}),
     [](const ::testing::TestParamInfo<FPanelCase>& Info) { return std::string(Info.param.Name); });
+
+class UMGCanvas : public FInterfaceFixture
+{
+};
+
+TEST_F(UMGCanvas, ZOrderDecidesWhichOverlappingChildIsOnTop)
+{
+    UTestLayoutWidget* Screen = Make<UTestLayoutWidget>("Screen");
+    UCanvasPanel* Canvas = Screen->WidgetTree->ConstructWidget<UCanvasPanel>();
+    Screen->WidgetTree->RootWidget = Canvas;
+    UImage* First = Screen->WidgetTree->ConstructWidget<UImage>();
+    UImage* Second = Screen->WidgetTree->ConstructWidget<UImage>();
+    for (UImage* Image : {First, Second})
+    {
+        UCanvasPanelSlot* ImageSlot = Canvas->AddChildToCanvas(Image);
+        ImageSlot->SetSize(FVector2D(50, 50));
+    }
+    Cast<UCanvasPanelSlot>(Second->Slot)->SetPosition(FVector2D(25, 25));
+    Screen->AddToViewport();
+    Driver.AdvanceFrames(1);
+    Driver.MovePointer(FVector2D(40, 40));
+    // Equal orders: the later child is on top.
+    EXPECT_TRUE(Second->IsHovered());
+    EXPECT_FALSE(First->IsHovered());
+
+    Cast<UCanvasPanelSlot>(First->Slot)->SetZOrder(5);
+    Driver.AdvanceFrames(1);
+    EXPECT_TRUE(First->IsHovered());
+    EXPECT_FALSE(Second->IsHovered());
+}
 } // namespace
