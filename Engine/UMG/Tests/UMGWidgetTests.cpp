@@ -189,6 +189,38 @@ TEST_F(UMGViewport, PositionsInViewportHaveTheDPIScaleRemoved)
     EXPECT_EQ(RectOf(Widget), FSlateRect(-80, -60, 20, 40));
 }
 
+TEST_F(UMGViewport, CoordinatesConvertBetweenLocalAbsoluteAndViewportSpace)
+{
+    FDisplayDevice::Get().SetWindow(FIntPoint(3840, 2160), EWindowMode::Windowed);
+    Driver.AdvanceFrames(1);
+    UTestProbeWidget* Widget = Make<UTestProbeWidget>();
+    Widget->SetPositionInViewport(FVector2D(300, 100));
+    Widget->AddToViewport();
+    Driver.AdvanceFrames(1);
+    const FGeometry& Geometry = Widget->GetCachedGeometry();
+
+    // At a DPI scale of 2 a local point 10 in is 20 pixels in.
+    const FVector2D Absolute = USlateBlueprintLibrary::LocalToAbsolute(Geometry, FVector2D(10, 10));
+    EXPECT_EQ(Absolute, FVector2D(320, 120));
+    EXPECT_EQ(USlateBlueprintLibrary::AbsoluteToLocal(Geometry, Absolute), FVector2D(10, 10));
+    EXPECT_EQ(USlateBlueprintLibrary::GetAbsoluteSize(Geometry), FVector2D(100, 100));
+    EXPECT_EQ(USlateBlueprintLibrary::GetLocalSize(Geometry), FVector2D(50, 50));
+    FVector2D Pixels;
+    FVector2D Units;
+    USlateBlueprintLibrary::LocalToViewport(Widget, Geometry, FVector2D(10, 10), Pixels, Units);
+    EXPECT_EQ(Pixels, FVector2D(320, 120));
+    EXPECT_EQ(Units, FVector2D(160, 60));
+    EXPECT_EQ(USlateBlueprintLibrary::ViewportToAbsolute(Widget, Units), Absolute);
+    USlateBlueprintLibrary::ScreenToViewport(Widget, Absolute, Units);
+    EXPECT_EQ(Units, FVector2D(160, 60));
+
+    Driver.MovePointer(Absolute);
+    EXPECT_EQ(UWidgetLayoutLibrary::GetMousePositionOnViewport(Widget), FVector2D(160, 60));
+    EXPECT_EQ(UWidgetLayoutLibrary::GetMousePositionOnPlatform(), Absolute);
+    EXPECT_EQ(UWidgetLayoutLibrary::GetViewportSize(Widget), FVector2D(3840, 2160));
+    EXPECT_EQ(UWidgetLayoutLibrary::GetViewportScale(Widget), 2.f);
+}
+
 TEST_F(UMGViewport, AWidgetFillsTheViewportUntilPlaced)
 {
     UTestProbeWidget* Widget = Make<UTestProbeWidget>();
