@@ -112,6 +112,8 @@ void AInputController::SetupInputComponent()
     InputComponent->BindAction("QuickSave", IE_Pressed, this, &AInputController::OnQuickSavePressed);
     InputComponent->BindAction("QuickLoad", IE_Pressed, this, &AInputController::OnQuickLoadPressed);
     InputComponent->BindAction("Screenshot", IE_Pressed, this, &AInputController::OnScreenshotPressed);
+    InputComponent->BindAxis("MoveMouseX", this, &AInputController::OnMoveMouseX);
+    InputComponent->BindAxis("MoveMouseY", this, &AInputController::OnMoveMouseY);
 }
 
 void AInputController::OnBackPressed()

@@ -1,7 +1,12 @@
 #include "InputController.h"
 
+#include "Blueprint/GameViewportClient.h"
 #include "Blueprint/UserWidget.h"
 #include "PlayerInput.h"
+#include "Slate/SlateApplication.h"
+#include "World.h"
+
+#include <cmath>
 
 namespace
 {
@@ -369,3 +374,45 @@ void AInputController::SetUsingGamepad(bool UseGamepad, FName ActionName)
 }
 
 void AInputController::OnGamepadChanged_Implementation() {}
+
+void AInputController::OnMoveMouseX(float Value)
+{
+    MoveMouseByAxis("MoveMouseX", Value, FVector2D(1.f, 0.f));
+}
+
+void AInputController::OnMoveMouseY(float Value)
+{
+    MoveMouseByAxis("MoveMouseY", Value, FVector2D(0.f, 1.f));
+}
+
+void AInputController::MoveMouseByAxis(FName AxisName, float Value, FVector2D Direction)
+{
+    if (Value == 0.f || std::isnan(Value))
+    {
+        return;
+    }
+    SetUsingGamepad(IsPressingGamepadKey(AxisName), AxisName);
+    if (IsBindingKeys() || !GetLocalPlayer() || !UGameViewportClient::Get() || !FSlateApplication::IsInitialized())
+    {
+        return;
+    }
+    FVector2D ViewportSize;
+    UGameViewportClient::Get()->GetViewportSize(ViewportSize);
+    if (!(ViewportSize.X > 1.f && ViewportSize.Y > 1.f))
+    {
+        return;
+    }
+    // The frame time enters twice, so the cursor speeds up with the frame time.
+    const float FrameTime = GetWorld() ? GetWorld()->GetDeltaSeconds() : 0.f;
+    const float Step = FrameTime * ViewportSize.Y * MouseControlSpeed * FrameTime;
+    const FVector2D Mouse = FSlateApplication::Get().GetCursorPos();
+    FVector2D Target(Mouse.X + MouseOffset.X + Direction.X * Value * Step, Mouse.Y + MouseOffset.Y + Direction.Y * Value * Step);
+    AdjustMouseMove(Target, ViewportSize, Step);
+    // What the pixel grid and the viewport's edges hold back is carried into the next step.
+    const auto ToPixel = [](float Coordinate, float Size) {
+        return std::isnan(Coordinate) || Coordinate < 0.f ? 0.f : std::trunc(Coordinate > Size ? Size : Coordinate);
+    };
+    const FVector2D Pixel(ToPixel(Target.X, ViewportSize.X), ToPixel(Target.Y, ViewportSize.Y));
+    MouseOffset = FVector2D(Target.X - Pixel.X, Target.Y - Pixel.Y);
+    FSlateApplication::Get().ProcessMouseMove(Pixel);
+}

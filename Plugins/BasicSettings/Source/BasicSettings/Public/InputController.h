@@ -183,6 +183,8 @@ public:
     virtual void FinishInitialization();
     virtual bool ShouldShowHud(bool IgnoreMainMenu) const;
     virtual void OnQualitySettingChanged(EQualityOptionType Setting) {}
+    // Lets a subclass change where a gamepad cursor step goes (Position, in viewport pixels).
+    virtual void AdjustMouseMove(FVector2D& Position, FVector2D ViewportSize, float Step) {}
 
     UFUNCTION(BlueprintNativeEvent)
     void OnInitialize();
@@ -211,6 +213,9 @@ public:
     void OnBackPressed();
     void OnQuickSavePressed();
     void OnQuickLoadPressed();
+    // The stick moves the cursor; using it also tells whether the player is on the gamepad.
+    void OnMoveMouseX(float Value);
+    void OnMoveMouseY(float Value);
     // Requests a screenshot with the interface; AcceptScreenshot writes it.
     void OnScreenshotPressed();
     // Writes the pixels as Screenshots/ScreenshotNNNNN.png under the saved folder, with the
@@ -370,6 +375,7 @@ private:
     // Offers every pressed key of the kind, in the engine's order, to Take until it takes one;
     // keys held since the capture started are skipped until released.
     bool TakeFirstPressedKey(bool Gamepad, const std::function<bool(const FKey&)>& Take);
+    void MoveMouseByAxis(FName AxisName, float Value, FVector2D Direction);
     void ApplyResolution(int32 Wide, int32 Tall, EWindowMode Mode);
 
     // One of the two sound layers, as references to its fields.

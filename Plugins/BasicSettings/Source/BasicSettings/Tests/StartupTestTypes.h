@@ -50,11 +50,13 @@ public:
     int32 Backs = 0;
     int32 QuickSaves = 0;
     int32 QuickLoads = 0;
+    int32 GamepadChanges = 0;
 
     void OnInitialize_Implementation() override { ++Initialized; }
     void OnBack_Implementation() override { ++Backs; }
     void OnQuickSave_Implementation() override { ++QuickSaves; }
     void OnQuickLoad_Implementation() override { ++QuickLoads; }
+    void OnGamepadChanged_Implementation() override { ++GamepadChanges; }
 };
 
 // A key-capture widget that can be cancelled.
