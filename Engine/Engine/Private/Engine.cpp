@@ -1,7 +1,9 @@
 #include "Engine.h"
 
+#include "AudioDevice.h"
 #include "LevelLoader.h"
 #include "Misc/ConfigCacheIni.h"
+#include "MoviePlayer.h"
 #include "PackageName.h"
 #include "UObject/GarbageCollection.h"
 #include "UObject/UObjectGlobals.h"
@@ -66,6 +68,9 @@ void UEngine::DestroyEngine()
         Engine->GameInstance = nullptr;
     }
     Engine->AssetManager = nullptr;
+    // Sounds kept across levels hold on to the game instance; nothing outlives the engine.
+    FAudioDevice::Get().Reset();
+    FMoviePlayer::Get().Reset();
     Engine->RemoveFromRoot();
     Engine->MarkPendingKill();
     GEngine = nullptr;
@@ -121,6 +126,13 @@ void UEngine::TearDownWorld()
 
 bool UEngine::LoadMap(const FString& MapName, const FString& Options, FString& OutError)
 {
+    // A prepared loading screen shows while the map loads; however the load ends, it has
+    // ended, and the screen may go.
+    FMoviePlayer::Get().PlayMovie();
+    struct FEndOfLoad
+    {
+        ~FEndOfLoad() { FMoviePlayer::Get().WaitForMovieToFinish(); }
+    } EndOfLoad;
     const FString PackageName = MapNameToPackageName(MapName);
     FString Reason;
     if (!FPackageName::IsValidLongPackageName(PackageName, &Reason))

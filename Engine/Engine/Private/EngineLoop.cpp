@@ -1,5 +1,7 @@
 #include "EngineLoop.h"
 
+#include "AudioDevice.h"
+#include "DisplayDevice.h"
 #include "Engine.h"
 #include "GameThreadTasks.h"
 #include "InputSettings.h"
@@ -7,8 +9,10 @@
 #include "Math/RandomNumbers.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/Paths.h"
+#include "MoviePlayer.h"
 #include "ObjectConfig.h"
 #include "PackageName.h"
+#include "ScreenshotRequest.h"
 #include "UObject/GarbageCollection.h"
 
 #include <chrono>
@@ -186,9 +190,17 @@ bool FEngineLoop::Tick(float DeltaSeconds, FString& OutError)
     {
         World->Tick(LEVELTICK_All, DeltaSeconds);
     }
+    // Sound and the loading screen run on real time, whatever the world's dilation or pause.
+    FAudioDevice::Get().Update(DeltaSeconds);
+    FMoviePlayer::Get().Tick(DeltaSeconds);
     if (const FFrameHook& Hook = InterfaceFrameHook())
     {
         Hook(DeltaSeconds);
+    }
+    else
+    {
+        // Nothing paints without an interface: a screenshot still gets its (blank) frame.
+        FScreenshotRequest::OnFramePainted(FDisplayDevice::Get().GetViewportSize());
     }
     if (GEngine->ConsumeGarbageCollectionRequest())
     {

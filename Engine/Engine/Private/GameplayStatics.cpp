@@ -4,6 +4,9 @@
 #include "GameModeBase.h"
 #include "GameStateBase.h"
 #include "PlayerController.h"
+#include "SaveGame.h"
+#include "SaveGameSystem.h"
+#include "UObject/UObjectGlobals.h"
 #include "World.h"
 
 UWorld* UGameplayStatics::GetWorld(const UObject* WorldContextObject)
@@ -199,4 +202,51 @@ bool UGameplayStatics::IsGamePaused(const UObject* WorldContextObject)
 {
     UWorld* World = GetWorld(WorldContextObject);
     return World && World->IsPaused();
+}
+
+bool UGameplayStatics::DeprojectScreenToWorld(const APlayerController* Player, const FVector2D& ScreenPosition,
+                                              FVector& WorldPosition, FVector& WorldDirection)
+{
+    if (!IsValid(Player))
+    {
+        WorldPosition = FVector::ZeroVector;
+        WorldDirection = FVector::ZeroVector;
+        return false;
+    }
+    return Player->DeprojectScreenPositionToWorld(ScreenPosition.X, ScreenPosition.Y, WorldPosition, WorldDirection);
+}
+
+USaveGame* UGameplayStatics::CreateSaveGameObject(TSubclassOf<USaveGame> SaveGameClass)
+{
+    UClass* Class = SaveGameClass.Get();
+    if (!Class || Class->HasAnyClassFlags(CLASS_Abstract))
+    {
+        return nullptr;
+    }
+    return NewObject<USaveGame>(GetTransientPackage(), Class);
+}
+
+bool UGameplayStatics::SaveGameToSlot(USaveGame* SaveGameObject, const FString& SlotName, int32 UserIndex)
+{
+    return FSaveGameSystem::SaveGameToSlot(SaveGameObject, SlotName, UserIndex);
+}
+
+USaveGame* UGameplayStatics::LoadGameFromSlot(const FString& SlotName, int32 UserIndex)
+{
+    return FSaveGameSystem::LoadGameFromSlot(SlotName, UserIndex);
+}
+
+bool UGameplayStatics::DeleteGameInSlot(const FString& SlotName, int32 UserIndex)
+{
+    return FSaveGameSystem::DeleteGameInSlot(SlotName, UserIndex);
+}
+
+bool UGameplayStatics::SaveDataToSlot(const TArray<uint8>& InSaveData, const FString& SlotName, int32 UserIndex)
+{
+    return FSaveGameSystem::SaveDataToSlot(InSaveData, SlotName, UserIndex);
+}
+
+bool UGameplayStatics::LoadDataFromSlot(TArray<uint8>& OutSaveData, const FString& SlotName, int32 UserIndex)
+{
+    return FSaveGameSystem::LoadDataFromSlot(OutSaveData, SlotName, UserIndex);
 }

@@ -1,7 +1,9 @@
 #include "PlayerController.h"
 
+#include "DisplayDevice.h"
 #include "InputComponent.h"
 #include "LocalPlayer.h"
+#include "PlayerCameraManager.h"
 #include "PlayerInput.h"
 #include "UObject/UObjectGlobals.h"
 #include "World.h"
@@ -261,4 +263,28 @@ void APlayerController::EndPlay(const EEndPlayReason::Type EndPlayReason)
         LocalPlayer->PlayerController = nullptr;
     }
     Super::EndPlay(EndPlayReason);
+}
+
+bool APlayerController::DeprojectScreenPositionToWorld(float ScreenX, float ScreenY, FVector& WorldLocation,
+                                                       FVector& WorldDirection) const
+{
+    WorldLocation = FVector::ZeroVector;
+    WorldDirection = FVector::ZeroVector;
+    if (!GetLocalPlayer())
+    {
+        return false;
+    }
+    return APlayerCameraManager::DeprojectScreenPositionToWorld(this, FDisplayDevice::Get().GetViewportSize(), ScreenX,
+                                                                ScreenY, WorldLocation, WorldDirection);
+}
+
+bool APlayerController::ProjectWorldLocationToScreen(FVector WorldLocation, FVector2D& ScreenLocation,
+                                                     bool bPlayerViewportRelative) const
+{
+    if (!GetLocalPlayer())
+    {
+        return false;
+    }
+    return APlayerCameraManager::ProjectWorldLocationToScreen(this, FDisplayDevice::Get().GetViewportSize(),
+                                                              WorldLocation, ScreenLocation);
 }

@@ -1,7 +1,9 @@
 #include "World.h"
 
 #include "ActorComponent.h"
+#include "AudioDevice.h"
 #include "Engine.h"
+#include "MaterialParameterCollection.h"
 #include "PackageName.h"
 #include "UObject/UObjectGlobals.h"
 
@@ -313,6 +315,8 @@ void UWorld::CleanupWorld(EEndPlayReason::Type Reason)
         }
     }
     TimerManager->ClearAllTimers();
+    FAudioDevice::Get().OnWorldCleanup(this);
+    UMaterialParameterCollectionInstance::OnWorldCleanup(this);
     bTornDown = true;
     bBegunPlay = false;
     if (OwningGameInstance)
@@ -419,4 +423,15 @@ TArray<AActor*> UWorld::GetActors() const
 FString UWorld::GetMapName() const
 {
     return FPackageName::GetShortName(PackageName);
+}
+
+bool UWorld::LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End,
+                                      ECollisionChannel TraceChannel, const FCollisionQueryParams& Params) const
+{
+    return FCollisionQuery::LineTraceSingleByChannel(this, OutHit, Start, End, TraceChannel, Params);
+}
+
+UMaterialParameterCollectionInstance* UWorld::GetParameterCollectionInstance(UMaterialParameterCollection* Collection)
+{
+    return UMaterialParameterCollectionInstance::FindOrCreate(this, Collection);
 }

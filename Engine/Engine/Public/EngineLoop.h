@@ -9,14 +9,17 @@
 //   1. a requested level change (tear down the world, build the new one);
 //   2. asynchronous completions posted to FGameThreadTasks;
 //   3. the world tick: actors, components, then timers, under the global time dilation;
-//   4. the interface frame hook (widgets, layout, painting), when one is registered;
-//   5. a garbage collection when one was asked for.
+//   4. the audio device and the loading-screen player, on the undilated frame time;
+//   5. the interface frame hook (widgets, layout, painting), when one is registered; without
+//      one, a requested screenshot gets a blank frame of the viewport's size;
+//   6. a garbage collection when one was asked for.
 class FEngineLoop
 {
 public:
     using FFrameHook = std::function<void(float DeltaSeconds)>;
 
-    // The interface toolkit registers its frame here; an empty function removes it.
+    // The interface toolkit registers its frame here; an empty function removes it. The frame
+    // hands what it painted to FScreenshotRequest::OnFramePainted.
     static void SetInterfaceFrameHook(FFrameHook Hook);
 
     // Start-up steps other engine code adds (content scan, asset manager, settings), run in

@@ -11,8 +11,11 @@ class APawn;
 class APlayerController;
 class UGameInstance;
 class UObject;
+class USaveGame;
 class UWorld;
 struct FTransform;
+struct FVector;
+struct FVector2D;
 
 // The game framework reached from any object of a world (the "world context"). Each call
 // answers null / nothing when the context has no world.
@@ -53,6 +56,20 @@ public:
 
     static bool SetGamePaused(const UObject* WorldContextObject, bool bPaused);
     static bool IsGamePaused(const UObject* WorldContextObject);
+
+    // Viewport pixels to a world ray through the player's view; false without a player.
+    static bool DeprojectScreenToWorld(const APlayerController* Player, const FVector2D& ScreenPosition,
+                                       FVector& WorldPosition, FVector& WorldDirection);
+
+    // The save-game slot store (FSaveGameSystem). A new save object is made in the transient
+    // package; null for no class or an abstract one.
+    static USaveGame* CreateSaveGameObject(TSubclassOf<USaveGame> SaveGameClass);
+    static bool SaveGameToSlot(USaveGame* SaveGameObject, const FString& SlotName, int32 UserIndex);
+    static USaveGame* LoadGameFromSlot(const FString& SlotName, int32 UserIndex);
+    static bool DeleteGameInSlot(const FString& SlotName, int32 UserIndex);
+    // The slot's bytes, unchanged.
+    static bool SaveDataToSlot(const TArray<uint8>& InSaveData, const FString& SlotName, int32 UserIndex);
+    static bool LoadDataFromSlot(TArray<uint8>& OutSaveData, const FString& SlotName, int32 UserIndex);
 
 private:
     static UWorld* GetWorld(const UObject* WorldContextObject);

@@ -4,6 +4,7 @@
 #include "Controller.h"
 #include "CoreMinimal.h"
 #include "InputCoreTypes.h"
+#include "Math/Vector2D.h"
 #include "MouseCursor.h"
 #include "PlayerController.generated.h"
 
@@ -95,6 +96,14 @@ public:
     const FViewTargetTransitionParams& GetViewTargetBlendParams() const { return BlendParams; }
     float GetViewTargetBlendTimeToGo() const { return BlendTimeToGo; }
     bool IsBlendingViewTarget() const { return GetPendingViewTarget() != nullptr; }
+
+    // Through the player's view into the viewport (FDisplayDevice) in pixels; false for a
+    // controller without a local player, or a point the view cannot take.
+    bool DeprojectScreenPositionToWorld(float ScreenX, float ScreenY, FVector& WorldLocation,
+                                        FVector& WorldDirection) const;
+    // The one local player's view fills the viewport, so relative and absolute positions agree.
+    bool ProjectWorldLocationToScreen(FVector WorldLocation, FVector2D& ScreenLocation,
+                                      bool bPlayerViewportRelative = false) const;
 
     void EndPlay(const EEndPlayReason::Type EndPlayReason) override;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Actor.h"
+#include "CollisionQuery.h"
 #include "CoreMinimal.h"
 #include "EngineTypes.h"
 #include "GameInstance.h"
@@ -11,6 +12,9 @@
 #include "World.generated.h"
 
 #include <memory>
+
+class UMaterialParameterCollection;
+class UMaterialParameterCollectionInstance;
 
 struct FActorSpawnParameters
 {
@@ -152,6 +156,13 @@ public:
 
     bool IsPaused() const { return bPaused; }
     void SetPaused(bool bNewPaused) { bPaused = bNewPaused; }
+
+    // The nearest blocking hit among this world's components (see FCollisionQuery).
+    bool LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End,
+                                  ECollisionChannel TraceChannel,
+                                  const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam) const;
+    // This world's values of the collection, made on first use; null without a collection.
+    UMaterialParameterCollectionInstance* GetParameterCollectionInstance(UMaterialParameterCollection* Collection);
 
 private:
     std::unique_ptr<FTimerManager> TimerManager;

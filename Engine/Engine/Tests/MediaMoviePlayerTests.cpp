@@ -1,23 +1,11 @@
+#include "LoadingScreenTestUtils.h"
 #include "MoviePlayer.h"
 
 #include <gtest/gtest.h>
 
-class SWidget
-{
-};
-
 namespace
 {
-FLoadingScreenAttributes Screen(bool bPlayUntilStopped, float MinimumTime, bool bEngineTick)
-{
-    FLoadingScreenAttributes Attributes;
-    Attributes.WidgetLoadingScreen = std::make_shared<SWidget>();
-    Attributes.bAutoCompleteWhenLoadingCompletes = !bPlayUntilStopped;
-    Attributes.bWaitForManualStop = bPlayUntilStopped;
-    Attributes.bAllowEngineTick = bEngineTick;
-    Attributes.MinimumLoadingScreenDisplayTime = MinimumTime;
-    return Attributes;
-}
+using LoadingScreenTest::Screen;
 
 struct MediaMoviePlayer : testing::Test
 {

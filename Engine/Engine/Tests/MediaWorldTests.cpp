@@ -2,6 +2,7 @@
 #include "AudioDevice.h"
 #include "AudioStatics.h"
 #include "CameraComponent.h"
+#include "DisplayDevice.h"
 #include "FrameworkTestEngine.h"
 #include "GameplayStatics.h"
 #include "MaterialParameterCollection.h"
@@ -41,7 +42,14 @@ protected:
     bool Trace(FHitResult& Hit, const FVector& Start, const FVector& End, ECollisionChannel Channel = ECC_Visibility,
                const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam)
     {
-        return FCollisionQuery::LineTraceSingleByChannel(World(), Hit, Start, End, Channel, Params);
+        return World()->LineTraceSingleByChannel(Hit, Start, End, Channel, Params);
+    }
+
+    // A level change through the engine loop: the old world is torn down.
+    void ChangeLevel()
+    {
+        UGameplayStatics::OpenLevel(World(), FName("Other"));
+        Frame();
     }
 };
 } // namespace
@@ -234,6 +242,29 @@ TEST_F(MediaWorld, ProjectionGoesThroughTheControllersView)
     EXPECT_NEAR(Screen.Y, 540.f, 0.05f);
     // A point behind the camera is not on the screen.
     EXPECT_FALSE(APlayerCameraManager::ProjectWorldLocationToScreen(Controller, Viewport, FVector(300, 400, 5000), Screen));
+
+    // The controller looks through the same view into the display's viewport.
+    FDisplayDevice::Get().Reset();
+    FDisplayDevice::Get().SetWindow(FIntPoint(800, 600), EWindowMode::Windowed);
+    ASSERT_TRUE(Controller->ProjectWorldLocationToScreen(FVector(300, 400, 0), Screen));
+    EXPECT_NEAR(Screen.X, 400.f, 0.05f);
+    EXPECT_NEAR(Screen.Y, 300.f, 0.05f);
+    ASSERT_TRUE(Controller->DeprojectScreenPositionToWorld(400.f, 300.f, Origin, Direction));
+    ExpectNear(Direction, FVector(0, 0, -1), 1e-4f);
+    FVector StaticsOrigin, StaticsDirection;
+    ASSERT_TRUE(UGameplayStatics::DeprojectScreenToWorld(Controller, FVector2D(400.f, 300.f), StaticsOrigin, StaticsDirection));
+    ExpectNear(StaticsOrigin, Origin, 1e-3f);
+    ExpectNear(StaticsDirection, Direction, 1e-5f);
+    FDisplayDevice::Get().Reset();
+
+    // Without a local player there is no viewport to look into.
+    APlayerController* Unowned = Spawn<APlayerController>();
+    ASSERT_NE(Unowned, nullptr);
+    Unowned->SetViewTarget(Root->GetOwner());
+    EXPECT_FALSE(Unowned->ProjectWorldLocationToScreen(FVector(300, 400, 0), Screen));
+    EXPECT_FALSE(Unowned->DeprojectScreenPositionToWorld(400.f, 300.f, Origin, Direction));
+    EXPECT_EQ(Direction, FVector::ZeroVector);
+    EXPECT_FALSE(UGameplayStatics::DeprojectScreenToWorld(nullptr, FVector2D(400.f, 300.f), Origin, Direction));
 }
 
 TEST_F(MediaWorld, ViewTargetBlendsMoveTheViewAlongTheCurve)
@@ -268,12 +299,19 @@ TEST_F(MediaWorld, CollectionValuesBelongToTheWorld)
     Collection->ScalarParameters.Add({FName("RoadAlpha"), 0.f});
     UKismetMaterialLibrary::SetScalarParameterValue(World(), Collection, FName("RoadAlpha"), 0.8f);
     EXPECT_EQ(UKismetMaterialLibrary::GetScalarParameterValue(World(), Collection, FName("RoadAlpha")), 0.8f);
-    EXPECT_EQ(UMaterialParameterCollectionInstance::FindOrCreate(World(), Collection),
-              UMaterialParameterCollectionInstance::FindOrCreate(World(), Collection));
+    UMaterialParameterCollectionInstance* Instance = World()->GetParameterCollectionInstance(Collection);
+    ASSERT_NE(Instance, nullptr);
+    EXPECT_EQ(World()->GetParameterCollectionInstance(Collection), Instance);
+    EXPECT_EQ(UMaterialParameterCollectionInstance::FindOrCreate(World(), Collection), Instance);
+    EXPECT_EQ(World()->GetParameterCollectionInstance(nullptr), nullptr);
     UKismetMaterialLibrary::SetScalarParameterValue(World(), Collection, FName("Missing"), 1.f);
     EXPECT_EQ(UKismetMaterialLibrary::GetScalarParameterValue(World(), Collection, FName("Missing")), 0.f);
-    UMaterialParameterCollectionInstance::OnWorldCleanup(World());
+
+    // A new level starts from the collection's defaults.
+    Collection->AddToRoot();
+    ChangeLevel();
     EXPECT_EQ(UKismetMaterialLibrary::GetScalarParameterValue(World(), Collection, FName("RoadAlpha")), 0.f);
+    Collection->RemoveFromRoot();
 }
 
 TEST_F(MediaWorld, TwoDimensionalSoundsAndLevelTransitions)
@@ -292,9 +330,11 @@ TEST_F(MediaWorld, TwoDimensionalSoundsAndLevelTransitions)
     EXPECT_EQ(Local->GetWorld(), World());
     EXPECT_EQ(FAudioStatics::SpawnSound2D(World(), nullptr), nullptr);
 
-    FAudioDevice::Get().OnWorldCleanup(World());
+    const TWeakObjectPtr<UAudioComponent> LocalLeft(Local);
+    ChangeLevel();
     EXPECT_TRUE(Persistent->IsPlaying());
-    EXPECT_FALSE(Local->IsPlaying());
+    EXPECT_FALSE(LocalLeft.IsValid() && LocalLeft->IsPlaying());
+    EXPECT_EQ(FAudioDevice::Get().NumActiveComponents(), 1);
     FAudioDevice::Get().Reset();
 }
 

@@ -1,3 +1,4 @@
+#include "GameplayStatics.h"
 #include "PersistenceTestPaths.h"
 #include "PersistenceTestTypes.h"
 #include "SaveGameFile.h"
@@ -259,4 +260,30 @@ TEST_F(PersistenceSaveGame, AnInterruptedSaveLeavesTheLastWholeSave)
     UPersistenceTestSave* Loaded = Cast<UPersistenceTestSave>(FSaveGameSystem::LoadGameFromSlot("Autosave", 0));
     ASSERT_NE(Loaded, nullptr);
     EXPECT_EQ(Loaded->Names.Num(), 3);
+}
+
+// The game reaches the slot store through the gameplay statics: make, write, copy, read, delete.
+TEST_F(PersistenceSaveGame, GameplayStaticsReachTheSlotStore)
+{
+    EXPECT_EQ(UGameplayStatics::CreateSaveGameObject(nullptr), nullptr);
+    EXPECT_EQ(UGameplayStatics::CreateSaveGameObject(USaveGame::StaticClass()), nullptr) << "abstract";
+    UPersistenceTestSave* Save =
+        Cast<UPersistenceTestSave>(UGameplayStatics::CreateSaveGameObject(UPersistenceTestSave::StaticClass()));
+    ASSERT_NE(Save, nullptr);
+    EXPECT_EQ(Save->NotSaved, 7);
+    Save->Count = 12;
+    ASSERT_TRUE(UGameplayStatics::SaveGameToSlot(Save, "SaveGame", 0));
+    EXPECT_FALSE(UGameplayStatics::SaveGameToSlot(Save, "../SaveGame", 0));
+
+    TArray<uint8> Bytes;
+    ASSERT_TRUE(UGameplayStatics::LoadDataFromSlot(Bytes, "SaveGame", 0));
+    ASSERT_TRUE(UGameplayStatics::SaveDataToSlot(Bytes, "Copy", 0));
+    UPersistenceTestSave* Copy = Cast<UPersistenceTestSave>(UGameplayStatics::LoadGameFromSlot("copy", 0));
+    ASSERT_NE(Copy, nullptr);
+    EXPECT_EQ(Copy->Count, 12);
+
+    EXPECT_TRUE(UGameplayStatics::DeleteGameInSlot("SaveGame", 0));
+    EXPECT_FALSE(UGameplayStatics::DeleteGameInSlot("SaveGame", 0));
+    EXPECT_EQ(UGameplayStatics::LoadGameFromSlot("SaveGame", 0), nullptr);
+    EXPECT_FALSE(UGameplayStatics::LoadDataFromSlot(Bytes, "SaveGame", 0));
 }
