@@ -8,6 +8,28 @@ namespace
 {
 // Section indices are chosen by callers; this bounds what a bad one can allocate.
 constexpr int32 MaxSections = 65536;
+
+// The attributes given for vertex i; a shorter list leaves the rest as they are.
+void CopyVertexAttributes(FProcMeshVertex& Vertex, int32 i, const TArray<FVector>& Normals, const TArray<FVector2D>& UV0,
+                          const TArray<FColor>& VertexColors, const TArray<FProcMeshTangent>& Tangents)
+{
+    if (Normals.IsValidIndex(i))
+    {
+        Vertex.Normal = Normals[i];
+    }
+    if (UV0.IsValidIndex(i))
+    {
+        Vertex.UV0 = UV0[i];
+    }
+    if (VertexColors.IsValidIndex(i))
+    {
+        Vertex.Color = VertexColors[i];
+    }
+    if (Tangents.IsValidIndex(i))
+    {
+        Vertex.Tangent = Tangents[i];
+    }
+}
 } // namespace
 
 UProceduralMeshComponent::UProceduralMeshComponent() = default;
@@ -64,22 +86,7 @@ void UProceduralMeshComponent::CreateMeshSection(int32 SectionIndex, const TArra
     {
         FProcMeshVertex& Vertex = Section.ProcVertexBuffer.AddDefaulted_GetRef();
         Vertex.Position = Vertices[i];
-        if (Normals.IsValidIndex(i))
-        {
-            Vertex.Normal = Normals[i];
-        }
-        if (UV0.IsValidIndex(i))
-        {
-            Vertex.UV0 = UV0[i];
-        }
-        if (VertexColors.IsValidIndex(i))
-        {
-            Vertex.Color = VertexColors[i];
-        }
-        if (Tangents.IsValidIndex(i))
-        {
-            Vertex.Tangent = Tangents[i];
-        }
+        CopyVertexAttributes(Vertex, i, Normals, UV0, VertexColors, Tangents);
     }
     FinishSection(Section, Triangles, bCreateCollision);
 }
@@ -115,22 +122,7 @@ void UProceduralMeshComponent::UpdateMeshSection(int32 SectionIndex, const TArra
         {
             Vertex.Position = Vertices[i];
         }
-        if (Normals.IsValidIndex(i))
-        {
-            Vertex.Normal = Normals[i];
-        }
-        if (UV0.IsValidIndex(i))
-        {
-            Vertex.UV0 = UV0[i];
-        }
-        if (VertexColors.IsValidIndex(i))
-        {
-            Vertex.Color = VertexColors[i];
-        }
-        if (Tangents.IsValidIndex(i))
-        {
-            Vertex.Tangent = Tangents[i];
-        }
+        CopyVertexAttributes(Vertex, i, Normals, UV0, VertexColors, Tangents);
         Section.SectionLocalBox += Vertex.Position;
     }
     UpdateBounds();
