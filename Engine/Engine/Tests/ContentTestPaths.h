@@ -1,8 +1,9 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "EngineTestDirs.h"
 
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -11,8 +12,7 @@ namespace ContentTest
 {
 inline FString SourceDir()
 {
-    const char* Dir = std::getenv("TESSARON_SOURCE_DIR");
-    return FString(Dir ? Dir : ".");
+    return FString(EngineTest::SourceDir());
 }
 
 // The test project: Content/ (mounted as /Game/), Plugins/, Mods/ and EnginePlugins/.
@@ -26,16 +26,9 @@ inline FString ContentDir()
     return ProjectDir() + "/Content";
 }
 
-// A fresh empty folder under TESSARON_TEST_TMP (or the system temp folder).
 inline FString MakeScratchDir(const char* Name)
 {
-    const char* Root = std::getenv("TESSARON_TEST_TMP");
-    std::filesystem::path Dir = Root ? std::filesystem::path(Root) : std::filesystem::temp_directory_path() / "TessaronTests";
-    Dir /= std::string("Content_") + Name;
-    std::error_code Error;
-    std::filesystem::remove_all(Dir, Error);
-    std::filesystem::create_directories(Dir, Error);
-    return FString(Dir.string());
+    return FString(EngineTest::MakeScratchDir(std::string("Content_") + Name).string());
 }
 
 inline void WriteTextFile(const FString& Path, const char* Text)

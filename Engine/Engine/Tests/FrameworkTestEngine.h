@@ -3,21 +3,19 @@
 #include "CoreMinimal.h"
 #include "Engine.h"
 #include "EngineLoop.h"
+#include "EngineTestDirs.h"
 #include "FrameworkTestTypes.h"
 #include "UObject/UObjectGlobals.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace FrameworkTest
 {
 inline FString SourceDir()
 {
-    const char* Dir = std::getenv("TESSARON_SOURCE_DIR");
-    return FString(Dir ? Dir : ".");
+    return FString(EngineTest::SourceDir());
 }
 
 // The framework's test content: Config/DefaultEngine.ini and Maps/.
@@ -26,17 +24,9 @@ inline FString ContentDir()
     return SourceDir() + "/Engine/Engine/Tests/Content/Framework";
 }
 
-// A fresh empty folder under TESSARON_TEST_TMP (or the system temp folder).
 inline FString MakeScratchDir(const char* Name)
 {
-    const char* Root = std::getenv("TESSARON_TEST_TMP");
-    std::filesystem::path Dir =
-        Root ? std::filesystem::path(Root) : std::filesystem::temp_directory_path() / "TessaronTests";
-    Dir /= std::string("Framework_") + Name;
-    std::error_code Error;
-    std::filesystem::remove_all(Dir, Error);
-    std::filesystem::create_directories(Dir, Error);
-    return FString(Dir.string());
+    return FString(EngineTest::MakeScratchDir(std::string("Framework_") + Name).string());
 }
 } // namespace FrameworkTest
 

@@ -1,33 +1,25 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "EngineTestDirs.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 namespace PersistenceTest
 {
-// A fresh empty folder under TESSARON_TEST_TMP (or the system temp folder).
 inline std::filesystem::path MakeScratchDir(const std::string& Name)
 {
-    const char* Root = std::getenv("TESSARON_TEST_TMP");
-    std::filesystem::path Dir = Root ? std::filesystem::path(Root) : std::filesystem::temp_directory_path() / "TessaronTests";
-    Dir /= "Persistence_" + Name;
-    std::error_code Error;
-    std::filesystem::remove_all(Dir, Error);
-    std::filesystem::create_directories(Dir, Error);
-    return Dir;
+    return EngineTest::MakeScratchDir("Persistence_" + Name);
 }
 
 inline std::string SourcePath(const std::string& Relative)
 {
-    const char* Dir = std::getenv("TESSARON_SOURCE_DIR");
-    return std::string(Dir ? Dir : ".") + "/" + Relative;
+    return EngineTest::SourceDir() + "/" + Relative;
 }
 
 // Points the saved-data folder at a fresh scratch folder for the test's lifetime.
