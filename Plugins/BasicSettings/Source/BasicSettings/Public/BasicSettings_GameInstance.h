@@ -2,19 +2,20 @@
 
 #include "CoreMinimal.h"
 #include "AchievementQueue.h"
-#include "GameInstance.h"
 #include "HAL/ConsoleManager.h"
 #include "LatentActionInfo.h"
 #include "Sound.h"
+#include "UGCBaseGameInstance.h"
 #include "UObject/SubclassOf.h"
 #include "BasicSettings_GameInstance.generated.h"
 
 class APlayerController;
 
-// The game instance of every game built on the settings plug-in: it turns the volume console
-// variables into class overrides of its base sound mix and runs achievement requests one at a time.
+// The game instance of every game built on the settings plug-in: it takes mods, turns the volume
+// console variables into class overrides of its base sound mix and runs achievement requests one
+// at a time.
 UCLASS(config = Game)
-class UBasicSettings_GameInstance : public UGameInstance
+class UBasicSettings_GameInstance : public UUGCBaseGameInstance
 {
     GENERATED_BODY()
 
