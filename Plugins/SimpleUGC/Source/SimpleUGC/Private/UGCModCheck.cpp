@@ -7,6 +7,7 @@
 #include "PackageName.h"
 #include "PluginManager.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace
@@ -21,8 +22,7 @@ const char* const NonAssetRootFolders[] = {"Config", "Localization", "Source"};
 
 bool IsUnder(const fs::path& Path, const fs::path& Folder)
 {
-    const auto [FolderEnd, PathIt] = std::mismatch(Folder.begin(), Folder.end(), Path.begin(), Path.end());
-    return FolderEnd == Folder.end();
+    return std::mismatch(Folder.begin(), Folder.end(), Path.begin(), Path.end()).first == Folder.end();
 }
 
 FString Relative(const fs::path& Path, const fs::path& Base)
