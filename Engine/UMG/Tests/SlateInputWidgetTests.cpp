@@ -128,6 +128,24 @@ TEST_F(SlateInputWidgets, ASearchBoxKeepsItsFocusOnEnterAndEscapeClearsIt)
     EXPECT_EQ(Commits[1].second, ETextCommit::OnCleared);
 }
 
+TEST_F(SlateInputWidgets, AFocusedTextBoxTakesNoKeysWhileDisabled)
+{
+    TSharedRef<SEditableTextBox> Box = SNew(SEditableTextBox);
+    Show(Allot(0, 0, 200, 30, Box));
+    TArray<FKey> Unhandled;
+    App().SetUnhandledKeyHandler([&](const FKey& Key, EInputEvent Event) { Unhandled.Add(Key); });
+    App().SetKeyboardFocus(Box->GetEditableText());
+    App().ProcessKeyChar("a");
+    Box->SetEnabled(false);
+    App().ProcessKeyChar("b");
+    EXPECT_FALSE(App().ProcessKeyDown(EKeys::BackSpace));
+    EXPECT_EQ(Box->GetText().ToString(), FString("a"));
+    EXPECT_EQ(Unhandled, (TArray<FKey>{EKeys::BackSpace}));
+    Box->SetEnabled(true);
+    App().ProcessKeyDown(EKeys::BackSpace);
+    EXPECT_TRUE(Box->GetText().IsEmpty());
+}
+
 TEST_F(SlateInputWidgets, AThrobberShowsItsPiecesSideBySide)
 {
     FSlateBrush Piece = FSlateBrush::Solid(FLinearColor(1, 1, 1, 1));

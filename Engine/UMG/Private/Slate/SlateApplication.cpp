@@ -27,8 +27,8 @@ TArray<TSharedRef<SWidget>> PathOf(const TSharedPtr<SWidget>& Leaf)
     return Path;
 }
 
-// A disabled widget and everything inside it take no presses or wheel turns; the widgets
-// around it still do.
+// A disabled widget and everything inside it take no presses, wheel turns or keys; the
+// widgets around it still do.
 TArray<TSharedRef<SWidget>> EnabledPart(TArray<TSharedRef<SWidget>> Path)
 {
     const int32 Disabled = Path.IndexOfByPredicate([](const TSharedRef<SWidget>& W) { return !W->IsEnabled(); });
@@ -452,7 +452,7 @@ bool FSlateApplication::ProcessKeyDown(const FKey& Key, bool bIsRepeat)
         Modifiers.bIsAltDown = true;
     }
     const FKeyEvent Event(Key, Modifiers, bIsRepeat);
-    const TArray<TSharedRef<SWidget>> Path = GetFocusPath();
+    const TArray<TSharedRef<SWidget>> Path = EnabledPart(GetFocusPath());
     for (int32 i = Path.Num() - 1; i >= 0; --i)
     {
         const FReply Reply = Path[i]->OnKeyDown(Path[i]->GetCachedGeometry(), Event);
@@ -489,7 +489,7 @@ bool FSlateApplication::ProcessKeyUp(const FKey& Key)
         Modifiers.bIsAltDown = false;
     }
     const FKeyEvent Event(Key, Modifiers, false);
-    const TArray<TSharedRef<SWidget>> Path = GetFocusPath();
+    const TArray<TSharedRef<SWidget>> Path = EnabledPart(GetFocusPath());
     for (int32 i = Path.Num() - 1; i >= 0; --i)
     {
         const FReply Reply = Path[i]->OnKeyUp(Path[i]->GetCachedGeometry(), Event);
@@ -509,7 +509,7 @@ bool FSlateApplication::ProcessKeyUp(const FKey& Key)
 bool FSlateApplication::ProcessKeyChar(const FString& Character)
 {
     const FCharacterEvent Event(Character);
-    const TArray<TSharedRef<SWidget>> Path = GetFocusPath();
+    const TArray<TSharedRef<SWidget>> Path = EnabledPart(GetFocusPath());
     for (int32 i = Path.Num() - 1; i >= 0; --i)
     {
         const FReply Reply = Path[i]->OnKeyChar(Path[i]->GetCachedGeometry(), Event);
