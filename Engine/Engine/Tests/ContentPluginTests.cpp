@@ -43,7 +43,7 @@ TEST_F(PluginDiscoveryTest, FindsProjectAndEnginePluginsAndRefusesBrokenDescript
     EXPECT_EQ(Good->GetLoadedFrom(), EPluginLoadedFrom::Project);
     EXPECT_EQ(Good->GetDescriptor().Category, FString("ugc"));
     EXPECT_EQ(Good->GetDescriptor().CreatedBy, FString("Test Author"));
-    EXPECT_EQ(Good->GetDescriptor().EngineVersion, FString("4.26.0"));
+    EXPECT_EQ(Good->GetDescriptor().EngineVersion, FString("0.1.0"));
     EXPECT_EQ(Good->GetDescriptor().ModuleNames, TArray<FString>{"GoodModCode"});
     EXPECT_EQ(Good->GetFriendlyName(), FString("Good Mod"));
     EXPECT_EQ(Manager.FindPlugin("EngineMod")->GetLoadedFrom(), EPluginLoadedFrom::Engine);

@@ -121,7 +121,7 @@ TEST(PersistenceHttp, PostSendsHeadersAndCompletesOnTheGameThread)
     FOutcome Outcome;
     FHttpRequestPtr Request = MakeRequest(Server.Url("/ca/0123456789abcdef0123456789abcdef/"), "POST", Outcome);
     Request->SetContentAsString("");
-    EXPECT_TRUE(Request->SetHeader("User-Agent", "X-UnrealEngine-Agent"));
+    EXPECT_TRUE(Request->SetHeader("User-Agent", "X-Tessaron-Agent"));
     EXPECT_TRUE(Request->SetHeader("Content-Type", "application/json"));
     EXPECT_TRUE(Request->SetHeader("Accepts", "application/json"));
     ASSERT_TRUE(Request->ProcessRequest());
@@ -134,7 +134,7 @@ TEST(PersistenceHttp, PostSendsHeadersAndCompletesOnTheGameThread)
     EXPECT_EQ(Outcome.Thread, std::this_thread::get_id());
     EXPECT_EQ(Request->GetStatus(), EHttpRequestStatus::Succeeded);
     EXPECT_EQ(Server.Request.rfind("POST /ca/0123456789abcdef0123456789abcdef/ HTTP/1.1\r\n", 0), 0u) << Server.Request;
-    EXPECT_NE(Server.Request.find("\r\nUser-Agent: X-UnrealEngine-Agent\r\n"), std::string::npos);
+    EXPECT_NE(Server.Request.find("\r\nUser-Agent: X-Tessaron-Agent\r\n"), std::string::npos);
     EXPECT_NE(Server.Request.find("\r\nContent-Type: application/json\r\n"), std::string::npos);
     EXPECT_NE(Server.Request.find("\r\nAccepts: application/json\r\n"), std::string::npos);
     EXPECT_NE(Server.Request.find("\r\nContent-Length: 0\r\n"), std::string::npos);

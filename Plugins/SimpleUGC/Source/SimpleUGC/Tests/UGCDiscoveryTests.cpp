@@ -23,7 +23,7 @@ TEST_F(FUGCDiscoveryTest, FindsProjectModsOfCategoryUGCWithTheirDescriptorFields
     // ToolsPack is a plug-in of another category; the refused mods are below.
     ASSERT_EQ(UGCTest::PathsOf(Registry->UGCPackages), (TArray<FString>{"/GoodMod", "/SecondMod"}));
     const FUGCPackage& Good = Registry->UGCPackages[0];
-    EXPECT_EQ(Good.EngineVersion, FString("4.26.0"));
+    EXPECT_EQ(Good.EngineVersion, FString("0.1.0"));
     EXPECT_EQ(Good.Author, FString("Author of GoodMod"));
     EXPECT_EQ(Good.Description, FString("Bigger farms and a forest."));
     EXPECT_TRUE(Good.Conflicts.IsEmpty());
