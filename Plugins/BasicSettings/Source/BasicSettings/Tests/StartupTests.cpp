@@ -14,9 +14,24 @@ TEST_F(Startup, WithoutAHostWidgetClassItFinishesInThePossessingCall)
     EXPECT_TRUE(Controller->ShowHud);
     EXPECT_EQ(Controller->GameInstance.Get(), GameInstance);
     EXPECT_EQ(Controller->HostWidget, nullptr);
+    EXPECT_NE(Controller->InputSaving, nullptr);
+    EXPECT_NE(Controller->AudioSaving, nullptr);
 
     EXPECT_FALSE(Controller->InitializeController());
     EXPECT_EQ(Controller->Initialized, 1);
+}
+
+TEST_F(Startup, AGameInstanceOfAnotherClassStopsItAfterShowingTheHud)
+{
+    UGameInstance* Other = NewObject<UGameInstance>();
+    UWorld* OtherWorld = UWorld::CreateWorld(Other, FString("/Game/Maps/StartupOtherInstance"));
+    AStartupTestController* Stranded = OtherWorld->SpawnActor<AStartupTestController>();
+    Stranded->Possess(OtherWorld->SpawnActor<APawn>());
+    EXPECT_TRUE(Stranded->ShowHud);
+    EXPECT_FALSE(Stranded->WasInitialized);
+    EXPECT_EQ(Stranded->InputSaving, nullptr); // no settings were loaded
+    EXPECT_EQ(Stranded->Initialized, 0);
+    OtherWorld->CleanupWorld(EEndPlayReason::Quit);
 }
 
 TEST_F(Startup, ItWaitsUntilTheScreenHostWidgetHasASizeOnScreen)
