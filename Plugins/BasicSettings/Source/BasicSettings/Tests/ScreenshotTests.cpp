@@ -1,5 +1,6 @@
+#include "ControllerWorldFixture.h"
 #include "ImageWrapper.h"
-#include "SettingsTestFixture.h"
+#include "ScreenshotRequest.h"
 
 using Screenshots = FSettingsTest;
 
@@ -33,4 +34,28 @@ TEST_F(Screenshots, TheFirstFreeNumberGetsAPngThatDecodesBack)
 
     AInputController::AcceptScreenshot(3, 2, Pixels);
     EXPECT_TRUE(FPaths::FileExists(FPaths::Combine(Dir, FString("Screenshot00004.png"))));
+}
+
+using ScreenshotAction = FControllerWorldTest;
+
+TEST_F(ScreenshotAction, EachPressWritesTheNextPaintedFrame)
+{
+    FDisplayDevice::Get().SetWindow(FIntPoint(64, 48), EWindowMode::Windowed);
+    Driver.AdvanceFrames(1);
+    const FString Dir = FPaths::Combine(FPaths::ProjectSavedDir(), FString("Screenshots"));
+    for (const char* Name : {"Screenshot00001.png", "Screenshot00002.png"})
+    {
+        Controller->OnScreenshotPressed();
+        EXPECT_TRUE(FScreenshotRequest::IsScreenshotRequested());
+        EXPECT_TRUE(FScreenshotRequest::ShouldShowUI());
+        Driver.AdvanceFrames(1);
+        TArray<uint8> Bytes;
+        ASSERT_TRUE(FFileHelper::LoadFileToArray(Bytes, FPaths::Combine(Dir, FString(Name)))) << Name;
+        const std::shared_ptr<IImageWrapper> Decoder = IImageWrapperModule::Get().CreateImageWrapper(EImageFormat::PNG);
+        ASSERT_TRUE(Decoder->SetCompressed(Bytes.GetData(), Bytes.Num())) << *Decoder->GetError();
+        EXPECT_EQ(Decoder->GetWidth(), 64);
+        EXPECT_EQ(Decoder->GetHeight(), 48);
+    }
+    Driver.AdvanceFrames(1); // no press, no file
+    EXPECT_FALSE(FPaths::FileExists(FPaths::Combine(Dir, FString("Screenshot00003.png"))));
 }
