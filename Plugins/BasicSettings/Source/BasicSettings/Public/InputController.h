@@ -209,7 +209,8 @@ public:
     UHostWidget* CreateHostWidget();
     UHostWidget* CreateMapHostWidget();
 
-    // Input actions; they act only once the start-up has finished.
+    // Input actions; they act only once the start-up has finished. During a key capture Back
+    // cancels the capture and the saves do nothing.
     void OnBackPressed();
     void OnQuickSavePressed();
     void OnQuickLoadPressed();
@@ -222,8 +223,8 @@ public:
     // first free number from 1 to 99999.
     static void AcceptScreenshot(int32 InSizeX, int32 InSizeY, const TArray<FColor>& InImageData);
 
-    // Music and ambience: false when the piece is no sound cue, already current (or, for
-    // music, what the game instance plays across levels), or a player is missing.
+    // Music and ambience: false when the piece is no sound cue, already current, or a player
+    // is missing.
     UFUNCTION(BlueprintCallable)
     bool PlayMusic(TSoftObjectPtr<USoundCue> Music, float FadeIn);
     UFUNCTION(BlueprintCallable)
