@@ -104,6 +104,16 @@ TEST_F(Startup, HostWidgetsFollowTheWindowAndTheResolutionFollowsIt)
     EXPECT_EQ(FIntPoint(Wide, Tall), FIntPoint(1280, 720));
     EXPECT_EQ(Controller->PreviousWide, 1280);
     EXPECT_EQ(Controller->PreviousTall, 720);
+
+    // A size between the windowed resolutions snaps to the nearest, and the window follows.
+    FDisplayDevice::Get().Resize(FIntPoint(1290, 725));
+    Frame();
+    Frame();
+    EXPECT_EQ(Controller->GetScreenResolution(Wide, Tall), EWindowMode::Windowed);
+    EXPECT_EQ(FIntPoint(Wide, Tall), FIntPoint(1280, 720));
+    EXPECT_EQ(FDisplayDevice::Get().GetViewportSize(), FIntPoint(1280, 720));
+    EXPECT_EQ(Host()->Updates.Last().Wide, 1280);
+    EXPECT_EQ(Host()->Updates.Last().Tall, 720);
 }
 
 TEST_F(Startup, AddingToHostWidgets)
