@@ -2,6 +2,7 @@
 
 #include "UObject/GarbageCollection.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace
@@ -149,6 +150,10 @@ void CollectGarbage()
             Unreachable.push_back(Object);
         }
     }
+    // An object reads its class until its memory is given back, so classes and structs that go
+    // in this collection go after every other object.
+    std::stable_partition(Unreachable.begin(), Unreachable.end(),
+                          [](const UObject* Object) { return !Object->IsA(UStruct::StaticClass()); });
     for (UObject* Object : Unreachable)
     {
         Object->SetFlags(RF_BeginDestroyed);

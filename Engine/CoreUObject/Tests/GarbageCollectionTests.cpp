@@ -144,3 +144,20 @@ TEST(GarbageCollection, NativeHoldersAndDestructionOrder)
     EXPECT_EQ(Destroyed, 1);
     EXPECT_EQ(UTestOwner::DestroyedCount, Before + 1);
 }
+
+TEST(GarbageCollection, AClassGoesInTheSameCollectionAsItsObjects)
+{
+    UPackage* Package = CreatePackage("/Game/Tests/Classes/BP_Gone");
+    UClass* Class = UClass::CreateDerivedClass(UTestResource::StaticClass(), Package, "BP_Gone_C");
+    UObject* Defaults = Class->GetDefaultObject();
+    UObject* Instance = NewObject<UObject>(GetTransientPackage(), Class);
+    const TWeakObjectPtr<UObject> WeakClass(Class), WeakDefaults(Defaults), WeakInstance(Instance);
+    // Made before its objects, the class comes first in index order; they still read it while going.
+    Class->MarkPendingKill();
+    Defaults->MarkPendingKill();
+    CollectGarbage();
+    EXPECT_FALSE(WeakInstance.IsValid());
+    EXPECT_FALSE(WeakDefaults.IsValid());
+    EXPECT_FALSE(WeakClass.IsValid());
+    EXPECT_EQ(FindClassByName("BP_Gone_C"), nullptr);
+}

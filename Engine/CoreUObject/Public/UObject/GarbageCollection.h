@@ -14,8 +14,9 @@
 //
 // While marking, every reflected reference to a pending-kill object is set to null (a map
 // pair or set element whose key held one is removed). Unreachable and pending-kill objects
-// then get BeginDestroy, FinishDestroy and their destructor, in index order; weak pointers
-// to them read null from then on.
+// then get BeginDestroy, FinishDestroy and their destructor, in index order (classes and
+// structs after the other objects, which read them while going); weak pointers to them read
+// null from then on.
 //
 // Call it on the game thread between operations, never while a function of an object that
 // may be collected is still running.
