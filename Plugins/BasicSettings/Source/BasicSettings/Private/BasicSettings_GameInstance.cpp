@@ -2,6 +2,7 @@
 
 #include "AudioDevice.h"
 #include "Misc/FatalError.h"
+#include "PersistentMusic.h"
 #include "PlayerController.h"
 
 #include <cmath>
@@ -58,6 +59,17 @@ void UBasicSettings_GameInstance::ApplyVolume(IConsoleVariable* Variable, USound
     {
         FAudioDevice::Get().SetSoundMixClassOverride(BaseSoundMix, SoundClass, Volume, 1.f, 1.f, true);
     }
+}
+
+void UBasicSettings_GameInstance::PlayPersistentMusic(USoundBase* InSound, float InVolume)
+{
+    PersistentMusic = FPersistentMusic::Play(this, PersistentMusic, InSound, InVolume);
+}
+
+void UBasicSettings_GameInstance::StopPersistentMusic(float InFadeOut)
+{
+    FPersistentMusic::Stop(PersistentMusic, InFadeOut);
+    PersistentMusic = nullptr;
 }
 
 UAchievementQueue* UBasicSettings_GameInstance::CreateAchievementStat_Internal(UClass* QueueClass, APlayerController* Controller, FName StatName,

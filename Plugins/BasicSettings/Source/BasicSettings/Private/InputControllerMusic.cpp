@@ -1,6 +1,7 @@
 #include "AudioComponent.h"
 #include "BasicSettings_GameInstance.h"
 #include "InputController.h"
+#include "PersistentMusic.h"
 #include "Sound.h"
 
 AInputController::FSoundLayer AInputController::MusicLayer()
@@ -15,12 +16,12 @@ AInputController::FSoundLayer AInputController::AmbienceLayer()
 
 bool AInputController::PlayMusic(TSoftObjectPtr<USoundCue> Music, float FadeIn)
 {
-    return PlayOnLayer(MusicLayer(), Music, FadeIn);
+    return PlayOnLayer(MusicLayer(), Music, FadeIn, true);
 }
 
 bool AInputController::PlayAmbience(TSoftObjectPtr<USoundCue> Music, float FadeIn)
 {
-    return PlayOnLayer(AmbienceLayer(), Music, FadeIn);
+    return PlayOnLayer(AmbienceLayer(), Music, FadeIn, false);
 }
 
 bool AInputController::StopMusic(float FadeOut)
@@ -33,12 +34,21 @@ bool AInputController::StopAmbience(float FadeOut)
     return StopLayer(AmbienceLayer(), FadeOut);
 }
 
-bool AInputController::PlayOnLayer(FSoundLayer Layer, const TSoftObjectPtr<USoundCue>& Piece, float FadeIn)
+bool AInputController::PlayOnLayer(FSoundLayer Layer, const TSoftObjectPtr<USoundCue>& Piece, float FadeIn, bool TakeOverPersistentMusic)
 {
     USoundCue* Cue = Piece.LoadSynchronous();
     if (!Cue || Cue == Layer.Current.Get())
     {
         return false;
+    }
+    if (TakeOverPersistentMusic && GameInstance.IsValid())
+    {
+        // What plays across levels already is left playing; anything else gives way.
+        if (FPersistentMusic::IsPlaying(GameInstance->PersistentMusic, Cue))
+        {
+            return false;
+        }
+        GameInstance->StopPersistentMusic(FadeIn);
     }
     if (Layer.IsPlaying && Layer.CurrentComponent())
     {

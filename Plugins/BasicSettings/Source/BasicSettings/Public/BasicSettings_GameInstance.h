@@ -10,6 +10,7 @@
 #include "BasicSettings_GameInstance.generated.h"
 
 class APlayerController;
+class UAudioComponent;
 
 // The game instance of every game built on the settings plug-in: it takes mods, turns the volume
 // console variables into class overrides of its base sound mix and runs achievement requests one
@@ -35,6 +36,10 @@ public:
     UPROPERTY()
     USoundClass* FxSoundClass = nullptr;
 
+    // Music that plays on across level changes; null when none plays.
+    UPROPERTY()
+    UAudioComponent* PersistentMusic = nullptr;
+
     UPROPERTY()
     TSubclassOf<UAchievementQueue> IncreaseAchievementQueueClass;
 
@@ -47,6 +52,12 @@ public:
     // Pending requests, oldest first; the first is the active one.
     UPROPERTY()
     TArray<UAchievementQueue*> AchievementQueue;
+
+    // Ends the persistent music over a second and starts InSound in its place.
+    UFUNCTION(BlueprintCallable)
+    void PlayPersistentMusic(USoundBase* InSound, float InVolume);
+    UFUNCTION(BlueprintCallable)
+    void StopPersistentMusic(float InFadeOut);
 
     UFUNCTION(BlueprintCallable)
     bool HandleAchievement(APlayerController* InController, FName AchievementName);

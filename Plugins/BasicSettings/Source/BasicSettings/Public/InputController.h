@@ -223,8 +223,9 @@ public:
     // first free number from 1 to 99999.
     static void AcceptScreenshot(int32 InSizeX, int32 InSizeY, const TArray<FColor>& InImageData);
 
-    // Music and ambience: false when the piece is no sound cue, already current, or a player
-    // is missing.
+    // Music and ambience: false when the piece is no sound cue, already current (or, for
+    // music, what the game instance plays across levels), or a player is missing.
+    // The controller's music ends the game instance's persistent music.
     UFUNCTION(BlueprintCallable)
     bool PlayMusic(TSoftObjectPtr<USoundCue> Music, float FadeIn);
     UFUNCTION(BlueprintCallable)
@@ -393,6 +394,6 @@ private:
     };
     FSoundLayer MusicLayer();
     FSoundLayer AmbienceLayer();
-    bool PlayOnLayer(FSoundLayer Layer, const TSoftObjectPtr<USoundCue>& Piece, float FadeIn);
+    bool PlayOnLayer(FSoundLayer Layer, const TSoftObjectPtr<USoundCue>& Piece, float FadeIn, bool TakeOverPersistentMusic);
     static bool StopLayer(FSoundLayer Layer, float FadeOut);
 };

@@ -1,7 +1,10 @@
 #include "AudioComponent.h"
 #include "AudioDevice.h"
+#include "BasicSettings_GameInstance.h"
 #include "InputController.h"
+#include "PersistentMusic.h"
 #include "Sound.h"
+#include "World.h"
 #include "UObject/UObjectGlobals.h"
 
 #include <gtest/gtest.h>
@@ -163,4 +166,29 @@ TEST_F(Music, WithoutItsPlayersALayerRefuses)
     Advance(1.f);
     EXPECT_EQ(Describe(Controller->AmbienceComponent1), "out 0.50");
     EXPECT_EQ(Controller->CurrentAmbience.Get(), Theme);
+}
+
+TEST_F(Music, TheControllersMusicTakesOverFromThePersistentPiece)
+{
+    UBasicSettings_GameInstance* Instance = NewObject<UBasicSettings_GameInstance>();
+    UWorld* World = UWorld::CreateWorld(Instance, FString("/Game/Maps/MusicTakeOverTest"));
+    Controller->GameInstance = Instance;
+    USoundCue* Theme = Piece();
+    Instance->PersistentMusic = FPersistentMusic::Play(World, nullptr, Theme, 1.f);
+    UAudioComponent* Persistent = Instance->PersistentMusic;
+    ASSERT_TRUE(Persistent);
+
+    EXPECT_FALSE(Controller->PlayMusic(Theme, 2.f)); // it plays already
+    EXPECT_EQ(Instance->PersistentMusic, Persistent);
+    EXPECT_EQ(Describe(Persistent), "on 1.00");
+    EXPECT_FALSE(Controller->IsPlayingMusic);
+
+    ASSERT_TRUE(Controller->PlayMusic(Piece(), 2.f));
+    EXPECT_EQ(Instance->PersistentMusic, nullptr);
+    Advance(1.f);
+    EXPECT_EQ(Describe(Persistent), "out 0.50"); // over the new piece's fade time
+    EXPECT_EQ(Describe(Controller->MusicComponent1), "in 0.50");
+    Advance(1.5f);
+    EXPECT_FALSE(Persistent->IsPlaying());
+    World->CleanupWorld(EEndPlayReason::Quit);
 }
