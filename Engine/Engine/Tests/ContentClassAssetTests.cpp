@@ -128,8 +128,10 @@ TEST_F(ClassAssetTest, RegistryListsByPathClassAndTag)
 
 TEST_F(ClassAssetTest, ExtensionsReadTheirKeysOfClassAssets)
 {
-    UClass* Seen = nullptr;
-    FContentLoader::RegisterClassAssetExtension("TestTree", [&](UClass* Generated, const nlohmann::ordered_json& Value, const FString&, FString& OutError) {
+    // The extension stays registered after the test, so it must not hold on to the test's locals.
+    static UClass* Seen = nullptr;
+    Seen = nullptr;
+    FContentLoader::RegisterClassAssetExtension("TestTree", [](UClass* Generated, const nlohmann::ordered_json& Value, const FString&, FString& OutError) {
         Seen = Generated;
         if (!Value.is_object())
         {
