@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Containers/String.h"
+#include "TessaronTestDirs.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,13 +11,7 @@
 // A fresh, empty scratch directory below TESSARON_TEST_TMP (or the system temp directory).
 inline FString MakeCoreTestDir(const char* Name)
 {
-    const char* Root = std::getenv("TESSARON_TEST_TMP");
-    std::filesystem::path Dir = Root ? std::filesystem::path(Root) : std::filesystem::temp_directory_path() / "TessaronTests";
-    Dir /= std::string("Core_") + Name;
-    std::error_code Error;
-    std::filesystem::remove_all(Dir, Error);
-    std::filesystem::create_directories(Dir, Error);
-    return FString(Dir.string());
+    return FString(TessaronTest::MakeScratchDir(std::string("Core_") + Name).string());
 }
 
 // Lets test failures print strings readably.

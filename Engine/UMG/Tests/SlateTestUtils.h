@@ -3,6 +3,7 @@
 #include "CoreMinimal.h"
 #include "Slate/FontServices.h"
 #include "Slate/SlateApplication.h"
+#include "TessaronTestDirs.h"
 
 #include <gtest/gtest.h>
 
@@ -50,22 +51,14 @@ protected:
     }
 };
 
-// A fresh empty folder under TESSARON_TEST_TMP (or the system temp folder).
 inline std::filesystem::path MakeScratchDir(const std::string& Name)
 {
-    const char* Root = std::getenv("TESSARON_TEST_TMP");
-    std::filesystem::path Dir = Root ? std::filesystem::path(Root) : std::filesystem::temp_directory_path() / "TessaronTests";
-    Dir /= "UMG_" + Name;
-    std::error_code Error;
-    std::filesystem::remove_all(Dir, Error);
-    std::filesystem::create_directories(Dir, Error);
-    return Dir;
+    return TessaronTest::MakeScratchDir("UMG_" + Name);
 }
 
 inline std::string SourcePath(const std::string& Relative)
 {
-    const char* Dir = std::getenv("TESSARON_SOURCE_DIR");
-    return std::string(Dir ? Dir : ".") + "/" + Relative;
+    return TessaronTest::SourceDir() + "/" + Relative;
 }
 } // namespace SlateTest
 

@@ -7,6 +7,7 @@
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
+#include "TessaronTestDirs.h"
 #include "UObject/UObjectGlobals.h"
 
 #include <gtest/gtest.h>
@@ -25,15 +26,9 @@ protected:
     void SetUp() override
     {
         const ::testing::TestInfo* Info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const char* Root = std::getenv("TESSARON_TEST_TMP");
-        SavedDir = (Root ? std::filesystem::path(Root) : std::filesystem::temp_directory_path() / "TessaronTests") /
-                   ("BasicSettings_" + std::string(Info->test_suite_name()) + "_" + Info->name());
-        std::error_code Error;
-        std::filesystem::remove_all(SavedDir, Error);
-        std::filesystem::create_directories(SavedDir, Error);
-        const char* Source = std::getenv("TESSARON_SOURCE_DIR");
+        SavedDir = TessaronTest::MakeScratchDir("BasicSettings_" + std::string(Info->test_suite_name()) + "_" + Info->name());
         FPaths::SetProjectSavedDir(FString(SavedDir.string()));
-        FPaths::SetProjectContentDir(FString((std::string(Source ? Source : ".") + "/Plugins/BasicSettings/Source/BasicSettings/Tests/Content")));
+        FPaths::SetProjectContentDir(FString(TessaronTest::SourceDir() + "/Plugins/BasicSettings/Source/BasicSettings/Tests/Content"));
         ForgetCachedConfig();
     }
     void TearDown() override

@@ -9,6 +9,7 @@
 #include "EENM_MathNodes.h"
 #include "Engine.h"
 #include "EngineLoop.h"
+#include "TessaronTestDirs.h"
 #include "UObject/UObjectGlobals.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +34,7 @@ namespace EENMTest
 {
 inline FString SourceDir()
 {
-    const char* Dir = std::getenv("TESSARON_SOURCE_DIR");
-    return FString(Dir ? Dir : ".");
+    return FString(TessaronTest::SourceDir());
 }
 
 // The plug-in's test content: Config, Maps, Events and Collections.
@@ -46,13 +46,7 @@ inline FString ContentDir()
 // A fresh empty folder under TESSARON_TEST_TMP (or the system temp folder).
 inline FString MakeScratchDir(const char* Name)
 {
-    const char* Root = std::getenv("TESSARON_TEST_TMP");
-    std::filesystem::path Dir = Root ? std::filesystem::path(Root) : std::filesystem::temp_directory_path() / "TessaronTests";
-    Dir /= std::string("EENM_") + Name;
-    std::error_code Error;
-    std::filesystem::remove_all(Dir, Error);
-    std::filesystem::create_directories(Dir, Error);
-    return FString(Dir.string());
+    return FString(TessaronTest::MakeScratchDir(std::string("EENM_") + Name).string());
 }
 } // namespace EENMTest
 

@@ -4,6 +4,7 @@
 #include "ContentStartup.h"
 #include "Engine.h"
 #include "EngineLoop.h"
+#include "TessaronTestDirs.h"
 #include "UGCBaseGameInstance.h"
 #include "UGCRegistry.h"
 #include "UObject/GarbageCollection.h"
@@ -29,8 +30,7 @@ namespace UGCTest
 {
 inline FString SourceDir()
 {
-    const char* Dir = std::getenv("TESSARON_SOURCE_DIR");
-    return FString(Dir ? Dir : ".");
+    return FString(TessaronTest::SourceDir());
 }
 
 // The test project: Game/ is the game's content, Mods/ the installed mods, EnginePlugins/
@@ -43,13 +43,7 @@ inline FString ProjectDir()
 // A fresh empty folder under TESSARON_TEST_TMP (or the system temp folder).
 inline FString MakeScratchDir(const char* Name)
 {
-    const char* Root = std::getenv("TESSARON_TEST_TMP");
-    std::filesystem::path Dir = Root ? std::filesystem::path(Root) : std::filesystem::temp_directory_path() / "TessaronTests";
-    Dir /= std::string("UGC_") + Name;
-    std::error_code Error;
-    std::filesystem::remove_all(Dir, Error);
-    std::filesystem::create_directories(Dir, Error);
-    return FString(Dir.string());
+    return FString(TessaronTest::MakeScratchDir(std::string("UGC_") + Name).string());
 }
 
 inline FUGCPackage PackageAt(const char* Path)
