@@ -77,6 +77,11 @@ class FAssetRegistry final : public IAssetRegistry
     TMap<FName, int32> ByObjectPath;
 
 public:
+    void RemoveMountPoint(const FString& RootPath) override
+    {
+        RemoveRoot(RootPath);
+    }
+
     TArray<FString> ScanMountPoint(const FString& RootPath) override
     {
         TArray<FString> Problems;

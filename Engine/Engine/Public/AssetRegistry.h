@@ -15,6 +15,8 @@ public:
     // Reads every JSON asset below the mounted root ("/Game/", "/MyMod/"), replacing what was
     // known of that root. Returns the problems (bad files are left out, each named).
     virtual TArray<FString> ScanMountPoint(const FString& RootPath) = 0;
+    // Forgets every asset of the root ("/MyMod/"), as when its content is withdrawn.
+    virtual void RemoveMountPoint(const FString& RootPath) = 0;
     // Reads one asset file (a new or changed asset); false with OutError when refused.
     virtual bool ScanFile(const FString& Filename, FString& OutError) = 0;
 

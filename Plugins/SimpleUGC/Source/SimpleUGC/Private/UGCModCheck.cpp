@@ -170,8 +170,7 @@ void FUGCModCheck::WithdrawContent(const IPlugin& Plugin)
         return;
     }
     FPackageName::UnRegisterMountPoint(Root);
-    // Scanning a root that is no longer mounted forgets its assets.
-    IAssetRegistry::Get().ScanMountPoint(Root);
+    IAssetRegistry::Get().RemoveMountPoint(Root);
     if (UAssetManager* Manager = UAssetManager::GetIfValid())
     {
         Manager->ScanPrimaryAssets();
