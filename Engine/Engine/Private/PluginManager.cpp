@@ -334,6 +334,11 @@ private:
         }
         if (const IPlugin* Existing = FindPlugin(Name))
         {
+            // Discovering again finds the same descriptor: nothing new, nothing wrong.
+            if (Existing->GetBaseDir().ToStdString() == File.parent_path().string())
+            {
+                return true;
+            }
             OutProblem = FString::Printf("a plug-in named '%s' was already found at '%s'", *Name, *Existing->GetBaseDir());
             return false;
         }

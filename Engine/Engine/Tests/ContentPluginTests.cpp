@@ -47,6 +47,11 @@ TEST_F(PluginDiscoveryTest, FindsProjectAndEnginePluginsAndRefusesBrokenDescript
     EXPECT_EQ(Good->GetDescriptor().ModuleNames, TArray<FString>{"GoodModCode"});
     EXPECT_EQ(Good->GetFriendlyName(), FString("Good Mod"));
     EXPECT_EQ(Manager.FindPlugin("EngineMod")->GetLoadedFrom(), EPluginLoadedFrom::Engine);
+
+    const TArray<FString> Again = Manager.DiscoverPlugins();
+    ASSERT_EQ(Again.Num(), 1) << "discovering again only repeats the broken descriptor";
+    EXPECT_TRUE(Again[0].Contains("Broken.uplugin")) << *Again[0];
+    EXPECT_EQ(Manager.GetDiscoveredPlugins().Num(), 4);
 }
 
 TEST_F(PluginDiscoveryTest, MountsContentOfEnabledPluginsUnderTheirName)
