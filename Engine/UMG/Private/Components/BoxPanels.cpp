@@ -20,24 +20,10 @@ void ApplyBoxSlot(SBoxPanel::FSlot& Slot, const FMargin& Padding, const FSlateCh
 } // namespace
 
 #define TESSARON_BOX_SLOT(SlotClass)                                                                                   \
-    void SlotClass::SetPadding(FMargin InPadding)                                                                      \
-    {                                                                                                                  \
-        Padding = InPadding;                                                                                           \
-        SynchronizeProperties();                                                                                       \
-    }                                                                                                                  \
+    TESSARON_ALIGNED_SLOT_SETTERS(SlotClass)                                                                           \
     void SlotClass::SetSize(FSlateChildSize InSize)                                                                    \
     {                                                                                                                  \
         Size = InSize;                                                                                                 \
-        SynchronizeProperties();                                                                                       \
-    }                                                                                                                  \
-    void SlotClass::SetHorizontalAlignment(EHorizontalAlignment InHorizontalAlignment)                                 \
-    {                                                                                                                  \
-        HorizontalAlignment = InHorizontalAlignment;                                                                   \
-        SynchronizeProperties();                                                                                       \
-    }                                                                                                                  \
-    void SlotClass::SetVerticalAlignment(EVerticalAlignment InVerticalAlignment)                                       \
-    {                                                                                                                  \
-        VerticalAlignment = InVerticalAlignment;                                                                       \
         SynchronizeProperties();                                                                                       \
     }                                                                                                                  \
     void SlotClass::BuildSlot(const TSharedRef<SBoxPanel>& InBox)                                                      \
