@@ -167,18 +167,25 @@ float AEENM_EventManager::GetTargetFloatValue(UEENM_Event* Event, FEENM_TargetFl
     return Value;
 }
 
-bool AEENM_EventManager::SetTargetBooleanValue(UEENM_Event* Event, FEENM_TargetBooleanSelector& Selector, bool Value)
+bool AEENM_EventManager::FindActiveTargetSlot(UEENM_Event* Event, FName TargetName, FEENM_TargetType*& OutType, UObject*& OutObject)
 {
     const FEENM_ActiveEvent* Record = FindActiveRecord(Event);
-    const int32 Slot = Record ? Event->FindTargetSlot(Selector.TargetName) : INDEX_NONE;
+    const int32 Slot = Record ? Event->FindTargetSlot(TargetName) : INDEX_NONE;
     if (Slot == INDEX_NONE)
     {
         return false;
     }
     const FName TypeName = Event->Targets[Slot].TargetType;
-    FEENM_TargetType* Type = TargetTypes.FindByPredicate([&](const FEENM_TargetType& T) { return T.TargetType == TypeName; });
-    UObject* Object = SlotObject(*Record, Slot);
-    if (!Type || !IsValid(Object))
+    OutType = TargetTypes.FindByPredicate([&](const FEENM_TargetType& T) { return T.TargetType == TypeName; });
+    OutObject = SlotObject(*Record, Slot);
+    return true;
+}
+
+bool AEENM_EventManager::SetTargetBooleanValue(UEENM_Event* Event, FEENM_TargetBooleanSelector& Selector, bool Value)
+{
+    FEENM_TargetType* Type = nullptr;
+    UObject* Object = nullptr;
+    if (!FindActiveTargetSlot(Event, Selector.TargetName, Type, Object) || !Type || !IsValid(Object))
     {
         return false;
     }
@@ -198,16 +205,9 @@ bool AEENM_EventManager::SetTargetBooleanValue(UEENM_Event* Event, FEENM_TargetB
 
 bool AEENM_EventManager::SetTargetFloatValue(UEENM_Event* Event, FEENM_TargetFloatSelector& Selector, float Value)
 {
-    const FEENM_ActiveEvent* Record = FindActiveRecord(Event);
-    const int32 Slot = Record ? Event->FindTargetSlot(Selector.TargetName) : INDEX_NONE;
-    if (Slot == INDEX_NONE)
-    {
-        return false;
-    }
-    const FName TypeName = Event->Targets[Slot].TargetType;
-    FEENM_TargetType* Type = TargetTypes.FindByPredicate([&](const FEENM_TargetType& T) { return T.TargetType == TypeName; });
-    UObject* Object = SlotObject(*Record, Slot);
-    if (!Type || !IsValid(Object))
+    FEENM_TargetType* Type = nullptr;
+    UObject* Object = nullptr;
+    if (!FindActiveTargetSlot(Event, Selector.TargetName, Type, Object) || !Type || !IsValid(Object))
     {
         return false;
     }
@@ -227,19 +227,14 @@ bool AEENM_EventManager::SetTargetFloatValue(UEENM_Event* Event, FEENM_TargetFlo
 
 bool AEENM_EventManager::AddTagToTarget(UEENM_Event* Event, FName TargetName, FName TagName)
 {
-    const FEENM_ActiveEvent* Record = FindActiveRecord(Event);
-    const int32 Slot = Record ? Event->FindTargetSlot(TargetName) : INDEX_NONE;
-    if (Slot == INDEX_NONE)
-    {
-        return false;
-    }
-    const FName TypeName = Event->Targets[Slot].TargetType;
-    if (!TargetTypes.ContainsByPredicate([&](const FEENM_TargetType& T) { return T.TargetType == TypeName; }))
+    FEENM_TargetType* Type = nullptr;
+    UObject* Object = nullptr;
+    if (!FindActiveTargetSlot(Event, TargetName, Type, Object) || !Type)
     {
         return false;
     }
     // Only a native implementation of the interface takes tags.
-    IEENM_TargetInterface* Target = Cast<IEENM_TargetInterface>(SlotObject(*Record, Slot));
+    IEENM_TargetInterface* Target = Cast<IEENM_TargetInterface>(Object);
     if (!Target)
     {
         return false;

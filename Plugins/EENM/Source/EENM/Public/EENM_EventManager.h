@@ -379,6 +379,9 @@ public:
     const FEENM_ActiveEvent* FindActiveRecord(UEENM_Event* Event) const;
 
 private:
+    // The target type (null when the manager lacks it) and object of an active event's named
+    // slot; false when the event is not active or has no such slot.
+    bool FindActiveTargetSlot(UEENM_Event* Event, FName TargetName, FEENM_TargetType*& OutType, UObject*& OutObject);
     void CleanUpForEndOfPlay();
     // Removes one record with callbacks and delegates (the shared step of clearing and choosing).
     void RemoveActiveEventAt(int32 ActiveEventIndex);
