@@ -221,23 +221,32 @@ bool AEENM_EventManager::GetEventScriptTexts(int32 ActiveEventIndex, TArray<FTex
     return OutTexts.Num() > 0;
 }
 
-bool AEENM_EventManager::GetEventTargetBooleanChanges(int32 ActiveEventIndex, FName Target, TMap<FName, bool>& BooleanChanges)
+bool AEENM_EventManager::FindLiveTargetAt(int32 ActiveEventIndex, FName TargetName, FEENM_TargetType*& OutType,
+                                          UEENM_CachedTarget*& OutCached)
 {
-    BooleanChanges.Empty();
     const UEENM_Event* Event = GetActiveEvent(ActiveEventIndex);
-    const int32 Slot = IsValid(Event) ? Event->FindTargetSlot(Target) : INDEX_NONE;
+    const int32 Slot = IsValid(Event) ? Event->FindTargetSlot(TargetName) : INDEX_NONE;
     if (Slot == INDEX_NONE)
     {
         return false;
     }
     const FName TypeName = Event->Targets[Slot].TargetType;
-    FEENM_TargetType* Type = TargetTypes.FindByPredicate([&](const FEENM_TargetType& T) { return T.TargetType == TypeName; });
-    UEENM_CachedTarget* Cached = ActiveEvents[ActiveEventIndex].Targets.IsValidIndex(Slot) ? ActiveEvents[ActiveEventIndex].Targets[Slot] : nullptr;
-    UObject* Object = Cached ? Cached->Object : nullptr;
-    if (!Type || !IsValid(Object))
+    OutType = TargetTypes.FindByPredicate([&](const FEENM_TargetType& T) { return T.TargetType == TypeName; });
+    const TArray<UEENM_CachedTarget*>& Slots = ActiveEvents[ActiveEventIndex].Targets;
+    OutCached = Slots.IsValidIndex(Slot) ? Slots[Slot] : nullptr;
+    return OutType && OutCached && IsValid(OutCached->Object);
+}
+
+bool AEENM_EventManager::GetEventTargetBooleanChanges(int32 ActiveEventIndex, FName Target, TMap<FName, bool>& BooleanChanges)
+{
+    BooleanChanges.Empty();
+    FEENM_TargetType* Type = nullptr;
+    UEENM_CachedTarget* Cached = nullptr;
+    if (!FindLiveTargetAt(ActiveEventIndex, Target, Type, Cached))
     {
         return false;
     }
+    UObject* Object = Cached->Object;
     for (FEENM_TargetBoolean& Boolean : Type->Booleans)
     {
         UFunction* Getter = EENM_Calls::Resolve(Object, Boolean.Getter.FunctionName, Boolean.Getter.FunctionPtr);
@@ -254,20 +263,13 @@ bool AEENM_EventManager::GetEventTargetBooleanChanges(int32 ActiveEventIndex, FN
 bool AEENM_EventManager::GetEventTargetFloatChanges(int32 ActiveEventIndex, FName Target, TMap<FName, float>& FloatChanges)
 {
     FloatChanges.Empty();
-    const UEENM_Event* Event = GetActiveEvent(ActiveEventIndex);
-    const int32 Slot = IsValid(Event) ? Event->FindTargetSlot(Target) : INDEX_NONE;
-    if (Slot == INDEX_NONE)
+    FEENM_TargetType* Type = nullptr;
+    UEENM_CachedTarget* Cached = nullptr;
+    if (!FindLiveTargetAt(ActiveEventIndex, Target, Type, Cached))
     {
         return false;
     }
-    const FName TypeName = Event->Targets[Slot].TargetType;
-    FEENM_TargetType* Type = TargetTypes.FindByPredicate([&](const FEENM_TargetType& T) { return T.TargetType == TypeName; });
-    UEENM_CachedTarget* Cached = ActiveEvents[ActiveEventIndex].Targets.IsValidIndex(Slot) ? ActiveEvents[ActiveEventIndex].Targets[Slot] : nullptr;
-    UObject* Object = Cached ? Cached->Object : nullptr;
-    if (!Type || !IsValid(Object))
-    {
-        return false;
-    }
+    UObject* Object = Cached->Object;
     for (FEENM_TargetFloat& Float : Type->Floats)
     {
         UFunction* Getter = EENM_Calls::Resolve(Object, Float.Getter.FunctionName, Float.Getter.FunctionPtr);

@@ -382,6 +382,9 @@ private:
     // The target type (null when the manager lacks it) and object of an active event's named
     // slot; false when the event is not active or has no such slot.
     bool FindActiveTargetSlot(UEENM_Event* Event, FName TargetName, FEENM_TargetType*& OutType, UObject*& OutObject);
+    // The same for the record at ActiveEventIndex, with the slot's pool entry; false also when
+    // the type is missing or the slot's object is gone.
+    bool FindLiveTargetAt(int32 ActiveEventIndex, FName TargetName, FEENM_TargetType*& OutType, UEENM_CachedTarget*& OutCached);
     void CleanUpForEndOfPlay();
     // Removes one record with callbacks and delegates (the shared step of clearing and choosing).
     void RemoveActiveEventAt(int32 ActiveEventIndex);
