@@ -2,6 +2,7 @@
 
 #include "Containers/String.h"
 #include "TessaronTestDirs.h"
+#include "TessaronTestPrinters.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,8 +15,3 @@ inline FString MakeCoreTestDir(const char* Name)
     return FString(TessaronTest::MakeScratchDir(std::string("Core_") + Name).string());
 }
 
-// Lets test failures print strings readably.
-inline void PrintTo(const FString& Text, std::ostream* Stream)
-{
-    *Stream << '"' << Text.ToStdString() << '"';
-}

@@ -4,6 +4,7 @@
 #include "Slate/FontServices.h"
 #include "Slate/SlateApplication.h"
 #include "TessaronTestDirs.h"
+#include "TessaronTestPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -72,8 +73,3 @@ inline std::ostream& operator<<(std::ostream& Out, const FVector2D& V)
     return Out << "(" << V.X << ", " << V.Y << ")";
 }
 
-// Lets test failures print strings readably.
-inline void PrintTo(const FString& Text, std::ostream* Stream)
-{
-    *Stream << '"' << Text.ToStdString() << '"';
-}

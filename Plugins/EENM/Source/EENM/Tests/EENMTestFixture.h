@@ -10,6 +10,7 @@
 #include "Engine.h"
 #include "EngineLoop.h"
 #include "TessaronTestDirs.h"
+#include "TessaronTestPrinters.h"
 #include "UObject/UObjectGlobals.h"
 
 #include <gtest/gtest.h>
@@ -19,16 +20,6 @@
 #include <initializer_list>
 #include <ostream>
 #include <string>
-
-// Readable values in test messages.
-inline std::ostream& operator<<(std::ostream& Out, const FString& Text)
-{
-    return Out << '"' << *Text << '"';
-}
-inline std::ostream& operator<<(std::ostream& Out, FName Name)
-{
-    return Out << *Name.ToString();
-}
 
 namespace EENMTest
 {

@@ -5,6 +5,7 @@
 #include "Engine.h"
 #include "EngineLoop.h"
 #include "TessaronTestDirs.h"
+#include "TessaronTestPrinters.h"
 #include "UGCBaseGameInstance.h"
 #include "UGCRegistry.h"
 #include "UObject/GarbageCollection.h"
@@ -16,15 +17,6 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
-
-inline std::ostream& operator<<(std::ostream& Out, const FString& Text)
-{
-    return Out << '"' << *Text << '"';
-}
-inline std::ostream& operator<<(std::ostream& Out, FName Name)
-{
-    return Out << *Name.ToString();
-}
 
 namespace UGCTest
 {
