@@ -1,15 +1,13 @@
 #include "UMGTestUtils.h"
 
+#include "TessaronGoldenImage.h"
+
 #include "Components/CanvasPanel.h"
 #include "Components/Image.h"
 #include "Components/RichTextBlock.h"
 #include "Components/TextBlock.h"
-#include "ImageWrapper.h"
-#include "Misc/FileHelper.h"
 #include "ScreenshotRequest.h"
 #include "Texture.h"
-
-#include <cstdlib>
 
 using namespace UMGTest;
 
@@ -36,37 +34,6 @@ UTexture2D* MakeQuarterTexture()
     }
     Texture->PlatformData->Mips[0].BulkData.Unlock();
     return Texture;
-}
-
-bool EncodePng(const FSlateImagePixels& Image, TArray<uint8>& OutPng)
-{
-    std::shared_ptr<IImageWrapper> Png = IImageWrapperModule::Get().CreateImageWrapper(EImageFormat::PNG);
-    if (!Png || !Png->SetRaw(Image.Pixels.GetData(), int64(Image.Pixels.Num()) * 4, Image.SizeX, Image.SizeY, ERGBFormat::BGRA, 8))
-    {
-        return false;
-    }
-    OutPng = Png->GetCompressed();
-    return !OutPng.IsEmpty();
-}
-
-bool DecodePng(const TArray<uint8>& Png, FSlateImagePixels& OutImage)
-{
-    std::shared_ptr<IImageWrapper> Reader = IImageWrapperModule::Get().CreateImageWrapper(EImageFormat::PNG);
-    TArray<uint8> Raw;
-    if (!Reader || !Reader->SetCompressed(Png.GetData(), Png.Num()) || !Reader->GetRaw(ERGBFormat::BGRA, 8, Raw))
-    {
-        return false;
-    }
-    OutImage.Init(Reader->GetWidth(), Reader->GetHeight(), FColor());
-    if (Raw.Num() != OutImage.Pixels.Num() * 4)
-    {
-        return false;
-    }
-    for (int32 i = 0; i < OutImage.Pixels.Num(); ++i)
-    {
-        OutImage.Pixels[i] = FColor(Raw[i * 4 + 2], Raw[i * 4 + 1], Raw[i * 4 + 0], Raw[i * 4 + 3]);
-    }
-    return true;
 }
 
 // The interface with the real fonts, on a small viewport at a DPI scale of 1.
@@ -151,41 +118,7 @@ TEST_F(UMGPaint, TheTestScreenMatchesTheGoldenImage)
     ASSERT_EQ(Painted.SizeX, 320);
     ASSERT_EQ(Painted.SizeY, 180);
 
-    TArray<uint8> Png;
-    ASSERT_TRUE(EncodePng(Painted, Png));
-    const std::filesystem::path Out = SlateTest::MakeScratchDir("Paint") / "TestScreen.png";
-    FFileHelper::SaveArrayToFile(Png, FString(Out.string()));
-
-    const FString Golden(SlateTest::SourcePath(GoldenPath));
-    const char* Regenerate = std::getenv("TESSARON_REGENERATE_GOLDEN");
-    if (Regenerate && std::string(Regenerate) == "1")
-    {
-        ASSERT_TRUE(FFileHelper::SaveArrayToFile(Png, Golden));
-        GTEST_SKIP() << "golden image written to " << *Golden;
-    }
-
-    TArray<uint8> GoldenPng;
-    ASSERT_TRUE(FFileHelper::LoadFileToArray(GoldenPng, *Golden))
-        << "no golden image at " << *Golden << "; run once with TESSARON_REGENERATE_GOLDEN=1 to make it";
-    FSlateImagePixels Expected;
-    ASSERT_TRUE(DecodePng(GoldenPng, Expected));
-    ASSERT_EQ(Expected.SizeX, Painted.SizeX);
-    ASSERT_EQ(Expected.SizeY, Painted.SizeY);
-
-    // Within a small tolerance: font rendering may differ by a shade between FreeType builds.
-    int64 TotalDifference = 0;
-    int32 FarPixels = 0;
-    for (int32 i = 0; i < Painted.Pixels.Num(); ++i)
-    {
-        const FColor& A = Painted.Pixels[i];
-        const FColor& B = Expected.Pixels[i];
-        const int32 D = FMath::Max3(FMath::Abs(A.R - B.R), FMath::Abs(A.G - B.G), FMath::Abs(A.B - B.B));
-        TotalDifference += D;
-        FarPixels += D > 24 ? 1 : 0;
-    }
-    const double Mean = static_cast<double>(TotalDifference) / Painted.Pixels.Num();
-    EXPECT_LT(Mean, 1.0) << "painted image: " << Out.string();
-    EXPECT_LE(FarPixels, Painted.Pixels.Num() / 200) << "painted image: " << Out.string();
+    TessaronTest::ExpectMatchesGolden(Painted, GoldenPath, "UMG_Paint");
 }
 
 TEST_F(UMGPaint, TheScreenshotRequestReceivesThePaintedFrame)
