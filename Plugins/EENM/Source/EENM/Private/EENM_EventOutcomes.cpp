@@ -4,6 +4,7 @@
 #include "EENM_Event.h"
 #include "EENM_EventManager.h"
 #include "EENM_FunctionCalls.h"
+#include "EENM_Numbers.h"
 #include "EENM_TargetInterface.h"
 #include "EENM_TargetScript.h"
 
@@ -11,11 +12,14 @@
 
 namespace
 {
-// A choice coordinate: truncated toward zero and clamped to -100..100 (not-a-number gives -100).
+// A choice coordinate: truncated toward zero and clamped to -100..100. Values past the 32-bit
+// range (a zero divisor's largest float among them) stay at their own end of the outcome space;
+// not-a-number gives -100.
 int32 ToOutcomeCoordinate(const UEENM_Data* Node)
 {
     const float Value = IsValid(Node) ? Node->CalculateValue() : 0.f;
-    return FMath::Clamp(FMath::TruncToInt(Value), -100, 100);
+    const int32 Truncated = FMath::IsNaN(Value) ? MIN_int32 : EENM_Numbers::TruncSaturated(Value);
+    return FMath::Clamp(Truncated, -100, 100);
 }
 
 // How far a coordinate lies outside a range given in either order; 0 inside.

@@ -113,6 +113,21 @@ TEST_F(ChildEventTest, OutcomesScheduleChildEventsWithTimersFromTheirFormulas)
     }
 }
 
+TEST_F(ChildEventTest, AnOutcomeDrawsTheTimerFromTheUnseededGeneratorNotTheCategoryStream)
+{
+    UEENM_Event* Event = Parent(0.f, 1000.f);
+    ASSERT_TRUE(Manager->TriggerSpecificEvent(Event, {House, Heir}));
+    UEENM_EventBalancer* Balancer = Manager->Balancer;
+    const int32 StreamSeed = Balancer->TargetWeightObjects[Balancer->FindOrAddTargetWeights(House)].RandomSeed;
+    FMath::RandInit(11);
+    bool bCleared = false;
+    ASSERT_TRUE(Manager->MakeEventChoice(Manager->GetActiveEventIndex(Event), 0, bCleared, true));
+    ASSERT_EQ(House->ChildEvents.Num(), 1);
+    FMath::RandInit(11);
+    EXPECT_EQ(House->ChildEvents[0]->Timer, FMath::TruncToInt(1000.f * FMath::FRand()));
+    EXPECT_EQ(Balancer->TargetWeightObjects[Balancer->FindOrAddTargetWeights(House)].RandomSeed, StreamSeed) << "the category stream is not drawn";
+}
+
 TEST_F(ChildEventTest, SelectorTargetsMapToSlotsByPositionAndNeedOverride)
 {
     UEENM_Event* Event = Parent(1.f, 1.f);

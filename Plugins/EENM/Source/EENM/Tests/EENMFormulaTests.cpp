@@ -155,6 +155,35 @@ TEST_F(FormulaTest, LerpAndIfEvaluateTheirChildrenInOrder)
     EXPECT_EQ(Taken->Evaluations, 1);
 }
 
+TEST_F(FormulaTest, BinaryNodesEvaluateTheirChildrenInTheirOwnOrder)
+{
+    // The order matters because random leaves draw from one stream.
+    const struct
+    {
+        const char* What;
+        std::function<UEENM_Data*(FormulaTest&, UEENM_Data*, UEENM_Data*)> Build;
+        bool BFirst;
+    } Cases[] = {
+        {"add", [](FormulaTest& T, UEENM_Data* A, UEENM_Data* B) { return T.Binary<UEENM_Add>(A, B); }, true},
+        {"subtract", [](FormulaTest& T, UEENM_Data* A, UEENM_Data* B) { return T.Binary<UEENM_Subtract>(A, B); }, false},
+        {"multiply", [](FormulaTest& T, UEENM_Data* A, UEENM_Data* B) { return T.Binary<UEENM_Multiply>(A, B); }, true},
+        {"divide", [](FormulaTest& T, UEENM_Data* A, UEENM_Data* B) { return T.Binary<UEENM_Divide>(A, B); }, true},
+    };
+    for (const auto& Case : Cases)
+    {
+        TArray<FName> Log;
+        UEENMTestData* A = Node<UEENMTestData>(Owner);
+        UEENMTestData* B = Node<UEENMTestData>(Owner);
+        A->EvaluationLog = &Log;
+        B->EvaluationLog = &Log;
+        B->Answer = 1.f;
+        Case.Build(*this, A, B)->CalculateValue();
+        const FName NameA = A->GetFName();
+        const FName NameB = B->GetFName();
+        EXPECT_EQ(Log, Case.BFirst ? (TArray<FName>{NameB, NameA}) : (TArray<FName>{NameA, NameB})) << Case.What;
+    }
+}
+
 TEST_F(FormulaTest, RequirementNodesGiveTheirValuesAndTexts)
 {
     const struct

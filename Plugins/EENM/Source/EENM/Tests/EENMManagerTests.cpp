@@ -119,8 +119,10 @@ TEST_F(ManagerTest, TheActiveListAndItsQueries)
     EXPECT_EQ(Listener->Calls, (TArray<FString>{"ListChanged", "Removed"}));
     EXPECT_EQ(Manager->GetActiveEventIndex(Second), 0) << "later records shift down";
     EXPECT_EQ(House->CompletedCalls, 0);
+    Manager->ActiveEvents[0].CallbackTarget = House;
     Manager->ClearAllActiveEvents();
     EXPECT_EQ(Manager->GetNumActiveEvents(), 0);
+    EXPECT_EQ(House->CompletedCalls, 1) << "clearing every event completes each";
     Listener->Calls.Empty();
     Manager->ClearAllActiveEvents();
     EXPECT_TRUE(Listener->Calls.IsEmpty()) << "clearing an empty list broadcasts nothing";

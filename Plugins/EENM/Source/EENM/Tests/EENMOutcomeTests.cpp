@@ -1,7 +1,9 @@
 #include "EENMTestFixture.h"
 #include "EENM_CachedTarget.h"
 
+#include <cfloat>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -73,6 +75,12 @@ TEST_F(OutcomeTest, TheChoicePointSelectsOutcomesByRangeOrTheNearest)
         {20.f, 30.f, {0}},   {60.f, -90.f, {1}}, {20.f, 80.f, {0}} /* nearest: A at 30, B at 31 */,
         {250.7f, 0.f, {1}} /* X clamps to 100 */, {-0.9f, 0.f, {0}} /* truncates to 0 */,
         {std::nanf(""), 0.f, {0}} /* not-a-number becomes -100, nearest is A */,
+        {50.f, 51.f, {0}} /* A and B both at 1: the first outcome wins the tie */,
+        {3e9f, 0.f, {1}} /* past the integer range X stays at 100 */,
+        {std::numeric_limits<float>::infinity(), 0.f, {1}},
+        {FLT_MAX, 0.f, {1}} /* what a division by zero gives */,
+        {0.f, 3e9f, {0}} /* Y at 100: A at 50, B at 51 */,
+        {-std::numeric_limits<float>::infinity(), 0.f, {0}} /* X at -100 */,
     };
     for (const auto& Case : Cases)
     {
@@ -141,15 +149,17 @@ TEST_F(OutcomeTest, ValueChangesOfGlobalDataAndTargetFloats)
         EEENM_ValueChange Type;
         float Value;
         float Expected;
+        float CurrentGold = 12.f;
     } Cases[] = {
         {EEENM_ValueChange::Set, 4.f, 4.f},      {EEENM_ValueChange::Increase, 4.f, 16.f}, {EEENM_ValueChange::Decrease, 4.f, 8.f},
         {EEENM_ValueChange::Multiply, 4.f, 48.f}, {EEENM_ValueChange::Divide, 4.f, 3.f},   {EEENM_ValueChange::Divide, 0.f, 12.f},
         {static_cast<EEENM_ValueChange>(9), 4.f, 12.f},
+        {EEENM_ValueChange::Increase, 4.f, 16.f, 30.f} /* a target float changes from its base value */,
     };
     for (const auto& Case : Cases)
     {
         Manager->Treasury = 12.f;
-        House->Gold = 12.f;
+        House->Gold = Case.CurrentGold;
         House->BaseGold = 12.f;
         UEENM_Event* Event = ChoiceEvent(nullptr, 0.f, 0.f);
         FEENM_Outcome& Outcome = AddOutcome(Event, 0, 0, 0, 0);
@@ -319,6 +329,24 @@ TEST_F(OutcomeTest, ScriptsGetTheirTargetsAndCreatedObjectsAndRunAfterTheOutcome
     EXPECT_EQ(ChoiceScript->GetWorld(), World());
     EXPECT_EQ(Manager->ActiveEvents[Index].CreatedObjects.FindRef("Newcomer").Get(), Created);
     EXPECT_EQ(Manager->CurrentScript, nullptr);
+}
+
+TEST_F(OutcomeTest, ChoiceScriptsRunAfterTheOutcomesOrBeforeThemWhenTheEventSaysSo)
+{
+    for (const bool bBefore : {false, true})
+    {
+        UEENM_Event* Event = ChoiceEvent(nullptr, 0.f, 0.f);
+        Event->TriggerChoiceScriptsBeforeOutcomes = bBefore;
+        UEENMTestScript* ChoiceScript = AddScript(Event, Event->Choices[0].Scripts, {});
+        UEENMTestScript* OutcomeScript = AddScript(Event, AddOutcome(Event, 0, 0, 0, 0).Scripts, {});
+        TArray<FName> Log;
+        ChoiceScript->RunLog = &Log;
+        OutcomeScript->RunLog = &Log;
+        Choose(Activate(Event, {House}));
+        const FName Choice = ChoiceScript->GetFName();
+        const FName Outcome = OutcomeScript->GetFName();
+        EXPECT_EQ(Log, bBefore ? (TArray<FName>{Choice, Outcome}) : (TArray<FName>{Outcome, Choice})) << (bBefore ? "before" : "after");
+    }
 }
 
 TEST_F(OutcomeTest, AScriptTargetThatCannotBeFoundEndsTheProgram)

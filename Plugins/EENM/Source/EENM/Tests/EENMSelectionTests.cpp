@@ -326,6 +326,55 @@ TEST_F(SelectionTest, PoolEntriesAreCountedAndReleased)
     EXPECT_EQ(BoundEntries(), 0);
 }
 
+TEST_F(SelectionTest, APrecachedUniverseIsGatheredAgainOnlyWhenAGivenTargetIsItsFirstObject)
+{
+    UEENMTestFamily* Guest = MakeFamily("Guest");
+    UEENMTestFamily* Stranger = MakeFamily("Stranger");
+    const struct
+    {
+        const char* What;
+        TArray<UObject*> Targets;
+        bool GathersAgain;
+    } Cases[] = {
+        {"a later object of the universe", {Guest}, false},
+        {"an object the universe lacks", {Stranger}, false},
+        {"the first object as the primary", {House}, true},
+        {"the first object as a later target", {Guest, House}, true},
+    };
+    Manager->Universe = {House, Guest};
+    UEENM_Event* Visit = FamilyEvent("E_Visit", 1.f);
+    AddTarget(Visit, "Family", "Guest");
+    for (const auto& Case : Cases)
+    {
+        Manager->ClearEventCaches();
+        Manager->PrecacheTargets();
+        const int32 Gathered = Manager->GatherCalls;
+        ASSERT_TRUE(Manager->TriggerSpecificEvent(Visit, Case.Targets)) << Case.What;
+        EXPECT_EQ(Manager->GatherCalls - Gathered, Case.GathersAgain ? 1 : 0) << Case.What;
+        EXPECT_EQ(Manager->HasPrecachedTargets, !Case.GathersAgain) << Case.What;
+        Manager->ClearAllActiveEvents();
+    }
+}
+
+TEST_F(SelectionTest, CustomIntegersAreRoundedWithHalvesUp)
+{
+    const struct
+    {
+        float Value;
+        int32 Integer;
+    } Cases[] = {{2.5f, 3}, {2.4f, 2}, {-2.5f, -2}, {-2.6f, -3}, {0.5f, 1}};
+    for (const auto& Case : Cases)
+    {
+        UEENM_Event* Event = FamilyEvent(nullptr, 1.f);
+        FEENM_CustomData& Count = Event->CustomIntegers.AddDefaulted_GetRef();
+        Count.Name = "Count";
+        Count.Data = Scalar(Event, Case.Value);
+        ASSERT_TRUE(Manager->TriggerSpecificEvent(Event, {House}));
+        EXPECT_EQ(Manager->ActiveEvents.Last().CachedCustomIntegers.FindRef("Count"), Case.Integer) << Case.Value;
+        Manager->ClearAllActiveEvents();
+    }
+}
+
 TEST_F(SelectionTest, ALaterPassDoesNotRebindAnEntryAnActiveEventHolds)
 {
     UEENMTestFamily* Guest = MakeFamily("Guest");

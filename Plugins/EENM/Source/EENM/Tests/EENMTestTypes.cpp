@@ -28,6 +28,10 @@ void UEENMTestScript::RunScript(const TArray<UObject*>& Targets)
 {
     ++Runs;
     LastTargets = Targets;
+    if (RunLog)
+    {
+        RunLog->Add(GetFName());
+    }
     if (!CreateName.IsNone() && !OnlyNameTheObject)
     {
         UEENMTestCharacter* Created = NewObject<UEENMTestCharacter>(GetTransientPackage());

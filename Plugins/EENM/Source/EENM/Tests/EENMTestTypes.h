@@ -183,9 +183,16 @@ public:
 
     mutable int32 Evaluations = 0;
 
+    // When set, each evaluation appends the node's name: the order among siblings shows.
+    TArray<FName>* EvaluationLog = nullptr;
+
     float CalculateScalarValue_Implementation() const override
     {
         ++Evaluations;
+        if (EvaluationLog)
+        {
+            EvaluationLog->Add(GetFName());
+        }
         return Answer;
     }
 };
@@ -223,6 +230,9 @@ public:
     TArray<UObject*> LastTargets;
 
     int32 Runs = 0;
+
+    // When set, each run appends the script's name.
+    TArray<FName>* RunLog = nullptr;
 
     void RunScript(const TArray<UObject*>& Targets) override;
     int32 GetCustomData_Implementation(FName InName) const override { return CustomValue; }
