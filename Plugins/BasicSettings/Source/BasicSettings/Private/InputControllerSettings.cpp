@@ -306,14 +306,19 @@ void AInputController::GetWindowedResolutions(TArray<FIntPoint>& Resolutions) co
 
 void AInputController::SetFullscreenResolution(int32 Wide, int32 Tall, EWindowMode Mode)
 {
+    ChangeFullscreenResolution(Wide, Tall, Mode);
+}
+
+bool AInputController::ChangeFullscreenResolution(int32 Wide, int32 Tall, EWindowMode Mode)
+{
     UGameUserSettings* Settings = UGameUserSettings::GetGameUserSettings();
     if (!Settings)
     {
-        return;
+        return false;
     }
     if (Settings->GetScreenResolution() == FIntPoint(Wide, Tall) && Settings->GetFullscreenMode() == Mode)
     {
-        return;
+        return false;
     }
     if (Mode == EWindowMode::Windowed)
     {
@@ -340,6 +345,7 @@ void AInputController::SetFullscreenResolution(int32 Wide, int32 Tall, EWindowMo
     Settings->SetScreenResolution(FIntPoint(Wide, Tall));
     Settings->SetFullscreenMode(Mode);
     ApplyResolution(Wide, Tall, Mode);
+    return true;
 }
 
 void AInputController::ApplyResolution(int32 Wide, int32 Tall, EWindowMode Mode)
@@ -356,6 +362,14 @@ void AInputController::ApplyResolution(int32 Wide, int32 Tall, EWindowMode Mode)
     LastConfirmedFullscreenMode = Settings->GetLastConfirmedFullscreenMode();
     Settings->SetResolutionScaleNormalized(ClampUnit(Scale));
     Settings->OnGameUserSettingsUINeedsUpdate().Broadcast();
+    // The host widgets hear of the new resolution now, not on the next tick; the values stored
+    // are those the tick reads, so it does not tell them again.
+    if (HostWidget || MapHostWidget)
+    {
+        EWindowMode ReadMode;
+        ReadDisplay(PreviousWide, PreviousTall, ReadMode, PreviousScale, PreviousUIScale);
+        UpdateHostWidgets(Wide, Tall, PreviousScale, PreviousUIScale);
+    }
 }
 
 void AInputController::ConfirmFullscreenResolution()

@@ -98,8 +98,15 @@ void AInputController::FollowDisplay()
     PreviousTall = Tall;
     PreviousScale = Scale;
     PreviousUIScale = UIScale;
-    // A resized window becomes the resolution setting.
-    SetFullscreenResolution(Wide, Tall, Mode);
+    // A resized window becomes the resolution setting; applying one tells the host widgets.
+    if (!ChangeFullscreenResolution(Wide, Tall, Mode))
+    {
+        UpdateHostWidgets(Wide, Tall, Scale, UIScale);
+    }
+}
+
+void AInputController::UpdateHostWidgets(int32 Wide, int32 Tall, float Scale, float UIScale)
+{
     for (UHostWidget* Host : {HostWidget, MapHostWidget})
     {
         if (Host)

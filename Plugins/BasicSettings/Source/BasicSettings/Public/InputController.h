@@ -370,6 +370,8 @@ private:
     // the resolution and interface scales.
     void ReadDisplay(int32& Wide, int32& Tall, EWindowMode& Mode, float& Scale, float& UIScale) const;
     void FollowDisplay();
+    // Raises UpdateWidget on each host widget there is.
+    void UpdateHostWidgets(int32 Wide, int32 Tall, float Scale, float UIScale);
     void ReleaseControllerWidgets();
 
     // Removes every action and axis mapping that uses the key.
@@ -378,6 +380,8 @@ private:
     // keys held since the capture started are skipped until released.
     bool TakeFirstPressedKey(bool Gamepad, const std::function<bool(const FKey&)>& Take);
     void MoveMouseByAxis(FName AxisName, float Value, FVector2D Direction);
+    // SetFullscreenResolution; false when the resolution and mode were already set.
+    bool ChangeFullscreenResolution(int32 Wide, int32 Tall, EWindowMode Mode);
     void ApplyResolution(int32 Wide, int32 Tall, EWindowMode Mode);
 
     // One of the two sound layers, as references to its fields.

@@ -116,6 +116,42 @@ TEST_F(Startup, HostWidgetsFollowTheWindowAndTheResolutionFollowsIt)
     EXPECT_EQ(Host()->Updates.Last().Tall, 720);
 }
 
+TEST_F(Startup, SettingOrRevertingAResolutionTellsTheHostWidgetsInTheSameCall)
+{
+    UseHostWidgets(UStartupTestHostWidget::StaticClass(), UStartupTestHostWidget::StaticClass());
+    Controller->SetFullscreenResolution(1600, 900, EWindowMode::Fullscreen);
+    Controller->ConfirmFullscreenResolution();
+    Controller->CreateHostWidget();
+    Controller->CreateMapHostWidget();
+    const struct
+    {
+        bool Revert;
+        FIntPoint Size;
+    } Cases[] = {{false, {1280, 720}}, {true, {1600, 900}}};
+    for (const auto& Case : Cases)
+    {
+        const char* What = Case.Revert ? "revert" : "set";
+        const int32 Before = Host()->Updates.Num();
+        if (Case.Revert)
+        {
+            Controller->RevertFullscreenResolution();
+        }
+        else
+        {
+            Controller->SetFullscreenResolution(Case.Size.X, Case.Size.Y, EWindowMode::Fullscreen);
+        }
+        for (UStartupTestHostWidget* Widget : {Host(), MapHost()})
+        {
+            ASSERT_EQ(Widget->Updates.Num(), Before + 1) << What;
+            EXPECT_EQ(FIntPoint(Widget->Updates.Last().Wide, Widget->Updates.Last().Tall), Case.Size) << What;
+            EXPECT_EQ(Widget->Updates.Last().Scale, Controller->GetResolutionScale()) << What;
+        }
+        EXPECT_EQ(FIntPoint(Controller->PreviousWide, Controller->PreviousTall), Case.Size) << What;
+        Frame();
+        EXPECT_EQ(Host()->Updates.Num(), Before + 1) << What << ": the tick has nothing new to tell";
+    }
+}
+
 TEST_F(Startup, AddingToHostWidgets)
 {
     UStartupTestPlainWidget* Widget = CreateWidget<UStartupTestPlainWidget>(Controller);
