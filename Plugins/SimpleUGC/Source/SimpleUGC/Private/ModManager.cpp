@@ -1,17 +1,23 @@
 #include "ModManager.h"
 
-#include "ActorClassMarkers.h"
 #include "EENM_EventCollection.h"
 #include "UGCBaseGameInstance.h"
-#include "UGCMarkerComponents.h"
 #include "UGCRegistry.h"
 
 namespace
 {
-// One record for every class that a replacement marker of the package's classes replaces.
-TArray<FUGCConflict> ReplacementsOf(UUGCRegistry& Registry, const FUGCPackage& Package)
+// A class that a package's replacement would take over, with the record that names it.
+struct FReplacement
 {
-    TArray<FUGCConflict> Records;
+    FString ClassPath;
+    FUGCConflict Record;
+};
+
+// Every class that a class of the package replaces once its overrides are applied; a
+// replacement that would not register replaces nothing.
+TArray<FReplacement> ReplacementsOf(UUGCRegistry& Registry, const FUGCPackage& Package)
+{
+    TArray<FReplacement> Replacements;
     TArray<UClass*> Classes;
     Registry.GetActorClassesWithReplacementActorComponentsInPackage(Package, Classes);
     TSet<const UClass*> Seen;
@@ -23,31 +29,22 @@ TArray<FUGCConflict> ReplacementsOf(UUGCRegistry& Registry, const FUGCPackage& P
             continue;
         }
         Seen.Add(Class);
-        for (const UActorComponent* Template : *FActorClassMarkers::Find(Class))
+        for (const UClass* Replaced : Registry.GetClassesReplacedBy(Class))
         {
-            const UReplacementActorComponent* Replacement = Cast<UReplacementActorComponent>(Template);
-            if (!IsValid(Replacement))
-            {
-                continue;
-            }
-            for (const TSubclassOf<AActor>& Replaced : Replacement->ActorClassesToReplace)
-            {
-                if (Replaced.Get())
-                {
-                    FUGCConflict& Record = Records.AddDefaulted_GetRef();
-                    Record.ConflictingPackagePath = Package.PackagePath;
-                    Record.ThisActorName = NAME_None;
-                    Record.ConflictingActorName = Replaced.Get()->GetFName();
-                }
-            }
+            FReplacement& Replacement = Replacements.AddDefaulted_GetRef();
+            // Classes of one name may live in different packages: the path tells them apart.
+            Replacement.ClassPath = Replaced->GetPathName();
+            Replacement.Record.ConflictingPackagePath = Package.PackagePath;
+            Replacement.Record.ThisActorName = NAME_None;
+            Replacement.Record.ConflictingActorName = Replaced->GetFName();
         }
     }
-    return Records;
+    return Replacements;
 }
 
-bool ReplacesClass(const TArray<FUGCConflict>& Records, FName ClassName)
+bool ReplacesClass(const TArray<FReplacement>& Replacements, const FString& ClassPath)
 {
-    return Records.ContainsByPredicate([&](const FUGCConflict& Record) { return Record.ConflictingActorName == ClassName; });
+    return Replacements.ContainsByPredicate([&](const FReplacement& Replacement) { return Replacement.ClassPath.Equals(ClassPath); });
 }
 
 bool ContainsConflict(const TArray<FUGCConflict>& Records, const FUGCConflict& Conflict)
@@ -92,7 +89,7 @@ bool AModManager::CheckForConflicts()
     {
         return false;
     }
-    TArray<TArray<FUGCConflict>> Replacements;
+    TArray<TArray<FReplacement>> Replacements;
     for (const FUGCPackage& Package : SelectedMods)
     {
         Replacements.Add(ReplacementsOf(*Registry, Package));
@@ -104,11 +101,16 @@ bool AModManager::CheckForConflicts()
         Conflicts.Reset();
         for (int32 Other = 0; Other < SelectedMods.Num(); ++Other)
         {
-            for (const FUGCConflict& Theirs : Replacements[Other])
+            // A package selected twice does not conflict with itself.
+            if (SelectedMods[Other].PackagePath.Equals(SelectedMods[Index].PackagePath))
             {
-                if (Other != Index && ReplacesClass(Replacements[Index], Theirs.ConflictingActorName) && !ContainsConflict(Conflicts, Theirs))
+                continue;
+            }
+            for (const FReplacement& Theirs : Replacements[Other])
+            {
+                if (ReplacesClass(Replacements[Index], Theirs.ClassPath) && !ContainsConflict(Conflicts, Theirs.Record))
                 {
-                    Conflicts.Add(Theirs);
+                    Conflicts.Add(Theirs.Record);
                     bAny = true;
                 }
             }

@@ -205,27 +205,36 @@ bool UUGCRegistry::ApplyAllOverridesInPackage(const FUGCPackage& Package)
 
 bool UUGCRegistry::ApplyOverridesForActorClass(UClass* ActorClass)
 {
+    const TArray<UClass*> Replaced = GetClassesReplacedBy(ActorClass);
+    for (UClass* Class : Replaced)
+    {
+        RegisterOverrideForClass(Class, ActorClass);
+    }
+    return !Replaced.IsEmpty();
+}
+
+TArray<UClass*> UUGCRegistry::GetClassesReplacedBy(const UClass* ActorClass) const
+{
+    TArray<UClass*> Replaced;
     if (!IsContentActorClassWithMarkers(ActorClass))
     {
-        return false;
+        return Replaced;
     }
-    bool bAny = false;
     for (const UReplacementActorComponent* Replacement : RootMarkersOf<UReplacementActorComponent>(ActorClass))
     {
-        for (const TSubclassOf<AActor>& Replaced : Replacement->ActorClassesToReplace)
+        for (const TSubclassOf<AActor>& Class : Replacement->ActorClassesToReplace)
         {
-            for (const UMakeReplaceableActorComponent* Replaceable : RootMarkersOf<UMakeReplaceableActorComponent>(Replaced.Get()))
+            for (const UMakeReplaceableActorComponent* Replaceable : RootMarkersOf<UMakeReplaceableActorComponent>(Class.Get()))
             {
-                UClass* Compatible = Replaceable->CompatibleReplacement.Get();
+                const UClass* Compatible = Replaceable->CompatibleReplacement.Get();
                 if (Compatible && ActorClass->IsChildOf(Compatible))
                 {
-                    RegisterOverrideForClass(Replaced, ActorClass);
-                    bAny = true;
+                    Replaced.Add(Class.Get());
                 }
             }
         }
     }
-    return bAny;
+    return Replaced;
 }
 
 void UUGCRegistry::RegisterOverrideForClass(TSubclassOf<AActor> ClassToOverride, TSubclassOf<AActor> OverrideClass)

@@ -31,7 +31,8 @@ public:
     UFUNCTION(BlueprintCallable)
     void DeselectMod(int32 Index);
     // Fills each selected package's Conflicts with the other selected packages that replace a
-    // class it replaces too; true when there is any such conflict.
+    // class it replaces too; true when there is any such conflict. Only replacements that
+    // would register count, and a package selected twice is not its own conflict.
     UFUNCTION(BlueprintCallable)
     bool CheckForConflicts();
     // Adds again on every call: nothing is removed from the gathered lists.

@@ -55,6 +55,10 @@ public:
     UFUNCTION(BlueprintCallable)
     TSubclassOf<AActor> GetOverrideForActorClass(TSubclassOf<AActor> ActorClass);
 
+    // The classes that ApplyOverridesForActorClass registers ActorClass for, in that order
+    // (a class with two fitting markers is listed twice).
+    TArray<UClass*> GetClassesReplacedBy(const UClass* ActorClass) const;
+
     // Why each refused mod was refused, in the order found.
     const TArray<FString>& GetRefusals() const { return Refusals; }
 

@@ -68,7 +68,7 @@ TEST_F(FModManagerTest, EnablingGathersOverridesCollectionsAndMapsOfTheSelectedM
     EXPECT_EQ(Manager->GameInstance.Get(), GEngine->GameInstance);
 
     const UUGCRegistry* Registry = GetRegistry();
-    EXPECT_EQ(Registry->RegisteredOverrides.Num(), 2);
+    EXPECT_EQ(Registry->RegisteredOverrides.Num(), 3) << "the farm, the mill and the third mod's own farm";
     EXPECT_EQ(const_cast<UUGCRegistry*>(Registry)->GetOverrideForActorClass(UGCTest::ContentClass("/Game/Actors/BP_Farm.BP_Farm_C")).Get(),
               UGCTest::ContentClass("/SecondMod/Actors/BP_HugeFarm.BP_HugeFarm_C"));
     ASSERT_EQ(Manager->EnabledEventCollections.Num(), 1);
@@ -115,5 +115,45 @@ TEST_F(FModManagerTest, ConflictsNameTheOtherSelectedModsThatReplaceTheSameClass
     // Checking again rebuilds the records instead of adding to them.
     EXPECT_TRUE(Manager->CheckForConflicts());
     EXPECT_EQ(Manager->SelectedMods[0].Conflicts.Num(), 1);
+}
+TEST_F(FModManagerTest, OnlyReplacementsThatRegisterConflictAndADuplicateSelectionIsNoConflict)
+{
+    struct FCase
+    {
+        const char* Name;
+        TArray<const char*> Selected;
+        // For each selected entry, the packages named in its conflicts.
+        TArray<TArray<FString>> Conflicts;
+    };
+    const FCase Cases[] = {
+        // The third mod's cottage names the game's farm but does not fit it, and its barn
+        // replaces a farm of its own that shares the game farm's name.
+        {"a replacement that would not register, a class of the same name", {"/SecondMod", "/ThirdMod"}, {{}, {}}},
+        {"one package selected twice", {"/GoodMod", "/GoodMod"}, {{}, {}}},
+        {"a duplicate beside a real conflict", {"/GoodMod", "/SecondMod", "/GoodMod"}, {{"/SecondMod"}, {"/GoodMod"}, {"/SecondMod"}}},
+    };
+    for (const FCase& Case : Cases)
+    {
+        Manager->SelectedMods.Reset();
+        for (const char* Path : Case.Selected)
+        {
+            Manager->SelectMod(UGCTest::PackageAt(Path), Manager->SelectedMods.Num());
+        }
+        bool bAny = false;
+        for (const TArray<FString>& Expected : Case.Conflicts)
+        {
+            bAny = bAny || !Expected.IsEmpty();
+        }
+        EXPECT_EQ(Manager->CheckForConflicts(), bAny) << Case.Name;
+        for (int32 Index = 0; Index < Case.Conflicts.Num(); ++Index)
+        {
+            TArray<FString> Packages;
+            for (const FUGCConflict& Conflict : Manager->SelectedMods[Index].Conflicts)
+            {
+                Packages.Add(Conflict.ConflictingPackagePath);
+            }
+            EXPECT_EQ(Packages, Case.Conflicts[Index]) << Case.Name << ", entry " << Index;
+        }
+    }
 }
 } // namespace

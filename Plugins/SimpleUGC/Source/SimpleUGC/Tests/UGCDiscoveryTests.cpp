@@ -21,7 +21,7 @@ TEST_F(FUGCDiscoveryTest, FindsProjectModsOfCategoryUGCWithTheirDescriptorFields
 {
     const UUGCRegistry* Registry = GetRegistry();
     // ToolsPack is a plug-in of another category; the refused mods are below.
-    ASSERT_EQ(UGCTest::PathsOf(Registry->UGCPackages), (TArray<FString>{"/GoodMod", "/SecondMod"}));
+    ASSERT_EQ(UGCTest::PathsOf(Registry->UGCPackages), (TArray<FString>{"/GoodMod", "/SecondMod", "/ThirdMod"}));
     const FUGCPackage& Good = Registry->UGCPackages[0];
     EXPECT_EQ(Good.EngineVersion, FString("0.1.0"));
     EXPECT_EQ(Good.Author, FString("Author of GoodMod"));
@@ -89,7 +89,7 @@ TEST_F(FUGCDiscoveryTest, EnginePluginsAreNotModsAndFindingAgainAppendsAgain)
 
     UUGCRegistry* Registry = GetRegistry();
     EXPECT_TRUE(Registry->FindUGCPackages());
-    EXPECT_EQ(UGCTest::PathsOf(Registry->UGCPackages), (TArray<FString>{"/GoodMod", "/SecondMod", "/GoodMod", "/SecondMod"}));
+    EXPECT_EQ(UGCTest::PathsOf(Registry->UGCPackages), (TArray<FString>{"/GoodMod", "/SecondMod", "/ThirdMod", "/GoodMod", "/SecondMod", "/ThirdMod"}));
     // A refused mod stays refused, with one message.
     EXPECT_EQ(Registry->GetRefusals().Num(), 3);
 
