@@ -5,7 +5,7 @@
 #include "EENM_CurrentManager.h"
 #include "EENM_Event.h"
 #include "EENM_EventManager.h"
-#include "EENM_FunctionCalls.h"
+#include "UObject/ShapedFunctionCall.h"
 #include "EENM_TextFormatting.h"
 #include "EENM_Numbers.h"
 
@@ -85,10 +85,10 @@ void UEENM_ChildEvent::InitFromSelector(AEENM_EventManager* Manager, UEENM_Event
             }
             Object = Cached->Object;
         }
-        if (UFunction* Override = EENM_Calls::Resolve(Object, Entry.OverrideFunction, Entry.FunctionPtr))
+        if (UFunction* Override = ShapedCall::Resolve(Object, Entry.OverrideFunction, Entry.FunctionPtr))
         {
             UObject* Replacement = nullptr;
-            if (EENM_Calls::CallObjectResult(Object, Override, Replacement))
+            if (ShapedCall::CallObjectResult(Object, Override, Replacement))
             {
                 Object = Replacement;
             }

@@ -3,7 +3,7 @@
 #include "EENM_Event.h"
 #include "EENM_EventImageLibrary.h"
 #include "EENM_EventManager.h"
-#include "EENM_FunctionCalls.h"
+#include "UObject/ShapedFunctionCall.h"
 #include "EENM_Numbers.h"
 #include "EENM_TargetInterface.h"
 #include "EENM_TargetScript.h"
@@ -249,9 +249,9 @@ bool AEENM_EventManager::GetEventTargetBooleanChanges(int32 ActiveEventIndex, FN
     UObject* Object = Cached->Object;
     for (FEENM_TargetBoolean& Boolean : Type->Booleans)
     {
-        UFunction* Getter = EENM_Calls::Resolve(Object, Boolean.Getter.FunctionName, Boolean.Getter.FunctionPtr);
+        UFunction* Getter = ShapedCall::Resolve(Object, Boolean.Getter.FunctionName, Boolean.Getter.FunctionPtr);
         bool bCurrent = false;
-        if (Getter && CacheTargetBoolean(Cached, Boolean) && EENM_Calls::CallBooleanGetter(Object, Getter, Boolean.Name, bCurrent) &&
+        if (Getter && CacheTargetBoolean(Cached, Boolean) && ShapedCall::CallBooleanGetter(Object, Getter, Boolean.Name, bCurrent) &&
             bCurrent != Cached->BooleanMap.FindChecked(Boolean.Name))
         {
             BooleanChanges.Add(Boolean.Name, bCurrent);
@@ -272,13 +272,13 @@ bool AEENM_EventManager::GetEventTargetFloatChanges(int32 ActiveEventIndex, FNam
     UObject* Object = Cached->Object;
     for (FEENM_TargetFloat& Float : Type->Floats)
     {
-        UFunction* Getter = EENM_Calls::Resolve(Object, Float.Getter.FunctionName, Float.Getter.FunctionPtr);
+        UFunction* Getter = ShapedCall::Resolve(Object, Float.Getter.FunctionName, Float.Getter.FunctionPtr);
         if (!Getter || !CacheTargetFloat(Cached, Float, true))
         {
             continue;
         }
         float Current = 0.f;
-        if (!Cached->CallBaseGetter(Float, Current) && !EENM_Calls::CallFloatGetter(Object, Getter, Float.Name, Current))
+        if (!Cached->CallBaseGetter(Float, Current) && !ShapedCall::CallFloatGetter(Object, Getter, Float.Name, Current))
         {
             continue;
         }

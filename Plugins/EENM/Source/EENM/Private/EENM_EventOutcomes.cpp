@@ -3,8 +3,8 @@
 #include "EENM_CurrentManager.h"
 #include "EENM_Event.h"
 #include "EENM_EventManager.h"
-#include "EENM_FunctionCalls.h"
 #include "EENM_Numbers.h"
+#include "UObject/ShapedFunctionCall.h"
 #include "EENM_TargetInterface.h"
 #include "EENM_TargetScript.h"
 
@@ -233,7 +233,7 @@ void UEENM_Event::RunScripts(AEENM_EventManager* Manager, TArray<FEENM_ScriptSel
                 Override = Object->FindFunction(Selector.TargetOverrides[k]);
             }
             UObject* Replacement = nullptr;
-            Arguments.Add(Override && EENM_Calls::CallObjectResult(Object, Override, Replacement) ? Replacement : Object);
+            Arguments.Add(Override && ShapedCall::CallObjectResult(Object, Override, Replacement) ? Replacement : Object);
         }
         Manager->CurrentScript = Script;
         Script->Bind(this, Manager);

@@ -5,7 +5,7 @@
 #include "EENM_EventBalancer.h"
 #include "EENM_EventCollection.h"
 #include "EENM_EventManager.h"
-#include "EENM_FunctionCalls.h"
+#include "UObject/ShapedFunctionCall.h"
 #include "EENM_TargetInterface.h"
 
 DEFINE_LOG_CATEGORY_STATIC(LogEENMSelection, Log, All);
@@ -284,10 +284,10 @@ bool AEENM_EventManager::IsCategoryValidForTarget(UObject* Target, FName Categor
     {
         return true;
     }
-    UFunction* Function = EENM_Calls::Resolve(this, Deciding->FunctionName, Deciding->FunctionPtr);
+    UFunction* Function = ShapedCall::Resolve(this, Deciding->FunctionName, Deciding->FunctionPtr);
     bool bValid = true;
     // A function of another shape counts as missing.
-    return !EENM_Calls::CallWithObjectForBoolean(this, Function, Target, bValid) || bValid;
+    return !ShapedCall::CallWithObjectForBoolean(this, Function, Target, bValid) || bValid;
 }
 
 void AEENM_EventManager::PrepareDebugEvent()

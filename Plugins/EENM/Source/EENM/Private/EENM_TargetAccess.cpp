@@ -2,7 +2,7 @@
 #include "EENM_Event.h"
 #include "EENM_EventBalancer.h"
 #include "EENM_EventManager.h"
-#include "EENM_FunctionCalls.h"
+#include "UObject/ShapedFunctionCall.h"
 #include "EENM_TargetInterface.h"
 
 namespace
@@ -21,8 +21,8 @@ UObject* SlotObject(const FEENM_ActiveEvent& Record, int32 Slot)
 
 bool UEENM_CachedTarget::CallBaseGetter(FEENM_TargetFloat& Float, float& OutValue)
 {
-    UFunction* Function = EENM_Calls::Resolve(Object, Float.BaseGetter.FunctionName, Float.BaseGetter.FunctionPtr);
-    return EENM_Calls::CallFloatGetter(Object, Function, Float.Name, OutValue);
+    UFunction* Function = ShapedCall::Resolve(Object, Float.BaseGetter.FunctionName, Float.BaseGetter.FunctionPtr);
+    return ShapedCall::CallFloatGetter(Object, Function, Float.Name, OutValue);
 }
 
 void UEENM_CachedTarget::Unbind()
@@ -49,9 +49,9 @@ bool AEENM_EventManager::CacheTargetBoolean(UEENM_CachedTarget* Target, FEENM_Ta
     {
         return true;
     }
-    UFunction* Getter = EENM_Calls::Resolve(Target->Object, Boolean.Getter.FunctionName, Boolean.Getter.FunctionPtr);
+    UFunction* Getter = ShapedCall::Resolve(Target->Object, Boolean.Getter.FunctionName, Boolean.Getter.FunctionPtr);
     bool Value = false;
-    if (!EENM_Calls::CallBooleanGetter(Target->Object, Getter, Boolean.Name, Value))
+    if (!ShapedCall::CallBooleanGetter(Target->Object, Getter, Boolean.Name, Value))
     {
         return false;
     }
@@ -66,9 +66,9 @@ bool AEENM_EventManager::CacheTargetFloat(UEENM_CachedTarget* Target, FEENM_Targ
     {
         return true;
     }
-    UFunction* Getter = EENM_Calls::Resolve(Target->Object, Float.Getter.FunctionName, Float.Getter.FunctionPtr);
+    UFunction* Getter = ShapedCall::Resolve(Target->Object, Float.Getter.FunctionName, Float.Getter.FunctionPtr);
     float Value = 0.f;
-    if (!EENM_Calls::CallFloatGetter(Target->Object, Getter, Float.Name, Value))
+    if (!ShapedCall::CallFloatGetter(Target->Object, Getter, Float.Name, Value))
     {
         return false;
     }
@@ -104,9 +104,9 @@ bool AEENM_EventManager::GetTargetBooleanValue(UEENM_Event* Event, FEENM_TargetB
         }
     }
     // Not declared by the type: a function of the object named like the boolean.
-    UFunction* Function = EENM_Calls::Resolve(Target->Object, Selector.BooleanName, Selector.FunctionPtr);
+    UFunction* Function = ShapedCall::Resolve(Target->Object, Selector.BooleanName, Selector.FunctionPtr);
     bool Value = false;
-    if (!EENM_Calls::CallBooleanResult(Target->Object, Function, Value))
+    if (!ShapedCall::CallBooleanResult(Target->Object, Function, Value))
     {
         return false;
     }
@@ -129,9 +129,9 @@ float AEENM_EventManager::GetTargetFloatValue(UEENM_Event* Event, FEENM_TargetFl
         if (OverrideSlot != INDEX_NONE)
         {
             UObject* OverrideObject = SlotObject(*Record, OverrideSlot);
-            UFunction* Function = EENM_Calls::Resolve(OverrideObject, Override.FunctionName, Override.FunctionPtr);
+            UFunction* Function = ShapedCall::Resolve(OverrideObject, Override.FunctionName, Override.FunctionPtr);
             float Value = 0.f;
-            EENM_Calls::CallNamedFloat(OverrideObject, Function, Selector.FloatName, Value);
+            ShapedCall::CallNamedFloat(OverrideObject, Function, Selector.FloatName, Value);
             return Value;
         }
     }
@@ -157,9 +157,9 @@ float AEENM_EventManager::GetTargetFloatValue(UEENM_Event* Event, FEENM_TargetFl
             break;
         }
     }
-    UFunction* Function = EENM_Calls::Resolve(Target->Object, Selector.FloatName, Selector.FunctionPtr);
+    UFunction* Function = ShapedCall::Resolve(Target->Object, Selector.FloatName, Selector.FunctionPtr);
     float Value = 0.f;
-    if (!EENM_Calls::CallFloatResult(Target->Object, Function, Value))
+    if (!ShapedCall::CallFloatResult(Target->Object, Function, Value))
     {
         return 0.f;
     }
@@ -193,8 +193,8 @@ bool AEENM_EventManager::SetTargetBooleanValue(UEENM_Event* Event, FEENM_TargetB
     {
         if (Boolean.Name == Selector.BooleanName)
         {
-            UFunction* Setter = EENM_Calls::Resolve(Object, Boolean.Setter.FunctionName, Boolean.Setter.FunctionPtr);
-            if (EENM_Calls::CallBooleanSetter(Object, Setter, Boolean.Name, Value))
+            UFunction* Setter = ShapedCall::Resolve(Object, Boolean.Setter.FunctionName, Boolean.Setter.FunctionPtr);
+            if (ShapedCall::CallBooleanSetter(Object, Setter, Boolean.Name, Value))
             {
                 return true;
             }
@@ -215,8 +215,8 @@ bool AEENM_EventManager::SetTargetFloatValue(UEENM_Event* Event, FEENM_TargetFlo
     {
         if (Float.Name == Selector.FloatName)
         {
-            UFunction* Setter = EENM_Calls::Resolve(Object, Float.Setter.FunctionName, Float.Setter.FunctionPtr);
-            if (EENM_Calls::CallFloatSetter(Object, Setter, Float.Name, Value))
+            UFunction* Setter = ShapedCall::Resolve(Object, Float.Setter.FunctionName, Float.Setter.FunctionPtr);
+            if (ShapedCall::CallFloatSetter(Object, Setter, Float.Name, Value))
             {
                 return true;
             }
@@ -254,9 +254,9 @@ UObject* AEENM_EventManager::GetTarget(UEENM_Event* Event, FEENM_TargetSelector&
     {
         return Cached->Object;
     }
-    UFunction* Function = EENM_Calls::Resolve(Cached->Object, Target.OverrideFunction, Target.FunctionPtr);
+    UFunction* Function = ShapedCall::Resolve(Cached->Object, Target.OverrideFunction, Target.FunctionPtr);
     UObject* Result = nullptr;
-    return EENM_Calls::CallObjectResult(Cached->Object, Function, Result) ? Result : Cached->Object;
+    return ShapedCall::CallObjectResult(Cached->Object, Function, Result) ? Result : Cached->Object;
 }
 
 float AEENM_EventManager::CheckTargetRelationshipFloat(UEENM_Event* Event, const FEENM_TargetSelector& Target1,
@@ -275,7 +275,7 @@ float AEENM_EventManager::CheckTargetRelationshipFloat(UEENM_Event* Event, const
     }
     UObject* First = SlotObject(*Record, Slot1);
     float Value = 0.f;
-    EENM_Calls::CallWithObjectForFloat(First, First ? First->FindFunction(RelationshipName) : nullptr, SlotObject(*Record, Slot2), Value);
+    ShapedCall::CallWithObjectForFloat(First, First ? First->FindFunction(RelationshipName) : nullptr, SlotObject(*Record, Slot2), Value);
     return Value;
 }
 
@@ -295,7 +295,7 @@ bool AEENM_EventManager::CheckTargetRelationshipBoolean(UEENM_Event* Event, cons
     }
     UObject* First = SlotObject(*Record, Slot1);
     bool Value = false;
-    EENM_Calls::CallWithObjectForBoolean(First, First ? First->FindFunction(RelationshipName) : nullptr, SlotObject(*Record, Slot2), Value);
+    ShapedCall::CallWithObjectForBoolean(First, First ? First->FindFunction(RelationshipName) : nullptr, SlotObject(*Record, Slot2), Value);
     return Value;
 }
 
@@ -377,9 +377,9 @@ float AEENM_EventManager::ReadGlobalData(int32 Index)
         return 0.f;
     }
     FEENM_GlobalData& Global = GlobalDataTypes[Index];
-    UFunction* Getter = EENM_Calls::Resolve(this, Global.Getter.FunctionName, Global.Getter.FunctionPtr);
+    UFunction* Getter = ShapedCall::Resolve(this, Global.Getter.FunctionName, Global.Getter.FunctionPtr);
     float Value = 0.f;
-    EENM_Calls::CallFloatGetter(this, Getter, Global.Name, Value);
+    ShapedCall::CallFloatGetter(this, Getter, Global.Name, Value);
     return Value;
 }
 
@@ -409,8 +409,8 @@ void AEENM_EventManager::SetGlobalData(FName Name, float Value)
         return;
     }
     FEENM_GlobalData& Global = GlobalDataTypes[Index];
-    UFunction* Setter = EENM_Calls::Resolve(this, Global.Setter.FunctionName, Global.Setter.FunctionPtr);
-    if (EENM_Calls::CallFloatSetter(this, Setter, Global.Name, Value))
+    UFunction* Setter = ShapedCall::Resolve(this, Global.Setter.FunctionName, Global.Setter.FunctionPtr);
+    if (ShapedCall::CallFloatSetter(this, Setter, Global.Name, Value))
     {
         GlobalDataTypes[Index].CachedValue = ReadGlobalData(Index);
     }

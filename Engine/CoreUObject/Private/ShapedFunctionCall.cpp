@@ -1,65 +1,35 @@
-#include "EENM_FunctionCalls.h"
+#include "UObject/ShapedFunctionCall.h"
 
-#include <memory>
+FShapedCallBlock::FShapedCallBlock(UFunction* InFunction) : Function(InFunction), Parms(InFunction)
+{
+    for (int32 i = 0; i < Function->NumParms(); ++i)
+    {
+        Slots.Add(Function->GetParam(i));
+    }
+    if (FProperty* Return = Function->GetReturnProperty())
+    {
+        Slots.Add(Return);
+    }
+}
+
+UObject* FShapedCallBlock::GetObject(int32 Slot)
+{
+    return CastField<FObjectProperty>(Slots[Slot])->GetObjectPropertyValue(Slots[Slot]->ContainerPtrToValuePtr(Parms.Get()));
+}
+
+bool FShapedCallBlock::SetObject(int32 Slot, UObject* Value)
+{
+    const FObjectProperty* Property = CastField<FObjectProperty>(Slots[Slot]);
+    if (Value && !Value->IsA(Property->GetPropertyClass()))
+    {
+        return false;
+    }
+    Property->SetObjectPropertyValue(Slots[Slot]->ContainerPtrToValuePtr(Parms.Get()), Value);
+    return true;
+}
 
 namespace
 {
-// A parameter block: the function's parameters, then its return value, each constructed in
-// place (numbers start at 0).
-class FCallBlock
-{
-public:
-    explicit FCallBlock(UFunction* InFunction) : Function(InFunction)
-    {
-        for (int32 i = 0; i < Function->NumParms(); ++i)
-        {
-            Slots.Add(Function->GetParam(i));
-        }
-        if (FProperty* Return = Function->GetReturnProperty())
-        {
-            Slots.Add(Return);
-        }
-        const size_t Words = static_cast<size_t>(Function->GetParmsSize()) / sizeof(std::max_align_t) + 1;
-        Memory = std::make_unique<std::max_align_t[]>(Words);
-        for (FProperty* Slot : Slots)
-        {
-            Slot->InitializeValue(Slot->ContainerPtrToValuePtr(Memory.get()));
-        }
-    }
-    ~FCallBlock()
-    {
-        for (FProperty* Slot : Slots)
-        {
-            Slot->DestroyValue(Slot->ContainerPtrToValuePtr(Memory.get()));
-        }
-    }
-    FCallBlock(const FCallBlock&) = delete;
-    FCallBlock& operator=(const FCallBlock&) = delete;
-
-    int32 Num() const { return Slots.Num(); }
-    template <typename T> bool Is(int32 Slot) const { return Slots.IsValidIndex(Slot) && Slots[Slot]->IsCppType<T>(); }
-    bool IsObject(int32 Slot) const { return Slots.IsValidIndex(Slot) && CastField<FObjectProperty>(Slots[Slot]) != nullptr; }
-    template <typename T> T& At(int32 Slot) { return *Slots[Slot]->ContainerPtrToValuePtr<T>(Memory.get()); }
-    UObject* GetObject(int32 Slot) { return CastField<FObjectProperty>(Slots[Slot])->GetObjectPropertyValue(Slots[Slot]->ContainerPtrToValuePtr(Memory.get())); }
-    // An argument the parameter's class does not accept is refused.
-    bool SetObject(int32 Slot, UObject* Value)
-    {
-        const FObjectProperty* Property = CastField<FObjectProperty>(Slots[Slot]);
-        if (Value && !Value->IsA(Property->GetPropertyClass()))
-        {
-            return false;
-        }
-        Property->SetObjectPropertyValue(Slots[Slot]->ContainerPtrToValuePtr(Memory.get()), Value);
-        return true;
-    }
-    void Call(UObject* Object) { Object->ProcessEvent(Function, Memory.get()); }
-
-private:
-    UFunction* Function;
-    TArray<FProperty*> Slots;
-    std::unique_ptr<std::max_align_t[]> Memory;
-};
-
 bool CanCall(UObject* Object, UFunction* Function)
 {
     return IsValid(Object) && Function;
@@ -73,7 +43,7 @@ template <typename T> bool CallGetter(UObject* Object, UFunction* Function, FNam
     {
         return false;
     }
-    FCallBlock Block(Function);
+    FShapedCallBlock Block(Function);
     if (Block.Num() == 2 && Block.Is<FName>(0) && Block.Is<T>(1))
     {
         Block.At<FName>(0) = Name;
@@ -96,7 +66,7 @@ template <typename T> bool CallSetter(UObject* Object, UFunction* Function, FNam
     {
         return false;
     }
-    FCallBlock Block(Function);
+    FShapedCallBlock Block(Function);
     if (Block.Num() == 1 && Block.Is<T>(0))
     {
         Block.At<T>(0) = Value;
@@ -121,7 +91,7 @@ template <typename T> bool CallResult(UObject* Object, UFunction* Function, T& O
     {
         return false;
     }
-    FCallBlock Block(Function);
+    FShapedCallBlock Block(Function);
     if (Block.Num() != 1 || !Block.Is<T>(0))
     {
         return false;
@@ -138,7 +108,7 @@ template <typename T> bool CallWithObject(UObject* Object, UFunction* Function, 
     {
         return false;
     }
-    FCallBlock Block(Function);
+    FShapedCallBlock Block(Function);
     if (Block.Num() != 2 || !Block.IsObject(0) || !Block.Is<T>(1) || !Block.SetObject(0, Argument))
     {
         return false;
@@ -149,7 +119,7 @@ template <typename T> bool CallWithObject(UObject* Object, UFunction* Function, 
 }
 } // namespace
 
-namespace EENM_Calls
+namespace ShapedCall
 {
 UFunction* Resolve(UObject* Object, FName Name, TWeakObjectPtr<UFunction>& Cache)
 {
@@ -207,7 +177,7 @@ bool CallObjectResult(UObject* Object, UFunction* Function, UObject*& OutValue)
     {
         return false;
     }
-    FCallBlock Block(Function);
+    FShapedCallBlock Block(Function);
     if (Block.Num() != 1 || !Block.IsObject(0))
     {
         return false;
@@ -224,7 +194,7 @@ bool CallNamedFloat(UObject* Object, UFunction* Function, FName Name, float& Out
     {
         return false;
     }
-    FCallBlock Block(Function);
+    FShapedCallBlock Block(Function);
     if (Block.Num() != 2 || !Block.Is<FName>(0) || !Block.Is<float>(1))
     {
         return false;
@@ -244,4 +214,4 @@ bool CallWithObjectForBoolean(UObject* Object, UFunction* Function, UObject* Arg
 {
     return CallWithObject<bool>(Object, Function, Argument, OutValue);
 }
-} // namespace EENM_Calls
+} // namespace ShapedCall
