@@ -1,30 +1,61 @@
 #include "UObject/ShapedFunctionCall.h"
 
-FShapedCallBlock::FShapedCallBlock(UFunction* InFunction) : Function(InFunction), Parms(InFunction)
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+FShapedCallBlock::FShapedCallBlock(UFunction* InFunction)
+    : Function(InFunction), NumSlots(InFunction->NumParms() + (InFunction->GetReturnProperty() ? 1 : 0))
 {
-    for (int32 i = 0; i < Function->NumParms(); ++i)
+    const size_t Size = static_cast<size_t>(Function->GetParmsSize());
+    if (Size == 0)
     {
-        Slots.Add(Function->GetParam(i));
+        return;
     }
-    if (FProperty* Return = Function->GetReturnProperty())
+    bHeapMemory = Size > InlineBytes || GetAlignment() > alignof(std::max_align_t);
+    Memory = bHeapMemory ? ::operator new(Size, std::align_val_t(GetAlignment())) : InlineMemory;
+    std::memset(Memory, 0, Size);
+    for (const FProperty* Property : Function->GetOwnProperties())
     {
-        Slots.Add(Return);
+        Property->InitializeValue(Property->ContainerPtrToValuePtr(Memory));
     }
+}
+
+FShapedCallBlock::~FShapedCallBlock()
+{
+    if (!Memory)
+    {
+        return;
+    }
+    for (const FProperty* Property : Function->GetOwnProperties())
+    {
+        Property->DestroyValue(Property->ContainerPtrToValuePtr(Memory));
+    }
+    if (bHeapMemory)
+    {
+        ::operator delete(Memory, std::align_val_t(GetAlignment()));
+    }
+}
+
+size_t FShapedCallBlock::GetAlignment() const
+{
+    return std::max(static_cast<size_t>(Function->GetMinAlignment()), alignof(std::max_align_t));
 }
 
 UObject* FShapedCallBlock::GetObject(int32 Slot)
 {
-    return CastField<FObjectProperty>(Slots[Slot])->GetObjectPropertyValue(Slots[Slot]->ContainerPtrToValuePtr(Parms.Get()));
+    const FProperty* Property = GetSlot(Slot);
+    return CastField<FObjectProperty>(Property)->GetObjectPropertyValue(Property->ContainerPtrToValuePtr(Memory));
 }
 
 bool FShapedCallBlock::SetObject(int32 Slot, UObject* Value)
 {
-    const FObjectProperty* Property = CastField<FObjectProperty>(Slots[Slot]);
+    const FObjectProperty* Property = CastField<FObjectProperty>(GetSlot(Slot));
     if (Value && !Value->IsA(Property->GetPropertyClass()))
     {
         return false;
     }
-    Property->SetObjectPropertyValue(Slots[Slot]->ContainerPtrToValuePtr(Parms.Get()), Value);
+    Property->SetObjectPropertyValue(Property->ContainerPtrToValuePtr(Memory), Value);
     return true;
 }
 

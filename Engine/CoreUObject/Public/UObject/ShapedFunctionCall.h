@@ -1,38 +1,53 @@
 #pragma once
 
 #include "CoreMinimal.h"
-#include "UObject/FunctionCall.h"
+#include "UObject/Class.h"
 #include "UObject/PropertyTypes.h"
 #include "UObject/WeakObjectPtr.h"
+
+#include <cstddef>
 
 // Calls of content functions found by name. Content names the functions, so every call checks
 // the function's parameter shape first: a function of another shape is treated as missing
 // instead of being handed a parameter block it does not expect.
 
-// A parameter block seen as slots: the parameters in order, then the return value.
+// A parameter block seen as slots: the parameters in order, then the return value. Small
+// blocks live inside the object, so a call by shape allocates nothing.
 class FShapedCallBlock
 {
 public:
     explicit FShapedCallBlock(UFunction* InFunction);
+    ~FShapedCallBlock();
     FShapedCallBlock(const FShapedCallBlock&) = delete;
     FShapedCallBlock& operator=(const FShapedCallBlock&) = delete;
 
-    int32 Num() const { return Slots.Num(); }
+    int32 Num() const { return NumSlots; }
     bool HasReturnValue() const { return Function->GetReturnProperty() != nullptr; }
-    template <typename T> bool Is(int32 Slot) const { return Slots.IsValidIndex(Slot) && Slots[Slot]->IsCppType<T>(); }
-    bool IsObject(int32 Slot) const { return Slots.IsValidIndex(Slot) && CastField<FObjectProperty>(Slots[Slot]) != nullptr; }
+    template <typename T> bool Is(int32 Slot) const { return IsValidSlot(Slot) && GetSlot(Slot)->IsCppType<T>(); }
+    bool IsObject(int32 Slot) const { return IsValidSlot(Slot) && CastField<FObjectProperty>(GetSlot(Slot)) != nullptr; }
     // An out parameter or the return value: a slot the function writes.
-    bool IsOutput(int32 Slot) const { return Slots.IsValidIndex(Slot) && Slots[Slot]->HasAnyPropertyFlags(CPF_OutParm); }
-    template <typename T> T& At(int32 Slot) { return *Slots[Slot]->ContainerPtrToValuePtr<T>(Parms.Get()); }
+    bool IsOutput(int32 Slot) const { return IsValidSlot(Slot) && GetSlot(Slot)->HasAnyPropertyFlags(CPF_OutParm); }
+    template <typename T> T& At(int32 Slot) { return *GetSlot(Slot)->ContainerPtrToValuePtr<T>(Memory); }
     UObject* GetObject(int32 Slot);
     // An argument the parameter's class does not accept is refused.
     bool SetObject(int32 Slot, UObject* Value);
-    void Call(UObject* Object) { Object->ProcessEvent(Function, Parms.Get()); }
+    void Call(UObject* Object) { Object->ProcessEvent(Function, Memory); }
 
 private:
+    static constexpr size_t InlineBytes = 96;
+
     UFunction* Function;
-    TArray<FProperty*> Slots;
-    FFunctionParms Parms;
+    int32 NumSlots = 0;
+    bool bHeapMemory = false;
+    void* Memory = nullptr;
+    alignas(std::max_align_t) unsigned char InlineMemory[InlineBytes];
+
+    bool IsValidSlot(int32 Slot) const { return Slot >= 0 && Slot < NumSlots; }
+    FProperty* GetSlot(int32 Slot) const
+    {
+        return Slot < Function->NumParms() ? Function->GetParam(Slot) : Function->GetReturnProperty();
+    }
+    size_t GetAlignment() const;
 };
 
 namespace ShapedCall
