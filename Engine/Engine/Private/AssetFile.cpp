@@ -103,6 +103,44 @@ bool CheckKeys(const nlohmann::ordered_json& Root, std::initializer_list<const c
     }
     return true;
 }
+bool ReadSubObjects(const nlohmann::ordered_json& Root, FAssetFile& Out, FString& OutError)
+{
+    const auto It = Root.find("SubObjects");
+    if (It == Root.end())
+    {
+        return true;
+    }
+    if (!It->is_array())
+    {
+        OutError = "\"SubObjects\" must be an array";
+        return false;
+    }
+    for (size_t i = 0; i < It->size(); ++i)
+    {
+        const nlohmann::ordered_json& Entry = (*It)[i];
+        FString ClassPath;
+        const FString Where = FString::Printf("\"SubObjects\"[%d]", static_cast<int32>(i));
+        if (!Entry.is_object())
+        {
+            OutError = Where + " must be a JSON object";
+            return false;
+        }
+        if (!CheckKeys(Entry, {"Class", "Name", "Properties"}, OutError) || !ReadClassKey(Entry, "Class", ClassPath, OutError))
+        {
+            OutError = Where + ": " + OutError;
+            return false;
+        }
+        const auto Name = Entry.find("Name");
+        const auto Properties = Entry.find("Properties");
+        if (Name == Entry.end() || !Name->is_string() || (Properties != Entry.end() && !Properties->is_object()))
+        {
+            OutError = Where + " needs a \"Name\" string and may hold a \"Properties\" object";
+            return false;
+        }
+    }
+    Out.SubObjects = *It;
+    return true;
+}
 } // namespace
 
 bool FAssetFileReader::IsPlausibleClassPath(const FString& Path)
@@ -174,8 +212,8 @@ bool FAssetFileReader::ParseText(std::string_view Text, const FString& SourceNam
     else if (Root.contains("Class"))
     {
         Result.Kind = EAssetFileKind::Object;
-        if (!CheckKeys(Root, {"Class", "Name", "Properties"}, Problem) || !ReadClassKey(Root, "Class", Result.ClassPath, Problem) ||
-            !ReadBody(Root, "Properties", Result, Problem))
+        if (!CheckKeys(Root, {"Class", "Name", "Properties", "SubObjects"}, Problem) || !ReadSubObjects(Root, Result, Problem) ||
+            !ReadClassKey(Root, "Class", Result.ClassPath, Problem) || !ReadBody(Root, "Properties", Result, Problem))
         {
             return Fail(Problem);
         }

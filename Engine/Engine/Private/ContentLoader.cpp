@@ -80,6 +80,56 @@ void Discard(UObject* Object)
     }
 }
 
+// Named sub-objects are all made, inside the asset, before any property is read, so that
+// the asset and the sub-objects can refer to each other (in any order) by relative path.
+bool CreateSubObjects(UObject* Asset, const FAssetFile& File, FString& OutError)
+{
+    TArray<UObject*> Made;
+    for (const nlohmann::ordered_json& Entry : File.SubObjects)
+    {
+        const FString Name(Entry["Name"].get<std::string>());
+        FString Problem;
+        if (!IsValidObjectName(Name, false, &Problem))
+        {
+            OutError = FString::Printf("sub-object '%s': %s", *Name, *Problem);
+            return false;
+        }
+        if (FindObjectFast(Asset, FName(*Name)))
+        {
+            OutError = FString::Printf("sub-object '%s' is named twice", *Name);
+            return false;
+        }
+        const FString ClassPath(Entry["Class"].get<std::string>());
+        UClass* Class = FContentLoader::ResolveClass(ClassPath, Problem);
+        if (!Class)
+        {
+            OutError = FString::Printf("sub-object '%s': %s", *Name, *Problem);
+            return false;
+        }
+        if (Class->HasAnyClassFlags(CLASS_Abstract | CLASS_Interface) || WantsClass(Class))
+        {
+            OutError = FString::Printf("sub-object '%s': class %s cannot have objects (abstract, an interface or a class)", *Name, *ClassPath);
+            return false;
+        }
+        Made.Add(NewObject<UObject>(Asset, Class, FName(*Name), RF_Public | RF_WasLoaded));
+    }
+    for (int32 i = 0; i < Made.Num(); ++i)
+    {
+        const nlohmann::ordered_json& Entry = File.SubObjects[static_cast<size_t>(i)];
+        const auto Properties = Entry.find("Properties");
+        if (Properties != Entry.end() && !ReadObjectFromJson(Made[i], *Properties, File.SourceName + ":" + Made[i]->GetName(), OutError))
+        {
+            return false;
+        }
+    }
+    for (UObject* SubObject : Made)
+    {
+        SubObject->SetFlags(RF_LoadCompleted);
+        SubObject->PostLoad();
+    }
+    return true;
+}
+
 // Classes are never destroyed (their default objects and instances outlive any collection),
 // so a refused class asset's class moves out of the way, where no path finds it.
 void DiscardClass(UClass* Class)
@@ -268,8 +318,9 @@ UObject* FContentLoader::CreateFromFile(const FAssetFile& File, FString& OutErro
         return Fail(FString::Printf("\"Class\" %s cannot have assets (abstract, an interface or a class)", *File.ClassPath));
     }
     UObject* Object = NewObject<UObject>(Package, Class, AssetName, RF_Public | RF_WasLoaded);
-    const bool bRead = Object->IsA<UDataTable>() ? static_cast<UDataTable*>(Object)->ImportFromAssetJson(File.Body, File.SourceName, Problem)
-                                                 : ReadObjectFromJson(Object, File.Body, File.SourceName, Problem);
+    const bool bRead = CreateSubObjects(Object, File, Problem) &&
+                       (Object->IsA<UDataTable>() ? static_cast<UDataTable*>(Object)->ImportFromAssetJson(File.Body, File.SourceName, Problem)
+                                                  : ReadObjectFromJson(Object, File.Body, File.SourceName, Problem));
     if (!bRead)
     {
         Discard(Object);

@@ -8,7 +8,8 @@
 
 // One JSON asset file of a content root, read and checked for shape (not yet turned into
 // objects). The three kinds and their keys:
-//   object asset: {"Class": "/Script/Module.Class", "Name"?: "<file name>", "Properties"?: {...}}
+//   object asset: {"Class": "/Script/Module.Class", "Name"?: "<file name>", "Properties"?: {...},
+//                  "SubObjects"?: [{"Class": ..., "Name": ..., "Properties"?: {...}}, ...]}
 //   class asset:  {"ParentClass": "/Script/Module.Class" or "/Game/.../BP_X.BP_X_C", "Defaults"?: {...},
 //                  and keys of class asset extensions such as a widget layout's "Tree"}
 //   level:        {"Actors"?: [...], "GameMode"?: ...}   (a World asset; read by the level loader)
@@ -30,6 +31,8 @@ struct FAssetFile
     FString ClassPath;
     // Object: "Properties"; class asset: "Defaults"; level: the whole document.
     nlohmann::ordered_json Body = nlohmann::ordered_json::object();
+    // Object: "SubObjects", each checked for its keys and their types.
+    nlohmann::ordered_json SubObjects = nlohmann::ordered_json::array();
     // Class asset: the other top-level keys, for the extensions that read them.
     nlohmann::ordered_json Extensions = nlohmann::ordered_json::object();
 

@@ -47,6 +47,12 @@ TEST(AssetFileTest, RefusesBadFilesNamingFileAndProblem)
         {R"({"Class": "/Script/Engine.DataAsset", "Propertys": {}})", "unknown key \"Propertys\""},
         {R"({"Class": "/Script/Engine.DataAsset", "Name": "Other"})", "must be the file's name 'DA_X'"},
         {R"({"ParentClass": "/Script/Engine.Actor", "Defaults": 3})", "\"Defaults\" must be a JSON object"},
+        {R"({"Class": "/Script/Engine.DataAsset", "SubObjects": {}})", "\"SubObjects\" must be an array"},
+        {R"({"Class": "/Script/Engine.DataAsset", "SubObjects": [3]})", "\"SubObjects\"[0] must be a JSON object"},
+        {R"({"Class": "/Script/Engine.DataAsset", "SubObjects": [{"Class": "/Script/Engine.DataAsset"}]})", "needs a \"Name\" string"},
+        {R"({"Class": "/Script/Engine.DataAsset", "SubObjects": [{"Class": "Bad", "Name": "A"}]})", "\"SubObjects\"[0]: \"Class\" 'Bad' is not a class path"},
+        {R"({"Class": "/Script/Engine.DataAsset", "SubObjects": [{"Class": "/Script/Engine.DataAsset", "Name": "A", "Properties": []}]})", "may hold a \"Properties\" object"},
+        {R"({"Class": "/Script/Engine.DataAsset", "SubObjects": [{"Class": "/Script/Engine.DataAsset", "Name": "A", "Tree": 1}]})", "\"SubObjects\"[0]: unknown key \"Tree\""},
         {R"({"Actors": {}})", "\"Actors\" must be an array"},
         {std::string(300, '[') + std::string(300, ']'), "nested deeper"},
     };
