@@ -89,8 +89,25 @@ function(tessaron_module name)
 
   if(TESSARON_BENCHMARKS AND NOT TESSARON_SANITIZE AND EXISTS ${dir}/Benchmarks)
     file(GLOB_RECURSE bench_sources CONFIGURE_DEPENDS ${dir}/Benchmarks/*.cpp)
+    file(GLOB_RECURSE bench_headers CONFIGURE_DEPENDS ${dir}/Benchmarks/*.h)
     if(bench_sources)
-      add_executable(${name}Benchmarks ${bench_sources})
+      # Benchmarks may declare reflected types of their own, like tests.
+      set(bench_gen "")
+      foreach(h IN LISTS bench_headers)
+        file(STRINGS ${h} marks REGEX "^[ \t]*(UCLASS|USTRUCT|UENUM|UINTERFACE)\\(")
+        if(marks)
+          get_filename_component(base ${h} NAME_WE)
+          list(APPEND bench_gen ${gen_dir}/Benchmarks/${base}.gen.cpp)
+          add_custom_command(
+            OUTPUT ${gen_dir}/Benchmarks/${base}.gen.cpp ${gen_dir}/Benchmarks/${base}.generated.h
+            COMMAND TessaronReflect --module ${name}Benchmarks --header ${h} --out ${gen_dir}/Benchmarks
+            DEPENDS TessaronReflect ${h}
+            COMMENT "Reflecting benchmark header ${base}.h"
+            VERBATIM)
+        endif()
+      endforeach()
+      add_executable(${name}Benchmarks ${bench_sources} ${bench_headers} ${bench_gen})
+      target_include_directories(${name}Benchmarks PRIVATE ${dir}/Benchmarks ${gen_dir}/Benchmarks)
       target_link_libraries(${name}Benchmarks PRIVATE ${name} benchmark::benchmark benchmark::benchmark_main)
       tessaron_compile_options(${name}Benchmarks)
     endif()
