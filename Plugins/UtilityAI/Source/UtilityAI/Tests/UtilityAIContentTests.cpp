@@ -197,7 +197,7 @@ TEST_F(UtilityAIContentTest, ACyclicTreeIsRefusedWithAMessageNamingTreeAndNode)
     {
         const char* Tree;
         const char* Node;
-    } Cases[] = {{"T_Cycle", "First"}, {"T_SelfEmbedding", "Root"}};
+    } Cases[] = {{"T_Cycle", "First"}, {"T_SelfEmbedding", "Root"}, {"T_CrossA", "Root"}};
     for (const auto& Case : Cases)
     {
         FLogCapture Log;
@@ -213,6 +213,11 @@ TEST_F(UtilityAIContentTest, ACyclicTreeIsRefusedWithAMessageNamingTreeAndNode)
         EXPECT_TRUE(Events.Contains("\"Type\":\"Error\"")) << *Events;
         EXPECT_TRUE(Events.Contains(Message)) << *Events;
     }
+    // The tree loaded on the way, while the first had no root yet, is whole and safe.
+    UUtilityAITree* Second = Cast<UUtilityAITree>(FSoftObjectPath("/Game/AI/T_CrossB.T_CrossB").ResolveObject());
+    ASSERT_NE(Second, nullptr);
+    EXPECT_NE(Second->TreeRoot, nullptr);
+    EXPECT_EQ(RunPass(Second, Controller), nullptr);
 }
 
 TEST_F(UtilityAIContentTest, BadSubObjectsRefuseTheAsset)
