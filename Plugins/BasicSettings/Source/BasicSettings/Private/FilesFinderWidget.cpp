@@ -147,6 +147,7 @@ void UFilesFinderWidget::UpdateFilesList()
 std::function<FReply()> UFilesFinderWidget::Handler(void (UFilesFinderWidget::*Action)())
 {
     return [Self = TWeakObjectPtr<UFilesFinderWidget>(this), Action] {
+        // The action rebuilds the lists, which frees this handler: nothing of it is used after.
         if (UFilesFinderWidget* Widget = Self.Get())
         {
             (Widget->*Action)();
@@ -161,7 +162,8 @@ std::function<FReply()> UFilesFinderWidget::Handler(void (UFilesFinderWidget::*A
     return [Self = TWeakObjectPtr<UFilesFinderWidget>(this), Action, Name] {
         if (UFilesFinderWidget* Widget = Self.Get())
         {
-            (Widget->*Action)(Name);
+            // A copy: the name dies with this handler when the lists are rebuilt.
+            (Widget->*Action)(FString(Name));
         }
         return FReply::Handled();
     };

@@ -78,11 +78,14 @@ protected:
         }
         return Result;
     }
-    static SButton& Entry(const TSharedPtr<SVerticalBox>& List, const FString& Caption)
+    // Clicks the entry of that caption, holding the button as the interface does while it routes
+    // a click (the click rebuilds the list).
+    static void ClickEntry(const TSharedPtr<SVerticalBox>& List, const FString& Caption)
     {
         const int32 Index = Captions(List).Find(Caption);
-        EXPECT_NE(Index, INDEX_NONE) << Caption;
-        return static_cast<SButton&>(*List->GetSlot(FMath::Max(Index, 0)).GetWidget());
+        ASSERT_NE(Index, INDEX_NONE) << Caption;
+        const TSharedRef<SWidget> Button = List->GetSlot(Index).GetWidget();
+        static_cast<SButton&>(*Button).Click();
     }
 };
 
@@ -137,18 +140,18 @@ TEST_F(FilesFinder, FoldersAreEnteredByTheirEntriesAndLeftByDotDot)
 {
     Finder->TakeWidget();
     Finder->UpdateFilesList();
-    Entry(Finder->GetFolderList(), "Crests").Click();
+    ClickEntry(Finder->GetFolderList(), "Crests");
     EXPECT_EQ(Finder->StartFolder, FString("/Crests"));
     EXPECT_EQ(Captions(Finder->GetFolderList()), (TArray<FString>{"..", "Icons"})) << "the link out is not listed";
-    Entry(Finder->GetFolderList(), "Icons").Click();
+    ClickEntry(Finder->GetFolderList(), "Icons");
     EXPECT_EQ(Finder->StartFolder, FString("/Crests/Icons"));
     EXPECT_EQ(Finder->GetListedFiles(), (TArray<FString>{"x.png"}));
-    Entry(Finder->GetFolderList(), "..").Click();
+    ClickEntry(Finder->GetFolderList(), "..");
     EXPECT_EQ(Finder->StartFolder, FString()) << "up cuts before the first separator";
     EXPECT_EQ(Captions(Finder->GetFolderList()), (TArray<FString>{"Crests", "My Crests", "old.saves"}));
 
     // A dotted folder keeps its whole name and can be entered.
-    Entry(Finder->GetFolderList(), "old.saves").Click();
+    ClickEntry(Finder->GetFolderList(), "old.saves");
     EXPECT_EQ(Finder->StartFolder, FString("/old.saves"));
     EXPECT_EQ(Finder->GetListedFiles(), (TArray<FString>{"slot.sav"}));
 
@@ -166,12 +169,12 @@ TEST_F(FilesFinder, ASecondClickOnTheSelectedFileOpensIt)
     Finder->Open();
     EXPECT_TRUE(Listener->Opened.IsEmpty()) << "nothing selected, nothing opened";
 
-    Entry(Finder->GetFileList(), "b.png").Click();
+    ClickEntry(Finder->GetFileList(), "b.png");
     EXPECT_EQ(Finder->SelectedFile, FString("/b.png"));
-    Entry(Finder->GetFileList(), "a.PNG").Click();
+    ClickEntry(Finder->GetFileList(), "a.PNG");
     EXPECT_EQ(Finder->SelectedFile, FString("/a.PNG"));
     EXPECT_TRUE(Listener->Opened.IsEmpty());
-    Entry(Finder->GetFileList(), "a.PNG").Click();
+    ClickEntry(Finder->GetFileList(), "a.PNG");
     EXPECT_EQ(Listener->Opened, (TArray<FString>{Root() + "/a.PNG"}));
 
     Finder->EnterFolder("Crests");
