@@ -148,6 +148,14 @@ void APlayerController::PlayerTick(float DeltaTime)
 
 void APlayerController::SetupInputComponent() {}
 
+void APlayerController::UpdateCameraManager(float DeltaSeconds)
+{
+    if (IsValid(PlayerCameraManager))
+    {
+        PlayerCameraManager->UpdateCamera(DeltaSeconds);
+    }
+}
+
 void APlayerController::TickActor(float DeltaTime, ELevelTick TickType, FActorTickFunction& ThisTickFunction)
 {
     const bool bPausedTick = TickType == LEVELTICK_PauseTick;

@@ -227,6 +227,14 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
         }
     }
     TimerManager->Tick(Dilated, bPaused);
+    // The camera moves last, so what is drawn this frame looks from where everything ended up.
+    for (APlayerController* Controller : GetPlayerControllers())
+    {
+        if (IsValid(Controller) && !Controller->IsActorBeingDestroyed() && Controller->IsLocalPlayerController())
+        {
+            Controller->UpdateCameraManager(RealDelta);
+        }
+    }
 }
 
 bool UWorld::InitializeActorsForPlay(const FString& Options, FString& OutError)

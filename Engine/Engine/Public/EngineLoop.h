@@ -8,7 +8,8 @@
 // The main loop. A frame, in this order:
 //   1. a requested level change (tear down the world, build the new one);
 //   2. asynchronous completions posted to FGameThreadTasks;
-//   3. the world tick: actors, components, then timers, under the global time dilation;
+//   3. the world tick: actors, components, then timers, under the global time dilation, then
+//      the camera update of each local player controller;
 //   4. the audio device and the loading-screen player, on the undilated frame time;
 //   5. the interface frame hook (widgets, layout, painting), when one is registered; without
 //      one, a requested screenshot gets a blank frame of the viewport's size;

@@ -69,6 +69,10 @@ public:
     virtual void InitInputSystem();
     // Binds the controller's own input; the input component exists when it is called.
     virtual void SetupInputComponent();
+    // Every frame from the world tick of a local controller, after the actors and the timers
+    // (also while paused) and before the interface frame, with the undilated frame time. The
+    // base updates the camera manager; subclasses follow the camera from here.
+    virtual void UpdateCameraManager(float DeltaSeconds);
 
     // Input events of the local player. False for an event the key cannot have.
     bool InputKey(const FKey& Key, EInputEvent EventType, float AmountDepressed = 1.f, bool bGamepad = false);

@@ -34,7 +34,8 @@ struct FActorSpawnParameters
 //
 // A frame (Tick): the frame time is scaled by the time dilation; every actor that may tick
 // ticks, in level order, then every component (in actor order, then creation order), then
-// the timers. While paused only what ticks while paused ticks, and game time stands still.
+// the timers, then each local player controller's camera update. While paused only what
+// ticks while paused ticks (the camera updates still run), and game time stands still.
 UCLASS()
 class UWorld : public UObject
 {

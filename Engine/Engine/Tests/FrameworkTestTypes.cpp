@@ -112,6 +112,13 @@ void AFrameworkTestPawn::SetupPlayerInputComponent(UInputComponent* PlayerInputC
     PlayerInputComponent->BindAxis("MoveForward", this, &AFrameworkTestPawn::MoveForward);
 }
 
+void AFrameworkTestPlayerController::UpdateCameraManager(float DeltaSeconds)
+{
+    LastCameraDeltaTime = DeltaSeconds;
+    FrameworkTestLog::Add(this, "UpdateCameraManager");
+    Super::UpdateCameraManager(DeltaSeconds);
+}
+
 AFrameworkTestGameMode::AFrameworkTestGameMode()
 {
     DefaultPawnClass = AFrameworkTestPawn::StaticClass();

@@ -5,6 +5,7 @@
 #include "GameInstance.h"
 #include "GameModeBase.h"
 #include "Pawn.h"
+#include "PlayerController.h"
 #include "SceneComponent.h"
 #include "FrameworkTestTypes.generated.h"
 
@@ -106,6 +107,18 @@ public:
 
     void OnJump() { ++JumpCount; }
     void MoveForward(float Value) { LastForward = Value; }
+};
+
+// Logs its camera updates.
+UCLASS()
+class AFrameworkTestPlayerController : public APlayerController
+{
+    GENERATED_BODY()
+
+public:
+    float LastCameraDeltaTime = -1.f;
+
+    void UpdateCameraManager(float DeltaSeconds) override;
 };
 
 UCLASS()

@@ -2,6 +2,7 @@
 #include "GameplayStatics.h"
 #include "InputComponent.h"
 #include "LatentActionInfo.h"
+#include "PlayerCameraManager.h"
 #include "PlayerStart.h"
 #include "UObject/GarbageCollection.h"
 
@@ -108,6 +109,49 @@ TEST_F(FrameworkWorldTest, PausedWorldTicksOnlyWhatTicksWhilePaused)
     ASSERT_TRUE(Frame(0.5f));
     EXPECT_EQ(Normal->TickCount, 1);
     EXPECT_NEAR(World()->GetTimeSeconds(), Time + 0.5, 1e-6);
+}
+
+TEST_F(FrameworkWorldTest, LocalControllersUpdateTheirCameraLastInTheWorldTickAlsoWhilePaused)
+{
+    AFrameworkTestActor* Actor = Spawn<AFrameworkTestActor>();
+    Actor->Counter->SetComponentTickEnabled(false);
+    FindActor<AFrameworkTestActor>("Lonely")->SetActorTickEnabled(false);
+    FindActor<AFrameworkTestActor>("Lonely")->Counter->SetComponentTickEnabled(false);
+    AFrameworkTestPlayerController* Local = Spawn<AFrameworkTestPlayerController>();
+    AFrameworkTestPlayerController* Remote = Spawn<AFrameworkTestPlayerController>();
+    Local->SetPlayer(World()->GetGameInstance()->LocalPlayers[0]);
+    FTimerHandle Handle;
+    World()->GetTimerManager().SetTimer(Handle, Actor, FName("OnTimer"), 0.01f, false);
+    UGameplayStatics::SetGlobalTimeDilation(Actor, 0.5f);
+    ASSERT_TRUE(Frame(0.1f)); // the timer starts counting after this step
+    FrameworkTestLog::Reset();
+    ASSERT_TRUE(Frame(0.1f));
+    const TArray<FString> Expected = {Actor->GetName() + ":Tick", Actor->GetName() + ":Timer",
+                                      Local->GetName() + ":UpdateCameraManager"};
+    EXPECT_EQ(FrameworkTestLog::Get(), Expected);
+    EXPECT_FLOAT_EQ(Local->LastCameraDeltaTime, 0.1f); // undilated
+    EXPECT_EQ(Remote->LastCameraDeltaTime, -1.f);
+
+    UGameplayStatics::SetGamePaused(Actor, true);
+    FrameworkTestLog::Reset();
+    ASSERT_TRUE(Frame(0.1f));
+    EXPECT_EQ(FrameworkTestLog::Get(), TArray<FString>{Local->GetName() + ":UpdateCameraManager"});
+    UGameplayStatics::SetGamePaused(Actor, false);
+}
+
+TEST_F(FrameworkWorldTest, TheBaseCameraUpdateCachesTheViewOfTheMovedTarget)
+{
+    APlayerController* Controller = World()->GetFirstPlayerController();
+    ASSERT_NE(Controller, nullptr);
+    APlayerCameraManager* Manager = APlayerCameraManager::FindOrSpawn(Controller);
+    ASSERT_NE(Manager, nullptr);
+    AFrameworkTestActor* Target = Spawn<AFrameworkTestActor>(FVector(100, 0, 0));
+    Controller->SetViewTarget(Target);
+    ASSERT_TRUE(Frame());
+    EXPECT_NEAR(Manager->GetCameraLocation().X, 100.f, 1e-3f);
+    Target->SetActorLocation(FVector(700, 0, 0));
+    ASSERT_TRUE(Frame());
+    EXPECT_NEAR(Manager->GetCameraLocation().X, 700.f, 1e-3f);
 }
 
 TEST_F(FrameworkWorldTest, SpawnedActorBeginsPlayAndDestroyRunsEndPlayThenDestroyed)
