@@ -1,11 +1,16 @@
 #include "InputController.h"
 
 #include "AudioComponent.h"
+#include "BaseWidget.h"
 #include "BasicSettings_GameInstance.h"
+#include "Blueprint/WidgetBlueprintLibrary.h"
+#include "GameplayStatics.h"
 #include "HostWidget.h"
 #include "InputComponent.h"
+#include "MainMenuWidget.h"
 #include "Pawn.h"
 #include "UObject/FunctionCall.h"
+#include "World.h"
 
 AInputController::AInputController()
 {
@@ -79,7 +84,13 @@ void AInputController::OnInitialize_Implementation() {}
 
 bool AInputController::ShouldShowHud(bool IgnoreMainMenu) const
 {
-    return ShowHud;
+    return ShowHud && (IgnoreMainMenu || !MainMenuWidget);
+}
+
+bool AInputController::IsUsable() const
+{
+    const UWorld* World = GetWorld();
+    return IsValid(this) && World && !World->IsTornDown() && !IsActorBeingDestroyed();
 }
 
 bool AInputController::CalculateCameraEndPosition(FVector InOrigin, FVector InDirection, float Height, FVector& OutEnd)
@@ -153,6 +164,9 @@ void AInputController::OnQuickLoadPressed()
 void AInputController::PlayerTick(float DeltaTime)
 {
     APlayerController::PlayerTick(DeltaTime);
+    // What the pools handed out last frame has been stored by now, or is let go.
+    CurrentlyCreatedObjects.Reset();
+    FollowMouseWithFakeDragVisual();
     if (StartedWaiting)
     {
         // The game starts once the screen host widget has a size on screen.
@@ -168,6 +182,13 @@ void AInputController::PlayerTick(float DeltaTime)
         return;
     }
     FollowDisplay();
+    UpdateArrowWidgets();
+}
+
+void AInputController::UpdateCameraManager(float DeltaSeconds)
+{
+    APlayerController::UpdateCameraManager(DeltaSeconds);
+    UpdateWidgets();
 }
 
 void AInputController::EndPlay(const EEndPlayReason::Type EndPlayReason)
@@ -185,6 +206,61 @@ void AInputController::Destroyed()
 void AInputController::ToggleHud()
 {
     ShowHud = !ShowHud;
+    RefreshAllWidgets();
+    if (MainMenuWidget)
+    {
+        MainMenuWidget->SetVisibility(ShowHud ? ESlateVisibility::SelfHitTestInvisible : ESlateVisibility::Collapsed);
+    }
+}
+
+void AInputController::SetMainMenu(bool Enable)
+{
+    if (Enable && !MainMenuWidget)
+    {
+        EndFakeDragDrop(false);
+        if (UMainMenuWidget* Menu = CreateMainMenuWidget())
+        {
+            Menu->SetVisibility(ShowHud ? ESlateVisibility::SelfHitTestInvisible : ESlateVisibility::Collapsed);
+            OnMainMenu(true);
+        }
+        UWidgetBlueprintLibrary::SetFocusToGameViewport();
+    }
+    else if (!Enable && MainMenuWidget)
+    {
+        // With the HUD shown the menu closes itself (content may animate it out).
+        if (ShowHud)
+        {
+            MainMenuWidget->OnClose();
+        }
+        else
+        {
+            MainMenuWidget->RemoveFromParent();
+        }
+        MainMenuWidget = nullptr;
+        OnMainMenu(false);
+    }
+}
+
+bool AInputController::CheckMainMenuOverrideBack()
+{
+    if (!IsValid(MainMenuWidget))
+    {
+        return true;
+    }
+    UUserWidget* Override = MainMenuWidget->OverrideWidget.Get();
+    if (!IsValid(Override) || !Override->IsVisible())
+    {
+        return true;
+    }
+    Override->RemoveFromParent();
+    MainMenuWidget->OverrideWidget.Reset();
+    return false;
+}
+
+void AInputController::OnMainMenu_Implementation(bool InMainMenu)
+{
+    RefreshAllWidgets();
+    UGameplayStatics::SetGamePaused(this, InMainMenu);
 }
 
 void AInputController::OnAutoSave_Implementation() {}

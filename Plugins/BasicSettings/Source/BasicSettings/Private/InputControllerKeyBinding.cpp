@@ -111,6 +111,8 @@ void AInputController::SetActionKey(FName ActionName, FKey Key, bool GamepadKey)
     {
         PlayerInput->AddActionMapping(FInputActionKeyMapping(ActionName, Key));
     }
+    // Unbinding changes what the hints show as much as binding does.
+    RefreshKeyHints();
 }
 
 void AInputController::SetActionKeyIfNotBound(FName ActionName, FKey Key, bool GamepadKey)
@@ -138,6 +140,7 @@ void AInputController::SetAxisKey(FName AxisName, FKey Key, float Scale, bool Ga
     {
         PlayerInput->AddAxisMapping(FInputAxisKeyMapping(AxisName, Key, Scale));
     }
+    RefreshKeyHints();
 }
 
 void AInputController::SetAxisKeyIfNotBound(FName ActionName, FKey Key, float Scale, bool GamepadKey)
@@ -370,6 +373,7 @@ void AInputController::SetUsingGamepad(bool UseGamepad, FName ActionName)
     {
         UsingGamepad = UseGamepad;
         OnGamepadChanged();
+        RefreshKeyHints();
     }
 }
 

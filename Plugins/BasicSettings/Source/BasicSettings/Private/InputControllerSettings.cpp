@@ -200,6 +200,7 @@ void AInputController::LoadInputSettings()
         PlayerInput->InvertedAxis = Saving->InvertedAxis;
     }
     PlayerInput->ForceRebuildingKeyMaps(false);
+    RefreshKeyHints();
 }
 
 void AInputController::SaveInputSettings()
@@ -221,6 +222,7 @@ void AInputController::ResetInputSettings()
     {
         PlayerInput->ForceRebuildingKeyMaps(true);
     }
+    RefreshKeyHints();
 }
 
 void AInputController::LoadUserSettings()

@@ -1,8 +1,12 @@
+#include "BaseWidget.h"
 #include "BasicSettings_Utils.h"
+#include "Blueprint/DragDropOperation.h"
+#include "Blueprint/WidgetLayoutLibrary.h"
 #include "DisplayDevice.h"
 #include "GameUserSettings.h"
 #include "HostWidget.h"
 #include "InputController.h"
+#include "MainMenuWidget.h"
 
 UUserWidget* AInputController::AddToHostWidget(UUserWidget* Widget, int32 zOrder)
 {
@@ -51,7 +55,7 @@ UHostWidget* AInputController::MakeHostWidget(const TSoftClassPtr<UHostWidget>& 
     {
         return nullptr;
     }
-    Slot = CreateWidget<UHostWidget>(this, Loaded);
+    Slot = ::CreateWidget<UHostWidget>(this, Loaded);
     if (!Slot)
     {
         return nullptr;
@@ -118,6 +122,12 @@ void AInputController::UpdateHostWidgets(int32 Wide, int32 Tall, float Scale, fl
 
 void AInputController::ReleaseControllerWidgets()
 {
+    EndFakeDragDrop(false);
+    if (MainMenuWidget)
+    {
+        MainMenuWidget->RemoveFromParent();
+        MainMenuWidget = nullptr;
+    }
     for (UHostWidget** Host : {&HostWidget, &MapHostWidget})
     {
         if (*Host)
@@ -126,4 +136,119 @@ void AInputController::ReleaseControllerWidgets()
             *Host = nullptr;
         }
     }
+    Widgets.Empty();
+    WidgetPool.Empty();
+}
+
+bool AInputController::GetPositionFromHostWidget(FVector2D InAlignment, FVector2D InPosition, FVector& OutPosition, FVector& OutDirection)
+{
+    if (!IsValid(HostWidget))
+    {
+        return false;
+    }
+    const UWidget* Panel = HostWidget->GetChildParent();
+    if (!IsValid(Panel))
+    {
+        return false;
+    }
+    const FGeometry& Geometry = Panel->GetCachedGeometry();
+    const FVector2D Local = InAlignment * Geometry.GetLocalSize() + InPosition;
+    FVector2D Pixel;
+    FVector2D Unused;
+    USlateBlueprintLibrary::AbsoluteToViewport(this, Geometry.LocalToAbsolute(Local), Pixel, Unused);
+    return DeprojectScreenPositionToWorld(Pixel.X, Pixel.Y, OutPosition, OutDirection);
+}
+
+UMainMenuWidget* AInputController::CreateMainMenuWidget()
+{
+    if (MainMenuWidgetClass.IsNull())
+    {
+        return nullptr;
+    }
+    UClass* Class = MainMenuWidgetClass.LoadSynchronous();
+    if (!Class)
+    {
+        return nullptr;
+    }
+    MainMenuWidget = ::CreateWidget<UMainMenuWidget>(this, Class);
+    if (!MainMenuWidget)
+    {
+        return nullptr;
+    }
+    AddToHostWidget(MainMenuWidget, 1000);
+    MainMenuWidget->InputController = this;
+    MainMenuWidget->GameInstance = GameInstance;
+    MainMenuWidget->OnSetup();
+    return MainMenuWidget;
+}
+
+void AInputController::EndFakeDragDrop(bool Success)
+{
+    if (UDragDropOperation* Operation = FakeDragAndDrop)
+    {
+        if (Operation->DefaultDragVisual)
+        {
+            Operation->DefaultDragVisual->RemoveFromParent();
+        }
+        if (Success)
+        {
+            Operation->OnDrop.Broadcast(Operation);
+        }
+        else
+        {
+            Operation->OnDragCancelled.Broadcast(Operation);
+        }
+    }
+    if (FakeDragDropWidget)
+    {
+        FakeDragDropWidget->RemoveFromParent();
+        FakeDragDropWidget = nullptr;
+    }
+    FakeDragAndDrop = nullptr;
+}
+
+void AInputController::AddFakeDragDrop(UDragDropOperation* InDragDrop)
+{
+    EndFakeDragDrop(false);
+    FakeDragAndDrop = InDragDrop;
+    if (!InDragDrop)
+    {
+        return;
+    }
+    InDragDrop->OnDragged.Broadcast(InDragDrop);
+    if (UUserWidget* Visual = Cast<UUserWidget>(InDragDrop->DefaultDragVisual))
+    {
+        Visual->AddToViewport(100000);
+        Visual->SetVisibility(ESlateVisibility::HitTestInvisible);
+    }
+    UClass* Class = FakeDragDropWidgetClass.LoadSynchronous();
+    if (!Class)
+    {
+        return;
+    }
+    if (UUserWidget* Extra = ::CreateWidget(this, Class))
+    {
+        FakeDragDropWidget = Extra;
+        Extra->AddToViewport(100001);
+        Extra->SetVisibility(ESlateVisibility::HitTestInvisible);
+    }
+}
+
+void AInputController::DestroyFakeDragDrop(bool Success)
+{
+    EndFakeDragDrop(Success);
+}
+
+void AInputController::FollowMouseWithFakeDragVisual()
+{
+    UUserWidget* Visual = FakeDragAndDrop ? Cast<UUserWidget>(FakeDragAndDrop->DefaultDragVisual) : nullptr;
+    float MouseX;
+    float MouseY;
+    if (!Visual || !UWidgetLayoutLibrary::GetMousePosition(this, MouseX, MouseY))
+    {
+        return;
+    }
+    const float Scale = UWidgetLayoutLibrary::GetViewportScale(this);
+    const FVector2D Centre = Visual->GetDesiredSize() * 0.5f * Scale;
+    Visual->SetPositionInViewport(FVector2D(MouseX, MouseY) - Centre, true);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ArrowWidgetTypes.h"
+#include "AutoText.h"
 #include "CoreMinimal.h"
 #include "DisplayDevice.h"
 #include "InputCoreTypes.h"
@@ -11,24 +13,39 @@
 #include "PlayerController.h"
 #include "SettingsTypes.h"
 #include "UObject/SoftObjectPath.h"
+#include "UObject/SubclassOf.h"
 #include "UObject/WeakObjectPtr.h"
 
 #include <functional>
 #include "InputController.generated.h"
 
+class UArrowWidget;
 class UAudioComponent;
 class UAudioSaving;
+class UBaseWidget;
 class UBasicSettings_GameInstance;
+class UButtonBaseWidget;
+class UDirectionalArrowWidget;
+class UDragDropOperation;
 class UGameplaySaving;
 class UHostWidget;
 class UInputSaving;
+class UMainMenuWidget;
+class UPanelWidget;
+class URichTextBlockDecorator;
 class USoundCue;
 class UUserWidget;
+class UWidget;
 
 // The player-controller base of the game: start-up, the settings cache and the settings
-// operations every screen uses, key binding, music, and the host widgets the game's widgets
-// go into. The start-up waits until the screen host widget has been laid out; without a host
-// widget class there is nothing to wait for and it finishes at once.
+// operations every screen uses, key binding, music, the main menu and the HUD flag, and the
+// widget side: host widgets, widget and object pools, world-anchored widgets, hint arrows and
+// a fake drag-and-drop. The start-up waits until the screen host widget has been laid out;
+// without a host widget class there is nothing to wait for and it finishes at once.
+//
+// Pools: game widgets and helper objects are taken from the pools and handed back after use.
+// Reuse is by exact class, the most recently pooled widget first. Whatever a pool hands out is
+// held only until the controller's next tick, so callers store it in a reflected field.
 UCLASS(config = Game)
 class AInputController : public APlayerController
 {
@@ -36,6 +53,10 @@ class AInputController : public APlayerController
 
 public:
     AInputController();
+
+    // World-anchored widgets, in registration order (UBaseWidget::SetupBaseWidget).
+    UPROPERTY()
+    TArray<TWeakObjectPtr<UBaseWidget>> Widgets;
 
     UPROPERTY()
     bool WasInitialized = false;
@@ -48,6 +69,13 @@ public:
 
     UPROPERTY()
     TWeakObjectPtr<UBasicSettings_GameInstance> GameInstance;
+
+    UPROPERTY(EditDefaultsOnly)
+    TSoftClassPtr<UMainMenuWidget> MainMenuWidgetClass;
+
+    // The open main menu; null while it is closed.
+    UPROPERTY()
+    UMainMenuWidget* MainMenuWidget = nullptr;
 
     UPROPERTY()
     ELanguage CurrentLanguage = ELanguage::English;
@@ -158,8 +186,40 @@ public:
     UPROPERTY(Transient)
     bool IsPlayingPrimaryAmbience = false;
 
+    // What the pools handed out since the last tick; the tick empties it first thing.
+    UPROPERTY()
+    TArray<UObject*> CurrentlyCreatedObjects;
+
+    UPROPERTY()
+    TArray<UObject*> KeepObjectsInMemory;
+
+    // Hint arrows, in creation order.
+    UPROPERTY()
+    TArray<TWeakObjectPtr<UArrowWidget>> ArrowWidgets;
+
+    // A drag shown without a real mouse drag, and the extra widget shown with it.
+    UPROPERTY()
+    UDragDropOperation* FakeDragAndDrop = nullptr;
+
+    UPROPERTY()
+    UUserWidget* FakeDragDropWidget = nullptr;
+
+    UPROPERTY(EditDefaultsOnly)
+    TSoftClassPtr<UUserWidget> FakeDragDropWidgetClass;
+
+    // Shared by every rich-text block of this controller.
+    UPROPERTY()
+    TArray<URichTextBlockDecorator*> CreatedDecorators;
+
     UPROPERTY()
     TMap<EQualityOptionType, int32> LastCustomSettings;
+
+    // Widgets free for reuse, and every widget CreateWidget made (only those may be pooled).
+    UPROPERTY()
+    TArray<UUserWidget*> WidgetPool;
+
+    UPROPERTY()
+    TArray<TWeakObjectPtr<UUserWidget>> CreatedWidgets;
 
     UPROPERTY(Transient)
     UInputSaving* InputSaving = nullptr;
@@ -169,6 +229,13 @@ public:
 
     UPROPERTY(Transient)
     UGameplaySaving* GameplaySaving = nullptr;
+
+    // Objects free for reuse, and one instance of every class ever asked of the object pool.
+    UPROPERTY()
+    TArray<UObject*> ObjectPool;
+
+    UPROPERTY()
+    TArray<UObject*> ObjectTypes;
 
     // Start-up and hooks.
     UFUNCTION(BlueprintPure)
@@ -199,6 +266,90 @@ public:
 
     UFUNCTION(BlueprintCallable)
     virtual void ToggleHud();
+
+    // Main menu: opening pauses the game and ends a fake drag-and-drop as cancelled; closing
+    // unpauses. With the HUD hidden the menu stays collapsed until the HUD shows again.
+    UFUNCTION(BlueprintPure)
+    bool IsInMainMenu() const { return MainMenuWidget != nullptr; }
+    UFUNCTION(BlueprintCallable)
+    void SetMainMenu(bool Enable);
+    // False when the open menu's override widget took the Back press (it is closed); else true.
+    UFUNCTION(BlueprintCallable)
+    bool CheckMainMenuOverrideBack();
+    UFUNCTION(BlueprintNativeEvent)
+    void OnMainMenu(bool InMainMenu);
+    UMainMenuWidget* CreateMainMenuWidget();
+
+    // Widget pool. A reused widget keeps its state (the caller sets it up again) and constructs
+    // again when added. Only widgets this controller created are pooled; callers detach them
+    // first, since a pooled widget still in the viewport or in a panel is not handed out.
+    // (Inside the controller and its subclasses this name hides the engine's factory, which
+    // is reached as ::CreateWidget.)
+    UFUNCTION(BlueprintCallable)
+    UUserWidget* CreateWidget(TSubclassOf<UUserWidget> InClass);
+    UFUNCTION(BlueprintCallable)
+    void AddWidgetToPool(UUserWidget* InWidget);
+    UFUNCTION(BlueprintCallable)
+    void RemoveWidgetFromPool(UUserWidget* InWidget);
+    // Pools the panel's user widgets through its owning controller, then clears the panel.
+    UFUNCTION(BlueprintCallable)
+    static void DestroyChildren(UPanelWidget* InParent);
+    UFUNCTION(BlueprintCallable)
+    UButtonBaseWidget* CreateButtonWidget(TSubclassOf<UButtonBaseWidget> InClass, int32 InIndex, FText InText);
+
+    // Object pool, by exact class. An unusable controller or a missing class is a programming
+    // error and fatal. The first request of a class makes its type instance, which is also the
+    // first object handed out.
+    static UObject* CreateObjectFromPool(AInputController* Controller, UClass* Class);
+    static UObject* FindOrCreateObjectType(AInputController* Controller, UClass* Class);
+    // No duplicate check: pooling an object twice hands it out twice.
+    static void AddObjectToPool(AInputController* Controller, UObject* Object);
+    template <typename T> static T* CreateObjectFromPool(AInputController* Controller)
+    {
+        return static_cast<T*>(CreateObjectFromPool(Controller, T::StaticClass()));
+    }
+
+    // World-anchored widgets: RefreshAllWidgets decides again which show, UpdateWidgets places
+    // the shown ones; the camera update places them every frame right after the camera moved.
+    void RefreshAllWidgets();
+    UFUNCTION(BlueprintCallable)
+    void UpdateWidgets();
+    void UpdateCameraManager(float DeltaSeconds) override;
+
+    // The world ray under a point of the screen host widget's child panel (InAlignment times
+    // its size plus InPosition, in its local units).
+    UFUNCTION(BlueprintCallable)
+    bool GetPositionFromHostWidget(FVector2D InAlignment, FVector2D InPosition, FVector& OutPosition, FVector& OutDirection);
+
+    // Fake drag-and-drop: a new one cancels the running one first; its drag visual follows the
+    // mouse every tick.
+    UFUNCTION(BlueprintCallable)
+    void AddFakeDragDrop(UDragDropOperation* InDragDrop);
+    UFUNCTION(BlueprintCallable)
+    void DestroyFakeDragDrop(bool Success);
+    UFUNCTION(BlueprintPure)
+    bool HasFakeDragDrop() const { return FakeDragAndDrop != nullptr; }
+
+    // Hint arrows, placed every tick beside their parent widgets.
+    UFUNCTION(BlueprintCallable)
+    bool CreateArrowWidget(TSoftClassPtr<UArrowWidget> InClass, FAutoText InTitle, FAutoText InDescription, EArrowWidgetSetting InSetting,
+                           FName InOptionalID, UWidget* InParentWidget, FVector2D InAlignment, bool InUseAlignment);
+    UFUNCTION(BlueprintCallable)
+    bool CreateDirectionalArrowWidget(TSoftClassPtr<UDirectionalArrowWidget> InClass, FName InOptionalID, UWidget* InParentWidget,
+                                      UWidget* InSecondaryWidget);
+    UFUNCTION(BlueprintCallable)
+    void RemoveArrowWidgetByID(FName InID);
+    UFUNCTION(BlueprintCallable)
+    void RemoveArrowWidgets();
+    void UpdateArrowWidgets();
+
+    // The first live widget of exactly the class in this world, with an object reference to
+    // InRelatedObject when one is given. The class is never loaded here.
+    UFUNCTION(BlueprintCallable)
+    UWidget* FindWidgetOfClass(TSoftClassPtr<UWidget> InClass, UObject* InRelatedObject);
+
+    // Live, in a running world and not being destroyed.
+    bool IsUsable() const;
 
     // Adds a widget to the screen (or map) host widget, which is made first when missing.
     // Returns Widget, also when there is no host widget to add it to.
@@ -373,6 +524,11 @@ private:
     // Raises UpdateWidget on each host widget there is.
     void UpdateHostWidgets(int32 Wide, int32 Tall, float Scale, float UIScale);
     void ReleaseControllerWidgets();
+    // Ends the running fake drag-and-drop: its visual leaves its parent and it hears of the end.
+    void EndFakeDragDrop(bool Success);
+    void FollowMouseWithFakeDragVisual();
+    // Every live key hint shows its key again (after a binding or the device changed).
+    static void RefreshKeyHints();
 
     // Removes every action and axis mapping that uses the key.
     void UnbindKey(const FKey& Key);

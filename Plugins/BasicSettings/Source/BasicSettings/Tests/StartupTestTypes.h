@@ -57,6 +57,12 @@ public:
     void OnQuickSave_Implementation() override { ++QuickSaves; }
     void OnQuickLoad_Implementation() override { ++QuickLoads; }
     void OnGamepadChanged_Implementation() override { ++GamepadChanges; }
+    TArray<bool> MainMenuEvents;
+    void OnMainMenu_Implementation(bool InMainMenu) override
+    {
+        MainMenuEvents.Add(InMainMenu);
+        Super::OnMainMenu_Implementation(InMainMenu);
+    }
 };
 
 // A key-capture widget that can be cancelled.
