@@ -40,7 +40,7 @@ template <typename T> T* WidgetOfSize(AInputController* Controller, FVector2D Si
 }
 
 // A controller looking down on a grid of anchors with a world widget each, and a canvas of
-// boxes with a hint arrow each, laid out by two interface frames.
+// boxes with a hint arrow each (in the viewport), laid out by three interface frames.
 struct FUpkeepSetup
 {
     UGameInstance* GameInstance = nullptr;
@@ -62,12 +62,17 @@ struct FUpkeepSetup
         Camera = SpawnAnchor(World, FVector(0.f, 0.f, 960.f), FRotator(-90.f, 0.f, 0.f));
         Controller->SetViewTarget(Camera);
 
+        // World widgets sit on a canvas, as in the game's map host widget.
+        UHostWidget* Map = ::CreateWidget<UHostWidget>(Controller);
+        UCanvasPanel* MapCanvas = Map->WidgetTree->ConstructWidget<UCanvasPanel>();
+        Map->WidgetTree->RootWidget = MapCanvas;
+        Map->AddToViewport();
+        Controller->KeepObjectsInMemory.Add(Map);
         for (int32 Index = 0; Index < NumWorldWidgets; ++Index)
         {
             UBaseWidget* Widget = WidgetOfSize<UBaseWidget>(Controller, FVector2D(40.f, 20.f));
             Widget->FadeScreenBounds = FMargin(20.f, 20.f, 20.f, 20.f);
-            Widget->AddToViewport();
-            Controller->KeepObjectsInMemory.Add(Widget);
+            MapCanvas->AddChildToCanvas(Widget)->SetAutoSize(true);
             const FVector Where(float(Index / 20) * 60.f - 450.f, float(Index % 20) * 90.f - 900.f, 0.f);
             Widget->SetupBaseWidget(Controller, SpawnAnchor(World, Where), FVector(0.f, 0.f, 0.f));
         }
