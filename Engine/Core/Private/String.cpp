@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
+
 char ToLowerAscii(char C)
 {
     return (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C;
@@ -349,24 +352,104 @@ FString FString::TrimQuotes(bool* bQuotesRemoved) const
     return bQuoted ? Mid(1, Len() - 2) : *this;
 }
 
+namespace
+{
+bool IsAscii(std::string_view Text)
+{
+    for (const char C : Text)
+    {
+        if (static_cast<unsigned char>(C) >= 0x80)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string MapAscii(std::string Text, char (*Map)(char))
+{
+    for (char& C : Text)
+    {
+        C = Map(C);
+    }
+    return Text;
+}
+
+using FUnicodeCaseMap = int32_t (*)(UChar*, int32_t, const UChar*, int32_t, const char*, UErrorCode*);
+
+// UTF-8 -> UTF-16 -> mapped -> UTF-8. False when the text is not valid UTF-8.
+bool MapUnicode(std::string_view Text, FUnicodeCaseMap Map, std::string& Out)
+{
+    UErrorCode Status = U_ZERO_ERROR;
+    int32_t Units = 0;
+    u_strFromUTF8(nullptr, 0, &Units, Text.data(), static_cast<int32_t>(Text.size()), &Status);
+    if (Status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(Status))
+    {
+        return false;
+    }
+    std::u16string Source(static_cast<size_t>(Units), u'\0');
+    Status = U_ZERO_ERROR;
+    u_strFromUTF8(Source.data(), Units, nullptr, Text.data(), static_cast<int32_t>(Text.size()), &Status);
+    if (U_FAILURE(Status))
+    {
+        return false;
+    }
+    // Full mappings can grow the text ("ß" -> "SS", "ŉ" -> "ʼN"): ask for the length first.
+    Status = U_ZERO_ERROR;
+    const int32_t MappedUnits = Map(nullptr, 0, Source.data(), Units, "", &Status);
+    if (Status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(Status))
+    {
+        return false;
+    }
+    std::u16string Mapped(static_cast<size_t>(MappedUnits), u'\0');
+    Status = U_ZERO_ERROR;
+    Map(Mapped.data(), MappedUnits, Source.data(), Units, "", &Status);
+    if (U_FAILURE(Status))
+    {
+        return false;
+    }
+    int32_t Bytes = 0;
+    Status = U_ZERO_ERROR;
+    u_strToUTF8(nullptr, 0, &Bytes, Mapped.data(), MappedUnits, &Status);
+    if (Status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(Status))
+    {
+        return false;
+    }
+    Out.assign(static_cast<size_t>(Bytes), '\0');
+    Status = U_ZERO_ERROR;
+    u_strToUTF8(Out.data(), Bytes, nullptr, Mapped.data(), MappedUnits, &Status);
+    return U_SUCCESS(Status);
+}
+
+std::string MapCase(const std::string& Text, FUnicodeCaseMap Map, char (*AsciiMap)(char))
+{
+    std::string Out;
+    if (IsAscii(Text) || !MapUnicode(Text, Map, Out))
+    {
+        return MapAscii(Text, AsciiMap);
+    }
+    return Out;
+}
+} // namespace
+
 FString FString::ToUpper() const
 {
-    std::string Out(Data);
-    for (char& C : Out)
-    {
-        C = ToUpperAscii(C);
-    }
-    return FString(std::move(Out));
+    return FString(MapCase(Data, u_strToUpper, ::ToUpperAscii));
 }
 
 FString FString::ToLower() const
 {
-    std::string Out(Data);
-    for (char& C : Out)
-    {
-        C = ToLowerAscii(C);
-    }
-    return FString(std::move(Out));
+    return FString(MapCase(Data, u_strToLower, ::ToLowerAscii));
+}
+
+FString FString::ToUpperAscii() const
+{
+    return FString(MapAscii(Data, ::ToUpperAscii));
+}
+
+FString FString::ToLowerAscii() const
+{
+    return FString(MapAscii(Data, ::ToLowerAscii));
 }
 
 FString FString::Reverse() const

@@ -83,7 +83,7 @@ bool ParseModifierArguments(const FString& Text, int32& At, bool bKeyed, FToken&
                 return false;
             }
             ++At;
-            Key = Key.TrimStartAndEnd().ToLower();
+            Key = Key.TrimStartAndEnd().ToLowerAscii();
         }
         FString Value;
         if (!ParseFormValue(Text, At, Value) || At >= Text.Len())

@@ -50,7 +50,7 @@ class FHttpRequest : public std::enable_shared_from_this<FHttpRequest>
 public:
     void SetURL(const FString& InURL) { URL = InURL; }
     // "GET" (the default), "POST", "PUT", "DELETE", "PATCH" or "HEAD".
-    void SetVerb(const FString& InVerb) { Verb = InVerb.ToUpper(); }
+    void SetVerb(const FString& InVerb) { Verb = InVerb.ToUpperAscii(); }
     // A name or value holding a line break or another control character is refused (and logged).
     bool SetHeader(const FString& Name, const FString& Value);
     void SetContent(const TArray<uint8>& InContent) { Content = InContent; }

@@ -117,8 +117,13 @@ public:
     FString TrimStartAndEnd() const;
     void TrimStartAndEndInline() { *this = TrimStartAndEnd(); }
     FString TrimQuotes(bool* bQuotesRemoved = nullptr) const;
+    // Unicode case mapping of every script, as the root locale does it ("straße" -> "STRASSE").
+    // Text that is not valid UTF-8 is mapped in its ASCII letters only, its other bytes kept.
     FString ToUpper() const;
     FString ToLower() const;
+    // ASCII letters only: for protocol words and keys that must not change with the text's script.
+    FString ToUpperAscii() const;
+    FString ToLowerAscii() const;
     FString Reverse() const;
 
     bool IsNumeric() const;
