@@ -3,10 +3,13 @@
 #include "HAL/FileManager.h"
 #include "Misc/Paths.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -177,25 +180,72 @@ bool IsAllAscii(const FString& Text)
 
 bool FFileHelper::LoadFileToArray(TArray<uint8>& Result, const FString& Filename)
 {
-    FILE* File = std::fopen(*Filename, "rb");
-    if (!File)
+    return LoadRegularFileToArray(Result, Filename, MaxWholeFileBytes);
+}
+
+bool FFileHelper::LoadRegularFileToArray(TArray<uint8>& Result, const FString& Filename, int64 MaxBytes, FString* OutError)
+{
+    auto Refuse = [OutError](const FString& Reason)
     {
+        if (OutError)
+        {
+            *OutError = Reason;
+        }
         return false;
-    }
-    TArray<uint8> Bytes;
-    uint8 Buffer[65536];
-    size_t Read = 0;
-    while ((Read = std::fread(Buffer, 1, sizeof(Buffer), File)) > 0)
+    };
+    MaxBytes = std::min(MaxBytes, MaxWholeFileBytes);
+    // Non-blocking, so that opening a FIFO with no writer returns at once; regular files ignore it.
+    const int Descriptor = ::open(*Filename, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (Descriptor < 0)
     {
-        Bytes.GetStdVector().insert(Bytes.GetStdVector().end(), Buffer, Buffer + Read);
+        return Refuse(FString::Printf("it cannot be opened (%s)", std::strerror(errno)));
     }
-    const bool bFailed = std::ferror(File) != 0;
-    std::fclose(File);
-    if (bFailed)
+    struct stat Status = {};
+    if (::fstat(Descriptor, &Status) != 0 || !S_ISREG(Status.st_mode))
     {
-        return false;
+        ::close(Descriptor);
+        return Refuse("it is not a regular file");
     }
-    Result = std::move(Bytes);
+    if (Status.st_size > MaxBytes)
+    {
+        ::close(Descriptor);
+        return Refuse(FString::Printf("it is larger than %lld bytes", static_cast<long long>(MaxBytes)));
+    }
+    // The file may grow while it is read: one byte past the bound shows that.
+    TArray<uint8> Read;
+    std::vector<uint8>& Bytes = Read.GetStdVector();
+    Bytes.resize(static_cast<size_t>(Status.st_size) + 1);
+    size_t Filled = 0;
+    while (true)
+    {
+        if (Filled == Bytes.size())
+        {
+            if (static_cast<int64>(Filled) > MaxBytes)
+            {
+                ::close(Descriptor);
+                return Refuse(FString::Printf("it is larger than %lld bytes", static_cast<long long>(MaxBytes)));
+            }
+            Bytes.resize(std::min<size_t>(Bytes.size() * 2, static_cast<size_t>(MaxBytes) + 1));
+        }
+        const ssize_t Count = ::read(Descriptor, Bytes.data() + Filled, Bytes.size() - Filled);
+        if (Count < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (Count < 0)
+        {
+            ::close(Descriptor);
+            return Refuse(FString::Printf("it cannot be read (%s)", std::strerror(errno)));
+        }
+        if (Count == 0)
+        {
+            break;
+        }
+        Filled += static_cast<size_t>(Count);
+    }
+    ::close(Descriptor);
+    Bytes.resize(Filled);
+    Result = std::move(Read);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace
 {
@@ -165,6 +166,49 @@ TEST(FileHelper, AtomicWriteReplacesWholeAndLeavesNoTemporary)
     // A target whose directory cannot be made fails cleanly.
     ASSERT_TRUE(FFileHelper::SaveStringToFile("x", Dir + "/blocker"));
     EXPECT_FALSE(FFileHelper::SaveStringToFile("x", Dir + "/blocker/slot.sav", FFileHelper::EEncodingOptions::AutoDetect, EFileWrite::Atomic));
+}
+
+TEST(FileHelper, WholeFileReadsTakeOnlyRegularFilesWithinTheirBound)
+{
+    const FString Dir = MakeCoreTestDir("Bounded");
+    ASSERT_TRUE(FFileHelper::SaveArrayToFile(Bytes({1, 2, 3, 4}), Dir + "/four.bin"));
+    ASSERT_TRUE(FFileHelper::SaveArrayToFile(Bytes({}), Dir + "/empty.bin"));
+    // Nobody writes to the FIFO: a blocking open or read would hang the test.
+    ASSERT_EQ(::mkfifo(*(Dir + "/pipe.sav"), 0644), 0);
+    ASSERT_TRUE(IFileManager::Get().MakeDirectory(Dir + "/folder.sav"));
+    struct FCase
+    {
+        FString Path;
+        int64 MaxBytes;
+        const char* Refusal; // null: read whole
+    };
+    const FCase Cases[] = {
+        {Dir + "/four.bin", 4, nullptr},
+        {Dir + "/empty.bin", 0, nullptr},
+        {Dir + "/four.bin", 3, "it is larger than 3 bytes"},
+        {Dir + "/pipe.sav", 100, "it is not a regular file"},
+        {Dir + "/folder.sav", 100, "it is not a regular file"},
+        {"/dev/zero", 100, "it is not a regular file"},
+        {Dir + "/missing.bin", 100, "it cannot be opened (No such file or directory)"},
+    };
+    for (const FCase& Case : Cases)
+    {
+        TArray<uint8> Read = Bytes({9});
+        FString Error;
+        const bool bRead = FFileHelper::LoadRegularFileToArray(Read, Case.Path, Case.MaxBytes, &Error);
+        EXPECT_EQ(bRead, Case.Refusal == nullptr) << *Case.Path;
+        EXPECT_EQ(Error, FString(Case.Refusal ? Case.Refusal : "")) << *Case.Path;
+        if (!bRead)
+        {
+            EXPECT_EQ(Read, Bytes({9})) << "a refusal leaves the array as it was: " << *Case.Path;
+        }
+    }
+    TArray<uint8> Read;
+    ASSERT_TRUE(FFileHelper::LoadRegularFileToArray(Read, Dir + "/four.bin", 4));
+    EXPECT_EQ(Read, Bytes({1, 2, 3, 4}));
+    FString Text;
+    EXPECT_FALSE(FFileHelper::LoadFileToString(Text, Dir + "/pipe.sav")) << "the plain reads refuse a FIFO too";
+    EXPECT_FALSE(FFileHelper::LoadFileToArray(Read, "/dev/zero"));
 }
 
 TEST(FileManager, ListsCopiesMovesAndDeletes)

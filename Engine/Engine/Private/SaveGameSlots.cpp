@@ -182,16 +182,34 @@ bool FSaveGameSystem::DeleteGameInSlot(const FString& SlotName, int32 UserIndex)
     return !File.IsEmpty() && IFileManager::Get().Delete(File, true);
 }
 
-bool FSaveGameSystem::LoadDataFromSlot(TArray<uint8>& OutData, const FString& SlotName, int32 UserIndex)
+bool FSaveGameSystem::ReadSlotFile(TArray<uint8>& OutData, const FString& SlotName, FString& OutReason)
 {
-    FString Reason;
-    if (!IsValidSlotName(SlotName, &Reason))
+    if (!IsValidSlotName(SlotName, &OutReason))
     {
-        UE_LOG(LogSaveGame, Warning, "Refused to read save slot \"%s\": %s.", *Printable(SlotName), *Reason);
+        UE_LOG(LogSaveGame, Warning, "Refused to read save slot \"%s\": %s.", *Printable(SlotName), *OutReason);
+        OutReason = "the slot name is not valid";
         return false;
     }
     const FString File = FindSlotFile(SlotName);
-    return !File.IsEmpty() && FFileHelper::LoadFileToArray(OutData, File);
+    if (File.IsEmpty())
+    {
+        OutReason = "there is no such slot";
+        return false;
+    }
+    FString Why;
+    if (!FFileHelper::LoadRegularFileToArray(OutData, File, MaxSlotFileBytes, &Why))
+    {
+        OutReason = FString("the slot file is not read: ") + Why;
+        UE_LOG(LogSaveGame, Warning, "Save slot \"%s\" (%s) refused: %s.", *SlotName, *File, *OutReason);
+        return false;
+    }
+    return true;
+}
+
+bool FSaveGameSystem::LoadDataFromSlot(TArray<uint8>& OutData, const FString& SlotName, int32 UserIndex)
+{
+    FString Reason;
+    return ReadSlotFile(OutData, SlotName, Reason);
 }
 
 bool FSaveGameSystem::SaveDataToSlot(const TArray<uint8>& Data, const FString& SlotName, int32 UserIndex)

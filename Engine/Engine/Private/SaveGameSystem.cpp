@@ -111,12 +111,12 @@ bool FSaveGameSystem::SaveGameToSlot(USaveGame* SaveGameObject, const FString& S
 USaveGame* FSaveGameSystem::LoadGameFromSlot(const FString& SlotName, int32 UserIndex, FString* OutError)
 {
     TArray<uint8> Data;
-    if (!LoadDataFromSlot(Data, SlotName, UserIndex))
+    FString Reason;
+    if (!ReadSlotFile(Data, SlotName, Reason))
     {
-        Fail(OutError, IsValidSlotName(SlotName) ? FString("there is no such slot") : FString("the slot name is not valid"));
+        Fail(OutError, Reason);
         return nullptr;
     }
-    FString Reason;
     USaveGame* SaveGame = LoadGameFromMemory(Data, &Reason);
     if (!SaveGame)
     {

@@ -20,10 +20,14 @@ DECLARE_LOG_CATEGORY_EXTERN(LogSaveGame, Log, All)
 // Writes are atomic (temporary file, flush, rename), so a failed or interrupted write leaves
 // the slot as it was. A file that does not read back whole (truncated, corrupted, of another
 // format, of a newer version, naming a class that is not a save-game class) is refused with
-// a message naming the slot and what is wrong; it never ends the program.
+// a message naming the slot and what is wrong; it never ends the program. Slot files are read
+// only when they are regular files of at most MaxSlotFileBytes: a FIFO, device or folder named
+// like a slot is refused at once instead of blocking or filling memory.
 class FSaveGameSystem
 {
 public:
+    static constexpr int64 MaxSlotFileBytes = 256ll * 1024 * 1024;
+
     static FString GetSaveGameDir();
     static bool IsValidSlotName(const FString& SlotName, FString* OutReason = nullptr);
     // The existing file of the slot, or the path a new slot would get; empty for a bad name.
@@ -46,4 +50,6 @@ public:
 
 private:
     static FString FindSlotFile(const FString& SlotName);
+    // The slot's bytes; false with the reason (logged) when the slot cannot be read.
+    static bool ReadSlotFile(TArray<uint8>& OutData, const FString& SlotName, FString& OutReason);
 };

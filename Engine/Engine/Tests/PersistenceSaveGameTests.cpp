@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -260,6 +262,42 @@ TEST_F(PersistenceSaveGame, AnInterruptedSaveLeavesTheLastWholeSave)
     UPersistenceTestSave* Loaded = Cast<UPersistenceTestSave>(FSaveGameSystem::LoadGameFromSlot("Autosave", 0));
     ASSERT_NE(Loaded, nullptr);
     EXPECT_EQ(Loaded->Names.Num(), 3);
+}
+
+// Entries of the save folder that are not plain, bounded files: read at once, never waited on.
+TEST_F(PersistenceSaveGame, SlotFilesThatAreNotBoundedRegularFilesAreRefusedAtOnce)
+{
+    const FString Dir = FSaveGameSystem::GetSaveGameDir();
+    ASSERT_TRUE(IFileManager::Get().MakeDirectory(Dir + "X.sav"));
+    ASSERT_EQ(::mkfifo(*(Dir + "x2.sav"), 0644), 0) << "a FIFO nobody writes to";
+    ASSERT_TRUE(FFileHelper::SaveArrayToFile(Bytes("big"), Dir + "Huge.sav"));
+    std::filesystem::resize_file(std::string(*(Dir + "Huge.sav")), static_cast<uintmax_t>(FSaveGameSystem::MaxSlotFileBytes) + 1);
+
+    const struct
+    {
+        const char* Slot;
+        const char* Message;
+    } Cases[] = {
+        {"X", "there is no such slot"},
+        {"X2", "the slot file is not read: it is not a regular file"},
+        {"huge", "the slot file is not read: it is larger than 268435456 bytes"},
+    };
+    for (const auto& Case : Cases)
+    {
+        FString Error;
+        EXPECT_EQ(FSaveGameSystem::LoadGameFromSlot(Case.Slot, 0, &Error), nullptr) << Case.Slot;
+        EXPECT_EQ(Error, FString(Case.Message)) << Case.Slot;
+        TArray<uint8> Data;
+        EXPECT_FALSE(FSaveGameSystem::LoadDataFromSlot(Data, Case.Slot, 0)) << Case.Slot;
+    }
+
+    // Writing over the folder fails and leaves it, with nothing beside it.
+    FString Error;
+    EXPECT_FALSE(FSaveGameSystem::SaveGameToSlot(MakeFilledSave(), "X", 0, &Error));
+    EXPECT_TRUE(IFileManager::Get().DirectoryExists(Dir + "X.sav"));
+    TArray<FString> Entries;
+    IFileManager::Get().FindFiles(Entries, Dir, "");
+    EXPECT_EQ(Entries, TArray<FString>({"Huge.sav", "x2.sav"}));
 }
 
 // The game reaches the slot store through the gameplay statics: make, write, copy, read, delete.

@@ -26,7 +26,15 @@ struct FFileHelper
         ForceUTF8WithoutBOM,
     };
 
+    // The largest file a whole-file read takes: an array counts its bytes in 32 bits.
+    static constexpr int64 MaxWholeFileBytes = 0x7fffffff;
+
+    // Whole-file reads take regular files only: a FIFO or a device could block the reader or
+    // never end. Every read is bounded by MaxWholeFileBytes.
     static bool LoadFileToArray(TArray<uint8>& Result, const FString& Filename);
+    // The same with a smaller bound; a refusal says why in OutError (not a regular file, larger
+    // than MaxBytes, cannot be opened or read). Result is left as it was on failure.
+    static bool LoadRegularFileToArray(TArray<uint8>& Result, const FString& Filename, int64 MaxBytes, FString* OutError = nullptr);
     // Detects a UTF-8, UTF-16 LE or UTF-16 BE byte-order mark and gives UTF-8 text (the mark
     // removed); without a mark the bytes are taken as UTF-8. Bad UTF-16 becomes U+FFFD.
     static bool LoadFileToString(FString& Result, const FString& Filename);
