@@ -96,6 +96,8 @@ void UnregisterFieldName(UField* Field);
 UField* FindFieldByShortName(const UClass* FieldClass, FName ShortName);
 UPackage* FindOrCreateScriptPackage(const char* Module);
 void NotifyDestroyed(UObject* Object);
+// Keeps the count of objects per name for ObjectIdNames; the (outer, name) hash calls it.
+void CountObjectName(FName Name, int32 Delta);
 // Constructs an object in fresh zeroed memory without applying class defaults.
 UObject* ConstructIntrinsic(size_t Size, size_t Alignment, FClassConstructor Constructor, UClass* Class, UObject* Outer, FName Name, EObjectFlags Flags);
 // Bumped whenever a type gains a property, so cached property lists are rebuilt.

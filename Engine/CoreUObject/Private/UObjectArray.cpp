@@ -42,7 +42,12 @@ void FUObjectArray::Compact()
 
 void FUObjectArray::HashAdd(UObject* Object)
 {
-    NameHash[FKey{Object->GetOuter(), Object->GetFName()}] = Object;
+    const auto [It, bInserted] = NameHash.try_emplace(FKey{Object->GetOuter(), Object->GetFName()}, Object);
+    if (bInserted)
+    {
+        TessaronObjects::CountObjectName(Object->GetFName(), 1);
+    }
+    It->second = Object;
 }
 
 void FUObjectArray::HashRemove(UObject* Object)
@@ -51,6 +56,7 @@ void FUObjectArray::HashRemove(UObject* Object)
     if (It != NameHash.end() && It->second == Object)
     {
         NameHash.erase(It);
+        TessaronObjects::CountObjectName(Object->GetFName(), -1);
     }
 }
 
