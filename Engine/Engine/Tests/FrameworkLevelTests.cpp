@@ -1,7 +1,10 @@
+#include "DirectionalLight.h"
 #include "FrameworkTestEngine.h"
 #include "GameplayStatics.h"
 #include "LevelLoader.h"
 #include "PlayerStart.h"
+#include "PostProcessVolume.h"
+#include "SkyLight.h"
 #include "UObject/GarbageCollection.h"
 
 TEST(FrameworkLevelFile, RefusesMalformedLevelsNamingTheEntry)
@@ -172,4 +175,30 @@ TEST_F(FrameworkLevelTest, RefusedLevelKeepsTheRunningWorld)
     EXPECT_FALSE(Loop.Tick(1.f / 60.f, Error));
     EXPECT_TRUE(Error.Contains("BadClass.json")) << *Error;
     EXPECT_EQ(World(), Running);
+}
+
+TEST_F(FrameworkLevelTest, LightsAndPostProcessVolumesComeFromTheLevelWithTheirSettings)
+{
+    StartEngine("Lights");
+    const auto* Sun = Cast<ADirectionalLight>(UGameplayStatics::GetActorOfClass(World(), ADirectionalLight::StaticClass()));
+    ASSERT_NE(Sun, nullptr);
+    EXPECT_EQ(Sun->GetName(), FString("Sun"));
+    EXPECT_FLOAT_EQ(Sun->Intensity, 3.5f);
+    EXPECT_FLOAT_EQ(Sun->LightColor.B, 0.8f);
+    EXPECT_NEAR(Sun->GetActorRotation().Pitch, -45.f, 1e-3f);
+
+    const auto* Sky = Cast<ASkyLight>(UGameplayStatics::GetActorOfClass(World(), ASkyLight::StaticClass()));
+    ASSERT_NE(Sky, nullptr);
+    EXPECT_FLOAT_EQ(Sky->Intensity, 0.25f);
+    EXPECT_EQ(Sky->LightColor, FLinearColor::White);
+
+    // The first volume of the level; an unset field keeps its default.
+    const auto* Grade = Cast<APostProcessVolume>(UGameplayStatics::GetActorOfClass(World(), APostProcessVolume::StaticClass()));
+    ASSERT_NE(Grade, nullptr);
+    EXPECT_EQ(Grade->GetName(), FString("Grade"));
+    EXPECT_TRUE(Grade->bUnbound);
+    EXPECT_FALSE(Grade->bEnabled);
+    EXPECT_FLOAT_EQ(Grade->Priority, 2.f);
+    EXPECT_FLOAT_EQ(Grade->BlendWeight, 0.5f);
+    EXPECT_FLOAT_EQ(Grade->BlendRadius, 100.f);
 }
