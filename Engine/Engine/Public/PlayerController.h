@@ -4,6 +4,7 @@
 #include "Controller.h"
 #include "CoreMinimal.h"
 #include "InputCoreTypes.h"
+#include "InputModes.h"
 #include "Math/Vector2D.h"
 #include "MouseCursor.h"
 #include "PlayerController.generated.h"
@@ -44,6 +45,13 @@ public:
     // PlayerTick runs while the game is paused too. Player controllers always tick while paused.
     UPROPERTY()
     bool bShouldPerformFullTickWhenPaused = false;
+
+    void SetShowMouseCursor(bool bShow) { bShowMouseCursor = bShow; }
+    bool ShouldShowMouseCursor() const { return bShowMouseCursor; }
+
+    // Who gets the player's input; game only until the first SetInputMode.
+    void SetInputMode(const FInputModeDataBase& InData) { InputMode = InData; }
+    const FInputModeDataBase& GetInputMode() const { return InputMode; }
 
     EMouseCursor::Type DefaultMouseCursor = EMouseCursor::Default;
     EMouseCursor::Type CurrentMouseCursor = EMouseCursor::Default;
@@ -124,6 +132,7 @@ private:
 
     FViewTargetTransitionParams BlendParams;
     float BlendTimeToGo = 0.f;
+    FInputModeDataBase InputMode = FInputModeGameOnly();
 
     TArray<TWeakObjectPtr<UInputComponent>> PushedInputComponents;
 

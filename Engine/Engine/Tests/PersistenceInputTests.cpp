@@ -3,6 +3,7 @@
 #include "ObjectConfig.h"
 #include "PersistenceTestPaths.h"
 #include "PersistenceTestTypes.h"
+#include "PlayerController.h"
 #include "PlayerInput.h"
 
 #include "Misc/FileHelper.h"
@@ -281,4 +282,40 @@ TEST_F(PersistenceInput, KeysAsTextInsideMappings)
     EXPECT_STREQ(*Text, "Gamepad_DPad_Up");
     EXPECT_EQ(Property->ImportText("(", &Key, PPF_None, &Error), nullptr);
     EXPECT_EQ(Key, EKeys::Gamepad_DPad_Up) << "a failed import keeps the value";
+}
+
+TEST_F(PersistenceInput, ThePlayerControllerKeepsItsInputMode)
+{
+    APlayerController* Controller = NewObject<APlayerController>();
+    EXPECT_EQ(Controller->GetInputMode().Kind, EInputModeKind::GameOnly) << "before any change";
+    EXPECT_FALSE(Controller->ShouldShowMouseCursor());
+    Controller->SetShowMouseCursor(true);
+    EXPECT_TRUE(Controller->ShouldShowMouseCursor());
+
+    UObject* Widget = NewObject<UPersistenceTestListener>();
+    const struct
+    {
+        FInputModeDataBase Mode;
+        EInputModeKind Kind;
+        UObject* Focus;
+        EMouseLockMode Lock;
+        bool bHideDuringCapture;
+    } Cases[] = {
+        {FInputModeGameAndUI().SetWidgetToFocus(Widget).SetLockMouseToViewportBehavior(EMouseLockMode::LockInFullscreen).SetHideCursorDuringCapture(false),
+         EInputModeKind::GameAndUI, Widget, EMouseLockMode::LockInFullscreen, false},
+        {FInputModeUIOnly().SetWidgetToFocus(Widget).SetLockMouseToViewportBehavior(EMouseLockMode::LockAlways), EInputModeKind::UIOnly, Widget,
+         EMouseLockMode::LockAlways, true},
+        {FInputModeGameOnly(), EInputModeKind::GameOnly, nullptr, EMouseLockMode::DoNotLock, true},
+        {FInputModeGameAndUI(), EInputModeKind::GameAndUI, nullptr, EMouseLockMode::DoNotLock, true},
+    };
+    for (const auto& Case : Cases)
+    {
+        Controller->SetInputMode(Case.Mode);
+        const FInputModeDataBase& Mode = Controller->GetInputMode();
+        EXPECT_EQ(Mode.Kind, Case.Kind);
+        EXPECT_EQ(Mode.WidgetToFocus.Get(), Case.Focus);
+        EXPECT_EQ(Mode.MouseLockMode, Case.Lock);
+        EXPECT_EQ(Mode.bHideCursorDuringCapture, Case.bHideDuringCapture);
+    }
+    EXPECT_TRUE(Controller->ShouldShowMouseCursor()) << "the input mode leaves the cursor flag alone";
 }

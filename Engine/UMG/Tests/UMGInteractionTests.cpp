@@ -7,6 +7,7 @@
 #include "Components/RichTextBlock.h"
 #include "DataTable.h"
 #include "MoviePlayer.h"
+#include "PlayerController.h"
 #include "Slate/SBox.h"
 
 using namespace UMGTest;
@@ -168,6 +169,36 @@ TEST_F(UMGInteraction, TypingEditsTheFocusedTextBoxAndEnterCommits)
     Driver.Click(FVector2D(500, 300));
     EXPECT_EQ(ListenerLog().Last(), FString("Listener:Committed:Iro\xC3\xA9n:Other"));
     EXPECT_EQ(ListenerLog().Num(), 2);
+}
+
+TEST_F(UMGInteraction, InputModesFocusTheirWidgetAndGameOnlyGivesTheKeyboardBack)
+{
+    UTestProbeWidget* Host = Place<UTestProbeWidget>("Host", 0, 0);
+    Host->SetDesiredSizeInViewport(FVector2D(600, 400));
+    UEditableTextBox* Box = Host->WidgetTree->ConstructWidget<UEditableTextBox>(UEditableTextBox::StaticClass());
+    PutOnCanvas(Host, Box, FVector2D(10, 10), FVector2D(200, 30));
+    Driver.AdvanceFrames(1);
+    APlayerController* Controller = NewObject<APlayerController>();
+    // Typing shows where the keyboard went.
+    auto Typed = [&](const char* Text) {
+        Driver.TypeText(Text);
+        return Box->GetText().ToString();
+    };
+
+    UWidgetBlueprintLibrary::SetInputMode_GameAndUIEx(Controller, Box, EMouseLockMode::LockInFullscreen, false);
+    EXPECT_EQ(Typed("a"), FString("a"));
+    EXPECT_EQ(Controller->GetInputMode(),
+              FInputModeGameAndUI().SetWidgetToFocus(Box).SetLockMouseToViewportBehavior(EMouseLockMode::LockInFullscreen).SetHideCursorDuringCapture(false));
+
+    UWidgetBlueprintLibrary::SetInputMode_GameOnly(Controller);
+    EXPECT_EQ(Typed("b"), FString("a"));
+    EXPECT_EQ(Controller->GetInputMode(), FInputModeGameOnly());
+
+    UWidgetBlueprintLibrary::SetInputMode_UIOnlyEx(Controller, Box);
+    EXPECT_EQ(Typed("c"), FString("ac"));
+    EXPECT_EQ(Controller->GetInputMode().Kind, EInputModeKind::UIOnly);
+    UWidgetBlueprintLibrary::SetInputMode_GameOnly(nullptr);
+    EXPECT_EQ(Typed("d"), FString("acd")) << "nothing happens without a controller";
 }
 
 TEST_F(UMGInteraction, RichTextBlocksMakeOneDecoratorPerClass)

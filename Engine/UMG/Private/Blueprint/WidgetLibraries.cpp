@@ -92,6 +92,44 @@ void UWidgetBlueprintLibrary::SetFocusToGameViewport()
     }
 }
 
+void UWidgetBlueprintLibrary::SetInputMode_GameOnly(APlayerController* PlayerController)
+{
+    if (IsValid(PlayerController))
+    {
+        PlayerController->SetInputMode(FInputModeGameOnly());
+        SetFocusToGameViewport();
+    }
+}
+
+void UWidgetBlueprintLibrary::SetInputMode_UIOnlyEx(APlayerController* PlayerController, UWidget* InWidgetToFocus,
+                                                    EMouseLockMode InMouseLockMode)
+{
+    if (IsValid(PlayerController))
+    {
+        PlayerController->SetInputMode(FInputModeUIOnly().SetWidgetToFocus(InWidgetToFocus).SetLockMouseToViewportBehavior(InMouseLockMode));
+        if (IsValid(InWidgetToFocus))
+        {
+            InWidgetToFocus->SetKeyboardFocus();
+        }
+    }
+}
+
+void UWidgetBlueprintLibrary::SetInputMode_GameAndUIEx(APlayerController* PlayerController, UWidget* InWidgetToFocus,
+                                                       EMouseLockMode InMouseLockMode, bool bHideCursorDuringCapture)
+{
+    if (IsValid(PlayerController))
+    {
+        PlayerController->SetInputMode(FInputModeGameAndUI()
+                                           .SetWidgetToFocus(InWidgetToFocus)
+                                           .SetLockMouseToViewportBehavior(InMouseLockMode)
+                                           .SetHideCursorDuringCapture(bHideCursorDuringCapture));
+        if (IsValid(InWidgetToFocus))
+        {
+            InWidgetToFocus->SetKeyboardFocus();
+        }
+    }
+}
+
 bool UWidgetBlueprintLibrary::IsDragDropping()
 {
     return FSlateApplication::IsInitialized() && FSlateApplication::Get().IsDragDropping();

@@ -2,6 +2,7 @@
 
 #include "CoreMinimal.h"
 #include "InputCoreTypes.h"
+#include "InputModes.h"
 #include "Slate/InputEvents.h"
 #include "Slate/Reply.h"
 #include "UObject/Object.h"
@@ -43,6 +44,15 @@ public:
 
     // Gives the keyboard back to the game (no widget keeps the focus).
     static void SetFocusToGameViewport();
+
+    // Set the controller's input mode; a widget to focus gets the keyboard, game only gives it
+    // back to the game. Nothing happens without a controller.
+    static void SetInputMode_GameOnly(APlayerController* PlayerController);
+    static void SetInputMode_UIOnlyEx(APlayerController* PlayerController, UWidget* InWidgetToFocus = nullptr,
+                                      EMouseLockMode InMouseLockMode = EMouseLockMode::DoNotLock);
+    static void SetInputMode_GameAndUIEx(APlayerController* PlayerController, UWidget* InWidgetToFocus = nullptr,
+                                         EMouseLockMode InMouseLockMode = EMouseLockMode::DoNotLock,
+                                         bool bHideCursorDuringCapture = true);
     static bool IsDragDropping();
     static UDragDropOperation* GetDragDroppingContent();
     static void CancelDragDrop();
