@@ -7,8 +7,14 @@
 
 #include <cmath>
 
+namespace
+{
+bool GRunningEditionIsDemo = TESSARON_DEMO != 0;
+}
+
 UBasicSettings_GameInstance::UBasicSettings_GameInstance()
 {
+    IsDemo = TESSARON_DEMO != 0;
     const TPair<const char*, void (UBasicSettings_GameInstance::*)(IConsoleVariable*)> Volumes[] = {
         {"Tessaron.MainVolume", &UBasicSettings_GameInstance::OnMainVolumeChanged},
         {"Tessaron.MusicVolume", &UBasicSettings_GameInstance::OnMusicVolumeChanged},
@@ -33,6 +39,17 @@ UBasicSettings_GameInstance::~UBasicSettings_GameInstance()
             Variable->RemoveOnChangedCallback(Handle);
         }
     }
+}
+
+void UBasicSettings_GameInstance::Init()
+{
+    GRunningEditionIsDemo = IsDemo;
+    Super::Init();
+}
+
+bool UBasicSettings_GameInstance::GetRunningEditionIsDemo()
+{
+    return GRunningEditionIsDemo;
 }
 
 void UBasicSettings_GameInstance::OnMainVolumeChanged(IConsoleVariable* Variable)

@@ -24,6 +24,15 @@ public:
     UBasicSettings_GameInstance();
     ~UBasicSettings_GameInstance() override;
 
+    // The edition of this build: true for a demo build (the TESSARON_DEMO build option).
+    UPROPERTY(VisibleAnywhere, BlueprintReadOnly)
+    bool IsDemo = false;
+
+    // Publishes IsDemo as the running edition, then starts the mod registry.
+    void Init() override;
+    // The edition saves are written with and compared against; the last Init published it.
+    static bool GetRunningEditionIsDemo();
+
     UPROPERTY()
     USoundMix* BaseSoundMix = nullptr;
 
