@@ -1,0 +1,5 @@
+#include "SEDC_LogWindow.h"
+
+void SEDC_LogWindow::ShutdownLogCapture()
+{
+}

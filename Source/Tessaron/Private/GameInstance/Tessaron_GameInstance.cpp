@@ -1,0 +1,61 @@
+#include "GameInstance/Tessaron_GameInstance.h"
+
+#include "Characters/SkillSettings.h"
+#include "Characters/TradeMeter.h"
+#include "GameInstance/Tessaron_SaveGame.h"
+#include "Locations/PopulationGrowth.h"
+#include "Strategy/DaySettings.h"
+
+namespace
+{
+bool GDisableTutorials = false;
+
+void ClearSingletons()
+{
+    UDaySettings::ClearInstance();
+    UTradeMeter::ClearInstance();
+    UPopulationGrowth::ClearCachedPopulationGrowth();
+    USkillSettings::ClearCachedSkillSettings();
+}
+} // namespace
+
+void UTessaron_GameInstance::Init()
+{
+    Super::Init();
+    RefreshSettingsCaches();
+}
+
+void UTessaron_GameInstance::Shutdown()
+{
+    Super::Shutdown();
+    ClearSettingsCaches();
+}
+
+void UTessaron_GameInstance::RefreshSettingsCaches()
+{
+    ClearSingletons();
+    DaySettingsCache = UDaySettings::GetInstance(this);
+    TradeMeterCache = UTradeMeter::GetInstance(this);
+    PopulationGrowthCache = UPopulationGrowth::CreateCachedPopulationGrowth(this);
+    SkillSettingsCache = USkillSettings::CreateCachedSkillSettings(this);
+}
+
+void UTessaron_GameInstance::ClearSettingsCaches()
+{
+    ClearSingletons();
+    DaySettingsCache = nullptr;
+    TradeMeterCache = nullptr;
+    PopulationGrowthCache = nullptr;
+    SkillSettingsCache = nullptr;
+}
+
+bool UTessaron_GameInstance::GetDisableTutorials()
+{
+    return GDisableTutorials;
+}
+
+void UTessaron_GameInstance::SetDisableTutorials(bool Disable)
+{
+    GDisableTutorials = Disable;
+    DisableTutorialsSaved = Disable;
+}

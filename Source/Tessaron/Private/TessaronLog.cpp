@@ -1,0 +1,3 @@
+#include "TessaronLog.h"
+
+DEFINE_LOG_CATEGORY(LogTessaron)

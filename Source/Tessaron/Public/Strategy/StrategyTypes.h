@@ -1,0 +1,21 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "StrategyTypes.generated.h"
+
+// A date: a signed count of days. Day 0 is day 1 of month 1 of year 0; UDaySettings splits a
+// date into year, month and day and composes one from them.
+USTRUCT(BlueprintType)
+struct FTessaronDate
+{
+    GENERATED_BODY()
+
+    UPROPERTY(EditAnywhere, BlueprintReadWrite, SaveGame)
+    int32 DateInDays = 0;
+
+    FTessaronDate() = default;
+    explicit FTessaronDate(int32 InDateInDays) : DateInDays(InDateInDays) {}
+
+    bool operator==(const FTessaronDate& Other) const { return DateInDays == Other.DateInDays; }
+    bool operator!=(const FTessaronDate& Other) const { return DateInDays != Other.DateInDays; }
+};

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "Logging/Log.h"
+
+DECLARE_LOG_CATEGORY_EXTERN(LogTessaron, Log, All)

@@ -1,0 +1,54 @@
+#include "TessaronLoadingScreen.h"
+
+#include "MoviePlayer.h"
+#include "STessaronLoadingScreen.h"
+
+namespace
+{
+constexpr float StartupScreenMinimumTime = 3.f;
+
+class FTessaronLoadingScreenModule : public ITessaronLoadingScreenModule
+{
+public:
+    void PlayLoadingScreen(bool PlayUntilStopped, float MinimumDisplayTime) override
+    {
+        FLoadingScreenAttributes Screen = NewScreen();
+        Screen.MinimumLoadingScreenDisplayTime = MinimumDisplayTime;
+        Screen.bAutoCompleteWhenLoadingCompletes = !PlayUntilStopped;
+        Screen.bWaitForManualStop = PlayUntilStopped;
+        Screen.bAllowEngineTick = PlayUntilStopped;
+        GetMoviePlayer()->SetupLoadingScreen(Screen);
+        // The controller's staged loads run while the screen shows, so it must be up now, not
+        // only at the next map load.
+        GetMoviePlayer()->PlayMovie();
+    }
+
+    void StopLoadingScreen() override { GetMoviePlayer()->StopMovie(); }
+
+    void SetupStartupScreen() override
+    {
+        FLoadingScreenAttributes Screen = NewScreen();
+        Screen.MinimumLoadingScreenDisplayTime = StartupScreenMinimumTime;
+        Screen.bAutoCompleteWhenLoadingCompletes = true;
+        Screen.bWaitForManualStop = false;
+        Screen.bAllowEngineTick = false;
+        GetMoviePlayer()->SetupLoadingScreen(Screen);
+    }
+
+private:
+    // Every screen gets a widget of its own.
+    static FLoadingScreenAttributes NewScreen()
+    {
+        FLoadingScreenAttributes Screen;
+        Screen.WidgetLoadingScreen = std::make_shared<STessaronLoadingScreen>();
+        Screen.bMoviesAreSkippable = true;
+        return Screen;
+    }
+};
+} // namespace
+
+ITessaronLoadingScreenModule& ITessaronLoadingScreenModule::Get()
+{
+    static FTessaronLoadingScreenModule Module;
+    return Module;
+}
