@@ -2,13 +2,13 @@
 
 bool UMainMenuWidget::OverrideBackButton()
 {
-    UUserWidget* Override = OverrideWidget.Get();
-    if (!IsValid(Override) || !Override->IsVisible())
+    UUserWidget* Widget = OverrideWidget.Get();
+    if (!IsValid(Widget) || !Widget->IsVisible())
     {
         return false;
     }
-    Override->RemoveFromParent();
-    OverrideWidget.Reset();
+    Widget->RemoveFromParent();
+    OverrideWidget = nullptr;
     return true;
 }
 

@@ -1,39 +1,32 @@
 #pragma once
 
-#include "Blueprint/UserWidget.h"
 #include "CoreMinimal.h"
+#include "SettingsWidget.h"
 #include "UObject/WeakObjectPtr.h"
 #include "MainMenuWidget.generated.h"
 
-class AInputController;
-class UBasicSettings_GameInstance;
-
-// The main menu. The controller makes it, places it in the screen host widget and tells it
-// when to close. It can hold one override widget that the next Back press closes first.
+// The main menu. The controller makes it and puts it in the screen host widget. One widget
+// opened from the menu may be its override widget: the next Back press closes that first.
 UCLASS()
-class UMainMenuWidget : public UUserWidget
+class UMainMenuWidget : public USettingsWidget
 {
     GENERATED_BODY()
 
 public:
-    UPROPERTY(BlueprintReadOnly)
-    TWeakObjectPtr<AInputController> InputController;
-
-    UPROPERTY(BlueprintReadOnly)
-    TWeakObjectPtr<UBasicSettings_GameInstance> GameInstance;
-
     TWeakObjectPtr<UUserWidget> OverrideWidget;
 
     UFUNCTION(BlueprintCallable)
     void SetOverrideBackButtonWidget(UUserWidget* InWidget) { OverrideWidget = InWidget; }
-    // True when the override widget was shown and has been closed (the Back press is used).
+    // True when the Back press was used: a live, visible override widget was closed. A
+    // collapsed or hidden one stays.
     UFUNCTION(BlueprintCallable)
     bool OverrideBackButton();
 
-    // Raised by the controller once the menu is set up.
+    // Raised by the controller once the menu is made.
     UFUNCTION(BlueprintNativeEvent)
     void OnSetup();
-    // The controller closes the menu; the native part removes it from its parent.
+    // Raised by the controller when the menu closes with the HUD shown; the native part takes
+    // the menu out of its parent.
     UFUNCTION(BlueprintNativeEvent)
     void OnClose();
 };
