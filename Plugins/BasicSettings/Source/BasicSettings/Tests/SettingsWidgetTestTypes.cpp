@@ -36,3 +36,9 @@ void USettingsTestPage::NativeOnInitialized()
     Background->AddChild(Options);
     WidgetTree->RootWidget = Background;
 }
+
+void UMainMenuTestMenu::NativeOnInitialized()
+{
+    Options = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), "Options");
+    WidgetTree->RootWidget = Options;
+}

@@ -59,14 +59,20 @@ public:
     void OnValuesChanged(int32 Index) { Changed.Add(Index); }
 };
 
+// A main menu whose options go into its column "Options".
 UCLASS()
 class UMainMenuTestMenu : public UMainMenuWidget
 {
     GENERATED_BODY()
 
 public:
+    UPROPERTY()
+    UVerticalBox* Options = nullptr;
+
     int32 Setups = 0;
     int32 Closes = 0;
+
+    void NativeOnInitialized() override;
 
     void OnSetup_Implementation() override { ++Setups; }
     void OnClose_Implementation() override
