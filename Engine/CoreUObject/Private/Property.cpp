@@ -5,7 +5,8 @@
 DEFINE_LOG_CATEGORY_STATIC(LogProperty, Log, All)
 
 FProperty::FProperty(const FPropertyParams& Params, const FValueOps& InOps)
-    : ArrayDim(Params.ArrayDim), ElementSize(InOps.Size), PropertyFlags(Params.Flags), Ops(InOps), Name(Params.Name), Offset(Params.Offset)
+    : ArrayDim(Params.ArrayDim), ElementSize(InOps.Size), PropertyFlags(Params.Flags), Ops(InOps), Name(Params.Name),
+      DeclaredName(Params.DeclaredName ? FString(Params.DeclaredName) : Params.Name.ToString()), Offset(Params.Offset)
 {
 }
 

@@ -55,6 +55,8 @@ struct FPropertyParams
     EPropertyFlags Flags = CPF_None;
     int32 Offset = 0;
     int32 ArrayDim = 1;
+    // The name as declared; null takes the spelling of Name.
+    const char* DeclaredName = nullptr;
 };
 
 // Receives each strong object reference of a value; setting it to null clears the reference.
@@ -84,6 +86,9 @@ public:
 
     FName GetFName() const { return Name; }
     FString GetName() const { return Name.ToString(); }
+    // Names ignore case and show the spelling of their first use anywhere in the run; this is
+    // the spelling of the declaration, so texts that name the property do not depend on that.
+    const FString& GetDeclaredName() const { return DeclaredName; }
     int32 GetOffset() const { return Offset; }
     int32 GetSize() const { return ElementSize * ArrayDim; }
     int32 GetMinAlignment() const { return Ops.Alignment; }
@@ -162,6 +167,7 @@ protected:
 
 private:
     FName Name;
+    FString DeclaredName;
     int32 Offset;
     UStruct* OwnerStruct = nullptr;
     FProperty* OwnerProperty = nullptr;

@@ -320,7 +320,7 @@ template <typename C, typename M> FProperty* AddProperty(UStruct* Owner, const c
     static_assert(std::rank_v<M> <= 1, "multi-dimensional arrays cannot be reflected");
     using FElement = std::remove_all_extents_t<M>;
     constexpr int32 Dim = std::rank_v<M> == 1 ? static_cast<int32>(std::extent_v<M>) : 1;
-    FProperty* Property = CreateProperty<FElement>(FPropertyParams{FName(Name), Flags, OffsetOf(Member), Dim});
+    FProperty* Property = CreateProperty<FElement>(FPropertyParams{FName(Name), Flags, OffsetOf(Member), Dim, Name});
     for (const auto& [Key, Value] : Meta)
     {
         Property->SetMetaData(Key, Value);

@@ -15,9 +15,18 @@
 #include <string_view>
 
 DECLARE_DYNAMIC_DELEGATE_OneParam(FFuzzOnDay, int32, Day);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FFuzzOnDays, int32, Day);
 
-// Fuzz targets have no reflection step, so these two types are registered by hand the way the
+// Fuzz targets have no reflection step, so these types are registered by hand the way the
 // generator would register them.
+struct FFuzzRow
+{
+    static UScriptStruct* StaticStruct();
+
+    TWeakObjectPtr<UObject> Who;
+    int32 Weight = 0;
+};
+
 struct FFuzzFields
 {
     static UScriptStruct* StaticStruct();
@@ -31,6 +40,8 @@ struct FFuzzFields
     int32 Slots[3] = {};
     TSoftObjectPtr<UObject> Place;
     FText Title;
+    TArray<FFuzzRow> Rows;
+    TMap<FName, TWeakObjectPtr<UObject>> Made;
 };
 
 class UFuzzTarget : public UObject
@@ -66,6 +77,10 @@ public:
     int32 Fixed[3] = {};
     UObject* FixedRefs[2] = {};
     FFuzzOnDay OnDay;
+    FFuzzOnDays OnDays;
+    TSet<UFuzzTarget*> RefSet;
+    TMap<FName, TArray<UFuzzTarget*>> Groups;
+    FSoftObjectPath Path;
 
     UWorld* GetWorld() const override { return GetTypedOuter<UWorld>(); }
 };
@@ -73,6 +88,12 @@ public:
 namespace
 {
 using namespace TessaronReflection;
+
+void BuildRow(UScriptStruct* Owner)
+{
+    AddProperty(Owner, "Who", &FFuzzRow::Who, CPF_SaveGame);
+    AddProperty(Owner, "Weight", &FFuzzRow::Weight, CPF_SaveGame);
+}
 
 void BuildFields(UScriptStruct* Owner)
 {
@@ -86,6 +107,8 @@ void BuildFields(UScriptStruct* Owner)
     AddProperty(Owner, "Slots", &T::Slots, CPF_SaveGame);
     AddProperty(Owner, "Place", &T::Place, CPF_SaveGame);
     AddProperty(Owner, "Title", &T::Title, CPF_None);
+    AddProperty(Owner, "Rows", &T::Rows, CPF_SaveGame);
+    AddProperty(Owner, "Made", &T::Made, CPF_SaveGame);
 }
 
 void BuildTarget(UClass* Owner)
@@ -117,6 +140,10 @@ void BuildTarget(UClass* Owner)
     AddProperty(Owner, "Fixed", &T::Fixed, CPF_SaveGame);
     AddProperty(Owner, "FixedRefs", &T::FixedRefs, CPF_SaveGame);
     AddProperty(Owner, "OnDay", &T::OnDay, CPF_SaveGame);
+    AddProperty(Owner, "OnDays", &T::OnDays, CPF_SaveGame);
+    AddProperty(Owner, "RefSet", &T::RefSet, CPF_SaveGame);
+    AddProperty(Owner, "Groups", &T::Groups, CPF_SaveGame);
+    AddProperty(Owner, "Path", &T::Path, CPF_SaveGame);
 }
 
 template <typename T> void Construct(void* Memory)
@@ -203,6 +230,12 @@ struct FFuzzState
 };
 } // namespace
 
+UScriptStruct* FFuzzRow::StaticStruct()
+{
+    static constinit TStructRegistrant<FFuzzRow> Registrant("FuzzSaveRecordImport", "FuzzRow", &BuildRow, nullptr, STRUCT_NoFlags);
+    return Registrant.Get();
+}
+
 UScriptStruct* FFuzzFields::StaticStruct()
 {
     static constinit TStructRegistrant<FFuzzFields> Registrant("FuzzSaveRecordImport", "FuzzFields", &BuildFields, nullptr, STRUCT_NoFlags);
@@ -227,6 +260,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     SaveRecordText::SplitStructForm(Raw, Pairs);
     TArray<FString> Elements;
     SaveRecordText::SplitReferenceList(Raw, Elements);
+    SaveRecordText::SplitList(Raw, Elements);
+    FString FunctionName;
+    SaveRecordText::ParseBoundSubObject(Raw, Index, FunctionName);
     SaveRecordText::ReRootSoftPath(Raw, State.World->GetPathName());
 
     const FSaveData Record = ParseRecord(Input);

@@ -97,6 +97,27 @@ bool ParseSubObjectMarker(const FString& Text, int32& OutIndex)
     return true;
 }
 
+FString MakeBoundSubObject(int32 Index, const FString& FunctionName)
+{
+    return MakeSubObjectMarker(Index) + "." + FunctionName;
+}
+
+bool ParseBoundSubObject(const FString& Text, int32& OutIndex, FString& OutFunctionName)
+{
+    if (!ParseSubObjectMarker(Text, OutIndex))
+    {
+        return false;
+    }
+    const int32 Marker = Text.Find(FString(SubObjectPrefix), ESearchCase::IgnoreCase);
+    const int32 Dot = Text.Find(".", ESearchCase::CaseSensitive, ESearchDir::FromStart, Marker);
+    if (Dot == INDEX_NONE || Dot + 1 >= Text.Len())
+    {
+        return false;
+    }
+    OutFunctionName = Text.Mid(Dot + 1);
+    return true;
+}
+
 bool SplitStructForm(const FString& Text, TMap<FString, FString>& OutPairs)
 {
     OutPairs.Empty();
@@ -173,6 +194,36 @@ bool SplitReferenceList(const FString& Text, TArray<FString>& OutElements)
         Piece += C;
     }
     EndPiece();
+    return true;
+}
+
+bool SplitList(const FString& Text, TArray<FString>& OutElements)
+{
+    OutElements.Reset();
+    if (Text.Len() < 2 || Text[0] != '(' || Text[Text.Len() - 1] != ')')
+    {
+        return false;
+    }
+    const std::string_view Inner = Text.View().substr(1, static_cast<size_t>(Text.Len() - 2));
+    FStructTextCursor Cursor;
+    FString Piece;
+    for (const char C : Inner)
+    {
+        if (Cursor.Feed(C) && C == ',' && Cursor.GetDepth() == 0)
+        {
+            if (!Piece.IsEmpty())
+            {
+                OutElements.Add(Piece);
+            }
+            Piece.Empty();
+            continue;
+        }
+        Piece += C;
+    }
+    if (!Piece.IsEmpty())
+    {
+        OutElements.Add(Piece);
+    }
     return true;
 }
 

@@ -17,6 +17,14 @@ FString MakeSubObjectMarker(int32 Index);
 // so callers only need one range check.
 bool ParseSubObjectMarker(const FString& Text, int32& OutIndex);
 
+// "!SaveObject:<Index>.<FunctionName>": a delegate bound to a sub-object of the save.
+FString MakeBoundSubObject(int32 Index, const FString& FunctionName);
+
+// Reads a binding written by MakeBoundSubObject: the marker's index (as ParseSubObjectMarker
+// reads it) and the function name after the first "." that follows the marker. False when
+// the text holds no marker, or no "." with a name after it.
+bool ParseBoundSubObject(const FString& Text, int32& OutIndex, FString& OutFunctionName);
+
 // Splits "(A=1,B=(X=2),C="a, b")" into its (name, text) pairs. Nesting depth and double
 // quoted strings (with backslash escapes) are tracked, so "," "(" and ")" inside a nested
 // value or a string stay part of that value. A later pair of one name replaces the earlier
@@ -28,6 +36,11 @@ bool SplitStructForm(const FString& Text, TMap<FString, FString>& OutPairs);
 // dropped, the rest cut at top-level "," (empty pieces dropped) and each piece loses its
 // first and last character. False unless the text is longer than 2 characters.
 bool SplitReferenceList(const FString& Text, TArray<FString>& OutElements);
+
+// Splits the list "(a,(b,c),"d, e")" into "a", "(b,c)" and "\"d, e\"": the outer pair of
+// parentheses is dropped and the rest cut at the "," outside brackets and strings; empty
+// pieces are dropped. "()" is the empty list. False unless the text is wrapped in "(" and ")".
+bool SplitList(const FString& Text, TArray<FString>& OutElements);
 
 // "<world path>:<everything after the last ':'>"; a text without ':' is returned as it is.
 // A text wrapped in double quotes keeps its quotes around the new path.

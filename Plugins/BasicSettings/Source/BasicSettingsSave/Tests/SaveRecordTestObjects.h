@@ -8,10 +8,12 @@
 #include "ActorComponent.h"
 #include "DataAsset.h"
 #include "DataTable.h"
+#include "InputCoreTypes.h"
 #include "Internationalization/Text.h"
 #include "SaveInterface.h"
 #include "UObject/Object.h"
 #include "UObject/ScriptDelegates.h"
+#include "UObject/SoftObjectPath.h"
 #include "World.h"
 
 #include "SaveRecordTestObjects.generated.h"
@@ -27,6 +29,7 @@ enum class ESaveTestRank : uint8
 };
 
 DECLARE_DYNAMIC_DELEGATE_OneParam(FSaveTestOnDay, int32, Day);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FSaveTestOnDays, int32, Day);
 
 USTRUCT()
 struct FSaveTestNested
@@ -63,6 +66,8 @@ class USaveTestRuntime : public UObject
 public:
     UPROPERTY(SaveGame) int32 Value = 0;
     UPROPERTY(SaveGame) USaveTestRuntime* Partner = nullptr;
+
+    UFUNCTION() void HandleDay(int32 Day) {}
 };
 
 UCLASS()
@@ -160,5 +165,49 @@ public:
     UFUNCTION() void HandleDay(int32 Day) {}
 
     // Made inside a world, as the saved parts of the game are.
+    UWorld* GetWorld() const override { return GetTypedOuter<UWorld>(); }
+};
+
+// A row of a table: a runtime object deep inside the saved state.
+USTRUCT()
+struct FSaveTestRow
+{
+    GENERATED_BODY()
+
+    UPROPERTY(SaveGame) TWeakObjectPtr<USaveTestRuntime> Who;
+    UPROPERTY(SaveGame) int32 Weight = 0;
+};
+
+USTRUCT()
+struct FSaveTestTable
+{
+    GENERATED_BODY()
+
+    UPROPERTY(SaveGame) TArray<FSaveTestRow> Rows;
+    UPROPERTY(SaveGame) TMap<FName, TWeakObjectPtr<USaveTestRuntime>> Made;
+};
+
+// Every place a reference can stand below the first level of a record, and the structs that
+// have a text form of their own.
+UCLASS()
+class USaveTestGraph : public UObject
+{
+    GENERATED_BODY()
+public:
+    UPROPERTY(SaveGame) FSaveTestTable Table;
+    UPROPERTY(SaveGame) TArray<FSaveTestTable> Tables;
+    UPROPERTY(SaveGame) TMap<FName, FSaveTestRow> RowByName;
+    UPROPERTY(SaveGame) TMap<FName, TArray<USaveTestRuntime*>> Groups;
+    UPROPERTY(SaveGame) TSet<USaveTestRuntime*> Members;
+    UPROPERTY(SaveGame) FSaveTestOnDay OnDay;
+    UPROPERTY(SaveGame) FSaveTestOnDays OnDays;
+    UPROPERTY(SaveGame) FSoftObjectPath Place;
+    UPROPERTY(SaveGame) FSoftClassPath PlaceClass;
+    UPROPERTY(SaveGame) TSoftObjectPtr<UObject> LevelPart;
+    UPROPERTY(SaveGame) TSoftObjectPtr<UObject> AssetPart;
+    UPROPERTY(SaveGame) FKey Key;
+    UPROPERTY(SaveGame) TArray<FKey> Keys;
+    UPROPERTY(SaveGame) UObject* ContentPart = nullptr;
+
     UWorld* GetWorld() const override { return GetTypedOuter<UWorld>(); }
 };

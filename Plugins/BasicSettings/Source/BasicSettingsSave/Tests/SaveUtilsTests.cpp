@@ -1,4 +1,5 @@
 #include "SaveRecordTestObjects.h"
+#include "SavedGraph.h"
 #include "SaveUtils.h"
 #include "World.h"
 #include "UObject/UObjectGlobals.h"
@@ -7,49 +8,6 @@
 
 namespace
 {
-// What a save game keeps: the root record, one record per sub-object, in list order.
-struct FSavedGraph
-{
-    FSaveData Root;
-    TArray<FSaveData> Records;
-    TArray<UObject*> Saved;
-};
-
-FSavedGraph SaveGraph(UObject* Root)
-{
-    FSavedGraph Graph;
-    USaveUtils::SaveData(Root, Graph.Root, Graph.Saved, true, false);
-    for (int32 i = 0; i < Graph.Saved.Num(); ++i)
-    {
-        FSaveData Record;
-        USaveUtils::SaveData(Graph.Saved[i], Record, Graph.Saved, true, false);
-        Graph.Records.Add(Record);
-    }
-    return Graph;
-}
-
-// Re-creates the sub-objects in list order, restores them, then the target.
-TArray<UObject*> LoadGraph(const FSavedGraph& Graph, UObject* Target)
-{
-    TArray<UObject*> Restored;
-    for (const FSaveData& Record : Graph.Records)
-    {
-        UClass* Class = Record.Class.LoadSynchronous();
-        Restored.Add(Class ? NewObject<UObject>(GetTransientPackage(), Class) : nullptr);
-    }
-    for (int32 i = 0; i < Restored.Num(); ++i)
-    {
-        USaveUtils::LoadData(Restored[i], Graph.Records[i], Restored, false);
-    }
-    USaveUtils::LoadData(Target, Graph.Root, Restored, false);
-    return Restored;
-}
-
-FString Marker(int32 Index)
-{
-    return FString::Printf("!SaveObject:%d", Index);
-}
-
 class FSaveUtilsTest : public ::testing::Test
 {
 protected:
@@ -281,6 +239,8 @@ TEST_F(FSaveUtilsTest, ActorsComponentsAssetsAndDecliningObjectsAreWrittenAsPath
     USaveTestComponent* Component = NewObject<USaveTestComponent>(Actor);
     USaveTestData* ContentData = NewObject<USaveTestData>(CreatePackage("/Game/Data/SaveTestKnight"), "SaveTestKnight", RF_Public | RF_WasLoaded);
     USaveTestData* InnerData = NewObject<USaveTestData>(ContentData, "Inner");
+    // An instanced sub-object of a content asset is part of the asset, whatever its class.
+    USaveTestRuntime* InnerRule = NewObject<USaveTestRuntime>(ContentData, "Rule");
     USaveTestRuntime* Standalone = NewObject<USaveTestRuntime>(CreatePackage("/Game/Data/SaveTestLoose"), "SaveTestLoose", RF_Standalone);
     USaveTestRuntime* Loaded = NewObject<USaveTestRuntime>(CreatePackage("/Game/Data/SaveTestSound"), "SaveTestSound", RF_Public | RF_WasLoaded);
     UObject* ClassDefaults = USaveTestRuntime::StaticClass()->GetDefaultObject();
@@ -295,6 +255,7 @@ TEST_F(FSaveUtilsTest, ActorsComponentsAssetsAndDecliningObjectsAreWrittenAsPath
         {Component, "SaveTestComponent'"},
         {ContentData, "SaveTestData'/Game/Data/SaveTestKnight.SaveTestKnight'"},
         {InnerData, "SaveTestData'/Game/Data/SaveTestKnight.SaveTestKnight:Inner'"},
+        {InnerRule, "SaveTestRuntime'/Game/Data/SaveTestKnight.SaveTestKnight:Rule'"},
         {Standalone, "SaveTestRuntime'/Game/Data/SaveTestLoose.SaveTestLoose'"},
         {Loaded, "SaveTestRuntime'/Game/Data/SaveTestSound.SaveTestSound'"},
         {ClassDefaults, "SaveTestRuntime'/Script/BasicSettingsSaveTests.Default__SaveTestRuntime'"},
@@ -488,6 +449,36 @@ TEST_F(FSaveUtilsTest, SoftPathsOfTheLevelAreReRootedToTheRunningWorld)
     EXPECT_TRUE(Target->SoftList[1].ToString().Equals("/Game/Data/Asset.Asset"));
     ASSERT_TRUE(Target->SoftValues.Find(FName("Home")));
     EXPECT_TRUE(Target->SoftValues.Find(FName("Home"))->ToString().Equals(Expected));
+}
+
+TEST_F(FSaveUtilsTest, OnlySoftPathsIntoALevelAreReRooted)
+{
+    UWorld* OtherWorld = UWorld::CreateWorld(nullptr, "/Game/Maps/SaveTestOtherWorld");
+    const FString Running = World->GetPathName();
+    const struct
+    {
+        FString Saved;
+        FString Expected;
+    } Cases[] = {
+        {"/Game/Events/SaveTestEvent.SaveTestEvent:Requirement_0", "/Game/Events/SaveTestEvent.SaveTestEvent:Requirement_0"},
+        {"/Game/Data/Banner.Banner:Inner.Deeper", "/Game/Data/Banner.Banner:Inner.Deeper"},
+        {"/Game/Maps/Gone.Gone:PersistentLevel", Running + ":PersistentLevel"},
+        {"/Game/Maps/Gone.Gone:PersistentLevelX.Castle", "/Game/Maps/Gone.Gone:PersistentLevelX.Castle"},
+        {OtherWorld->GetPathName() + ":Weather", Running + ":Weather"},
+    };
+    for (const auto& Case : Cases)
+    {
+        FSaveData Data;
+        Data.Single.Add(FName("SoftObject"), Case.Saved);
+        Data.Single.Add(FName("Fields"), "(Place=\"" + Case.Saved + "\")");
+        Data.Array.Add(FName("SoftList"), FArrayData{{Case.Saved}});
+        USaveTestEverything* Target = NewEverything();
+        USaveUtils::LoadData(Target, Data, {}, false);
+        EXPECT_TRUE(Target->SoftObject.ToString().Equals(Case.Expected)) << *Case.Saved << " -> " << *Target->SoftObject.ToString();
+        EXPECT_TRUE(Target->Fields.Place.ToString().Equals(Case.Expected)) << *Case.Saved << " -> " << *Target->Fields.Place.ToString();
+        ASSERT_EQ(Target->SoftList.Num(), 1);
+        EXPECT_TRUE(Target->SoftList[0].ToString().Equals(Case.Expected)) << *Case.Saved;
+    }
 }
 
 TEST_F(FSaveUtilsTest, MarkersThatDoNotFitAreNotAssigned)

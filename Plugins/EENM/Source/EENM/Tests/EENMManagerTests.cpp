@@ -276,3 +276,55 @@ TEST_F(ManagerTest, TheManagerTheBalancerAndTheirTargetsAreSavedAndRestored)
         Object->RemoveFromRoot();
     }
 }
+
+TEST_F(ManagerTest, WeightRowsAndCreatedObjectsComeBackWithTheirRestoredObjects)
+{
+    UEENMTestCharacter* Heir = MakeCharacter("Heir", House);
+    UEENMTestCharacter* Bastard = MakeCharacter("Bastard", House);
+    UEENM_EventBalancer* Balancer = Manager->Balancer;
+    FTargetWeights& Entry = Balancer->TargetWeightObjects[Balancer->FindOrAddTargetWeights(House)];
+    Entry.Targets.Add({Heir, 40});
+    Entry.Targets.Add({Bastard, 7});
+    Activate("E_Birth", House)->SetFlags(RF_Standalone); // content, as events are
+    Manager->ActiveEvents[0].CreatedObjects.Add("Child", Bastard);
+
+    FSavedManager Save;
+    Save.Save(Manager);
+    const TArray<FString>& Rows = Save.BalancerRecord.Array.FindRef("TargetWeightObjects").Data;
+    ASSERT_EQ(Rows.Num(), 1);
+    EXPECT_TRUE(Rows[0].Contains("Weight=40", ESearchCase::CaseSensitive)) << "fields keep their declared spelling: " << *Rows[0];
+    // The family and its members are gone before the load, as in a new session.
+    for (UObject* Original : std::initializer_list<UObject*>{House, Heir, Bastard})
+    {
+        Original->MarkPendingKill();
+    }
+
+    AEENMTestEventManager* Loaded = World()->SpawnActor<AEENMTestEventManager>();
+    const TArray<UObject*> Restored = Save.Restore(Loaded);
+    ASSERT_EQ(Loaded->Balancer->TargetWeightObjects.Num(), 1);
+    const FTargetWeights& LoadedEntry = Loaded->Balancer->TargetWeightObjects[0];
+    UEENMTestFamily* RestoredHouse = Cast<UEENMTestFamily>(LoadedEntry.CategoryObject.Get());
+    ASSERT_NE(RestoredHouse, nullptr);
+    EXPECT_TRUE(Restored.Contains(RestoredHouse));
+    ASSERT_EQ(LoadedEntry.Targets.Num(), 2);
+    UEENMTestCharacter* RestoredHeir = Cast<UEENMTestCharacter>(LoadedEntry.Targets[0].TargetObject.Get());
+    UEENMTestCharacter* RestoredBastard = Cast<UEENMTestCharacter>(LoadedEntry.Targets[1].TargetObject.Get());
+    ASSERT_NE(RestoredHeir, nullptr);
+    ASSERT_NE(RestoredBastard, nullptr);
+    EXPECT_TRUE(Restored.Contains(RestoredHeir) && Restored.Contains(RestoredBastard));
+    EXPECT_EQ(RestoredHeir->Title.ToString(), FString("Heir"));
+    EXPECT_EQ(RestoredBastard->Title.ToString(), FString("Bastard"));
+    EXPECT_EQ(LoadedEntry.Targets[0].Weight, 40);
+    EXPECT_EQ(LoadedEntry.Targets[1].Weight, 7);
+    ASSERT_EQ(Loaded->GetNumActiveEvents(), 1);
+    EXPECT_EQ(Loaded->ActiveEvents[0].CreatedObjects.FindRef("Child").Get(), RestoredBastard);
+
+    FSavedManager Again;
+    Again.Save(Loaded);
+    EXPECT_EQ(Again.BalancerRecord.Array.FindRef("TargetWeightObjects").Data, Rows) << "save, load and save again give the same rows";
+    EXPECT_EQ(Again.ManagerRecord.Array.FindRef("ActiveEvents").Data, Save.ManagerRecord.Array.FindRef("ActiveEvents").Data);
+    for (UObject* Object : Restored)
+    {
+        Object->RemoveFromRoot();
+    }
+}
