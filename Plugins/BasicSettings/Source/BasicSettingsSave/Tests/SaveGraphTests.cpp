@@ -165,8 +165,8 @@ TEST_F(FSaveGraphTest, ASaveListChangedByItsCallerStillGivesEachObjectItsPositio
 {
     USaveTestRuntime* A = NewRuntime(1);
     USaveTestRuntime* B = NewRuntime(2);
-    USaveTestGraph* Source = NewObject<USaveTestGraph>(World);
-    Source->Members.Add(A);
+    USaveTestEverything* Source = NewObject<USaveTestEverything>(World);
+    Source->Runtime = A;
     FSaveData Data;
     TArray<UObject*> Saved;
     USaveUtils::SaveData(Source, Data, Saved, true, false);
@@ -176,13 +176,13 @@ TEST_F(FSaveGraphTest, ASaveListChangedByItsCallerStillGivesEachObjectItsPositio
     Saved.Add(B);  // the caller lists an object itself
     USaveUtils::SaveData(Source, Data, Saved, true, false);
     EXPECT_EQ(Saved, (TArray<UObject*>{B, A}));
-    EXPECT_TRUE(Data.Single.FindRef("Members").Equals("(" + Marker(1) + ")")) << *Data.Single.FindRef("Members");
+    EXPECT_TRUE(Data.Single.FindRef("Runtime").Equals(Marker(1))) << *Data.Single.FindRef("Runtime");
 
-    Saved[1] = B; // an entry replaced in place
-    Saved[0] = A;
+    Saved[0] = A; // entries replaced in place
+    Saved[1] = B;
     USaveUtils::SaveData(Source, Data, Saved, true, false);
     EXPECT_EQ(Saved, (TArray<UObject*>{A, B}));
-    EXPECT_TRUE(Data.Single.FindRef("Members").Equals("(" + Marker(0) + ")")) << *Data.Single.FindRef("Members");
+    EXPECT_TRUE(Data.Single.FindRef("Runtime").Equals(Marker(0))) << *Data.Single.FindRef("Runtime");
 
     TArray<UObject*> Other{B};
     USaveUtils::SaveData(Source, Data, Other, true, false);
