@@ -59,3 +59,31 @@ void UTessaron_GameInstance::SetDisableTutorials(bool Disable)
     GDisableTutorials = Disable;
     DisableTutorialsSaved = Disable;
 }
+
+void UTessaron_GameInstance::InitAnalytics()
+{
+    FAnalyticsBridge::Init();
+}
+
+void UTessaron_GameInstance::StopAnalytics()
+{
+    FAnalyticsBridge::Stop();
+}
+
+void UTessaron_GameInstance::RecordStructuredEvent(const FString& EventCategory, const FString& EventAction, const FString& EventLabel,
+                                                   const TMap<FString, FString>& Attributes)
+{
+    FAnalyticsBridge::RecordDesignEvent(EventCategory, EventAction, EventLabel);
+}
+
+void UTessaron_GameInstance::RecordStructuredEventWithValue(const FString& EventCategory, const FString& EventAction,
+                                                            const FString& EventLabel, int32 EventValue,
+                                                            const TMap<FString, FString>& Attributes)
+{
+    FAnalyticsBridge::RecordDesignEvent(EventCategory, EventAction, EventLabel, EventValue);
+}
+
+void UTessaron_GameInstance::RecordErrorEvent(EAnalyticsExceptionSeverity Severity, const FString& Message)
+{
+    FAnalyticsBridge::RecordErrorEvent(Severity, Message);
+}

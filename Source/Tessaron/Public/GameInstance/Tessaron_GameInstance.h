@@ -2,6 +2,7 @@
 
 #include "CoreMinimal.h"
 #include "BasicSettings_GameInstance.h"
+#include "GameInstance/AnalyticsBridge.h"
 #include "Tessaron_GameInstance.generated.h"
 
 class UDaySettings;
@@ -56,4 +57,19 @@ public:
     // Sets the process-wide switch and the saved choice.
     UFUNCTION(BlueprintCallable)
     void SetDisableTutorials(bool Disable);
+
+    // Analytics: all game code reaches the service through these. Only content starts and stops it.
+    UFUNCTION(BlueprintCallable)
+    void InitAnalytics();
+    UFUNCTION(BlueprintCallable)
+    void StopAnalytics();
+    // One design event "Category:Action:Label"; the attributes are accepted and not sent.
+    UFUNCTION(BlueprintCallable)
+    void RecordStructuredEvent(const FString& EventCategory, const FString& EventAction, const FString& EventLabel,
+                               const TMap<FString, FString>& Attributes);
+    UFUNCTION(BlueprintCallable)
+    void RecordStructuredEventWithValue(const FString& EventCategory, const FString& EventAction, const FString& EventLabel,
+                                        int32 EventValue, const TMap<FString, FString>& Attributes);
+    UFUNCTION(BlueprintCallable)
+    void RecordErrorEvent(EAnalyticsExceptionSeverity Severity, const FString& Message);
 };
