@@ -42,7 +42,7 @@ bool StartsWithNoCase(std::string_view Text, std::string_view Prefix)
     return true;
 }
 
-// Letters, digits, '-' and '.', in labels that neither start nor end with '-' or are empty.
+// Dot-separated labels of letters, digits and '-', none empty or starting or ending with '-'.
 bool IsHostName(std::string_view Host)
 {
     if (Host.empty() || Host.size() > 253)
