@@ -147,8 +147,8 @@ const FSpecifierTable& PropertySpecifiers()
         {"notreplicated", {""}},
         {"replicatedusing", {"meta:"}},
         {"category", {"meta:"}},
-        {"blueprintgetter", {"meta:"}},
-        {"blueprintsetter", {"meta:"}},
+        {"blueprintgetter", {"CPF_BlueprintVisible", "meta:"}},
+        {"blueprintsetter", {"CPF_BlueprintVisible", "meta:"}},
     };
     return Table;
 }
@@ -163,6 +163,8 @@ const FSpecifierTable& FunctionSpecifiers()
         {"blueprintauthorityonly", {"FUNC_BlueprintAuthorityOnly"}},
         {"blueprintcosmetic", {"FUNC_BlueprintCosmetic"}},
         {"exec", {"FUNC_Exec"}},
+        {"blueprintgetter", {"FUNC_BlueprintCallable", "FUNC_BlueprintPure", "meta:"}},
+        {"blueprintsetter", {"FUNC_BlueprintCallable", "meta:"}},
         {"callineditor", {"meta:"}},
         {"category", {"meta:"}},
     };
@@ -249,9 +251,20 @@ struct FFunctionPlan
     std::string CalledName() const { return bGeneratedBody ? Decl->Name + "_Implementation" : Decl->Name; }
 };
 
+// The object parameter of an interface's Execute_ function, named apart from the function's own.
+std::string ExecuteObjectName(const FFunctionDecl& F)
+{
+    std::string Name = "Object";
+    while (std::any_of(F.Params.begin(), F.Params.end(), [&](const FParamDecl& P) { return P.Name == Name; }))
+    {
+        Name = "In" + Name;
+    }
+    return Name;
+}
+
 std::string ParamList(const FFunctionDecl& F, bool bWithObject = false)
 {
-    std::string Out = bWithObject ? "UObject* Object" : "";
+    std::string Out = bWithObject ? "UObject* " + ExecuteObjectName(F) : "";
     for (const FParamDecl& P : F.Params)
     {
         Out += (Out.empty() ? "" : ", ") + P.Type + " " + P.Name;
@@ -416,9 +429,44 @@ private:
         {
             std::vector<std::string> Flags;
             std::vector<std::pair<std::string, std::string>> Meta;
-            ApplySpecifiers(P.Specifiers, PropertySpecifiers(), "UPROPERTY", P.Line, Flags, Meta);
+            std::map<std::string, std::string> Values;
+            ApplySpecifiers(P.Specifiers, PropertySpecifiers(), "UPROPERTY", P.Line, Flags, Meta, &Values);
+            CheckAccessors(Type, P, Values);
             S << "        TessaronReflection::AddProperty(Owner, " << Literal(P.Name) << ", &T::" << P.Name << ", " << JoinFlags(Flags, "CPF_None")
               << ", " << MetaList(Meta) << ");\n";
+        }
+    }
+
+    // BlueprintGetter=F and BlueprintSetter=F name UFUNCTIONs of the same class: a getter takes
+    // nothing and returns the value, a setter takes the value and returns nothing.
+    static void CheckAccessors(const FTypeDecl& Type, const FPropertyDecl& P, const std::map<std::string, std::string>& Values)
+    {
+        for (const bool bGetter : {true, false})
+        {
+            const char* Specifier = bGetter ? "BlueprintGetter" : "BlueprintSetter";
+            const auto Found = Values.find(Lower(Specifier));
+            if (Found == Values.end())
+            {
+                continue;
+            }
+            const std::string& Name = Found->second;
+            if (Name.empty())
+            {
+                throw FGeneratorError(P.Line, std::string(Specifier) + " of '" + P.Name + "' needs the name of a UFUNCTION: " + Specifier + "=Name");
+            }
+            const auto Function = std::find_if(Type.Functions.begin(), Type.Functions.end(), [&](const FFunctionDecl& F) { return F.Name == Name; });
+            if (Function == Type.Functions.end())
+            {
+                throw FGeneratorError(P.Line, std::string(Specifier) + " of '" + P.Name + "' names '" + Name + "', which is not a UFUNCTION of '" +
+                                                  Type.Name + "'");
+            }
+            const bool bShapeFits = bGetter ? Function->Params.empty() && !IsVoid(Function->ReturnType) && !Function->bStatic
+                                            : Function->Params.size() == 1 && IsVoid(Function->ReturnType) && !Function->bStatic;
+            if (!bShapeFits)
+            {
+                throw FGeneratorError(P.Line, std::string(Specifier) + " '" + Name + "' of '" + P.Name + "' must be a member function " +
+                                                  (bGetter ? "without parameters that returns the value" : "with one parameter (the value) that returns void"));
+            }
         }
     }
 
@@ -542,7 +590,7 @@ private:
         if (Plan.bInterface)
         {
             S << "\nauto " << ClassName << "::Execute_" << F.Name << "(" << ParamList(F, true) << ") -> " << F.ReturnType << "\n{\n    return "
-              << "TessaronReflection::CastInterfaceChecked<" << ClassName << ">(Object, " << Literal(F.Name) << ")->" << Plan.CalledName() << "("
+              << "TessaronReflection::CastInterfaceChecked<" << ClassName << ">(" << ExecuteObjectName(F) << ", " << Literal(F.Name) << ")->" << Plan.CalledName() << "("
               << ArgList(F, "") << ");\n}\n";
         }
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string>
 
 namespace Reflect
 {
@@ -103,6 +104,19 @@ private:
     FHeader Out;
 
     [[noreturn]] void Fail(int Line, const std::string& Message) { throw FGeneratorError(Line, Message); }
+
+    // The generator does not evaluate the preprocessor, so it would reflect both sides of an #if.
+    void RefuseConditional(int FirstLine, int LastLine, const std::string& What)
+    {
+        for (const FConditionalBlock& Block : Lexed.ConditionalBlocks)
+        {
+            if (Block.FirstLine <= LastLine && Block.LastLine >= FirstLine)
+            {
+                Fail(FirstLine, What + " lies in or across the #if block of lines " + std::to_string(Block.FirstLine) + "-" +
+                                    std::to_string(Block.LastLine) + ": reflected declarations cannot be conditional");
+            }
+        }
+    }
 
     const FToken& At(size_t i, int LineForError)
     {
@@ -212,6 +226,63 @@ private:
         return Parts;
     }
 
+    // Splits parameters at their commas. Template arguments are tracked in a parameter's type
+    // only: in a default value '<<' is a shift and '<' may be a comparison, so a comma after an
+    // unclosed '<' there cannot be placed and is refused.
+    std::vector<std::pair<size_t, size_t>> SplitParams(const FFunctionDecl& Function, size_t First, size_t Last)
+    {
+        std::vector<std::pair<size_t, size_t>> Parts;
+        int Depth = 0;
+        int Angles = 0;
+        bool bInDefault = false;
+        size_t Start = First;
+        for (size_t i = First; i < Last; ++i)
+        {
+            const FToken& Tok = T[i];
+            const bool bJoinedToNext = i + 1 < Last && T[i + 1].Begin == Tok.End;
+            Depth += IsOpen(Tok) ? 1 : IsClose(Tok) ? -1 : 0;
+            if (Depth > 0 || IsClose(Tok))
+            {
+                continue;
+            }
+            if (Tok.Is("<") && bInDefault && bJoinedToNext && (T[i + 1].Is("<") || T[i + 1].Is("=")))
+            {
+                ++i;
+            }
+            else if (Tok.Is("<"))
+            {
+                ++Angles;
+            }
+            else if (Tok.Is(">") && Angles > 0)
+            {
+                --Angles;
+            }
+            else if (Tok.Is("=") && Angles == 0)
+            {
+                bInDefault = true;
+            }
+            else if (Tok.Is(","))
+            {
+                if (Angles > 0 && bInDefault)
+                {
+                    Fail(Tok.Line, "UFUNCTION '" + Function.Name + "': a default value holds a '<' that is not closed before this ','; "
+                                   "write that default value in parentheses");
+                }
+                if (Angles == 0)
+                {
+                    Parts.emplace_back(Start, i);
+                    Start = i + 1;
+                    bInDefault = false;
+                }
+            }
+        }
+        if (Start < Last || !Parts.empty())
+        {
+            Parts.emplace_back(Start, Last);
+        }
+        return Parts;
+    }
+
     FSpecifiers ParseSpecifiers(size_t Open, size_t Close)
     {
         FSpecifiers Result;
@@ -304,6 +375,7 @@ private:
             Fail(Enum.Line, "UENUM '" + Enum.Name + "' needs a fixed underlying type (write 'enum class " + Enum.Name + " : uint8')");
         }
         const size_t Close = Matching(Open);
+        RefuseConditional(Enum.Line, T[Close].Line, "UENUM '" + Enum.Name + "'");
         for (const auto& [First, Last] : SplitAtCommas(Open + 1, Close, false))
         {
             if (First == Last)
@@ -378,6 +450,7 @@ private:
         {
             Fail(T[Open].Line, Marker + " must be followed by a definition of '" + Type.Name + "'");
         }
+        RefuseConditional(Type.Line, T[Open].Line, Marker + " '" + Type.Name + "'");
         if (Type.Kind != ETypeKind::Struct && Type.Super.empty())
         {
             Fail(Type.Line, Marker + " '" + Type.Name + "' must derive publicly from a reflected class ('class " + Type.Name + " : public UObject')");
@@ -447,6 +520,7 @@ private:
                     {
                         Fail(Tok.Line, "GENERATED_BODY() appears twice in '" + Type.Name + "'");
                     }
+                    RefuseConditional(Tok.Line, Tok.Line, "GENERATED_BODY() of '" + Type.Name + "'");
                     Type.BodyLine = Tok.Line;
                     i += 3;
                     continue;
@@ -527,6 +601,7 @@ private:
         {
             Fail(Property.Line, "UPROPERTY is not followed by a declaration");
         }
+        RefuseConditional(Property.Line, T[End].Line, "UPROPERTY");
         size_t Cut = End;
         int Angles = 0;
         for (size_t k = First; k < End; ++k)
@@ -587,6 +662,7 @@ private:
         Function.Line = T[i].Line;
         size_t First = ParseMarker(i, Function.Specifiers);
         const size_t End = FindDeclarationEnd(First, Limit, true, Function.Line, "UFUNCTION");
+        RefuseConditional(Function.Line, T[End].Line, "UFUNCTION");
         size_t Next = End + 1;
         if (T[End].Is("{"))
         {
@@ -650,6 +726,14 @@ private:
         {
             Fail(Function.Line, "UFUNCTION '" + Function.Name + "' needs a return type (constructors cannot be UFUNCTIONs)");
         }
+        for (const FFunctionDecl& Other : Type.Functions)
+        {
+            if (Other.Name == Function.Name)
+            {
+                Fail(Function.Line, "UFUNCTION '" + Function.Name + "' is declared again (first at line " + std::to_string(Other.Line) +
+                                        "): reflected functions are found by name, so they cannot be overloaded; rename one");
+            }
+        }
         Function.ReturnType = TextOf(First, NameIndex);
         const size_t ParenClose = Matching(ParenOpen);
         ParseParams(Function, ParenOpen, ParenClose);
@@ -694,7 +778,7 @@ private:
         {
             return;
         }
-        for (auto [First, Last] : SplitAtCommas(Open + 1, Close, true))
+        for (auto [First, Last] : SplitParams(Function, Open + 1, Close))
         {
             const int Line = First < T.size() ? T[First].Line : Function.Line;
             if (First < Last && T[First].Is("UPARAM"))

@@ -18,9 +18,87 @@ bool IsIdentChar(char C)
     return std::isalnum(static_cast<unsigned char>(C)) || C == '_';
 }
 
-// Blanks comments and preprocessor directives, keeping every newline so lines stay right.
-std::string StripComments(const std::string& In)
+// The directive word and its first argument: "#  ifndef GUARD_H" gives ifndef and GUARD_H.
+void ReadDirective(const std::string& Source, size_t Hash, std::string& OutWord, std::string& OutArgument)
 {
+    size_t i = Hash + 1;
+    auto SkipBlanks = [&] {
+        while (i < Source.size() && (Source[i] == ' ' || Source[i] == '\t'))
+        {
+            ++i;
+        }
+    };
+    auto ReadIdentifier = [&](std::string& Out) {
+        Out.clear();
+        while (i < Source.size() && IsIdentChar(Source[i]))
+        {
+            Out += Source[i++];
+        }
+    };
+    SkipBlanks();
+    ReadIdentifier(OutWord);
+    SkipBlanks();
+    ReadIdentifier(OutArgument);
+}
+
+// Records the #if blocks; an #ifndef X whose next directive is #define X is an include guard.
+class FConditionalTracker
+{
+public:
+    explicit FConditionalTracker(std::vector<FConditionalBlock>& InBlocks) : Blocks(InBlocks) {}
+
+    void OnDirective(const std::string& Word, const std::string& Argument, int Line)
+    {
+        if (PendingGuard && !(Word == "define" && Argument == PendingGuard->Macro))
+        {
+            PendingGuard->bGuard = false;
+        }
+        PendingGuard = nullptr;
+        if (Word == "if" || Word == "ifdef" || Word == "ifndef")
+        {
+            Open.push_back(FOpen{Line, Argument, Word == "ifndef"});
+            if (Word == "ifndef")
+            {
+                PendingGuard = &Open.back();
+            }
+        }
+        else if (Word == "endif" && !Open.empty())
+        {
+            if (!Open.back().bGuard)
+            {
+                Blocks.push_back(FConditionalBlock{Open.back().Line, Line});
+            }
+            Open.pop_back();
+        }
+    }
+
+private:
+    struct FOpen
+    {
+        int Line;
+        std::string Macro;
+        bool bGuard;
+    };
+    std::vector<FConditionalBlock>& Blocks;
+    std::vector<FOpen> Open;
+    FOpen* PendingGuard = nullptr;
+};
+
+// Whether the quote at Index separates digits of a number (1'000, 0xFF'FF), not a character literal.
+bool IsDigitSeparator(const std::string& Source, size_t Index)
+{
+    size_t Start = Index;
+    while (Start > 0 && (IsIdentChar(Source[Start - 1]) || Source[Start - 1] == '\'' || Source[Start - 1] == '.'))
+    {
+        --Start;
+    }
+    return Start < Index && std::isdigit(static_cast<unsigned char>(Source[Start])) && Index + 1 < Source.size() && IsIdentChar(Source[Index + 1]);
+}
+
+// Blanks comments and preprocessor directives, keeping every newline so lines stay right.
+std::string StripComments(const std::string& In, std::vector<FConditionalBlock>& OutBlocks)
+{
+    FConditionalTracker Conditionals(OutBlocks);
     std::string Out = In;
     size_t i = 0;
     bool bLineStart = true;
@@ -37,6 +115,9 @@ std::string StripComments(const std::string& In)
         }
         if (bLineStart && C == '#')
         {
+            std::string Word, Argument;
+            ReadDirective(Out, i, Word, Argument);
+            Conditionals.OnDirective(Word, Argument, Line);
             // A directive runs to the end of the line, continued by backslashes.
             while (i < Out.size() && Out[i] != '\n')
             {
@@ -88,6 +169,11 @@ std::string StripComments(const std::string& In)
             i += 2;
             continue;
         }
+        if (C == '\'' && IsDigitSeparator(Out, i))
+        {
+            ++i;
+            continue;
+        }
         if (C == '"' || C == '\'')
         {
             const int StartLine = Line;
@@ -116,7 +202,7 @@ std::string StripComments(const std::string& In)
 FLexResult Lex(const std::string& Source)
 {
     FLexResult Result;
-    Result.CleanSource = StripComments(Source);
+    Result.CleanSource = StripComments(Source, Result.ConditionalBlocks);
     const std::string& S = Result.CleanSource;
     int Line = 1;
     size_t i = 0;

@@ -27,11 +27,19 @@ struct FToken
     bool IsIdentifier() const { return Kind == ETokenKind::Identifier; }
 };
 
+// Lines from an #if, #ifdef or #ifndef to its #endif (include guards are not counted).
+struct FConditionalBlock
+{
+    int FirstLine;
+    int LastLine;
+};
+
 struct FLexResult
 {
     // The source with comments and preprocessor lines blanked out (newlines kept).
     std::string CleanSource;
     std::vector<FToken> Tokens;
+    std::vector<FConditionalBlock> ConditionalBlocks;
 };
 
 // Throws FGeneratorError on an unterminated comment, string or character literal.

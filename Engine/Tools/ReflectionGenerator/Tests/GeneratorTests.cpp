@@ -106,6 +106,25 @@ TEST(ReflectionGenerator, RefusesUnsupportedDeclarationsWithTheirLine)
         {"UCLASS(Bogus)\nclass UA : public UObject\n{\n GENERATED_BODY()\n};", 1, "unknown UCLASS specifier"},
         {"UINTERFACE()\nclass UThing : public UInterface\n{\n GENERATED_BODY()\n};", 1, "needs its I class"},
         {"USTRUCT()\nstruct FA\n{\n GENERATED_BODY()\n /* never closed", 5, "unterminated comment"},
+        {"UCLASS()\nclass UA : public UObject\n{\n GENERATED_BODY()\n UFUNCTION() void F(bool B = 1 < 2, int32 C);\n};", 5,
+         "write that default value in parentheses"},
+        {"UCLASS()\nclass UA : public UObject\n{\n GENERATED_BODY()\n UFUNCTION() void F();\n UFUNCTION() void F(int32 A);\n};", 6,
+         "cannot be overloaded"},
+        {"USTRUCT()\nstruct FA\n{\n GENERATED_BODY()\n#if WITH_EDITOR\n UPROPERTY() int32 A;\n#endif\n};", 6, "#if block of lines 5-7"},
+        {"UENUM()\nenum class E : uint8\n{\n A,\n#ifdef X\n B,\n#endif\n};", 1, "UENUM 'E' lies in or across the #if block"},
+        {"#if 0\nUCLASS()\nclass UA : public UObject\n{\n GENERATED_BODY()\n};\n#endif", 2, "cannot be conditional"},
+        {"#ifndef GUARD\n#define OTHER\nUCLASS()\nclass UA : public UObject\n{\n GENERATED_BODY()\n};\n#endif", 3, "cannot be conditional"},
+        {"UCLASS()\nclass UA : public UObject\n{\n GENERATED_BODY()\n UFUNCTION() void F(int32 A\n#if X\n , int32 B\n#endif\n );\n};", 5,
+         "#if block of lines 6-8"},
+        {"UCLASS()\nclass UA : public UObject\n{\n GENERATED_BODY()\n UPROPERTY(BlueprintGetter = GetGold) int32 Gold;\n};", 5,
+         "'GetGold', which is not a UFUNCTION of 'UA'"},
+        {"UCLASS()\nclass UA : public UObject\n{\n GENERATED_BODY()\n UPROPERTY(BlueprintGetter) int32 Gold;\n};", 5, "needs the name of a UFUNCTION"},
+        {"UCLASS()\nclass UA : public UObject\n{\n GENERATED_BODY()\n UPROPERTY(BlueprintGetter = GetGold) int32 Gold;\n"
+         " UFUNCTION() int32 GetGold(int32 X) const;\n};",
+         5, "without parameters"},
+        {"UCLASS()\nclass UA : public UObject\n{\n GENERATED_BODY()\n UPROPERTY(BlueprintSetter = SetGold) int32 Gold;\n"
+         " UFUNCTION() int32 SetGold(int32 V);\n};",
+         5, "returns void"},
     };
     for (const FCase& Case : Cases)
     {
@@ -142,4 +161,93 @@ public:
     EXPECT_NE(Files.GeneratedHeader.find("static bool Execute_AddChild(UObject* Object, UObject* Child);"), std::string::npos);
     EXPECT_NE(Files.GeneratedHeader.find("virtual bool AddChild_Implementation(UObject* Child);"), std::string::npos);
     EXPECT_NE(Files.GeneratedSource.find("CastInterfaceChecked<ITarget>(Object, \"AddChild\")->AddChild_Implementation(Child)"), std::string::npos);
+}
+
+TEST(ReflectionGenerator, SplitsParametersAfterDefaultValuesWithAngleBrackets)
+{
+    struct FCase
+    {
+        const char* Params;
+        std::vector<std::string> Names;
+    };
+    const FCase Cases[] = {
+        {"int32 Mask = 1 << 2, bool bApply = true", {"Mask", "bApply"}},
+        {"int32 Mask = 1<<2, int32 Shift = 8 >> 1, bool bLess = (1 < 2)", {"Mask", "Shift", "bLess"}},
+        {"int32 Limit = std::numeric_limits<int32>::max(), const TMap<FName, int32>& Map = {}", {"Limit", "Map"}},
+        {"int32 Big = 1'000'000, bool bFlag = 2 <= 3, float F = 0.5f", {"Big", "bFlag", "F"}},
+        {"bool bLast = 1 < 2", {"bLast"}},
+    };
+    for (const FCase& Case : Cases)
+    {
+        const std::string Source =
+            std::string("UCLASS()\nclass UA : public UObject\n{\n GENERATED_BODY()\n UFUNCTION() void F(") + Case.Params + ");\n};";
+        const FHeader Header = ParseHeader(Source);
+        ASSERT_EQ(Header.Types.size(), 1u);
+        ASSERT_EQ(Header.Types[0].Functions.size(), 1u);
+        std::vector<std::string> Names;
+        for (const FParamDecl& Param : Header.Types[0].Functions[0].Params)
+        {
+            Names.push_back(Param.Name);
+        }
+        EXPECT_EQ(Names, Case.Names) << Case.Params;
+    }
+}
+
+TEST(ReflectionGenerator, ReadsSeparatorsGuardsAccessorsAndInterfaceParameters)
+{
+    const char* Source = R"(#ifndef SAMPLE_H
+#define SAMPLE_H
+#include "UObject/Object.h"
+#if WITH_EDITOR
+#include "Editor.h"
+#endif
+
+UENUM()
+enum class EBig : int32 { Thousand = 1'000, Hex = 0xFF'FF };
+
+UCLASS()
+class UA : public UObject
+{
+    GENERATED_BODY()
+public:
+    UPROPERTY(BlueprintGetter = GetGold, BlueprintSetter = SetGold) int32 Gold = 1'000;
+    UPROPERTY() int32 After = 0;
+    UFUNCTION(BlueprintGetter) int32 GetGold() const { return Gold; }
+    UFUNCTION(BlueprintSetter) void SetGold(int32 Value) { Gold = Value; }
+    char Letter = 'x';
+#if WITH_EDITOR
+    void EditorOnly();
+#endif
+};
+
+UINTERFACE()
+class UTarget : public UInterface
+{
+    GENERATED_BODY()
+};
+class ITarget
+{
+    GENERATED_BODY()
+public:
+    UFUNCTION(BlueprintNativeEvent) void Attach(UObject* Object, int32 InObject);
+};
+#endif
+)";
+    const FHeader Header = ParseHeader(Source);
+    ASSERT_EQ(Header.Enums.size(), 1u);
+    EXPECT_EQ(Header.Enums[0].Entries.size(), 2u);
+    ASSERT_EQ(Header.Types.size(), 3u);
+    ASSERT_EQ(Header.Types[0].Properties.size(), 2u);
+    EXPECT_EQ(Header.Types[0].Properties[1].Name, "After");
+
+    const FGeneratedFiles Files = Generate(Source);
+    EXPECT_NE(Files.GeneratedSource.find("&T::Gold, CPF_BlueprintVisible, {{\"BlueprintGetter\", \"GetGold\"}, {\"BlueprintSetter\", \"SetGold\"}}"),
+              std::string::npos)
+        << Files.GeneratedSource;
+    EXPECT_NE(Files.GeneratedSource.find("\"GetGold\", &Thunk_GetGold, FUNC_Native | FUNC_BlueprintCallable | FUNC_BlueprintPure | FUNC_Const"),
+              std::string::npos);
+    EXPECT_NE(Files.GeneratedHeader.find("static void Execute_Attach(UObject* InInObject, UObject* Object, int32 InObject);"), std::string::npos)
+        << Files.GeneratedHeader;
+    EXPECT_NE(Files.GeneratedSource.find("CastInterfaceChecked<ITarget>(InInObject, \"Attach\")->Attach_Implementation(Object, InObject)"),
+              std::string::npos);
 }
