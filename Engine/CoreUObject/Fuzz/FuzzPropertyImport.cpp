@@ -63,6 +63,9 @@ struct FFuzzState
             Make<TSet<UObject*>>(),
             Make<FFuzzDelegate>(),
             Make<FFuzzMulticast>(),
+            Make<FDateTime>(),
+            Make<FTimespan>(),
+            Make<FPrimaryAssetId>(),
         };
         for (FProperty* Property : All)
         {

@@ -26,3 +26,20 @@ TESSARON_CORE_STRUCT(FLinearColor, "LinearColor", TESSARON_FIELD(R) TESSARON_FIE
 TESSARON_CORE_STRUCT(FColor, "Color", TESSARON_FIELD(B) TESSARON_FIELD(G) TESSARON_FIELD(R) TESSARON_FIELD(A))
 TESSARON_CORE_STRUCT(FBox, "Box", TESSARON_FIELD(Min) TESSARON_FIELD(Max) TESSARON_FIELD(IsValid))
 TESSARON_CORE_STRUCT(FBox2D, "Box2D", TESSARON_FIELD(Min) TESSARON_FIELD(Max))
+
+// Types without reflected fields (their ticks are private): the text form (TStructTextForm)
+// and operator== stand for the value.
+#define TESSARON_CORE_TEXT_STRUCT(Type, Name)                                                                          \
+    UScriptStruct* TBaseStructure<Type>::Get()                                                                         \
+    {                                                                                                                  \
+        static TessaronReflection::TStructRegistrant<Type> Registrant("CoreUObject", Name, [](UScriptStruct*) {}, nullptr, STRUCT_Atomic); \
+        return Registrant.Get();                                                                                       \
+    }                                                                                                                  \
+    namespace                                                                                                          \
+    {                                                                                                                  \
+    const TessaronReflection::FAutoRegister Z_Register_##Type([]() -> UField* { return TBaseStructure<Type>::Get(); }); \
+    }
+
+TESSARON_CORE_TEXT_STRUCT(FDateTime, "DateTime")
+TESSARON_CORE_TEXT_STRUCT(FTimespan, "Timespan")
+TESSARON_CORE_TEXT_STRUCT(FPrimaryAssetId, "PrimaryAssetId")

@@ -301,6 +301,10 @@ private:
         {
             return ImportText(Property, Value, FString(Json.template get<std::string>()), nullptr);
         }
+        if (Json.is_number_unsigned())
+        {
+            return ImportText(Property, Value, FString::Printf("%llu", static_cast<unsigned long long>(Json.template get<uint64>())), nullptr);
+        }
         if (Json.is_number_integer())
         {
             return ImportText(Property, Value, FString::FromInt(Json.template get<int64>()), nullptr);
@@ -461,6 +465,17 @@ private:
         return true;
     }
 
+    // Keys that read as one ("Iron" and "iron" for names) would keep only the later record.
+    bool AddUniquePair(FScriptMapHelper& Helper, const void* Key, const void* Value)
+    {
+        if (Helper.FindMapIndexWithKey(Key) != INDEX_NONE)
+        {
+            return Fail("the key is given twice");
+        }
+        Helper.AddPair(Key, Value);
+        return true;
+    }
+
     bool ReadMap(const FMapProperty* Map, void* Value, const TJson& Json, UObject* Owner)
     {
         FScriptMapHelper Helper(Map, Value);
@@ -472,11 +487,11 @@ private:
                 FScope Scope(*this, FString(It.key()), true);
                 FPropertyValueBuffer Key(Map->KeyProp);
                 FPropertyValueBuffer Pair(Map->ValueProp);
-                if (!ReadKeyText(Map->KeyProp, Key.Get(), FString(It.key()), Owner) || !ReadValue(Map->ValueProp, Pair.Get(), It.value(), Owner))
+                if (!ReadKeyText(Map->KeyProp, Key.Get(), FString(It.key()), Owner) || !ReadValue(Map->ValueProp, Pair.Get(), It.value(), Owner) ||
+                    !AddUniquePair(Helper, Key.Get(), Pair.Get()))
                 {
                     return false;
                 }
-                Helper.AddPair(Key.Get(), Pair.Get());
             }
             return true;
         }
@@ -494,11 +509,11 @@ private:
             }
             FPropertyValueBuffer Key(Map->KeyProp);
             FPropertyValueBuffer Pair(Map->ValueProp);
-            if (!ReadValue(Map->KeyProp, Key.Get(), Entry[0], Owner) || !ReadValue(Map->ValueProp, Pair.Get(), Entry[1], Owner))
+            if (!ReadValue(Map->KeyProp, Key.Get(), Entry[0], Owner) || !ReadValue(Map->ValueProp, Pair.Get(), Entry[1], Owner) ||
+                !AddUniquePair(Helper, Key.Get(), Pair.Get()))
             {
                 return false;
             }
-            Helper.AddPair(Key.Get(), Pair.Get());
         }
         return true;
     }

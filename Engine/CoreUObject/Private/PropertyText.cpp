@@ -1,7 +1,9 @@
 #include "UObject/PropertyText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -112,6 +114,44 @@ const TCHAR* ReadToken(const TCHAR* Buffer, FString& Out, FString& OutError)
     }
     Out = FString(Start, static_cast<int32>(Buffer - Start));
     return Buffer;
+}
+
+bool IsPathCharacter(char C)
+{
+    // The characters names may not hold (FORMATS.md), less the path separators.
+    static constexpr const char* NotInPaths = "\"',|&!~@#(){}[]=;^%$`";
+    return C != '\0' && !(C == ' ' || C == '\t' || C == '\n' || C == '\r') && !std::strchr(NotInPaths, C);
+}
+
+const TCHAR* ReadPath(const TCHAR* Buffer, FString& Out, FString& OutError)
+{
+    if (*Buffer == '"')
+    {
+        return ReadQuoted(Buffer, Out, OutError);
+    }
+    const TCHAR* Start = Buffer;
+    while (IsPathCharacter(*Buffer))
+    {
+        ++Buffer;
+    }
+    if (Buffer == Start)
+    {
+        OutError = *Buffer ? FString::Printf("unexpected '%c'", *Buffer) : FString("missing value");
+        return nullptr;
+    }
+    Out = FString(Start, static_cast<int32>(Buffer - Start));
+    return Buffer;
+}
+
+void AppendPath(FString& Out, const FString& Path, bool bQuote)
+{
+    const std::string& Text = Path.ToStdString();
+    if (bQuote || Text.empty() || !std::all_of(Text.begin(), Text.end(), IsPathCharacter))
+    {
+        AppendQuoted(Out, Path);
+        return;
+    }
+    Out += Path;
 }
 
 template <typename T> FString FormatFloating(T Value)

@@ -216,6 +216,14 @@ const TCHAR* FMapProperty::ImportTextItem(const TCHAR* Buffer, void* PropertyVal
                 Cursor = nullptr;
             }
         }
+        if (Cursor && Helper.FindMapIndexWithKey(Key.Get()) != INDEX_NONE)
+        {
+            // Keeping either value would silently drop the other record.
+            FString KeyText;
+            KeyProp->ExportTextItem(KeyText, Key.Get(), PortFlags | PPF_Delimited, Owner);
+            OutError = FString::Printf("the key %s is given twice", *KeyText);
+            Cursor = nullptr;
+        }
         if (!Cursor)
         {
             OutError = FString::Printf("pair %d: %s", Index, *OutError);

@@ -23,7 +23,7 @@ void ExportBinding(FString& Out, const FScriptDelegate& Delegate, UObject* Paren
 const TCHAR* ImportBinding(const TCHAR* Buffer, FScriptDelegate& OutDelegate, const UFunction* Signature, UObject* Owner, FString& OutError)
 {
     FString Text;
-    const TCHAR* End = FPropertyText::ReadToken(Buffer, Text, OutError);
+    const TCHAR* End = FPropertyText::ReadPath(Buffer, Text, OutError);
     if (!End)
     {
         return nullptr;

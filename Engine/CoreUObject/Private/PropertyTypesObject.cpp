@@ -10,16 +10,11 @@ namespace
 {
 bool IsNoneAt(const TCHAR* Buffer)
 {
-    return std::strncmp(Buffer, "None", 4) == 0 && !FPropertyText::IsTokenCharacter(Buffer[4]) && Buffer[4] != '\'';
+    return std::strncmp(Buffer, "None", 4) == 0 && !FPropertyText::IsPathCharacter(Buffer[4]) && Buffer[4] != '\'';
 }
 
-bool IsIdentifierChar(char C)
-{
-    return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9') || C == '_';
-}
-
-// Reads "Class'Path'", "'Path'", "\"Path\"" or a bare path; OutClassName is empty when no
-// class was written.
+// Reads "Class'Path'", "/Script/Module.Class'Path'", "'Path'", "\"Path\"" or a bare path;
+// OutClassName is empty when no class was written.
 const TCHAR* ReadObjectText(const TCHAR* Buffer, FString& OutClassName, FString& OutPath, FString& OutError)
 {
     if (*Buffer == '"')
@@ -40,7 +35,7 @@ const TCHAR* ReadObjectText(const TCHAR* Buffer, FString& OutClassName, FString&
         return End;
     }
     const TCHAR* Cursor = Buffer;
-    while (IsIdentifierChar(*Cursor))
+    while (FPropertyText::IsPathCharacter(*Cursor))
     {
         ++Cursor;
     }
@@ -58,7 +53,7 @@ const TCHAR* ReadObjectText(const TCHAR* Buffer, FString& OutClassName, FString&
         return PathEnd + 1;
     }
     OutClassName.Empty();
-    return FPropertyText::ReadToken(Buffer, OutPath, OutError);
+    return FPropertyText::ReadPath(Buffer, OutPath, OutError);
 }
 
 FString DemangledClassName(const std::type_info& PointerType)
@@ -80,6 +75,54 @@ UClass* ResolveClass(const std::type_info& PointerType, UClass*& Cache, const FP
         }
     }
     return Cache;
+}
+
+// The class by its short name while that name finds it, else by its path: a mod's class may
+// carry the name of a game class.
+FString GetClassText(const UClass* Class)
+{
+    return FindClassByName(Class->GetName()) == Class ? Class->GetName() : Class->GetPathName();
+}
+
+bool IsOfClassNamed(const UObject* Object, const FString& ClassName)
+{
+    for (const UClass* Class = Object->GetClass(); Class; Class = Class->GetSuperClass())
+    {
+        if (Class->GetName().Equals(ClassName, ESearchCase::IgnoreCase))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The object of "ClassName'Path'": the class by path, or by short name. Several classes may
+// share a short name (class assets in different folders), so when the class that name finds
+// has no such object, the object the path names counts if its class carries the name.
+UObject* FindObjectOfWrittenClass(const FString& ClassName, const FString& Path, UObject* Owner, FString& OutError)
+{
+    const bool bClassPath = ClassName[0] == '/';
+    UClass* NamedClass = FindClassByName(ClassName);
+    if (!NamedClass && bClassPath)
+    {
+        NamedClass = Cast<UClass>(StaticLoadObject(UClass::StaticClass(), nullptr, *ClassName));
+    }
+    if (!NamedClass)
+    {
+        OutError = FString::Printf("unknown class '%s'", *ClassName);
+        return nullptr;
+    }
+    UObject* Object = FObjectPropertyBase::FindImportedObject(Path, NamedClass, Owner);
+    if (!Object && !bClassPath)
+    {
+        UObject* ByPath = FObjectPropertyBase::FindImportedObject(Path, UObject::StaticClass(), Owner);
+        Object = ByPath && IsOfClassNamed(ByPath, ClassName) ? ByPath : nullptr;
+    }
+    if (!Object)
+    {
+        OutError = FString::Printf("no object '%s'", *Path);
+    }
+    return Object;
 }
 } // namespace
 
@@ -124,7 +167,7 @@ void FObjectPropertyBase::ExportTextItem(FString& ValueStr, const void* Property
         ValueStr += "None";
         return;
     }
-    ValueStr += Object->GetClass()->GetName() + "'" + GetExportPath(Object, Parent, PortFlags) + "'";
+    ValueStr += GetClassText(Object->GetClass()) + "'" + GetExportPath(Object, Parent, PortFlags) + "'";
 }
 
 UObject* FObjectPropertyBase::FindImportedObject(const FString& Path, UClass* Class, UObject* Owner)
@@ -179,23 +222,20 @@ const TCHAR* FObjectPropertyBase::ImportTextItem(const TCHAR* Buffer, void* Prop
         SetObjectPropertyValue(PropertyValue, nullptr);
         return End;
     }
-    UClass* NamedClass = nullptr;
-    if (!ClassName.IsEmpty())
+    UObject* Object = nullptr;
+    if (ClassName.IsEmpty())
     {
-        NamedClass = FindClassByName(ClassName);
-        if (!NamedClass)
+        Object = FindImportedObject(Path, UObject::StaticClass(), Owner);
+        if (!Object)
         {
-            OutError = FString::Printf("unknown class '%s'", *ClassName);
-            return nullptr;
+            OutError = FString::Printf("no object '%s'", *Path);
         }
     }
-    UObject* Object = FindImportedObject(Path, NamedClass ? NamedClass : UObject::StaticClass(), Owner);
-    if (!Object)
+    else
     {
-        OutError = FString::Printf("no object '%s'", *Path);
-        return nullptr;
+        Object = FindObjectOfWrittenClass(ClassName, Path, Owner, OutError);
     }
-    if (!AcceptsObject(Object, OutError))
+    if (!Object || !AcceptsObject(Object, OutError))
     {
         return nullptr;
     }

@@ -115,37 +115,66 @@ template <typename T> const TCHAR* ParseFloating(const TCHAR* Buffer, T& Out, FS
     return End;
 }
 
-// Enumerator text: its name, else the number for values without one.
-void ExportEnumValue(FString& Out, const UEnum* Enum, int64 Value)
+// Enumerators keep their values as int64; an unsigned 64-bit enum's values above the signed
+// range are there as their bit pattern, so the underlying type decides how to read them.
+int64 GetEnumValue(const FNumericProperty& Underlying, const void* Value)
 {
-    const FString Name = Enum ? Enum->GetNameStringByValue(Value) : FString();
-    Out += Name.IsEmpty() ? FString::FromInt(Value) : Name;
+    return Underlying.IsSigned() ? Underlying.GetSignedIntPropertyValue(Value) : static_cast<int64>(Underlying.GetUnsignedIntPropertyValue(Value));
 }
 
-const TCHAR* ImportEnumValue(const TCHAR* Buffer, const UEnum* Enum, int64& OutValue, FString& OutError)
+// Enumerator text: its name, else the number for values without one.
+void ExportEnumValue(FString& Out, const UEnum* Enum, const FNumericProperty& Underlying, const void* Value)
 {
+    const FString Name = Enum ? Enum->GetNameStringByValue(GetEnumValue(Underlying, Value)) : FString();
+    if (Name.IsEmpty())
+    {
+        Underlying.FNumericProperty::ExportTextItem(Out, Value);
+        return;
+    }
+    Out += Name;
+}
+
+const TCHAR* ImportEnumValue(const TCHAR* Buffer, const UEnum* Enum, const FNumericProperty& Underlying, void* Value, FString& OutError)
+{
+    bool bFits = false;
+    const TCHAR* End = nullptr;
     if (IsAlpha(*Buffer))
     {
         FString Word;
-        const TCHAR* End = ReadWord(Buffer, Word);
+        End = ReadWord(Buffer, Word);
         const int32 Index = Enum->GetIndexByNameString(Word);
         if (Index == INDEX_NONE)
         {
             OutError = FString::Printf("%s has no enumerator '%s'", *Enum->GetName(), *Word);
             return nullptr;
         }
-        OutValue = Enum->GetValueByIndex(Index);
-        return End;
+        const int64 Number = Enum->GetValueByIndex(Index);
+        bFits = Underlying.IsSigned() ? Underlying.SetIntPropertyValue(Value, Number) : Underlying.SetUIntPropertyValue(Value, static_cast<uint64>(Number));
     }
-    bool bNegative = false;
-    uint64 Magnitude = 0;
-    const TCHAR* End = ParseInteger(Buffer, bNegative, Magnitude, OutError);
-    if (!End || Magnitude > static_cast<uint64>(INT64_MAX))
+    else
     {
-        OutError = FString::Printf("expected an enumerator of %s", *Enum->GetName());
+        bool bNegative = false;
+        uint64 Magnitude = 0;
+        End = ParseInteger(Buffer, bNegative, Magnitude, OutError);
+        if (!End)
+        {
+            OutError = FString::Printf("expected an enumerator of %s", *Enum->GetName());
+            return nullptr;
+        }
+        if (!bNegative)
+        {
+            bFits = Underlying.SetUIntPropertyValue(Value, Magnitude);
+        }
+        else if (Magnitude <= static_cast<uint64>(INT64_MAX) + 1)
+        {
+            bFits = Underlying.SetIntPropertyValue(Value, static_cast<int64>(0 - Magnitude));
+        }
+    }
+    if (!bFits)
+    {
+        OutError = FString::Printf("the value does not fit %s", *Enum->GetName());
         return nullptr;
     }
-    OutValue = bNegative ? -static_cast<int64>(Magnitude) : static_cast<int64>(Magnitude);
     return End;
 }
 } // namespace
@@ -301,7 +330,7 @@ void FByteProperty::ExportTextItem(FString& ValueStr, const void* PropertyValue,
 {
     if (Enum)
     {
-        ExportEnumValue(ValueStr, Enum, GetPropertyValue(PropertyValue));
+        ExportEnumValue(ValueStr, Enum, *this, PropertyValue);
         return;
     }
     FNumericProperty::ExportTextItem(ValueStr, PropertyValue, PortFlags, Parent);
@@ -313,14 +342,7 @@ const TCHAR* FByteProperty::ImportTextItem(const TCHAR* Buffer, void* PropertyVa
     {
         return FNumericProperty::ImportTextItem(Buffer, PropertyValue, PortFlags, Owner, OutError);
     }
-    int64 Value = 0;
-    const TCHAR* End = ImportEnumValue(Buffer, Enum, Value, OutError);
-    if (End && !SetIntPropertyValue(PropertyValue, Value))
-    {
-        OutError = "the enumerator value does not fit uint8";
-        return nullptr;
-    }
-    return End;
+    return ImportEnumValue(Buffer, Enum, *this, PropertyValue, OutError);
 }
 
 FEnumProperty::FEnumProperty(const FPropertyParams& Params, const FValueOps& InOps, UEnum* InEnum, FNumericProperty* InUnderlying)
@@ -342,19 +364,12 @@ FString FEnumProperty::GetCPPType() const
 
 void FEnumProperty::ExportTextItem(FString& ValueStr, const void* PropertyValue, uint32 PortFlags, UObject* Parent) const
 {
-    ExportEnumValue(ValueStr, Enum, GetValue(PropertyValue));
+    ExportEnumValue(ValueStr, Enum, *Underlying, PropertyValue);
 }
 
 const TCHAR* FEnumProperty::ImportTextItem(const TCHAR* Buffer, void* PropertyValue, uint32 PortFlags, UObject* Owner, FString& OutError) const
 {
-    int64 Value = 0;
-    const TCHAR* End = ImportEnumValue(Buffer, Enum, Value, OutError);
-    if (End && !SetValue(PropertyValue, Value))
-    {
-        OutError = FString::Printf("the value does not fit %s", *Enum->GetName());
-        return nullptr;
-    }
-    return End;
+    return ImportEnumValue(Buffer, Enum, *Underlying, PropertyValue, OutError);
 }
 
 FNameProperty::FNameProperty(const FPropertyParams& Params) : FProperty(Params, TValueOps<FName>::Ops)

@@ -95,13 +95,9 @@ bool FSoftObjectPath::ExportTextItem(FString& Out, uint32 PortFlags) const
     {
         Out += "None";
     }
-    else if (PortFlags & PPF_Delimited)
-    {
-        FPropertyText::AppendQuoted(Out, ToString());
-    }
     else
     {
-        Out += ToString();
+        FPropertyText::AppendPath(Out, ToString(), (PortFlags & PPF_Delimited) != 0);
     }
     return true;
 }
@@ -110,7 +106,7 @@ bool FSoftObjectPath::ImportTextItem(const TCHAR*& Buffer, uint32 PortFlags, FSt
 {
     FString Text;
     FString Error;
-    const TCHAR* End = FPropertyText::ReadToken(FPropertyText::SkipBlanks(Buffer), Text, Error);
+    const TCHAR* End = FPropertyText::ReadPath(FPropertyText::SkipBlanks(Buffer), Text, Error);
     if (!End && *FPropertyText::SkipBlanks(Buffer) == '\0')
     {
         // An empty text is the null path.

@@ -57,7 +57,9 @@ TEST_F(FJsonFixture, ReadsNaturalJsonForEveryKind)
                       "Nested": {"ResourceId": "Inner"}},
         "Resources": [{"ResourceId": "Made"}, "/Game/Tests/Json/Assets.Iron", null],
         "OnDay": "/Game/Tests/Json/Assets.Reader.HandleDay",
-        "OnChanged": ["/Game/Tests/Json/Assets.Reader.HandleChanged"]
+        "OnChanged": ["/Game/Tests/Json/Assets.Reader.HandleChanged"],
+        "Wide": 18446744073709551615, "RankByte": "Count",
+        "SavedAt": "2026.12.19-11.21.11", "PlayTime": "01:30:00", "AssetIds": ["Resource:Iron", "None"]
     })json");
     UTestEverything* Object = NewObject<UTestEverything>(Package, "Reader");
     FString Error;
@@ -113,6 +115,11 @@ TEST_F(FJsonFixture, ReadsNaturalJsonForEveryKind)
     Object->OnDay.Execute(6);
     EXPECT_EQ(Object->LastDay, 6);
     EXPECT_EQ(Object->OnChanged.GetInvocationList().Num(), 1);
+    EXPECT_EQ(Object->Wide, ETestWide::Top);
+    EXPECT_EQ(Object->RankByte, ETestRank::Count);
+    EXPECT_EQ(Object->SavedAt, FDateTime(2026, 12, 19, 11, 21, 11));
+    EXPECT_EQ(Object->PlayTime, FTimespan(1, 30, 0));
+    EXPECT_EQ(Object->AssetIds, (TArray<FPrimaryAssetId>{FPrimaryAssetId("Resource", "Iron"), FPrimaryAssetId()}));
 }
 
 TEST_F(FJsonFixture, DefaultSubobjectsTakeTheirValuesInPlace)
@@ -152,6 +159,8 @@ TEST_F(FJsonFixture, ErrorsNameTheFileAndTheProperty)
         {R"({"TextValue": {"Key": "K"}})", "TextValue: a localized text has \"Key\" and \"SourceString\""},
         {R"({"OnDay": "/Game/Tests/Json/Assets.Iron.Missing"})", "has no function Missing"},
         {R"({"ResourceCounts": [["/Game/Tests/Json/Assets.Iron"]]})", "ResourceCounts[0]: a map entry is [Key, Value]"},
+        {R"({"Stock": {"Iron": {}, "iron": {}}})", "Stock[iron]: the key is given twice"},
+        {R"({"ResourceCounts": [["/Game/Tests/Json/Assets.Iron", 1], ["/Game/Tests/Json/Assets.Iron", 2]]})", "ResourceCounts[1]: the key is given twice"},
         {R"([1, 2])", "Content/A.json: the properties of TestEverything are a JSON object"},
     };
     for (const FCase& Case : Cases)

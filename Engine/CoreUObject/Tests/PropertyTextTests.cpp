@@ -42,6 +42,8 @@ struct FTextFixture : ::testing::Test
         H.DoubleValue = 1.0 / 3.0;
         H.Rank = ETestRank::Duke;
         H.Plain = TestPlainB;
+        H.Wide = ETestWide::Top;
+        H.RankByte = ETestRank::Duke;
         H.NameValue = "Iron Ore_3";
         H.StringValue = "He said \"hi\",\n\tthen (left) \\";
         H.TextValue = FText::AsLocalizable("Game", "Greeting", "Hello, \"friend\"");
@@ -77,6 +79,11 @@ struct FTextFixture : ::testing::Test
         {
             H.Fixed[i] = i * 10;
         }
+        H.SavedAt = FDateTime(2026, 12, 19, 11, 21, 11, 123) + FTimespan(4567);
+        H.PlayTime = -FTimespan(3 * ETimespan::TicksPerDay + 5 * ETimespan::TicksPerHour + 7);
+        H.Spans = {FTimespan::Zero(), FTimespan(std::numeric_limits<int64>::min()), FTimespan(std::numeric_limits<int64>::max())};
+        H.AssetId = FPrimaryAssetId("Resource", "Iron");
+        H.AssetIds = {FPrimaryAssetId("Resource", "Ch\xC3\xA2teau"), FPrimaryAssetId(), FPrimaryAssetId("Resource", NAME_None)};
         H.OnDay.BindUFunction(Holder, "HandleDay");
         H.OnChanged.Clear();
         H.OnChanged.AddDynamic(Holder, &UTestEverything::HandleChanged);
@@ -138,6 +145,13 @@ TEST_F(FTextFixture, TextFormsAreTheDocumentedOnes)
         {"DoubleValue", "0.3333333333333333"},
         {"Rank", "Duke"},
         {"Plain", "TestPlainB"},
+        {"Wide", "Top"},
+        {"RankByte", "Duke"},
+        {"SavedAt", "2026.12.19-11.21.11.1234567"},
+        {"PlayTime", "-3.05:00:00.0000007"},
+        {"Spans", "(00:00:00,-10675199.02:48:05.4775808,10675199.02:48:05.4775807)"},
+        {"AssetId", "Resource:Iron"},
+        {"AssetIds", "(\"Resource:Ch\xC3\xA2teau\",None,\"Resource:None\")"},
         {"NameValue", "Iron Ore_3"},
         {"StringValue", "He said \"hi\",\n\tthen (left) \\"},
         {"TextValue", "NSLOCTEXT(\"Game\", \"Greeting\", \"Hello, \\\"friend\\\"\")"},
@@ -187,6 +201,16 @@ TEST_F(FTextFixture, UnreadableTextLeavesTheValueAndSaysWhy)
         {"IntValue", "", "integer"},
         {"Int8Value", "200", "does not fit"},
         {"ByteValue", "-1", "does not fit"},
+        {"Wide", "-1", "does not fit"},
+        {"RankByte", "300", "does not fit"},
+        {"RankByte", "Earl", "no enumerator 'Earl'"},
+        {"SavedAt", "2026.13.01-00.00.00", "not a date"},
+        {"SavedAt", "2026.01.01-00.00.00.12345678", "not a date"},
+        {"PlayTime", "25:00:00", "not a time span"},
+        {"PlayTime", "99999999.00:00:00", "not a time span"},
+        {"AssetId", "Iron", "Type:Name"},
+        {"Stock", "((\"Iron\",(Amount=1)),(\"iron\",(Amount=2)))", "pair 1: the key \"iron\" is given twice"},
+        {"ResourceCounts", "((TestResource'Iron',1),(/Game/Tests/Text/Holder.Iron,2))", "given twice"},
         {"UInt64Value", "18446744073709551616", "out of range"},
         {"bFlag", "maybe", "True or False"},
         {"Rank", "Earl", "no enumerator 'Earl'"},
@@ -243,6 +267,17 @@ TEST_F(FTextFixture, ImportAcceptsTheUsualVariants)
         {"FloatValue", "-inf", "-inf"},
         {"Rank", "ETestRank::Count", "Count"},
         {"Rank", "4", "Duke"},
+        {"Wide", "High", "High"},
+        {"Wide", "10376293541461622784", "10376293541461622784"},
+        {"RankByte", "ETestRank::Count", "Count"},
+        {"SavedAt", "2026-12-19T11:21:11.500Z", "2026.12.19-11.21.11.5"},
+        {"SavedAt", "\"0001.01.01-00.00.00\"", "0001.01.01-00.00.00"},
+        {"PlayTime", "01:02:03.25", "01:02:03.25"},
+        {"Spans", "( 1.00:00:00 , \"-00:00:01\" )", "(1.00:00:00,-00:00:01)"},
+        {"AssetId", "None", "None"},
+        {"AssetIds", "(Resource:Iron)", "(\"Resource:Iron\")"},
+        {"SoftResource", "/Game/Data/Ch\xC3\xA2teau.Ch\xC3\xA2teau", "/Game/Data/Ch\xC3\xA2teau.Ch\xC3\xA2teau"},
+        {"SoftPath", "/Game/Data/Why?.Why?:Sub\xC3\xA9", "/Game/Data/Why?.Why?:Sub\xC3\xA9"},
         {"Inner", "( Tags = ( X , \"Y\" ) , Nope=(1,\"),\"), Value = 2 )", "(Value=2,Label=\"a,b)\",Tags=(\"X\",\"Y\"))"},
         {"TextValue", "Shown as is", "INVTEXT(\"Shown as is\")"},
         {"TextValue", "\"Quoted\"", "INVTEXT(\"Quoted\")"},
@@ -290,4 +325,87 @@ TEST(PropertyText, FloatsRoundTripExactly)
     float Back = 0.f;
     ASSERT_NE(Float->ImportText(*Text, &Back), nullptr);
     EXPECT_TRUE(std::isnan(Back));
+}
+
+TEST_F(FTextFixture, PathsWithAnyLegalNameCharacterReadBack)
+{
+    // Names may hold characters outside ASCII and '?': bare paths read up to what names may not hold.
+    const char* const Names[] = {"Ch\xC3\xA2teau", "Why?", "Stra\xC3\x9F" "e+Weg"};
+    for (const char* Name : Names)
+    {
+        UTestEverything* Target = FindObject<UTestEverything>(Package, Name);
+        Target = Target ? Target : NewObject<UTestEverything>(Package, Name);
+        UTestResource* Resource = FindObject<UTestResource>(Holder, Name);
+        Resource = Resource ? Resource : NewObject<UTestResource>(Holder, Name);
+        Holder->SoftResource = Resource;
+        Holder->SoftPath = FSoftObjectPath(Resource);
+        Holder->ObjectRef = Target;
+        Holder->OnDay.BindUFunction(Target, "HandleDay");
+        Holder->OnChanged.Clear();
+        Holder->OnChanged.AddDynamic(Target, &UTestEverything::HandleChanged);
+        Holder->OnChanged.AddDynamic(Holder, &UTestEverything::HandleChanged);
+        for (const char* Property : {"SoftResource", "SoftPath", "ObjectRef", "OnDay", "OnChanged"})
+        {
+            for (const uint32 Flags : {static_cast<uint32>(PPF_None), static_cast<uint32>(PPF_SimpleObjectText)})
+            {
+                const FString Text = Export(Property, Flags);
+                UTestEverything* Copy = NewObject<UTestEverything>(Package);
+                FString Error;
+                ASSERT_TRUE(ImportObjectPropertyText(Copy, Property, Text, Flags, &Error)) << Property << " " << *Text << ": " << *Error;
+                FString Again;
+                ExportObjectPropertyText(Copy, Property, Again, Flags);
+                EXPECT_TRUE(Again.Equals(Text, ESearchCase::CaseSensitive)) << *Text << "\n" << *Again;
+            }
+        }
+        // The bare forms, also inside a list.
+        FString Error;
+        const FString Path = Target->GetPathName();
+        ASSERT_TRUE(ImportObjectPropertyText(Holder, "ObjectRef", Path, PPF_None, &Error)) << *Error;
+        EXPECT_EQ(Holder->ObjectRef, Target);
+        ASSERT_TRUE(ImportObjectPropertyText(Holder, "OnChanged", "(" + Path + ".HandleDay," + Path + ".HandleChanged)", PPF_None, &Error)) << *Error;
+        Holder->OnChanged.Broadcast(11);
+        EXPECT_EQ(Target->LastDay, 11);
+        EXPECT_EQ(Target->LastChanged, 11);
+    }
+}
+
+TEST_F(FTextFixture, ReferencesToSameNamedClassesReadBack)
+{
+    // A mod's class asset may carry the name of a game's class asset in another folder.
+    auto ClassAsset = [](const char* PackageName) {
+        UPackage* ClassPackage = CreatePackage(PackageName);
+        UClass* Existing = FindObject<UClass>(ClassPackage, "BP_Ore_C");
+        return Existing ? Existing : UClass::CreateDerivedClass(UTestResource::StaticClass(), ClassPackage, "BP_Ore_C");
+    };
+    UClass* GameClass = ClassAsset("/Game/Tests/Text/BP_Ore");
+    UClass* ModClass = ClassAsset("/OreMod/Classes/BP_Ore");
+    for (UClass* Class : {GameClass, ModClass})
+    {
+        UTestResource* Ore = NewObject<UTestResource>(Package, Class);
+        Holder->ResourceRef = Ore;
+        for (const uint32 Flags : {static_cast<uint32>(PPF_None), static_cast<uint32>(PPF_SimpleObjectText)})
+        {
+            const FString Text = Export("ResourceRef", Flags);
+            Holder->ResourceRef = nullptr;
+            FString Error;
+            ASSERT_TRUE(ImportObjectPropertyText(Holder, "ResourceRef", Text, Flags, &Error)) << *Text << ": " << *Error;
+            EXPECT_EQ(Holder->ResourceRef, Ore) << *Text;
+        }
+        // Texts written with the short name keep reading: the path names the object.
+        FString Error;
+        ASSERT_TRUE(ImportObjectPropertyText(Holder, "ResourceRef", "BP_Ore_C'" + Ore->GetPathName() + "'", PPF_None, &Error)) << *Error;
+        EXPECT_EQ(Holder->ResourceRef, Ore);
+        ASSERT_TRUE(ImportObjectPropertyText(Holder, "ResourceRef", Class->GetPathName() + "'" + Ore->GetPathName() + "'", PPF_None, &Error)) << *Error;
+        EXPECT_EQ(Holder->ResourceRef, Ore);
+        UClass* Other = Class == GameClass ? ModClass : GameClass;
+        EXPECT_FALSE(ImportObjectPropertyText(Holder, "ResourceRef", Other->GetPathName() + "'" + Ore->GetPathName() + "'", PPF_None, &Error));
+        EXPECT_TRUE(Error.Contains("no object")) << *Error;
+    }
+    // Only a class the short name does not find is written by its path.
+    UClass* ByShortName = FindClassByName("BP_Ore_C");
+    UClass* ByPath = ByShortName == GameClass ? ModClass : GameClass;
+    Holder->ResourceRef = NewObject<UTestResource>(Package, ByPath);
+    EXPECT_TRUE(Export("ResourceRef", PPF_None).StartsWith(ByPath->GetPathName() + "'")) << *Export("ResourceRef", PPF_None);
+    Holder->ResourceRef = NewObject<UTestResource>(Package, ByShortName);
+    EXPECT_TRUE(Export("ResourceRef", PPF_None).StartsWith("BP_Ore_C'")) << *Export("ResourceRef", PPF_None);
 }

@@ -6,6 +6,8 @@
 #include "CoreMinimal.h"
 #include "Internationalization/Text.h"
 #include "Math/Transform.h"
+#include "Misc/DateTime.h"
+#include "Misc/Timespan.h"
 #include "UObject/Interface.h"
 #include "UObject/Object.h"
 #include "TestObjects.generated.h"
@@ -25,6 +27,15 @@ enum ETestPlainEnum : int32
 {
     TestPlainA = -2,
     TestPlainB = 7,
+};
+
+// Values above the signed range are kept by the enum as their bit pattern.
+UENUM()
+enum class ETestWide : uint64
+{
+    Low = 1,
+    High = 0x8000000000000000ull,
+    Top = 0xFFFFFFFFFFFFFFFFull,
 };
 
 USTRUCT(BlueprintType)
@@ -112,6 +123,8 @@ public:
     UPROPERTY() double DoubleValue = 0.0;
     UPROPERTY() ETestRank Rank = ETestRank::Baron;
     UPROPERTY() ETestPlainEnum Plain = TestPlainA;
+    UPROPERTY() ETestWide Wide = ETestWide::Low;
+    UPROPERTY() TEnumAsByte<ETestRank> RankByte;
     UPROPERTY() FName NameValue;
     UPROPERTY() FString StringValue;
     UPROPERTY() FText TextValue;
@@ -140,6 +153,11 @@ public:
     UPROPERTY() FVector Location;
     UPROPERTY() FTransform Transform;
     UPROPERTY() FLinearColor Color;
+    UPROPERTY() FDateTime SavedAt;
+    UPROPERTY() FTimespan PlayTime;
+    UPROPERTY() TArray<FTimespan> Spans;
+    UPROPERTY() FPrimaryAssetId AssetId;
+    UPROPERTY() TArray<FPrimaryAssetId> AssetIds;
     UPROPERTY(Instanced) UTestResource* Instanced = nullptr;
     UPROPERTY() FTestOnDay OnDay;
     UPROPERTY() FTestOnChanged OnChanged;

@@ -10,11 +10,15 @@
 #include "Math/Transform.h"
 #include "Math/Vector.h"
 #include "Math/Vector2D.h"
+#include "Misc/DateTime.h"
+#include "Misc/Timespan.h"
+#include "UObject/PrimaryAssetId.h"
 
 class UScriptStruct;
 
 // Reflection of the Core math types ("/Script/CoreUObject.Vector" and so on), so they can be
-// properties: text "(X=1,Y=2,Z=3)", fields in declaration order.
+// properties: text "(X=1,Y=2,Z=3)", fields in declaration order. Dates, time spans and primary
+// asset ids have text forms of their own (TStructTextForm).
 template <typename T> struct TBaseStructure;
 
 #define TESSARON_DECLARE_BASE_STRUCTURE(Type)                                                                          \
@@ -33,5 +37,27 @@ TESSARON_DECLARE_BASE_STRUCTURE(FLinearColor)
 TESSARON_DECLARE_BASE_STRUCTURE(FColor)
 TESSARON_DECLARE_BASE_STRUCTURE(FBox)
 TESSARON_DECLARE_BASE_STRUCTURE(FBox2D)
+TESSARON_DECLARE_BASE_STRUCTURE(FDateTime)
+TESSARON_DECLARE_BASE_STRUCTURE(FTimespan)
+TESSARON_DECLARE_BASE_STRUCTURE(FPrimaryAssetId)
 
 #undef TESSARON_DECLARE_BASE_STRUCTURE
+
+// The text form of a struct that cannot carry the ExportTextItem/ImportTextItem members
+// (types of Core); the forms are in FORMATS.md.
+template <typename T> struct TStructTextForm
+{
+};
+
+#define TESSARON_DECLARE_STRUCT_TEXT_FORM(Type)                                                                        \
+    template <> struct TStructTextForm<Type>                                                                           \
+    {                                                                                                                  \
+        static bool Export(const Type& Value, FString& Out, uint32 PortFlags);                                         \
+        static bool Import(Type& Value, const TCHAR*& Buffer, uint32 PortFlags, FString* OutError);                    \
+    };
+
+TESSARON_DECLARE_STRUCT_TEXT_FORM(FDateTime)
+TESSARON_DECLARE_STRUCT_TEXT_FORM(FTimespan)
+TESSARON_DECLARE_STRUCT_TEXT_FORM(FPrimaryAssetId)
+
+#undef TESSARON_DECLARE_STRUCT_TEXT_FORM

@@ -92,10 +92,20 @@ template <typename T> FStructOps MakeStructOps()
     {
         Ops.ExportText = [](FString& Out, const void* Value, uint32 PortFlags) { return static_cast<const T*>(Value)->ExportTextItem(Out, PortFlags); };
     }
+    else if constexpr (requires(const T& Value, FString& Out, uint32 Flags) { TStructTextForm<T>::Export(Value, Out, Flags); })
+    {
+        Ops.ExportText = [](FString& Out, const void* Value, uint32 PortFlags) { return TStructTextForm<T>::Export(*static_cast<const T*>(Value), Out, PortFlags); };
+    }
     if constexpr (requires(T& Value, const TCHAR*& Buffer, uint32 Flags, FString* Error) { Value.ImportTextItem(Buffer, Flags, Error); })
     {
         Ops.ImportText = [](const TCHAR*& Buffer, void* Value, uint32 PortFlags, FString* OutError) {
             return static_cast<T*>(Value)->ImportTextItem(Buffer, PortFlags, OutError);
+        };
+    }
+    else if constexpr (requires(T& Value, const TCHAR*& Buffer, uint32 Flags, FString* Error) { TStructTextForm<T>::Import(Value, Buffer, Flags, Error); })
+    {
+        Ops.ImportText = [](const TCHAR*& Buffer, void* Value, uint32 PortFlags, FString* OutError) {
+            return TStructTextForm<T>::Import(*static_cast<T*>(Value), Buffer, PortFlags, OutError);
         };
     }
     return Ops;

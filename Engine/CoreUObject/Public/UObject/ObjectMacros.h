@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "UObject/EnumAsByte.h"
 
 #include <type_traits>
 

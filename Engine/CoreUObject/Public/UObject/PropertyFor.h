@@ -73,6 +73,16 @@ template <typename U> struct TReferenceTraits<TSoftClassPtr<U>>
     using FClass = U;
 };
 
+template <typename T> struct TEnumAsByteTraits
+{
+    static constexpr bool bIsEnumAsByte = false;
+};
+template <typename E> struct TEnumAsByteTraits<TEnumAsByte<E>>
+{
+    static constexpr bool bIsEnumAsByte = true;
+    using FEnum = E;
+};
+
 template <typename T> concept CHasStaticStruct = requires {
     {
         T::StaticStruct()
@@ -230,6 +240,13 @@ template <typename T> FProperty* CreateProperty(const FPropertyParams& Params)
     else if constexpr (std::is_enum_v<T>)
     {
         return CreateEnumProperty<T>(Params);
+    }
+    else if constexpr (TEnumAsByteTraits<T>::bIsEnumAsByte)
+    {
+        using FEnum = typename TEnumAsByteTraits<T>::FEnum;
+        static_assert(TIsReflectedEnum<FEnum>::value, "TEnumAsByte<E> needs a UENUM E");
+        static_assert(sizeof(T) == 1 && std::is_standard_layout_v<T>, "TEnumAsByte is kept as a byte");
+        return new FByteProperty(Params, StaticEnum<FEnum>());
     }
     else if constexpr (std::is_same_v<T, FName>)
     {

@@ -16,6 +16,13 @@ const TCHAR* ReadQuoted(const TCHAR* Buffer, FString& Out, FString& OutError);
 bool IsTokenCharacter(char C);
 // A quoted string, or a run of letters, digits and _ - + . / : characters.
 const TCHAR* ReadToken(const TCHAR* Buffer, FString& Out, FString& OutError);
+// Whether C may stand in a bare object path: every character an object name may hold (any
+// byte of a non-ASCII character, '?', ...) and the separators / . : of paths.
+bool IsPathCharacter(char C);
+// A quoted string, or a bare object path: a run of path characters.
+const TCHAR* ReadPath(const TCHAR* Buffer, FString& Out, FString& OutError);
+// Appends Path bare, or quoted when bQuote or when a bare form would not read back.
+void AppendPath(FString& Out, const FString& Path, bool bQuote);
 // Shortest text that reads back as the same value ("0.1", "1e+20", "inf", "nan").
 FString FormatFloat(float Value);
 FString FormatDouble(double Value);

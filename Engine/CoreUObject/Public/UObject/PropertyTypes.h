@@ -165,8 +165,16 @@ public:
 
     UEnum* GetEnum() const { return Enum; }
     FNumericProperty* GetUnderlyingProperty() const { return Underlying; }
-    int64 GetValue(const void* Value) const { return Underlying->GetSignedIntPropertyValue(Value); }
-    bool SetValue(void* Value, int64 NewValue) const { return Underlying->SetIntPropertyValue(Value, NewValue); }
+    // Values as the enum keeps them: those of an unsigned 64-bit enum above the signed range
+    // are their bit pattern in int64.
+    int64 GetValue(const void* Value) const
+    {
+        return Underlying->IsSigned() ? Underlying->GetSignedIntPropertyValue(Value) : static_cast<int64>(Underlying->GetUnsignedIntPropertyValue(Value));
+    }
+    bool SetValue(void* Value, int64 NewValue) const
+    {
+        return Underlying->IsSigned() ? Underlying->SetIntPropertyValue(Value, NewValue) : Underlying->SetUIntPropertyValue(Value, static_cast<uint64>(NewValue));
+    }
 
     FString GetCPPType() const override;
     void ExportTextItem(FString& ValueStr, const void* PropertyValue, uint32 PortFlags = PPF_None, UObject* Parent = nullptr) const override;
