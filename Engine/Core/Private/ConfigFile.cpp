@@ -2,6 +2,7 @@
 
 #include "Logging/Log.h"
 #include "Misc/FileHelper.h"
+#include "Misc/MessageQuote.h"
 
 DEFINE_LOG_CATEGORY_STATIC(LogConfig, Log, All);
 
@@ -131,7 +132,7 @@ void FConfigFile::Combine(const FString& Text, const FString& SourceName, bool b
         {
             if (!Line.EndsWith("]", ESearchCase::CaseSensitive) || Line.Len() < 3)
             {
-                UE_LOG(LogConfig, Warning, "%s(%d): bad section header skipped: %s", *SourceName, LineNumber, *Line);
+                UE_LOG(LogConfig, Warning, "%s(%d): bad section header skipped: %s", *SourceName, LineNumber, *QuoteForMessage(Line));
                 bHaveSection = false;
                 continue;
             }
@@ -145,7 +146,7 @@ void FConfigFile::Combine(const FString& Text, const FString& SourceName, bool b
         }
         if (!bHaveSection)
         {
-            UE_LOG(LogConfig, Warning, "%s(%d): line outside any section skipped: %s", *SourceName, LineNumber, *Line);
+            UE_LOG(LogConfig, Warning, "%s(%d): line outside any section skipped: %s", *SourceName, LineNumber, *QuoteForMessage(Line));
             continue;
         }
         const char Op = IsOpChar(Line[0]) ? Line[0] : '\0';
@@ -155,7 +156,7 @@ void FConfigFile::Combine(const FString& Text, const FString& SourceName, bool b
         {
             if (Op != '!')
             {
-                UE_LOG(LogConfig, Warning, "%s(%d): line without '=' skipped: %s", *SourceName, LineNumber, *Line);
+                UE_LOG(LogConfig, Warning, "%s(%d): line without '=' skipped: %s", *SourceName, LineNumber, *QuoteForMessage(Line));
                 continue;
             }
             Key = Body;
@@ -164,7 +165,7 @@ void FConfigFile::Combine(const FString& Text, const FString& SourceName, bool b
         Value = Value.TrimStartAndEnd();
         if (Key.IsEmpty())
         {
-            UE_LOG(LogConfig, Warning, "%s(%d): line without a key skipped: %s", *SourceName, LineNumber, *Line);
+            UE_LOG(LogConfig, Warning, "%s(%d): line without a key skipped: %s", *SourceName, LineNumber, *QuoteForMessage(Line));
             continue;
         }
         if (Value.StartsWith("\"", ESearchCase::CaseSensitive))
@@ -172,7 +173,7 @@ void FConfigFile::Combine(const FString& Text, const FString& SourceName, bool b
             FString Unquoted;
             if (!Unquote(Value, Unquoted))
             {
-                UE_LOG(LogConfig, Warning, "%s(%d): unclosed quote, line skipped: %s", *SourceName, LineNumber, *Line);
+                UE_LOG(LogConfig, Warning, "%s(%d): unclosed quote, line skipped: %s", *SourceName, LineNumber, *QuoteForMessage(Line));
                 continue;
             }
             Value = Unquoted;

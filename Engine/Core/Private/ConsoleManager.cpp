@@ -4,6 +4,7 @@
 #include "Logging/Log.h"
 #include "Math/MathUtility.h"
 #include "Misc/ConfigCacheIni.h"
+#include "Misc/MessageQuote.h"
 #include "Misc/Parse.h"
 
 #include <memory>
@@ -247,7 +248,8 @@ public:
             IConsoleVariable* Variable = FindConsoleVariable(*Pair.Key);
             if (!Variable)
             {
-                UE_LOG(LogConsoleManager, Warning, "[%s] of %s names an unknown console variable '%s'", SectionName, *ConfigName, *Pair.Key);
+                UE_LOG(LogConsoleManager, Warning, "[%s] of %s names an unknown console variable '%s'", SectionName, *ConfigName,
+                       *QuoteForMessage(Pair.Key));
                 continue;
             }
             if (!Pair.Value.IsEmpty())
@@ -278,13 +280,13 @@ public:
             FString Name, Value;
             if (!Assignment.Split("=", &Name, &Value, ESearchCase::CaseSensitive))
             {
-                UE_LOG(LogConsoleManager, Warning, "--cvar needs Name=Value, got '%s'", *Assignment);
+                UE_LOG(LogConsoleManager, Warning, "--cvar needs Name=Value, got '%s'", *QuoteForMessage(Assignment));
                 continue;
             }
             IConsoleVariable* Variable = FindConsoleVariable(*Name);
             if (!Variable)
             {
-                UE_LOG(LogConsoleManager, Warning, "--cvar names an unknown console variable '%s'", *Name);
+                UE_LOG(LogConsoleManager, Warning, "--cvar names an unknown console variable '%s'", *QuoteForMessage(Name));
                 continue;
             }
             Variable->Set(*Value, ECVF_SetByCommandline);

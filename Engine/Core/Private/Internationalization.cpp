@@ -3,6 +3,7 @@
 #include "HAL/FileManager.h"
 #include "Logging/Log.h"
 #include "Misc/FileHelper.h"
+#include "Misc/MessageQuote.h"
 #include "Misc/Paths.h"
 
 #include <nlohmann/json.hpp>
@@ -93,7 +94,8 @@ void FInternationalization::LoadFolder(const FString& Folder)
         {
             if (!Keys.is_object())
             {
-                UE_LOG(LogLocalization, Warning, "%s: namespace \"%s\" is not an object; skipped", *Path, Namespace.c_str());
+                UE_LOG(LogLocalization, Warning, "%s: namespace \"%s\" is not an object; skipped", *Path,
+                       *QuoteForMessage(Namespace));
                 continue;
             }
             for (const auto& [Key, Value] : Keys.items())
@@ -112,8 +114,8 @@ void FInternationalization::LoadFolder(const FString& Folder)
                 }
                 else
                 {
-                    UE_LOG(LogLocalization, Warning, "%s: entry \"%s\" of \"%s\" has no translation; skipped", *Path, Key.c_str(),
-                           Namespace.c_str());
+                    UE_LOG(LogLocalization, Warning, "%s: entry \"%s\" of \"%s\" has no translation; skipped", *Path,
+                           *QuoteForMessage(Key), *QuoteForMessage(Namespace));
                     continue;
                 }
                 Entries[Namespace + '\x1F' + Key] = Entry;

@@ -131,6 +131,26 @@ TEST(ConfigFile, BadLinesAreSkippedWithWarnings)
     EXPECT_TRUE(Collector.Warnings[0].Contains("Bad.ini(1)"));
 }
 
+TEST(ConfigFile, WarningsQuoteAShortEscapedPrefixOfTheLine)
+{
+    FWarningCollector Collector;
+    FConfigFile File;
+    const std::string Long(10 << 20, 'x');
+    File.Combine(FString("[S]\n" + Long + "\n\x1b]0;title\x07\x1b[2J\xff\n"), "Binary.ini", false);
+    ASSERT_EQ(Collector.Warnings.Num(), 2);
+    for (const FString& Warning : Collector.Warnings)
+    {
+        EXPECT_LT(Warning.Len(), 200) << Warning.Left(200);
+        for (const char C : Warning.View())
+        {
+            EXPECT_FALSE(static_cast<unsigned char>(C) < 0x20 || C == 0x7f) << *Warning;
+        }
+    }
+    EXPECT_TRUE(Collector.Warnings[0].Contains("Binary.ini(2)"));
+    EXPECT_TRUE(Collector.Warnings[0].EndsWith("xxx...")) << *Collector.Warnings[0];
+    EXPECT_TRUE(Collector.Warnings[1].EndsWith("\\x1b]0;title\\x07\\x1b[2J\\xff")) << *Collector.Warnings[1];
+}
+
 TEST(ConfigFile, UserLayerRoundTrips)
 {
     FConfigFile File;

@@ -8,6 +8,8 @@
 namespace
 {
 bool GIsCollecting = false;
+int32 GDeferralDepth = 0;
+bool GCollectionDeferred = false;
 
 TMap<int32, FGCRootRegistry::FProvider>& Providers()
 {
@@ -91,10 +93,29 @@ bool IsGarbageCollecting()
     return GIsCollecting;
 }
 
+FGCDeferralScope::FGCDeferralScope()
+{
+    ++GDeferralDepth;
+}
+
+FGCDeferralScope::~FGCDeferralScope()
+{
+    if (--GDeferralDepth == 0 && GCollectionDeferred)
+    {
+        GCollectionDeferred = false;
+        CollectGarbage();
+    }
+}
+
 void CollectGarbage()
 {
     if (GIsCollecting)
     {
+        return;
+    }
+    if (GDeferralDepth > 0)
+    {
+        GCollectionDeferred = true;
         return;
     }
     GIsCollecting = true;

@@ -1,5 +1,6 @@
 #include "AssetFile.h"
 
+#include "Misc/MessageQuote.h"
 #include "PackageName.h"
 
 #include <filesystem>
@@ -57,7 +58,7 @@ bool ReadClassKey(const nlohmann::ordered_json& Root, const char* Key, FString& 
     Out = FString(Value.get<std::string>());
     if (!FAssetFileReader::IsPlausibleClassPath(Out))
     {
-        OutError = FString::Printf("\"%s\" '%s' is not a class path such as /Script/Engine.DataAsset", Key, *Out);
+        OutError = FString::Printf("\"%s\" '%s' is not a class path such as /Script/Engine.DataAsset", Key, *QuoteForMessage(Out));
         return false;
     }
     return true;
@@ -97,7 +98,7 @@ bool CheckKeys(const nlohmann::ordered_json& Root, std::initializer_list<const c
         }
         if (!bKnown)
         {
-            OutError = FString::Printf("unknown key \"%s\"", It.key().c_str());
+            OutError = FString::Printf("unknown key \"%s\"", *QuoteForMessage(It.key()));
             return false;
         }
     }

@@ -4,13 +4,19 @@
 #include "AssetManager.h"
 #include "ContentClassHierarchy.h"
 #include "ContentClassRegistry.h"
+#include "Misc/MessageQuote.h"
 #include "PackageName.h"
 #include "UObject/UObjectGlobals.h"
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 DEFINE_LOG_CATEGORY_STATIC(LogAssetRegistry, Log, All);
 
@@ -28,33 +34,134 @@ FName ShortClassName(const FString& ClassPath)
     return FName(ClassPath.FindLastChar('.', Dot) ? ClassPath.RightChop(Dot + 1) : ClassPath);
 }
 
-void FindJsonFiles(const fs::path& Directory, const fs::path& Root, int32 Depth, std::vector<fs::path>& Out)
+// Finds the JSON files below a content root. Each real folder is searched once, however many
+// links lead to it, so links cannot make the search go round; folders are searched before the
+// links among them, so a folder reached both ways keeps its own path. A link that leads out of
+// the root is refused: content does not pull in files from elsewhere on the disk.
+class FContentFileSearch
 {
-    std::error_code Error;
-    for (fs::directory_iterator It(Directory, Error), End; !Error && It != End; It.increment(Error))
+public:
+    FContentFileSearch(const fs::path& InRoot, TArray<FString>& InProblems) : Root(InRoot), Problems(InProblems) {}
+
+    std::vector<fs::path> Run()
     {
-        const fs::path& Path = It->path();
-        if (It->is_directory(Error))
+        std::error_code Error;
+        RealRoot = fs::canonical(Root, Error);
+        if (Error)
         {
-            bool bSkipped = false;
-            if (Depth == 0)
+            return {};
+        }
+        SearchFolder(Root, 0);
+        while (!Links.empty())
+        {
+            const FLinkedFolder Link = Links.front();
+            Links.pop_front();
+            SearchFolder(Link.Path, Link.Depth);
+        }
+        std::sort(Files.begin(), Files.end());
+        return std::move(Files);
+    }
+
+private:
+    struct FLinkedFolder
+    {
+        fs::path Path;
+        int32 Depth;
+    };
+
+    fs::path Root;
+    fs::path RealRoot;
+    TArray<FString>& Problems;
+    std::set<std::pair<uint64, uint64>> Visited;
+    std::deque<FLinkedFolder> Links;
+    std::vector<fs::path> Files;
+
+    // False when the folder (after links) was seen before or cannot be read.
+    bool MarkVisited(const fs::path& Folder)
+    {
+        struct stat Status;
+        if (::stat(Folder.c_str(), &Status) != 0)
+        {
+            return false;
+        }
+        return Visited.emplace(static_cast<uint64>(Status.st_dev), static_cast<uint64>(Status.st_ino)).second;
+    }
+
+    bool IsInsideRoot(const fs::path& RealPath) const
+    {
+        return std::mismatch(RealRoot.begin(), RealRoot.end(), RealPath.begin(), RealPath.end()).first == RealRoot.end();
+    }
+
+    static bool IsSkippedRootFolder(const fs::path& Path)
+    {
+        return std::any_of(std::begin(SkippedRootFolders), std::end(SkippedRootFolders),
+                           [&Path](const char* Skipped) { return Path.filename() == Skipped; });
+    }
+
+    void SearchFolder(const fs::path& Folder, int32 Depth)
+    {
+        if (!MarkVisited(Folder))
+        {
+            return;
+        }
+        std::error_code Error;
+        std::vector<fs::path> Entries;
+        for (fs::directory_iterator It(Folder, Error), End; !Error && It != End; It.increment(Error))
+        {
+            Entries.push_back(It->path());
+        }
+        std::sort(Entries.begin(), Entries.end());
+        for (const fs::path& Path : Entries)
+        {
+            const fs::file_status Own = fs::symlink_status(Path, Error);
+            if (Error)
             {
-                for (const char* Skipped : SkippedRootFolders)
+                continue;
+            }
+            const bool bLink = fs::is_symlink(Own);
+            if (bLink)
+            {
+                const fs::path Target = fs::canonical(Path, Error);
+                if (Error)
                 {
-                    bSkipped = bSkipped || Path.filename() == Skipped;
+                    continue; // a dangling link holds nothing
+                }
+                if (!IsInsideRoot(Target))
+                {
+                    const FString Problem = FString::Printf("%s: link refused, it leads outside the content root %s",
+                                                            *QuoteForMessage(Path.string(), MaxQuotedPathBytes),
+                                                            *QuoteForMessage(RealRoot.string(), MaxQuotedPathBytes));
+                    UE_LOG(LogAssetRegistry, Warning, "%s", *Problem);
+                    Problems.Add(Problem);
+                    continue;
                 }
             }
-            if (!bSkipped && Depth < MaxFolderDepth)
+            const fs::file_status Status = bLink ? fs::status(Path, Error) : Own;
+            if (fs::is_directory(Status))
             {
-                FindJsonFiles(Path, Root, Depth + 1, Out);
+                if (Depth == 0 && IsSkippedRootFolder(Path))
+                {
+                    if (!bLink)
+                    {
+                        MarkVisited(Path); // nor is it searched through a link
+                    }
+                }
+                else if (Depth < MaxFolderDepth && bLink)
+                {
+                    Links.push_back({Path, Depth + 1});
+                }
+                else if (Depth < MaxFolderDepth)
+                {
+                    SearchFolder(Path, Depth + 1);
+                }
+            }
+            else if (fs::is_regular_file(Status) && Path.extension() == ".json")
+            {
+                Files.push_back(Path);
             }
         }
-        else if (It->is_regular_file(Error) && Path.extension() == ".json")
-        {
-            Out.push_back(Path);
-        }
     }
-}
+};
 
 void AddPlainTags(const nlohmann::ordered_json& Properties, FAssetData& Data)
 {
@@ -99,9 +206,7 @@ public:
                 AddNativeClassAsset(Entry);
             }
         }
-        std::vector<fs::path> Files;
-        FindJsonFiles(fs::path(Directory.ToStdString()), fs::path(Directory.ToStdString()), 0, Files);
-        std::sort(Files.begin(), Files.end());
+        const std::vector<fs::path> Files = FContentFileSearch(fs::path(Directory.ToStdString()), Problems).Run();
         for (const fs::path& File : Files)
         {
             FString Error;

@@ -3,6 +3,7 @@
 #include "Blueprint.h"
 #include "ContentClassRegistry.h"
 #include "DataTable.h"
+#include "Misc/MessageQuote.h"
 #include "PackageName.h"
 #include "UObject/JsonObjectReader.h"
 #include "UObject/UObjectGlobals.h"
@@ -188,7 +189,7 @@ UObject* FContentLoader::LoadObjectFromPath(UClass* Class, const FString& Path, 
 {
     if (Path.IsEmpty() || Path == "None" || Path[0] != '/')
     {
-        SetError(OutError, FString::Printf("'%s' is not an object path", *Path));
+        SetError(OutError, FString::Printf("'%s' is not an object path", *QuoteForMessage(Path)));
         return nullptr;
     }
     if (Path.StartsWith("/Script/"))

@@ -1,6 +1,7 @@
 #include "DataTable.h"
 
 #include "CsvParser.h"
+#include "Misc/MessageQuote.h"
 #include "UObject/GarbageCollection.h"
 #include "UObject/JsonObjectReader.h"
 #include "UObject/Property.h"
@@ -44,7 +45,7 @@ bool IsValidRowName(const FString& Name, FString& OutError)
     {
         if (static_cast<unsigned char>(Name[i]) < ' ' || Name[i] == '"')
         {
-            OutError = FString::Printf("row name '%s' holds a control character or a quote", *Name);
+            OutError = FString::Printf("row name '%s' holds a control character or a quote", *QuoteForMessage(Name));
             return false;
         }
     }
@@ -174,7 +175,7 @@ TArray<FString> UDataTable::CreateTableFromCSVString(const FString& CSVString)
         FProperty* Property = RowStruct->FindPropertyByName(FName(Header[Column].TrimStartAndEnd()));
         if (!Property)
         {
-            Problems.Add(FString::Printf("column '%s' is no field of %s", *Header[Column], *RowStruct->GetName()));
+            Problems.Add(FString::Printf("column '%s' is no field of %s", *QuoteForMessage(Header[Column]), *RowStruct->GetName()));
         }
         Columns.Add(Property);
     }
@@ -297,7 +298,7 @@ bool UDataTable::ImportFromAssetJson(const nlohmann::ordered_json& Body, const F
     {
         if (It.key() != "RowStruct" && It.key() != "Rows" && It.key() != "CsvFile")
         {
-            return Fail(FString::Printf("unknown data table key \"%s\"", It.key().c_str()));
+            return Fail(FString::Printf("unknown data table key \"%s\"", *QuoteForMessage(It.key())));
         }
     }
     const auto StructName = Body.find("RowStruct");
@@ -333,7 +334,7 @@ bool UDataTable::ImportFromAssetJson(const nlohmann::ordered_json& Body, const F
         const FString Name(CsvName.get<std::string>());
         if (Name.IsEmpty() || Name.Contains("/") || Name.Contains("\\") || Name.Contains("..") || !Name.EndsWith(".csv"))
         {
-            return Fail(FString::Printf("\"CsvFile\" '%s' must be a .csv file next to the asset", *Name));
+            return Fail(FString::Printf("\"CsvFile\" '%s' must be a .csv file next to the asset", *QuoteForMessage(Name)));
         }
         const std::filesystem::path CsvPath = std::filesystem::path(SourceName.ToStdString()).parent_path() / Name.ToStdString();
         std::error_code Error;

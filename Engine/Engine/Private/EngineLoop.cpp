@@ -8,6 +8,7 @@
 #include "LevelLoader.h"
 #include "Math/RandomNumbers.h"
 #include "Misc/ConfigCacheIni.h"
+#include "Misc/MessageQuote.h"
 #include "Misc/Paths.h"
 #include "MoviePlayer.h"
 #include "ObjectConfig.h"
@@ -15,8 +16,12 @@
 #include "ScreenshotRequest.h"
 #include "UObject/GarbageCollection.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
+
+#include <unistd.h>
 
 DEFINE_LOG_CATEGORY_STATIC(LogEngineLoop, Log, All);
 
@@ -63,6 +68,41 @@ void ReloadInputSettings()
     FObjectConfig::LoadConfig(Settings);
 }
 
+// Saves, settings and logs go to the saved folder, so a run needs a folder it may write in, or
+// one it may make: the nearest part of the path that exists must be a folder it may write in.
+bool CheckSavedDir(const FString& Dir, FString& OutError)
+{
+    namespace fs = std::filesystem;
+    fs::path Wanted = fs::path(Dir.ToStdString()).lexically_normal();
+    if (!Wanted.has_filename())
+    {
+        Wanted = Wanted.parent_path();
+    }
+    fs::path Existing = Wanted;
+    std::error_code Error;
+    while (!fs::exists(Existing, Error) && Existing.has_relative_path())
+    {
+        Existing = Existing.parent_path();
+    }
+    const bool bExists = Existing == Wanted;
+    const FString Shown = QuoteForMessage(Dir, MaxQuotedPathBytes);
+    const FString ShownExisting = QuoteForMessage(Existing.string(), MaxQuotedPathBytes);
+    if (!fs::is_directory(Existing, Error))
+    {
+        OutError = FString::Printf("the saved folder %s cannot be used: %s is not a folder", *Shown,
+                                   bExists ? "it" : *ShownExisting);
+        return false;
+    }
+    if (::access(Existing.c_str(), W_OK | X_OK) != 0)
+    {
+        OutError = bExists ? FString::Printf("the saved folder %s cannot be written: %s", *Shown, std::strerror(errno))
+                           : FString::Printf("the saved folder %s cannot be made in %s: %s", *Shown, *ShownExisting,
+                                             std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
 double NowSeconds()
 {
     using namespace std::chrono;
@@ -102,11 +142,16 @@ bool FEngineLoop::Init(const FLaunchOptions& InOptions, FString& OutError)
     std::error_code Error;
     if (!std::filesystem::is_directory(ContentDir.ToStdString(), Error))
     {
-        OutError = FString::Printf("the content folder %s does not exist", *ContentDir);
+        OutError = FString::Printf("the content folder %s does not exist", *QuoteForMessage(ContentDir, MaxQuotedPathBytes));
+        return false;
+    }
+    const FString SavedDir = Options.SavedDir.IsEmpty() ? FString() : AsDirectory(Options.SavedDir);
+    if (!CheckSavedDir(SavedDir.IsEmpty() ? FPaths::ProjectDir() + "Saved/" : SavedDir, OutError))
+    {
         return false;
     }
     FPaths::SetProjectContentDir(ContentDir);
-    FPaths::SetProjectSavedDir(Options.SavedDir.IsEmpty() ? FString() : AsDirectory(Options.SavedDir));
+    FPaths::SetProjectSavedDir(SavedDir);
     if (GConfig)
     {
         GConfig->Clear();

@@ -1,6 +1,7 @@
 #include "GameplayTagsManager.h"
 
 #include "Misc/ConfigFile.h"
+#include "Misc/MessageQuote.h"
 
 DEFINE_LOG_CATEGORY_STATIC(LogGameplayTags, Log, All);
 
@@ -74,7 +75,7 @@ bool FGameplayTagsManager::IsValidTagName(const FString& Name, FString* OutError
     auto Fail = [&](const char* Reason) {
         if (OutError)
         {
-            *OutError = FString::Printf("tag '%s' %s", *Name, Reason);
+            *OutError = FString::Printf("tag '%s' %s", *QuoteForMessage(Name), Reason);
         }
         return false;
     };
@@ -161,7 +162,7 @@ bool FGameplayTagsManager::AddTagFromListEntry(const FString& Entry, FString& Ou
     {
         if (!Trimmed.EndsWith(")") || !FindQuotedField(Trimmed, "Tag", Name))
         {
-            OutError = FString::Printf("entry '%s' has no Tag=\"...\" field", *Trimmed);
+            OutError = FString::Printf("entry '%s' has no Tag=\"...\" field", *QuoteForMessage(Trimmed));
             return false;
         }
     }

@@ -1,5 +1,7 @@
 #include "LaunchOptions.h"
 
+#include "Misc/MessageQuote.h"
+
 #include <cmath>
 
 namespace
@@ -9,6 +11,12 @@ bool TakeValue(const TArray<FString>& Args, int32& Index, FString& OutValue, FSt
     if (Index + 1 >= Args.Num() || Args[Index + 1].StartsWith("--", ESearchCase::CaseSensitive))
     {
         OutError = FString::Printf("option %s needs a value", *Args[Index]);
+        return false;
+    }
+    // An empty value would quietly stand for the default folder or map.
+    if (Args[Index + 1].TrimStartAndEnd().IsEmpty())
+    {
+        OutError = FString::Printf("option %s needs a value, not an empty text", *Args[Index]);
         return false;
     }
     OutValue = Args[++Index];
@@ -26,7 +34,7 @@ bool TakeCount(const TArray<FString>& Args, int32& Index, int32& OutValue, bool 
     if (!Text.ToInt64(Value) || Value > 0x7fffffff || Value < (bAllowNegative ? -0x7fffffffLL - 1 : 1))
     {
         OutError = FString::Printf("option %s needs %s, not \"%s\"", *Args[Index - 1],
-                                   bAllowNegative ? "a 32-bit integer" : "a positive whole number", *Text);
+                                   bAllowNegative ? "a 32-bit integer" : "a positive whole number", *QuoteForMessage(Text));
         return false;
     }
     OutValue = static_cast<int32>(Value);
@@ -84,7 +92,7 @@ bool FLaunchOptions::Parse(const TArray<FString>& Args, FString& OutError)
             }
             if (!Text.ToDouble(MaxSeconds) || !std::isfinite(MaxSeconds) || MaxSeconds <= 0.0)
             {
-                OutError = FString::Printf("option --seconds needs a positive number, not \"%s\"", *Text);
+                OutError = FString::Printf("option --seconds needs a positive number, not \"%s\"", *QuoteForMessage(Text));
                 return false;
             }
         }
@@ -102,7 +110,7 @@ bool FLaunchOptions::Parse(const TArray<FString>& Args, FString& OutError)
         }
         else
         {
-            OutError = FString::Printf("unknown option \"%s\" (see --help)", *Arg);
+            OutError = FString::Printf("unknown option \"%s\" (see --help)", *QuoteForMessage(Arg));
             return false;
         }
     }

@@ -3,6 +3,7 @@
 #include "ActorComponent.h"
 #include "AssetFile.h"
 #include "ContentClassRegistry.h"
+#include "Misc/MessageQuote.h"
 #include "PackageName.h"
 #include "SceneComponent.h"
 #include "UObject/JsonObjectReader.h"
@@ -89,7 +90,7 @@ bool CheckKeys(const FJson& Object, std::initializer_list<const char*> Known, co
         }
         if (!bKnown)
         {
-            OutError = FString::Printf("%s: unknown key \"%s\"", *Where, It.key().c_str());
+            OutError = FString::Printf("%s: unknown key \"%s\"", *Where, *QuoteForMessage(It.key()));
             return false;
         }
     }
@@ -163,7 +164,7 @@ bool ParseComponent(const FJson& Value, const FString& Where, FLevelComponentDat
     }
     if (!IsValidObjectName(Out.Name))
     {
-        OutError = FString::Printf("%s: \"%s\" is not a valid component name", *Where, *Out.Name);
+        OutError = FString::Printf("%s: \"%s\" is not a valid component name", *Where, *QuoteForMessage(Out.Name));
         return false;
     }
     return true;
@@ -186,12 +187,12 @@ bool ParseActor(const FJson& Value, const FString& Where, FLevelActorData& Out, 
     }
     if (!FAssetFileReader::IsPlausibleClassPath(Out.ClassPath))
     {
-        OutError = FString::Printf("%s: \"%s\" is not a class path", *Where, *Out.ClassPath);
+        OutError = FString::Printf("%s: \"%s\" is not a class path", *Where, *QuoteForMessage(Out.ClassPath));
         return false;
     }
     if (!Out.Name.IsEmpty() && !IsValidObjectName(Out.Name))
     {
-        OutError = FString::Printf("%s: \"%s\" is not a valid actor name", *Where, *Out.Name);
+        OutError = FString::Printf("%s: \"%s\" is not a valid actor name", *Where, *QuoteForMessage(Out.Name));
         return false;
     }
     const auto Components = Value.find("Components");
@@ -204,6 +205,7 @@ bool ParseActor(const FJson& Value, const FString& Where, FLevelActorData& Out, 
         OutError = FString::Printf("%s: \"Components\" must be an array", *Where);
         return false;
     }
+    TSet<FString> Names;
     for (size_t Index = 0; Index < Components->size(); ++Index)
     {
         FLevelComponentData Component;
@@ -214,16 +216,14 @@ bool ParseActor(const FJson& Value, const FString& Where, FLevelActorData& Out, 
         }
         if (!Component.ClassPath.IsEmpty() && !FAssetFileReader::IsPlausibleClassPath(Component.ClassPath))
         {
-            OutError = FString::Printf("%s: \"%s\" is not a class path", *ComponentWhere, *Component.ClassPath);
+            OutError = FString::Printf("%s: \"%s\" is not a class path", *ComponentWhere,
+                                       *QuoteForMessage(Component.ClassPath));
             return false;
         }
-        for (const FLevelComponentData& Earlier : Out.Components)
+        if (!Names.Add(Component.Name))
         {
-            if (Earlier.Name == Component.Name)
-            {
-                OutError = FString::Printf("%s: component \"%s\" is listed twice", *ComponentWhere, *Component.Name);
-                return false;
-            }
+            OutError = FString::Printf("%s: component \"%s\" is listed twice", *ComponentWhere, *QuoteForMessage(Component.Name));
+            return false;
         }
         Out.Components.Add(std::move(Component));
     }
@@ -234,7 +234,7 @@ FString DescribeActor(const FLevelData& Level, int32 Index)
 {
     const FLevelActorData& Actor = Level.Actors[Index];
     return Actor.Name.IsEmpty() ? FString::Printf("%s: actor %d", *Level.SourceName, Index)
-                                : FString::Printf("%s: actor %d (%s)", *Level.SourceName, Index, *Actor.Name);
+                                : FString::Printf("%s: actor %d (%s)", *Level.SourceName, Index, *QuoteForMessage(Actor.Name));
 }
 
 UActorComponent* FindComponentByName(AActor* Actor, const FString& Name)
@@ -348,7 +348,7 @@ bool FLevelLoader::Parse(const nlohmann::ordered_json& Document, const FString& 
     }
     if (!Out.GameModeClassPath.IsEmpty() && !FAssetFileReader::IsPlausibleClassPath(Out.GameModeClassPath))
     {
-        OutError = FString::Printf("%s: \"%s\" is not a class path", *SourceName, *Out.GameModeClassPath);
+        OutError = FString::Printf("%s: \"%s\" is not a class path", *SourceName, *QuoteForMessage(Out.GameModeClassPath));
         return false;
     }
     const auto Actors = Document.find("Actors");
@@ -357,6 +357,8 @@ bool FLevelLoader::Parse(const nlohmann::ordered_json& Document, const FString& 
         OutError = FString::Printf("%s: \"Actors\" must be an array", *SourceName);
         return false;
     }
+    // Names compare as object names do, ignoring case.
+    TSet<FString> Names;
     for (size_t Index = 0; Index < Actors->size(); ++Index)
     {
         FLevelActorData Actor;
@@ -365,16 +367,10 @@ bool FLevelLoader::Parse(const nlohmann::ordered_json& Document, const FString& 
         {
             return false;
         }
-        if (!Actor.Name.IsEmpty())
+        if (!Actor.Name.IsEmpty() && !Names.Add(Actor.Name))
         {
-            for (const FLevelActorData& Earlier : Out.Actors)
-            {
-                if (Earlier.Name == Actor.Name)
-                {
-                    OutError = FString::Printf("%s: the name \"%s\" is used twice", *Where, *Actor.Name);
-                    return false;
-                }
-            }
+            OutError = FString::Printf("%s: the name \"%s\" is used twice", *Where, *QuoteForMessage(Actor.Name));
+            return false;
         }
         Out.Actors.Add(std::move(Actor));
     }
@@ -438,7 +434,7 @@ bool FLevelLoader::CheckClasses(const FLevelData& Level, FString& OutError)
         if (!Class || !Class->IsChildOf(AActor::StaticClass()) || Class->HasAnyClassFlags(CLASS_Abstract))
         {
             OutError = FString::Printf("%s: \"%s\" is not an actor class that can be spawned",
-                                       *DescribeActor(Level, Index), *Actor.ClassPath);
+                                       *DescribeActor(Level, Index), *QuoteForMessage(Actor.ClassPath));
             return false;
         }
         for (const FLevelComponentData& Component : Actor.Components)

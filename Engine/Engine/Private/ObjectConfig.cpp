@@ -1,6 +1,7 @@
 #include "ObjectConfig.h"
 
 #include "Misc/ConfigCacheIni.h"
+#include "Misc/MessageQuote.h"
 #include "UObject/Class.h"
 #include "UObject/Property.h"
 #include "UObject/UObjectGlobals.h"
@@ -50,7 +51,7 @@ void LoadProperty(UObject* Object, FProperty* Property, const FConfigFile::FSect
             if (!ImportValue(ArrayProperty->Inner, Value, Array.GetRawPtr(Index), Object, Error))
             {
                 UE_LOG(LogObjectConfig, Warning, "%s.ini [%s] %s: the element \"%s\" does not read (%s); it is left out.", *ConfigName,
-                       *SectionName, *Property->GetName(), *Value.Left(200), *Error);
+                       *SectionName, *Property->GetName(), *QuoteForMessage(Value), *Error);
                 Array.Resize(Index);
             }
         }

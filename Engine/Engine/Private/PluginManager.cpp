@@ -1,5 +1,6 @@
 #include "PluginManager.h"
 
+#include "Misc/MessageQuote.h"
 #include "PackageName.h"
 
 #include <nlohmann/json.hpp>
@@ -79,7 +80,7 @@ bool IsValidPluginName(const FString& Name, FString& OutError)
     const char First = Name[0];
     if (!((First >= 'a' && First <= 'z') || (First >= 'A' && First <= 'Z')))
     {
-        OutError = FString::Printf("the plug-in name '%s' must start with a letter", *Name);
+        OutError = FString::Printf("the plug-in name '%s' must start with a letter", *QuoteForMessage(Name));
         return false;
     }
     for (int32 i = 0; i < Name.Len(); ++i)
@@ -87,7 +88,8 @@ bool IsValidPluginName(const FString& Name, FString& OutError)
         const char C = Name[i];
         if (!((C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9') || C == '_'))
         {
-            OutError = FString::Printf("the plug-in name '%s' may hold only letters, digits and '_'", *Name);
+            OutError = FString::Printf("the plug-in name '%s' may hold only letters, digits and '_'",
+                                       *QuoteForMessage(Name));
             return false;
         }
     }
@@ -191,7 +193,8 @@ public:
                 FString Problem;
                 if (!AddPlugin(File, Path.LoadedFrom, Problem))
                 {
-                    const FString Message = FString::Printf("Plug-in descriptor '%s' refused: %s", File.string().c_str(), *Problem);
+                    const FString Message = FString::Printf("Plug-in descriptor '%s' refused: %s",
+                                                            *QuoteForMessage(File.string(), MaxQuotedPathBytes), *Problem);
                     UE_LOG(LogPluginManager, Warning, "%s", *Message);
                     Problems.Add(Message);
                 }
@@ -304,7 +307,7 @@ private:
         if (Files.size() > 1)
         {
             const FString Message = FString::Printf("Plug-in folder '%s' refused: it holds more than one .uplugin descriptor",
-                                                    Directory.string().c_str());
+                                                    *QuoteForMessage(Directory.string(), MaxQuotedPathBytes));
             UE_LOG(LogPluginManager, Warning, "%s", *Message);
             Problems.Add(Message);
             return;

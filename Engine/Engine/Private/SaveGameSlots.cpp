@@ -2,6 +2,7 @@
 
 #include "HAL/FileManager.h"
 #include "Misc/FileHelper.h"
+#include "Misc/MessageQuote.h"
 #include "Misc/Paths.h"
 
 DEFINE_LOG_CATEGORY(LogSaveGame)
@@ -64,19 +65,6 @@ bool IsValidUtf8(const FString& Text)
         i += Trail + 1;
     }
     return true;
-}
-// A refused name goes into the log without its control characters, so it cannot forge lines.
-FString Printable(const FString& SlotName)
-{
-    FString Result = SlotName.Left(MaxSlotNameBytes);
-    for (int32 i = 0; i < Result.Len(); ++i)
-    {
-        if (static_cast<unsigned char>(Result[i]) < 0x20 || Result[i] == 0x7F)
-        {
-            Result[i] = '?';
-        }
-    }
-    return Result;
 }
 } // namespace
 
@@ -175,7 +163,7 @@ bool FSaveGameSystem::DeleteGameInSlot(const FString& SlotName, int32 UserIndex)
     FString Reason;
     if (!IsValidSlotName(SlotName, &Reason))
     {
-        UE_LOG(LogSaveGame, Warning, "Refused to delete save slot \"%s\": %s.", *Printable(SlotName), *Reason);
+        UE_LOG(LogSaveGame, Warning, "Refused to delete save slot \"%s\": %s.", *QuoteForMessage(SlotName), *Reason);
         return false;
     }
     const FString File = FindSlotFile(SlotName);
@@ -186,7 +174,7 @@ bool FSaveGameSystem::ReadSlotFile(TArray<uint8>& OutData, const FString& SlotNa
 {
     if (!IsValidSlotName(SlotName, &OutReason))
     {
-        UE_LOG(LogSaveGame, Warning, "Refused to read save slot \"%s\": %s.", *Printable(SlotName), *OutReason);
+        UE_LOG(LogSaveGame, Warning, "Refused to read save slot \"%s\": %s.", *QuoteForMessage(SlotName), *OutReason);
         OutReason = "the slot name is not valid";
         return false;
     }
@@ -217,7 +205,7 @@ bool FSaveGameSystem::SaveDataToSlot(const TArray<uint8>& Data, const FString& S
     FString Reason;
     if (!IsValidSlotName(SlotName, &Reason))
     {
-        UE_LOG(LogSaveGame, Warning, "Refused to write save slot \"%s\": %s.", *Printable(SlotName), *Reason);
+        UE_LOG(LogSaveGame, Warning, "Refused to write save slot \"%s\": %s.", *QuoteForMessage(SlotName), *Reason);
         return false;
     }
     const FString File = GetSlotFilePath(SlotName);

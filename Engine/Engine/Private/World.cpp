@@ -5,6 +5,7 @@
 #include "Engine.h"
 #include "MaterialParameterCollection.h"
 #include "PackageName.h"
+#include "UObject/GarbageCollection.h"
 #include "UObject/UObjectGlobals.h"
 
 DEFINE_LOG_CATEGORY_STATIC(LogWorld, Log, All);
@@ -189,6 +190,9 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
         TimeSeconds += Dilated;
     }
     const ELevelTick EffectiveTickType = bPaused ? LEVELTICK_PauseTick : TickType;
+    // The frame walks a copy of the actor list and runs functions of actors: a collection asked
+    // for by one of them waits for the end of the frame.
+    const FGCDeferralScope DeferCollection;
 
     // Actors spawned during the tick wait for the next frame; destroyed ones are skipped.
     const TArray<AActor*> Actors = PersistentLevel ? PersistentLevel->Actors : TArray<AActor*>();

@@ -36,6 +36,7 @@ struct FActorSpawnParameters
 // ticks, in level order, then every component (in actor order, then creation order), then
 // the timers, then each local player controller's camera update. While paused only what
 // ticks while paused ticks (the camera updates still run), and game time stands still.
+// A garbage collection asked for during the frame runs at its end.
 UCLASS()
 class UWorld : public UObject
 {

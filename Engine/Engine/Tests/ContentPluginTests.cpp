@@ -107,6 +107,8 @@ TEST_F(PluginDiscoveryTest, BadDescriptorsAreRefusedWithTheirProblem)
     }
     ContentTest::WriteTextFile(Root + "/K/One.uplugin", "{\"FileVersion\": 3}");
     ContentTest::WriteTextFile(Root + "/K/Two.uplugin", "{\"FileVersion\": 3}");
+    // A mod's file name reaches the log escaped.
+    ContentTest::WriteTextFile(Root + "/L/Esc\x1b[2J.uplugin", "{\"FileVersion\": 3}");
 
     IPluginManager::Get().AddPluginSearchPath(Root, EPluginLoadedFrom::Project);
     const TArray<FString> Problems = IPluginManager::Get().DiscoverPlugins();
@@ -123,7 +125,12 @@ TEST_F(PluginDiscoveryTest, BadDescriptorsAreRefusedWithTheirProblem)
         }
     }
     EXPECT_TRUE(Reported("/K", "more than one"));
-    EXPECT_EQ(Problems.Num(), Refused + 1);
+    EXPECT_TRUE(Reported("/L/Esc\\x1b[2J.uplugin", "'Esc\\x1b[2J' may hold only letters"));
+    for (const FString& Problem : Problems)
+    {
+        EXPECT_FALSE(Problem.Contains("\x1b")) << *Problem;
+    }
+    EXPECT_EQ(Problems.Num(), Refused + 2);
     EXPECT_EQ(Names(IPluginManager::Get().GetDiscoveredPlugins()), TArray<FString>{"GoodOne"});
 }
 } // namespace

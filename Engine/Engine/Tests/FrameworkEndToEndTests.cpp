@@ -2,6 +2,11 @@
 #include "GameThreadTasks.h"
 #include "GameplayStatics.h"
 
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
 namespace
 {
 class FrameworkEndToEndTest : public FrameworkEngineTest
@@ -130,6 +135,45 @@ TEST_F(FrameworkEndToEndTest, StartUpRefusesBadFoldersAndMaps)
         Refused.Exit();
         EXPECT_EQ(GEngine, nullptr);
     }
+}
+
+TEST_F(FrameworkEndToEndTest, StartUpRefusesASavedFolderItCannotWriteIn)
+{
+    namespace fs = std::filesystem;
+    const fs::path Scratch(FrameworkTest::MakeScratchDir("SavedChecks").ToStdString());
+    std::ofstream(Scratch / "AFile") << "not a folder";
+    fs::create_directories(Scratch / "ReadOnly");
+    fs::permissions(Scratch / "ReadOnly", fs::perms::owner_read | fs::perms::owner_exec);
+    // Permissions do not hold back the superuser.
+    const bool bPermissionsHold = ::geteuid() != 0;
+    const struct
+    {
+        fs::path Saved;
+        const char* Expected; // null: accepted
+    } Cases[] = {
+        {Scratch / "AFile", "cannot be used: it is not a folder"},
+        {Scratch / "AFile" / "Sub", "is not a folder"},
+        {Scratch / "ReadOnly", bPermissionsHold ? "cannot be written" : nullptr},
+        {Scratch / "ReadOnly" / "New" / "Deeper", bPermissionsHold ? "cannot be made in" : nullptr},
+        {Scratch / "Fresh" / "Saved", nullptr},
+    };
+    for (const auto& Case : Cases)
+    {
+        FLaunchOptions Options;
+        Options.ContentDir = FrameworkTest::ContentDir();
+        Options.SavedDir = FString(Case.Saved.string());
+        FEngineLoop Run;
+        FString Error;
+        EXPECT_EQ(Run.Init(Options, Error), Case.Expected == nullptr) << Case.Saved << ": " << *Error;
+        if (Case.Expected)
+        {
+            EXPECT_TRUE(Error.Contains(Case.Expected)) << *Error;
+            EXPECT_TRUE(Error.Contains(FString(Case.Saved.string()))) << *Error;
+        }
+        Run.Exit();
+        EXPECT_EQ(GEngine, nullptr);
+    }
+    fs::permissions(Scratch / "ReadOnly", fs::perms::owner_all);
 }
 
 TEST_F(FrameworkEndToEndTest, TheBundledContentOpensItsDefaultMap)

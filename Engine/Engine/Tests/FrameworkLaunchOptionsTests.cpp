@@ -61,7 +61,12 @@ TEST(FrameworkLaunchOptions, RefusesBadInputWithAMessage)
         {{"--seconds", "-1"}, "positive number"},
         {{"--seconds", "0"}, "positive number"},
         {{"--content", "--headless"}, "--content needs a value"},
+        {{"--map", ""}, "--map needs a value, not an empty text"},
+        {{"--map", "  "}, "--map needs a value, not an empty text"},
+        {{"--saved", ""}, "--saved needs a value, not an empty text"},
+        {{"--content", ""}, "--content needs a value, not an empty text"},
         {{"--bogus"}, "unknown option \"--bogus\""},
+        {{"--\x1b[2Jx"}, "unknown option \"--\\x1b[2Jx\""},
         {{"Campaign"}, "unknown option"},
     };
     for (const FCase& Case : Cases)
@@ -75,5 +80,18 @@ TEST(FrameworkLaunchOptions, RefusesBadInputWithAMessage)
         FString Error;
         EXPECT_FALSE(Options.Parse(List, Error)) << Case.Expected;
         EXPECT_TRUE(Error.Contains(Case.Expected)) << *Error;
+    }
+}
+
+TEST(FrameworkLaunchOptions, RefusalsQuoteAShortPrefixOfTheArgument)
+{
+    const FString Long(100000, 'z');
+    for (const TArray<FString>& Args : {TArray<FString>{Long}, TArray<FString>{FString("--frames"), Long}})
+    {
+        FLaunchOptions Options;
+        FString Error;
+        EXPECT_FALSE(Options.Parse(Args, Error));
+        EXPECT_LT(Error.Len(), 200) << *Error.Left(200);
+        EXPECT_TRUE(Error.Contains("zzz...")) << *Error;
     }
 }

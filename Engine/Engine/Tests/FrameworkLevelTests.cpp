@@ -7,6 +7,9 @@
 #include "SkyLight.h"
 #include "UObject/GarbageCollection.h"
 
+#include <string>
+#include <vector>
+
 TEST(FrameworkLevelFile, RefusesMalformedLevelsNamingTheEntry)
 {
     const struct
@@ -48,6 +51,63 @@ TEST(FrameworkLevelFile, RefusesMalformedLevelsNamingTheEntry)
         EXPECT_FALSE(FLevelLoader::ParseText(Case.Text, FString("Test.json"), Level, Error)) << Case.Text;
         EXPECT_TRUE(Error.Contains(Case.Expected)) << Case.Text << " gave: " << *Error;
         EXPECT_TRUE(Error.Contains("Test.json")) << *Error;
+    }
+}
+
+TEST(FrameworkLevelFile, ActorNamesAreUniqueIgnoringCaseAndUnnamedActorsNeverClash)
+{
+    auto Actor = [](const char* Name) {
+        return std::string(R"({"Class": "/Script/Engine.Actor")") + (Name ? std::string(R"(, "Name": ")") + Name + "\"" : "") + "}";
+    };
+    const struct
+    {
+        std::vector<const char*> Names; // null: unnamed
+        const char* Expected;           // null: read
+    } Cases[] = {
+        {{"Keep", nullptr, nullptr, "Gate", nullptr}, nullptr},
+        {{"Keep", "Gate", "Wall", "keep"}, "actor 3: the name \"keep\" is used twice"},
+        {{nullptr, "Tower", nullptr, "TOWER", "Tower"}, "actor 3: the name \"TOWER\" is used twice"},
+    };
+    for (const auto& Case : Cases)
+    {
+        std::string Text = R"({"Actors": [)";
+        for (size_t Index = 0; Index < Case.Names.size(); ++Index)
+        {
+            Text += (Index ? "," : "") + Actor(Case.Names[Index]);
+        }
+        Text += "]}";
+        FLevelData Level;
+        FString Error;
+        EXPECT_EQ(FLevelLoader::ParseText(Text, FString("Test.json"), Level, Error), Case.Expected == nullptr) << Text;
+        if (Case.Expected)
+        {
+            EXPECT_TRUE(Error.Contains(Case.Expected)) << *Error;
+        }
+        else
+        {
+            EXPECT_EQ(Level.Actors.Num(), static_cast<int32>(Case.Names.size()));
+        }
+    }
+}
+
+TEST(FrameworkLevelFile, RefusalsQuoteAShortEscapedPrefixOfWhatTheFileHolds)
+{
+    const std::string Long(100000, 'n');
+    const std::string Texts[] = {
+        R"({"Actors": [{"Class": "/Script/Engine.Actor", "Name": ")" + Long + R"(."}]})",
+        R"({"Actors": [{"Class": "/Script/Engine.Actor", ")" + Long + R"(": 1}]})",
+        R"({"Actors": [{"Class": "/Script/Engine.Actor", "Name": "Bad\u001b[2J."}]})",
+    };
+    for (const std::string& Text : Texts)
+    {
+        FLevelData Level;
+        FString Error;
+        EXPECT_FALSE(FLevelLoader::ParseText(Text, FString("Test.json"), Level, Error));
+        EXPECT_LT(Error.Len(), 200) << *Error.Left(200);
+        for (const char C : Error.View())
+        {
+            EXPECT_GE(static_cast<unsigned char>(C), 0x20) << *Error;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "FrameworkTestTypes.h"
 
 #include "InputComponent.h"
+#include "UObject/GarbageCollection.h"
 #include "World.h"
 
 TArray<FString>& FrameworkTestLog::Get()
@@ -92,6 +93,30 @@ void AFrameworkTestActor::Tick(float DeltaSeconds)
     ++TickCount;
     LastDeltaTime = DeltaSeconds;
     FrameworkTestLog::Add(this, "Tick");
+}
+
+int32 AFrameworkTestVictim::BeginDestroyCount = 0;
+
+void AFrameworkTestVictim::BeginDestroy()
+{
+    ++BeginDestroyCount;
+    Super::BeginDestroy();
+}
+
+AFrameworkTestReaper::AFrameworkTestReaper()
+{
+    PrimaryActorTick.bCanEverTick = true;
+}
+
+void AFrameworkTestReaper::Tick(float DeltaSeconds)
+{
+    if (Victim)
+    {
+        Victim->Destroy();
+        Victim = nullptr;
+        CollectGarbage();
+        DestroyedBeforeTheFrameEnded = AFrameworkTestVictim::BeginDestroyCount;
+    }
 }
 
 AFrameworkTestPawn::AFrameworkTestPawn()

@@ -130,6 +130,35 @@ public:
     AFrameworkTestGameMode();
 };
 
+// Counts how many of its kind the collector has begun to destroy.
+UCLASS()
+class AFrameworkTestVictim : public AActor
+{
+    GENERATED_BODY()
+
+public:
+    static int32 BeginDestroyCount;
+    void BeginDestroy() override;
+};
+
+// Destroys its victim and collects garbage from its own tick, as gameplay code may.
+UCLASS()
+class AFrameworkTestReaper : public AActor
+{
+    GENERATED_BODY()
+
+public:
+    AFrameworkTestReaper();
+
+    UPROPERTY()
+    AActor* Victim = nullptr;
+
+    // What AFrameworkTestVictim::BeginDestroyCount read right after the collection was asked for.
+    int32 DestroyedBeforeTheFrameEnded = -1;
+
+    void Tick(float DeltaSeconds) override;
+};
+
 UCLASS()
 class UFrameworkTestGameInstance : public UGameInstance
 {

@@ -424,3 +424,23 @@ TEST_F(FrameworkWorldTest, TheWorldAndTheGameInstanceKeepWhatIsInThemAlive)
     EXPECT_EQ(Child.Get(true), nullptr);
     EXPECT_TRUE(Controller.IsValid());
 }
+
+TEST_F(FrameworkWorldTest, ACollectionAskedForDuringTheFrameRunsAtItsEnd)
+{
+    // The victim comes after the reaper in the level, so the frame still has it in its list
+    // when the reaper destroys it and asks for the collection.
+    AFrameworkTestReaper* Reaper = Spawn<AFrameworkTestReaper>();
+    AFrameworkTestVictim* Victim = Spawn<AFrameworkTestVictim>();
+    AFrameworkTestActor* Bystander = Spawn<AFrameworkTestActor>();
+    ASSERT_NE(Victim, nullptr);
+    Reaper->Victim = Victim;
+    const TWeakObjectPtr<AFrameworkTestVictim> WeakVictim(Victim);
+    AFrameworkTestVictim::BeginDestroyCount = 0;
+
+    ASSERT_TRUE(Frame());
+    EXPECT_EQ(Reaper->DestroyedBeforeTheFrameEnded, 0);
+    EXPECT_EQ(AFrameworkTestVictim::BeginDestroyCount, 1);
+    EXPECT_EQ(WeakVictim.Get(true), nullptr);
+    EXPECT_EQ(Bystander->TickCount, 1);
+    EXPECT_EQ(Bystander->Counter->TickCount, 1);
+}

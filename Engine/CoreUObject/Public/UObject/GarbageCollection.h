@@ -19,9 +19,21 @@
 // null from then on.
 //
 // Call it on the game thread between operations, never while a function of an object that
-// may be collected is still running.
+// may be collected is still running. Inside an FGCDeferralScope the collection is put off.
 void CollectGarbage();
 bool IsGarbageCollecting();
+
+// While one of these lives (a world's frame), CollectGarbage only notes the request: objects
+// whose functions are still on the stack, and lists the frame walks, stay valid. When the
+// outermost scope ends, a noted request is run.
+class FGCDeferralScope
+{
+public:
+    FGCDeferralScope();
+    ~FGCDeferralScope();
+    FGCDeferralScope(const FGCDeferralScope&) = delete;
+    FGCDeferralScope& operator=(const FGCDeferralScope&) = delete;
+};
 
 // Lets native holders keep objects alive: reached objects call AddReferencedObjects.
 class FReferenceCollector
