@@ -3,6 +3,7 @@
 #include "HAL/FileManager.h"
 #include "Misc/DateTime.h"
 #include "Misc/FileHelper.h"
+#include "Misc/MessageQuote.h"
 #include "Misc/Paths.h"
 
 #include <nlohmann/json.hpp>
@@ -76,7 +77,7 @@ void FAchievementStore::EnsureLoaded() const
             if (!It.value().is_number_integer() || It.value().get<int64>() < std::numeric_limits<int32>::min() ||
                 It.value().get<int64>() > std::numeric_limits<int32>::max() || It.key().empty())
             {
-                Problem = FString::Printf("the stat \"%s\" is not a 32-bit integer", It.key().substr(0, 100).c_str());
+                Problem = FString::Printf("the stat \"%s\" is not a 32-bit integer", *QuoteForMessage(It.key()));
                 break;
             }
             Stats.Add(FName(It.key().c_str()), static_cast<int32>(It.value().get<int64>()));
@@ -87,7 +88,7 @@ void FAchievementStore::EnsureLoaded() const
             if (It.key().empty() || !Entry.is_object() || !Entry.contains("Progress") || !Entry["Progress"].is_number() ||
                 !Entry.contains("Unlocked") || !Entry["Unlocked"].is_boolean())
             {
-                Problem = FString::Printf("the achievement \"%s\" is malformed", It.key().substr(0, 100).c_str());
+                Problem = FString::Printf("the achievement \"%s\" is malformed", *QuoteForMessage(It.key()));
                 break;
             }
             FAchievement Achievement;

@@ -303,7 +303,7 @@ UObject* FContentLoader::CreateFromFile(const FAssetFile& File, FString& OutErro
             if (!Extension || !(*Extension)(Generated, It.value(), File.SourceName, Problem))
             {
                 DiscardClass(Generated);
-                return Fail(Extension ? Problem : FString::Printf("unknown key \"%s\"", It.key().c_str()));
+                return Fail(Extension ? Problem : FString::Printf("unknown key \"%s\"", *QuoteForMessage(It.key())));
             }
         }
         // Classes live for the whole run; so does the asset that stands for one.

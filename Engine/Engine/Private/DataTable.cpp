@@ -190,12 +190,12 @@ TArray<FString> UDataTable::CreateTableFromCSVString(const FString& CSVString)
         }
         if (RowMap.Contains(FName(RowName)))
         {
-            Problems.Add(FString::Printf("row '%s' appears twice", *RowName));
+            Problems.Add(FString::Printf("row '%s' appears twice", *QuoteForMessage(RowName)));
             continue;
         }
         if (Row.Num() > Header.Num())
         {
-            Problems.Add(FString::Printf("row '%s' has more fields than the header", *RowName));
+            Problems.Add(FString::Printf("row '%s' has more fields than the header", *QuoteForMessage(RowName)));
             continue;
         }
         uint8* Memory = AllocateRow();
@@ -210,7 +210,7 @@ TArray<FString> UDataTable::CreateTableFromCSVString(const FString& CSVString)
             FString FieldError;
             if (!Property->ImportText(*Row[Column], Property->ContainerPtrToValuePtr(Memory), PPF_None, &FieldError, this))
             {
-                Problems.Add(FString::Printf("row '%s', field %s: %s", *RowName, *Property->GetName(), *FieldError));
+                Problems.Add(FString::Printf("row '%s', field %s: %s", *QuoteForMessage(RowName), *Property->GetName(), *FieldError));
                 bRowOk = false;
             }
         }
@@ -259,7 +259,7 @@ TArray<FString> UDataTable::ReadJsonRows(const nlohmann::ordered_json& Rows)
         }
         if (RowMap.Contains(FName(RowName)))
         {
-            Problems.Add(FString::Printf("row '%s' appears twice", *RowName));
+            Problems.Add(FString::Printf("row '%s' appears twice", *QuoteForMessage(RowName)));
             continue;
         }
         nlohmann::ordered_json Fields = Row;
@@ -267,7 +267,7 @@ TArray<FString> UDataTable::ReadJsonRows(const nlohmann::ordered_json& Rows)
         uint8* Memory = AllocateRow();
         if (!ReadStructFromJson(RowStruct, Memory, Fields, GetPathName(), Error, this))
         {
-            Problems.Add(FString::Printf("row '%s': %s", *RowName, *Error));
+            Problems.Add(FString::Printf("row '%s': %s", *QuoteForMessage(RowName), *Error));
             FreeRow(Memory);
             continue;
         }

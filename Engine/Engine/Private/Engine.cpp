@@ -3,6 +3,7 @@
 #include "AudioDevice.h"
 #include "LevelLoader.h"
 #include "Misc/ConfigCacheIni.h"
+#include "Misc/MessageQuote.h"
 #include "MoviePlayer.h"
 #include "PackageName.h"
 #include "UObject/GarbageCollection.h"
@@ -23,7 +24,7 @@ UClass* ResolveGameModeClass(const FString& Path, const FString& SourceName, FSt
     UClass* Class = FLevelLoader::ResolveClass(Path);
     if (!Class || !Class->IsChildOf(AGameModeBase::StaticClass()))
     {
-        OutError = FString::Printf("%s: \"%s\" is not a game mode class", *SourceName, *Path);
+        OutError = FString::Printf("%s: \"%s\" is not a game mode class", *SourceName, *QuoteForMessage(Path));
         return nullptr;
     }
     return Class;
@@ -137,13 +138,13 @@ bool UEngine::LoadMap(const FString& MapName, const FString& Options, FString& O
     FString Reason;
     if (!FPackageName::IsValidLongPackageName(PackageName, &Reason))
     {
-        OutError = FString::Printf("map \"%s\" is not a valid map name: %s", *MapName, *Reason);
+        OutError = FString::Printf("map \"%s\" is not a valid map name: %s", *QuoteForMessage(MapName), *Reason);
         return false;
     }
     FString Filename;
     if (!FPackageName::TryConvertLongPackageNameToFilename(PackageName, Filename))
     {
-        OutError = FString::Printf("map \"%s\" has no content root", *MapName);
+        OutError = FString::Printf("map \"%s\" has no content root", *QuoteForMessage(MapName));
         return false;
     }
     FLevelData Level;

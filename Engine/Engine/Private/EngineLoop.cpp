@@ -189,7 +189,7 @@ bool FEngineLoop::Init(const FLaunchOptions& InOptions, FString& OutError)
         if (!GameInstanceClass)
         {
             OutError = FString::Printf("DefaultEngine.ini: GameInstanceClass \"%s\" is not a known class",
-                                       *GameInstanceClassPath);
+                                       *QuoteForMessage(GameInstanceClassPath));
             return false;
         }
     }

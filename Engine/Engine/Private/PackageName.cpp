@@ -1,5 +1,7 @@
 #include "PackageName.h"
 
+#include "Misc/MessageQuote.h"
+
 #include <filesystem>
 #include <mutex>
 #include <utility>
@@ -136,7 +138,7 @@ bool FPackageName::IsValidLongPackageName(const FString& LongPackageName, FStrin
     auto Fail = [&](const char* Reason) {
         if (OutReason)
         {
-            *OutReason = FString::Printf("'%s' %s", *LongPackageName, Reason);
+            *OutReason = FString::Printf("'%s' %s", *QuoteForMessage(LongPackageName), Reason);
         }
         return false;
     };

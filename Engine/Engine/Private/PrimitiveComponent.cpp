@@ -2,6 +2,7 @@
 
 #include "Actor.h"
 #include "MaterialInterface.h"
+#include "Misc/MessageQuote.h"
 #include "ShapeComponent.h"
 
 DEFINE_LOG_CATEGORY_STATIC(LogPrimitiveComponent, Log, All);
@@ -73,7 +74,7 @@ void UPrimitiveComponent::SetCollisionProfileName(FName InCollisionProfileName, 
         }
     }
     UE_LOG(LogPrimitiveComponent, Warning, "%s: unknown collision profile \"%s\"; the collision is left as it was",
-           *GetPathName(), *InCollisionProfileName.ToString());
+           *GetPathName(), *QuoteForMessage(InCollisionProfileName.ToString()));
 }
 
 void UPrimitiveComponent::SetCollisionEnabled(ECollisionEnabled::Type NewType)

@@ -1,5 +1,7 @@
 #include "SaveGameFile.h"
 
+#include "Misc/MessageQuote.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -135,7 +137,7 @@ public:
         {
             if (Field.Key.Equals(Key, ESearchCase::CaseSensitive))
             {
-                return Refuse(FString::Printf("the field \"%s\" appears twice", *Key.Left(200)));
+                return Refuse(FString::Printf("the field \"%s\" appears twice", *QuoteForMessage(Key)));
             }
         }
         Fields.Emplace(std::move(Key), FString());

@@ -4,6 +4,7 @@
 #include "SaveGameFile.h"
 
 #include "Misc/FileHelper.h"
+#include "Misc/MessageQuote.h"
 #include "UObject/Class.h"
 #include "UObject/Property.h"
 #include "UObject/PropertyText.h"
@@ -78,7 +79,8 @@ USaveGame* FSaveGameSystem::LoadGameFromMemory(const TArray<uint8>& Data, FStrin
         const FProperty* Property = Name.IsNone() ? nullptr : Class->FindPropertyByName(Name);
         if (!Property || !IsSavedField(Property))
         {
-            UE_LOG(LogSaveGame, Log, "Save file field \"%s\" is not a field of %s; it is skipped.", *Field.Key.Left(100), *Class->GetName());
+            UE_LOG(LogSaveGame, Log, "Save file field \"%s\" is not a field of %s; it is skipped.", *QuoteForMessage(Field.Key),
+               *Class->GetName());
             continue;
         }
         if (!ImportObjectPropertyText(SaveGame, Name, Field.Value, SaveFilePortFlags, &Error))
@@ -120,7 +122,8 @@ USaveGame* FSaveGameSystem::LoadGameFromSlot(const FString& SlotName, int32 User
     USaveGame* SaveGame = LoadGameFromMemory(Data, &Reason);
     if (!SaveGame)
     {
-        UE_LOG(LogSaveGame, Warning, "Save slot \"%s\" (%s) refused: %s.", *SlotName, *FindSlotFile(SlotName), *Reason);
+        UE_LOG(LogSaveGame, Warning, "Save slot \"%s\" (%s) refused: %s.", *QuoteForMessage(SlotName),
+               *QuoteForMessage(FindSlotFile(SlotName), MaxQuotedPathBytes), *Reason);
         Fail(OutError, Reason);
     }
     return SaveGame;

@@ -2,6 +2,7 @@
 
 #include "ImageWrapper.h"
 #include "Misc/FileHelper.h"
+#include "Misc/MessageQuote.h"
 #include "Misc/Paths.h"
 
 #include <cstring>
@@ -110,7 +111,7 @@ void UTexture2D::PostLoad()
     if (SourceFile.Contains("..") || SourceFile.StartsWith("/") || SourceFile.Contains("\\") || SourceFile.Contains(":"))
     {
         UE_LOG(LogTexture, Warning, "%s: image file \"%s\" refused: it must be a path inside the content folder",
-               *GetPathName(), *SourceFile);
+               *GetPathName(), *QuoteForMessage(SourceFile, MaxQuotedPathBytes));
         return;
     }
     FString Error;
