@@ -141,5 +141,6 @@ const char* FLaunchOptions::GetHelpText()
            "  --help          print this text and exit\n"
            "There is no window front end yet: every run is headless, and a run without --frames\n"
            "or --seconds stops after 300 frames.\n"
-           "Exit code 0 on success; non-zero, with a message, when an option or the content is refused.\n";
+           "Exit code 0 on success; 2, with a message, when an option is refused (an empty value too);\n"
+           "1 when the content, the map or the saved folder (which the run must be able to write in) is refused.\n";
 }
