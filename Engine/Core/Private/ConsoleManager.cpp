@@ -7,6 +7,7 @@
 #include "Misc/MessageQuote.h"
 #include "Misc/Parse.h"
 
+#include <cstring>
 #include <memory>
 
 DEFINE_LOG_CATEGORY_STATIC(LogConsoleManager, Log, All);
@@ -182,9 +183,88 @@ public:
     }
 };
 
+class FConsoleCommand final : public IConsoleCommand
+{
+    FString Name;
+    FString Help;
+    uint32 Flags;
+    FConsoleCommandHandler Handler;
+
+public:
+    FConsoleCommand(FString InName, const char* InHelp, FConsoleCommandHandler InHandler, uint32 InFlags)
+        : Name(std::move(InName)), Help(InHelp ? InHelp : ""), Flags(InFlags & ~ECVF_SetByMask), Handler(std::move(InHandler))
+    {
+    }
+    const FString& GetName() const override { return Name; }
+    const FString& GetHelp() const override { return Help; }
+    EConsoleVariableFlags GetFlags() const override { return static_cast<EConsoleVariableFlags>(Flags); }
+    void Execute(const TArray<FString>& Args, FOutputDevice& Output) override
+    {
+        if (Handler)
+        {
+            Handler(Args, Output);
+        }
+    }
+};
+
+void Answer(FOutputDevice& Output, const FString& Text)
+{
+    Output.Serialize(Text, ELogVerbosity::Log, FName(NAME_Cmd));
+}
+
+// C0 controls, DEL and the C1 controls in their UTF-8 form (C2 80 to C2 9F).
+bool HasControlCharacters(const char* Line)
+{
+    for (const unsigned char* P = reinterpret_cast<const unsigned char*>(Line); *P; ++P)
+    {
+        if (*P < 0x20 || *P == 0x7F || (*P == 0xC2 && P[1] >= 0x80 && P[1] <= 0x9F))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Words split at spaces; a double-quoted word keeps its spaces and loses its quotes.
+TArray<FString> SplitWords(const FString& Line)
+{
+    TArray<FString> Words;
+    FString Word;
+    bool bQuoted = false;
+    bool bInWord = false;
+    for (const char* P = *Line; *P; ++P)
+    {
+        if (*P == '"')
+        {
+            bQuoted = !bQuoted;
+            bInWord = true;
+        }
+        else if (*P == ' ' && !bQuoted)
+        {
+            if (bInWord)
+            {
+                Words.Add(Word);
+            }
+            Word.Empty();
+            bInWord = false;
+        }
+        else
+        {
+            Word.AppendChar(*P);
+            bInWord = true;
+        }
+    }
+    if (bInWord)
+    {
+        Words.Add(Word);
+    }
+    return Words;
+}
+
 class FConsoleManager final : public IConsoleManager
 {
     TMap<FString, std::shared_ptr<FConsoleVariable>> Variables;
+    TMap<FString, std::shared_ptr<FConsoleCommand>> Commands;
 
     IConsoleVariable* Register(const char* Name, EVariableType Type, const FString& DefaultText, const char* Help, uint32 Flags)
     {
@@ -291,6 +371,77 @@ public:
             }
             Variable->Set(*Value, ECVF_SetByCommandline);
         }
+    }
+
+    IConsoleCommand* RegisterConsoleCommand(const char* Name, const char* Help, FConsoleCommandHandler Handler,
+                                            uint32 Flags) override
+    {
+        if (!Name || !*Name || FindConsoleVariable(Name))
+        {
+            return nullptr;
+        }
+        if (IConsoleCommand* Existing = FindConsoleCommand(Name))
+        {
+            return Existing;
+        }
+        auto Command = std::make_shared<FConsoleCommand>(FString(Name), Help, std::move(Handler), Flags);
+        Commands.Add(FString(Name), Command);
+        return Command.get();
+    }
+
+    IConsoleCommand* FindConsoleCommand(const char* Name) const override
+    {
+        const std::shared_ptr<FConsoleCommand>* Found = Commands.Find(FString(Name ? Name : ""));
+        return Found ? Found->get() : nullptr;
+    }
+
+    bool UnregisterConsoleCommand(const char* Name) override { return Commands.Remove(FString(Name ? Name : "")) > 0; }
+
+    EConsoleLineResult ProcessConsoleLine(const char* Input, bool bAllowCheats, FOutputDevice& Output) override
+    {
+        const char* Raw = Input ? Input : "";
+        if (std::strlen(Raw) > static_cast<size_t>(MaxConsoleLineBytes))
+        {
+            Answer(Output, FString::Printf("Command refused: longer than %d bytes", MaxConsoleLineBytes));
+            return EConsoleLineResult::Refused;
+        }
+        if (HasControlCharacters(Raw))
+        {
+            Answer(Output, "Command refused: it holds control characters");
+            return EConsoleLineResult::Refused;
+        }
+        const FString Line = FString(Raw).TrimStartAndEnd();
+        TArray<FString> Words = SplitWords(Line);
+        if (Words.Num() == 0)
+        {
+            return EConsoleLineResult::Empty;
+        }
+        const FString Name = Words[0];
+        Words.RemoveAt(0);
+        if (IConsoleCommand* Command = FindConsoleCommand(*Name))
+        {
+            if ((Command->GetFlags() & ECVF_Cheat) && !bAllowCheats)
+            {
+                Answer(Output, FString::Printf("Command not allowed: %s is a cheat and cheats are off", *Command->GetName()));
+                return EConsoleLineResult::CheatNotAllowed;
+            }
+            Command->Execute(Words, Output);
+            return EConsoleLineResult::Ran;
+        }
+        if (IConsoleVariable* Variable = FindConsoleVariable(*Name))
+        {
+            if (Words.Num() > 0 && (Variable->GetFlags() & ECVF_Cheat) && !bAllowCheats)
+            {
+                Answer(Output, FString::Printf("Command not allowed: %s is a cheat and cheats are off", *Variable->GetName()));
+                return EConsoleLineResult::CheatNotAllowed;
+            }
+            FString Response;
+            ProcessUserConsoleInput(*Line, &Response);
+            Answer(Output, Response);
+            return EConsoleLineResult::Ran;
+        }
+        Answer(Output, "Command not recognized");
+        return EConsoleLineResult::NotRecognized;
     }
 
     bool ProcessUserConsoleInput(const char* Input, FString* OutResponse) override

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <execinfo.h>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -14,6 +16,9 @@ struct FFatalState
 {
     FFatalError::FHandler Handler;
     std::function<FString()> ContextProvider;
+    std::mutex SystemErrorMutex;
+    std::vector<std::pair<const void*, std::function<void()>>> SystemErrorHandlers;
+    bool bRaisingSystemError = false;
 
     static FFatalState& Get()
     {
@@ -21,6 +26,34 @@ struct FFatalState
         return State;
     }
 };
+// A handler that fails a check of its own must not raise the notification again.
+void RaiseSystemError(FFatalState& State)
+{
+    std::vector<std::pair<const void*, std::function<void()>>> Handlers;
+    {
+        std::lock_guard Lock(State.SystemErrorMutex);
+        if (State.bRaisingSystemError)
+        {
+            return;
+        }
+        State.bRaisingSystemError = true;
+        Handlers = State.SystemErrorHandlers;
+    }
+    // Reset also when a handler's own report throws (tests catch reports as exceptions).
+    struct FReset
+    {
+        FFatalState& State;
+        ~FReset()
+        {
+            std::lock_guard Lock(State.SystemErrorMutex);
+            State.bRaisingSystemError = false;
+        }
+    } Reset{State};
+    for (const auto& Entry : Handlers)
+    {
+        Entry.second();
+    }
+}
 } // namespace
 
 namespace FFatalError
@@ -33,6 +66,7 @@ void Report(const char* File, int32 Line, const char* Format, ...)
     va_end(Args);
 
     FFatalState& State = FFatalState::Get();
+    RaiseSystemError(State);
     if (State.Handler)
     {
         State.Handler(Message);
@@ -76,6 +110,20 @@ FString GetCallstack()
 void SetContextProvider(std::function<FString()> Provider)
 {
     FFatalState::Get().ContextProvider = std::move(Provider);
+}
+
+void AddSystemErrorHandler(const void* Owner, std::function<void()> Handler)
+{
+    FFatalState& State = FFatalState::Get();
+    std::lock_guard Lock(State.SystemErrorMutex);
+    State.SystemErrorHandlers.emplace_back(Owner, std::move(Handler));
+}
+
+void RemoveSystemErrorHandlers(const void* Owner)
+{
+    FFatalState& State = FFatalState::Get();
+    std::lock_guard Lock(State.SystemErrorMutex);
+    std::erase_if(State.SystemErrorHandlers, [Owner](const auto& Entry) { return Entry.first == Owner; });
 }
 } // namespace FFatalError
 

@@ -175,3 +175,85 @@ TEST_F(ConsoleVariables, FromIniSectionAndCommandLine)
     GConfig->Clear();
     FPaths::SetProjectDir("");
 }
+
+namespace
+{
+class FAnswerLines final : public FOutputDevice
+{
+public:
+    TArray<FString> Lines;
+    void Serialize(const FString& Message, ELogVerbosity, FName Category) override
+    {
+        EXPECT_EQ(Category, FName("Cmd"));
+        Lines.Add(Message);
+    }
+};
+
+class ConsoleLines : public ::testing::Test
+{
+protected:
+    IConsoleManager& Manager = IConsoleManager::Get();
+    TArray<FString> LastArgs;
+    FAnswerLines Answer;
+
+    void SetUp() override
+    {
+        Manager.RegisterConsoleCommand("Test.Echo", "answers its words", [this](const TArray<FString>& Args, FOutputDevice& Output) {
+            LastArgs = Args;
+            Output.Serialize(FString::Printf("%d words", Args.Num()), ELogVerbosity::Log, FName("Cmd"));
+        });
+        Manager.RegisterConsoleCommand("Test.God", "a cheat", [](const TArray<FString>&, FOutputDevice& Output) {
+            Output.Serialize("god mode", ELogVerbosity::Log, FName("Cmd"));
+        }, ECVF_Cheat);
+        Manager.RegisterConsoleVariable("Test.Speed", 1, "a cheat variable", ECVF_Cheat);
+    }
+    void TearDown() override
+    {
+        Manager.UnregisterConsoleCommand("Test.Echo");
+        Manager.UnregisterConsoleCommand("Test.God");
+        Manager.UnregisterConsoleVariable("Test.Speed");
+    }
+};
+
+TEST_F(ConsoleLines, RegisteredCommandsAndVariablesRunAndNothingElse)
+{
+    EXPECT_EQ(Manager.ProcessConsoleLine("  test.echo one \"two words\"  ", false, Answer), EConsoleLineResult::Ran);
+    ASSERT_EQ(LastArgs.Num(), 2);
+    EXPECT_EQ(LastArgs[1], "two words");
+    EXPECT_EQ(Manager.ProcessConsoleLine("Test.Speed", false, Answer), EConsoleLineResult::Ran);
+    EXPECT_EQ(Manager.ProcessConsoleLine("rm -rf /", true, Answer), EConsoleLineResult::NotRecognized);
+    EXPECT_EQ(Manager.ProcessConsoleLine("   ", true, Answer), EConsoleLineResult::Empty);
+    const TArray<FString> Expected = {"2 words", "Test.Speed = \"1\"", "Command not recognized"};
+    EXPECT_EQ(Answer.Lines, Expected);
+    EXPECT_EQ(Manager.RegisterConsoleCommand("Test.Speed", "", nullptr), nullptr) << "a variable's name is taken";
+}
+
+TEST_F(ConsoleLines, CheatsRunOnlyWhileAllowed)
+{
+    EXPECT_EQ(Manager.ProcessConsoleLine("Test.God", false, Answer), EConsoleLineResult::CheatNotAllowed);
+    EXPECT_EQ(Manager.ProcessConsoleLine("Test.Speed 5", false, Answer), EConsoleLineResult::CheatNotAllowed);
+    EXPECT_EQ(Manager.FindConsoleVariable("Test.Speed")->GetInt(), 1);
+    EXPECT_EQ(Manager.ProcessConsoleLine("Test.Speed", false, Answer), EConsoleLineResult::Ran) << "reading is no cheat";
+
+    EXPECT_EQ(Manager.ProcessConsoleLine("Test.God", true, Answer), EConsoleLineResult::Ran);
+    EXPECT_EQ(Manager.ProcessConsoleLine("Test.Speed 5", true, Answer), EConsoleLineResult::Ran);
+    EXPECT_EQ(Manager.FindConsoleVariable("Test.Speed")->GetInt(), 5);
+    EXPECT_EQ(Answer.Lines.Last(), "Test.Speed = \"5\"");
+}
+
+TEST_F(ConsoleLines, LongLinesAndControlCharactersAreRefusedUnread)
+{
+    const FString Longest = "Test.Echo " + FString(std::string(IConsoleManager::MaxConsoleLineBytes - 10, 'a').c_str());
+    EXPECT_EQ(Manager.ProcessConsoleLine(*Longest, false, Answer), EConsoleLineResult::Ran);
+    const char* const Refused[] = {"Test.Echo\ta", "Test.Echo a\nTest.God", "Test.Echo \x1b[2J", "Test.Echo \x7f",
+                                   "Test.Echo \xc2\x85"};
+    for (const char* Line : Refused)
+    {
+        EXPECT_EQ(Manager.ProcessConsoleLine(Line, true, Answer), EConsoleLineResult::Refused) << Line;
+    }
+    EXPECT_EQ(Manager.ProcessConsoleLine(*(Longest + "a"), true, Answer), EConsoleLineResult::Refused);
+    EXPECT_EQ(Answer.Lines.Last(), "Command refused: longer than 1024 bytes");
+    EXPECT_EQ(Manager.ProcessConsoleLine("Test.Echo \xc3\xa9t\xc3\xa9", false, Answer), EConsoleLineResult::Ran)
+        << "letters beyond ASCII are no control characters";
+}
+} // namespace

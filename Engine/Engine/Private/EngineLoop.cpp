@@ -231,6 +231,7 @@ bool FEngineLoop::Tick(float DeltaSeconds, FString& OutError)
         return false;
     }
     FGameThreadTasks::RunPending();
+    FLog::FlushThreadedLogs();
     if (UWorld* World = GEngine->World)
     {
         World->Tick(LEVELTICK_All, DeltaSeconds);
@@ -297,6 +298,8 @@ void FEngineLoop::Exit()
         return;
     }
     bInitialized = false;
+    // Lines of other threads reach the game's log devices while these still exist.
+    FLog::FlushThreadedLogs();
     UEngine::DestroyEngine();
     FGameThreadTasks::DiscardAll();
     // The folders and the config go back to their defaults, so a later start reads afresh.

@@ -1,6 +1,7 @@
 #include "PlayerController.h"
 
 #include "DisplayDevice.h"
+#include "HAL/ConsoleManager.h"
 #include "InputComponent.h"
 #include "LocalPlayer.h"
 #include "PlayerCameraManager.h"
@@ -295,4 +296,45 @@ bool APlayerController::ProjectWorldLocationToScreen(FVector WorldLocation, FVec
     }
     return APlayerCameraManager::ProjectWorldLocationToScreen(this, FDisplayDevice::Get().GetViewportSize(),
                                                               WorldLocation, ScreenLocation);
+}
+
+namespace
+{
+// Collects what a console line answers.
+class FConsoleAnswer final : public FOutputDevice
+{
+public:
+    FString Text;
+    void Serialize(const FString& Message, ELogVerbosity, FName) override
+    {
+        if (!Text.IsEmpty())
+        {
+            Text += "\n";
+        }
+        Text += Message;
+    }
+};
+} // namespace
+
+FString APlayerController::ConsoleCommand(const FString& Command, bool bWriteToLog)
+{
+    if (!Player)
+    {
+        return FString();
+    }
+    FConsoleAnswer Answer;
+    const EConsoleLineResult Result = IConsoleManager::Get().ProcessConsoleLine(*Command, AllowCheats(), Answer);
+    if (bWriteToLog)
+    {
+        // A refused line may hold control characters: it is not echoed.
+        if (Result != EConsoleLineResult::Refused)
+        {
+            UE_LOG(LogCmd, Log, "%s", *Command);
+        }
+        if (!Answer.Text.IsEmpty())
+        {
+            UE_LOG(LogCmd, Log, "%s", *Answer.Text);
+        }
+    }
+    return Answer.Text;
 }

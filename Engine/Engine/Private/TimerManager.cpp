@@ -10,8 +10,6 @@
 
 DEFINE_LOG_CATEGORY_STATIC(LogTimerManager, Log, All);
 
-uint64 GFrameCounter = 0;
-
 namespace
 {
 std::atomic<uint64> GLastTimerHandle{0};

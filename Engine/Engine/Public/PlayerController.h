@@ -119,6 +119,13 @@ public:
 
     void EndPlay(const EEndPlayReason::Type EndPlayReason) override;
 
+    // Runs a console line through the console registry and answers what it wrote, one line
+    // each. Nothing runs without a local player. With bWriteToLog the line and the answer are
+    // logged on "Cmd".
+    FString ConsoleCommand(const FString& Command, bool bWriteToLog = true);
+    // Whether console commands flagged as cheats may run; never in the base controller.
+    virtual bool AllowCheats() const { return false; }
+
 protected:
     void OnPossess(APawn* InPawn) override;
     void OnUnPossess() override;

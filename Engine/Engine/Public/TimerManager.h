@@ -84,8 +84,8 @@ private:
     std::function<void()> Native;
 };
 
-// Frame counter of the engine loop; the timer manager uses it to tell whether it has already
-// ticked in the current frame.
+// Frame counter of the engine loop (kept by Core); the timer manager uses it to tell whether
+// it has already ticked in the current frame.
 extern uint64 GFrameCounter;
 
 // Timers of one world, ticked by the world after its actors and components, with the

@@ -117,8 +117,10 @@ class AFrameworkTestPlayerController : public APlayerController
 
 public:
     float LastCameraDeltaTime = -1.f;
+    bool bCheatsAllowed = false;
 
     void UpdateCameraManager(float DeltaSeconds) override;
+    bool AllowCheats() const override { return bCheatsAllowed; }
 };
 
 UCLASS()

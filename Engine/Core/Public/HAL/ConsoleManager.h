@@ -3,6 +3,7 @@
 #include "CoreTypes.h"
 #include "Containers/Array.h"
 #include "Containers/String.h"
+#include "Logging/Log.h"
 
 #include <functional>
 #include <type_traits>
@@ -69,7 +70,34 @@ public:
     virtual void RemoveOnChangedCallback(FConsoleVariableCallbackHandle Handle) = 0;
 };
 
-// The registry of console variables, by name without regard to case. Game thread only.
+// A named command of the console. Its handler gets the words after the name (a word in double
+// quotes may hold spaces) and writes its answer to the output, category "Cmd".
+using FConsoleCommandHandler = std::function<void(const TArray<FString>& Args, FOutputDevice& Output)>;
+
+class IConsoleCommand
+{
+public:
+    virtual ~IConsoleCommand() = default;
+    virtual const FString& GetName() const = 0;
+    virtual const FString& GetHelp() const = 0;
+    // ECVF_Cheat: runs only while cheats are allowed.
+    virtual EConsoleVariableFlags GetFlags() const = 0;
+    virtual void Execute(const TArray<FString>& Args, FOutputDevice& Output) = 0;
+};
+
+enum class EConsoleLineResult : uint8
+{
+    // Nothing but blanks: nothing ran and nothing was answered.
+    Empty,
+    Ran,
+    NotRecognized,
+    // A cheat while cheats are not allowed.
+    CheatNotAllowed,
+    // Too long or holding control characters; never looked up.
+    Refused
+};
+
+// The registry of console variables and commands, by name without regard to case. Game thread only.
 class IConsoleManager
 {
 public:
@@ -100,6 +128,22 @@ public:
     // A console line "Name Value" sets the variable (console priority); "Name" alone answers its
     // value. False when the name is unknown.
     virtual bool ProcessUserConsoleInput(const char* Input, FString* OutResponse = nullptr) = 0;
+
+    // Registering a name again returns the existing command unchanged; a name taken by a
+    // variable gives none.
+    virtual IConsoleCommand* RegisterConsoleCommand(const char* Name, const char* Help, FConsoleCommandHandler Handler,
+                                                    uint32 Flags = ECVF_Default) = 0;
+    virtual IConsoleCommand* FindConsoleCommand(const char* Name) const = 0;
+    virtual bool UnregisterConsoleCommand(const char* Name) = 0;
+
+    // Longest console line taken, in bytes.
+    static constexpr int32 MaxConsoleLineBytes = 1024;
+    // A typed line: a registered command runs, a registered variable is set ("Name Value") or
+    // read ("Name"). Nothing else runs: an unknown name answers "Command not recognized", a cheat
+    // (command, or the set of a cheat variable) answers a refusal unless bAllowCheats, and a
+    // line over MaxConsoleLineBytes or holding control characters is refused unread. Every
+    // answer goes to Output on category "Cmd".
+    virtual EConsoleLineResult ProcessConsoleLine(const char* Line, bool bAllowCheats, FOutputDevice& Output) = 0;
 };
 
 // A console variable registered while the program starts (declare it at namespace scope).

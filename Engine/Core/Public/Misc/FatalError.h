@@ -19,6 +19,12 @@ FHandler SetHandler(FHandler Handler);
 FString GetCallstack();
 // Text appended to every report (the crash context fills it).
 void SetContextProvider(std::function<FString()> Provider);
+
+// The system-error notification: raised once by a report before anything else happens, so log
+// sinks can let go. Handlers are kept by owner; one owner may add several.
+void AddSystemErrorHandler(const void* Owner, std::function<void()> Handler);
+// Removes every handler of the owner.
+void RemoveSystemErrorHandlers(const void* Owner);
 } // namespace FFatalError
 
 #define LowLevelFatalError(Format, ...) FFatalError::Report(__FILE__, __LINE__, Format __VA_OPT__(, ) __VA_ARGS__)
