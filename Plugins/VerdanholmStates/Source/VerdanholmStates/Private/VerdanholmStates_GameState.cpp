@@ -355,7 +355,7 @@ void AVerdanholmStates_GameState::UpdateStateWidget()
 
 AStateBase* AVerdanholmStates_GameState::GetCurrentState() const
 {
-    return ActiveStates.IsEmpty() ? nullptr : ActiveStates.Last().Get();
+    return ActiveStates.IsEmpty() ? nullptr : LiveState(ActiveStates.Last());
 }
 
 AStateBase* AVerdanholmStates_GameState::GetCurrentStateActuallyActive() const
