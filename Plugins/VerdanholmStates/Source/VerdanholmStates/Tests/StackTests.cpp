@@ -238,3 +238,19 @@ TEST_F(StatesStack, LeavingAStateThatOpensAnotherHangsTheNewOneBelow)
     EXPECT_EQ(Stack(), (FNames{"Default", "Other"}));
     EXPECT_EQ(Find<AStatesTestOther>()->GetAttachParentActor(), Find<AStatesTestDefault>());
 }
+
+TEST_F(StatesStack, AChangeOfTheCurrentStateEndsAFakeDragAsNotDropped)
+{
+    UDragDropOperation* Drag = NewObject<UDragDropOperation>();
+    UStatesTestDragListener* Listener = NewObject<UStatesTestDragListener>();
+    Listener->Listen(Drag);
+    Controller->AddFakeDragDrop(Drag);
+    ASSERT_TRUE(Controller->HasFakeDragDrop());
+    EXPECT_FALSE(States->SetCurrentState(AStatesTestDefault::StaticClass(), false)); // no change, no end
+    EXPECT_TRUE(Controller->HasFakeDragDrop());
+
+    ASSERT_TRUE(States->SetCurrentState(AStatesTestScreen::StaticClass(), false));
+    EXPECT_FALSE(Controller->HasFakeDragDrop());
+    EXPECT_EQ(Listener->Cancels, 1);
+    EXPECT_EQ(Listener->Drops, 0);
+}

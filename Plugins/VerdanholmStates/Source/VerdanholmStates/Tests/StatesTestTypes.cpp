@@ -121,6 +121,12 @@ void AStatesTestController::FinishGameLoad()
     Record(this, "FinishGameLoad", FString::Printf("%d", GameState.IsValid() ? GameState->GetActiveStatesCount() : -1));
 }
 
+void UStatesTestDragListener::Listen(UDragDropOperation* Operation)
+{
+    Operation->OnDrop.AddDynamic(this, &UStatesTestDragListener::HearDrop);
+    Operation->OnDragCancelled.AddDynamic(this, &UStatesTestDragListener::HearCancel);
+}
+
 AStatesTestGameMode::AStatesTestGameMode()
 {
     GameStateClass = AStatesTestGameState::StaticClass();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Blueprint/DragDropOperation.h"
 #include "Components/CanvasPanel.h"
 #include "CoreMinimal.h"
 #include "GameModeBase.h"
@@ -175,6 +176,23 @@ public:
     void StartGameSession() override;
     void OnInitialize_Implementation() override;
     void FinishGameLoad() override;
+};
+
+// Hears how a drag operation ended.
+UCLASS()
+class UStatesTestDragListener : public UObject
+{
+    GENERATED_BODY()
+
+public:
+    int32 Drops = 0;
+    int32 Cancels = 0;
+
+    void Listen(UDragDropOperation* Operation);
+    UFUNCTION()
+    void HearDrop(UDragDropOperation* Operation) { ++Drops; }
+    UFUNCTION()
+    void HearCancel(UDragDropOperation* Operation) { ++Cancels; }
 };
 
 UCLASS()
