@@ -3,12 +3,16 @@
 #include "CoreMinimal.h"
 #include "BasicSettings_GameInstance.h"
 #include "GameInstance/AnalyticsBridge.h"
+#include "GameInstance/CharacterIconQueue.h"
 #include "Tessaron_GameInstance.generated.h"
 
+class UCanvas;
+class UCharacterBase;
 class UDaySettings;
 class UPopulationGrowth;
 class USkillSettings;
 class UTessaron_SaveGame;
+class UTextureRenderTarget2D;
 class UTradeMeter;
 
 // The game's game instance: it lives for the whole run and holds the campaign's registries, the
@@ -72,4 +76,37 @@ public:
                                         int32 EventValue, const TMap<FString, FString>& Attributes);
     UFUNCTION(BlueprintCallable)
     void RecordErrorEvent(EAnalyticsExceptionSeverity Severity, const FString& Message);
+
+    // Characters waiting for their portrait icon, front first.
+    UPROPERTY(Transient)
+    TArray<FCharacterIconQueue> IconQueue;
+
+    // Queues an icon for the character; a queue that held nothing starts processing at once.
+    void AddToIconQueue(UCharacterBase* Character);
+    // Draws the entries from the front, each once all it needs is in memory; stops at the first
+    // that waits for a load.
+    void ProcessIconQueue();
+    // The completion of the queue's asset loads.
+    UFUNCTION()
+    void OnFinishedLoadingIconAsset();
+    // True when the step must wait for a load; otherwise the slot holds the piece or null.
+    bool LoadIconPiece(const TSoftObjectPtr<UPIL_PortraitPiece>& Reference, UPIL_PortraitPiece*& Slot);
+    // The same for the texture of the piece's image for the age group.
+    bool LoadIconPieceTexture(const UPIL_PortraitPiece* Piece, FName AgeGroup, UTexture2D*& Slot);
+    // Draws one layer: the whole texture at the image's place and size, white where it is missing.
+    static void DrawPortraitImage(UCanvas* Canvas, const FPIL_Image& Image, UTexture2D* Texture);
+
+private:
+    // Resolves an asset already in memory, or asks for its load.
+    template <typename T> bool LoadIconAsset(const FSoftObjectPath& Path, T*& Slot);
+    // True when a load was asked for or one is in flight; false when the asset stays absent.
+    bool RequestIconAsset(const FSoftObjectPath& Path);
+    void DrawIcon(const FCharacterIconQueue& Entry, UTextureRenderTarget2D* Target, FName AgeGroup);
+
+    // The one asset load of the queue in flight, the last one that completed, and the assets
+    // found absent after their load; forgotten when the queue runs empty, so a later icon tries
+    // them again.
+    FSoftObjectPath IconAssetLoading;
+    FSoftObjectPath IconAssetLoaded;
+    TSet<FSoftObjectPath> IconAssetsNotFound;
 };

@@ -1,0 +1,33 @@
+#include "Characters/CharacterBase.h"
+
+#include "Canvas.h"
+#include "Strategy/DaySettings.h"
+#include "TextureRenderTarget2D.h"
+
+namespace
+{
+// The portrait size used while the family's portrait settings give none.
+constexpr int32 DefaultPortraitWidth = 512;
+constexpr int32 DefaultPortraitHeight = 1024;
+} // namespace
+
+int32 UCharacterBase::GetAgeCallable() const
+{
+    const int32 DaysPerYear = UDaySettings::GetDaysInYear(this);
+    if (!Dead || DaysPerYear <= 0)
+    {
+        return 0;
+    }
+    return static_cast<int32>((static_cast<int64>(DeathDay) - Birthday.DateInDays) / DaysPerYear);
+}
+
+void UCharacterBase::CreateSavedIcon()
+{
+    if (SavedIcon)
+    {
+        return;
+    }
+    // Sized and cleared at once, so the first drawing lands on opaque black.
+    SavedIcon = UKismetRenderingLibrary::CreateRenderTarget2D(this, DefaultPortraitWidth, DefaultPortraitHeight, RTF_RGBA8,
+                                                              FLinearColor(0.f, 0.f, 0.f, 1.f));
+}
