@@ -79,7 +79,7 @@ void UTessaron_GameInstance::ProcessIconQueue()
         IconQueue.RemoveAt(0);
     }
     IconAssetLoaded.Reset();
-    IconAssetsNotFound.Reset();
+    IconAssetsUnusable.Reset();
 }
 
 void UTessaron_GameInstance::OnFinishedLoadingIconAsset()
@@ -114,6 +114,12 @@ template <typename T> bool UTessaron_GameInstance::LoadIconAsset(const FSoftObje
     if (UObject* InMemory = Path.ResolveObject())
     {
         Slot = Cast<T>(InMemory);
+        if (!Slot)
+        {
+            // Nothing holds an asset of another class, so after a collection it would be asked
+            // for again on every step.
+            IconAssetsUnusable.Add(Path);
+        }
         return false;
     }
     if (Path.IsNull())
@@ -125,7 +131,7 @@ template <typename T> bool UTessaron_GameInstance::LoadIconAsset(const FSoftObje
 
 bool UTessaron_GameInstance::RequestIconAsset(const FSoftObjectPath& Path)
 {
-    if (IconAssetsNotFound.Contains(Path))
+    if (IconAssetsUnusable.Contains(Path))
     {
         return false;
     }
@@ -137,7 +143,7 @@ bool UTessaron_GameInstance::RequestIconAsset(const FSoftObjectPath& Path)
     if (Path == IconAssetLoaded)
     {
         // Its load completed and it is still not there: asking again would never end.
-        IconAssetsNotFound.Add(Path);
+        IconAssetsUnusable.Add(Path);
         return false;
     }
     if (!UAssetManager::IsValid())

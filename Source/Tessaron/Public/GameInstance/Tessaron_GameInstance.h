@@ -104,9 +104,9 @@ private:
     void DrawIcon(const FCharacterIconQueue& Entry, UTextureRenderTarget2D* Target, FName AgeGroup);
 
     // The one asset load of the queue in flight, the last one that completed, and the assets
-    // found absent after their load; forgotten when the queue runs empty, so a later icon tries
-    // them again.
+    // found absent after their load or of another class; forgotten when the queue runs empty, so
+    // a later icon tries them again.
     FSoftObjectPath IconAssetLoading;
     FSoftObjectPath IconAssetLoaded;
-    TSet<FSoftObjectPath> IconAssetsNotFound;
+    TSet<FSoftObjectPath> IconAssetsUnusable;
 };

@@ -36,6 +36,7 @@ struct IconQueueTest : testing::Test
 {
     FTessaronTestProject Project;
     UTessaron_GameInstance* GameInstance = nullptr;
+    TArray<UObject*> Rooted;
 
     void SetUp() override
     {
@@ -53,6 +54,10 @@ struct IconQueueTest : testing::Test
     }
     void TearDown() override
     {
+        for (UObject* Object : Rooted)
+        {
+            Object->RemoveFromRoot();
+        }
         GameInstance->RemoveFromRoot();
         FGameThreadTasks::DiscardAll();
         FContentStartup::Shutdown();
@@ -67,11 +72,19 @@ struct IconQueueTest : testing::Test
         Character->BodyPiece = Body ? Piece(Body) : nullptr;
         Character->HatHairPiece = HatHair ? Piece(HatHair) : nullptr;
         Character->BackgroundPiece = Background ? Piece(Background) : nullptr;
+        Keep(Character);
         return Character;
     }
 
-    // Runs frames until the queue is empty, checking that at most one load is ever in flight.
-    // Returns the frames it took, or -1 when the queue is still waiting after many.
+    void Keep(UObject* Object)
+    {
+        Object->AddToRoot();
+        Rooted.Add(Object);
+    }
+
+    // Runs frames until the queue is empty, checking that at most one load is ever in flight, with
+    // a collection after each frame: what an entry loaded stays with it. Returns the frames it
+    // took, or -1 when the queue is still waiting after many.
     int32 RunUntilDrawn()
     {
         for (int32 Frames = 0; Frames < 50; ++Frames)
@@ -82,6 +95,7 @@ struct IconQueueTest : testing::Test
                 return Frames;
             }
             FGameThreadTasks::RunPending();
+            CollectGarbage();
         }
         return -1;
     }
@@ -155,9 +169,11 @@ TEST_F(IconQueueTest, EntriesAreDrawnInOrderOneLoadAtATimeWithTheLayersInTheirOr
     EXPECT_EQ(UAssetManager::GetStreamableManager().NumPendingRequests(), 1);
     EXPECT_EQ(Young->SavedIcon, nullptr);
 
-    // The old character's four pieces and three textures (its head and hat share one), then the
-    // young one's other hat and its texture: what the first entry loaded is in memory for the second.
-    EXPECT_EQ(RunUntilDrawn(), 9);
+    // The old character's four pieces and three textures (its head and hat share one). The young
+    // one is taken up in the same step and finds the head and body still in memory; it holds them
+    // while it waits for its hat or hair, its background and its three textures, which the
+    // collections took with the old entry.
+    EXPECT_EQ(RunUntilDrawn(), 12);
     const struct
     {
         UCharacterBase* Character;
@@ -177,16 +193,19 @@ TEST_F(IconQueueTest, EntriesAreDrawnInOrderOneLoadAtATimeWithTheLayersInTheirOr
 
 TEST_F(IconQueueTest, AnEntryWhoseAssetsAreInMemoryIsDrawnAtOnce)
 {
-    UCharacterBase* First = MakeCharacter("PP_Head", nullptr, nullptr, "PP_Background");
-    GameInstance->AddToIconQueue(First);
-    ASSERT_EQ(RunUntilDrawn(), 4);
-
-    UCharacterBase* Second = MakeCharacter("PP_Head", nullptr, nullptr, "PP_Background");
-    GameInstance->AddToIconQueue(Second);
+    for (const char* Name : {"PP_Head", "PP_Background", "T_Green", "T_Blue"})
+    {
+        UObject* Loaded = UAssetManager::GetStreamableManager().LoadSynchronous(
+            FSoftObjectPath(FString::Printf("/Game/Portraits/%s.%s", Name, Name)));
+        ASSERT_NE(Loaded, nullptr) << Name;
+        Keep(Loaded);
+    }
+    UCharacterBase* Character = MakeCharacter("PP_Head", nullptr, nullptr, "PP_Background");
+    GameInstance->AddToIconQueue(Character);
     EXPECT_TRUE(GameInstance->IconQueue.IsEmpty());
     EXPECT_EQ(UAssetManager::GetStreamableManager().NumPendingRequests(), 0);
-    EXPECT_EQ(Pixel(Second, HeadX, HeadY), Green);
-    EXPECT_EQ(Pixel(Second, BackgroundX, BackgroundY), Blue);
+    EXPECT_EQ(Pixel(Character, HeadX, HeadY), Green);
+    EXPECT_EQ(Pixel(Character, BackgroundX, BackgroundY), Blue);
 }
 
 TEST_F(IconQueueTest, AbsentOrWrongAssetsAreAskedForOnceAndTheIconIsDrawnWithoutThem)
@@ -224,6 +243,9 @@ TEST_F(IconQueueTest, AnEntryWhoseCharacterIsDestroyedWhileItWaitsIsDroppedAndTh
     GameInstance->AddToIconQueue(Destroyed);
     GameInstance->AddToIconQueue(Next);
     UTextureRenderTarget2D* DestroyedIcon = Destroyed->SavedIcon;
+    Keep(DestroyedIcon);
+    Destroyed->RemoveFromRoot();
+    Rooted.Remove(Destroyed);
     Destroyed->MarkPendingKill();
 
     EXPECT_EQ(RunUntilDrawn(), 3);
