@@ -27,6 +27,26 @@ function(tessaron_compile_options target)
   endif()
 endfunction()
 
+# tessaron_reflect(<out-var> <module> <gen-dir> <comment> <headers>...): one generator run for each
+# header that carries reflection markers; <out-var> gets the generated sources and headers.
+function(tessaron_reflect out module gen_dir comment)
+  set(generated "")
+  foreach(h IN LISTS ARGN)
+    file(STRINGS ${h} marks REGEX "^[ \t]*(UCLASS|USTRUCT|UENUM|UINTERFACE)\\(")
+    if(marks)
+      get_filename_component(base ${h} NAME_WE)
+      list(APPEND generated ${gen_dir}/${base}.gen.cpp ${gen_dir}/${base}.generated.h)
+      add_custom_command(
+        OUTPUT ${gen_dir}/${base}.gen.cpp ${gen_dir}/${base}.generated.h
+        COMMAND TessaronReflect --module ${module} --header ${h} --out ${gen_dir}
+        DEPENDS TessaronReflect ${h}
+        COMMENT "${comment} ${base}.h"
+        VERBATIM)
+    endif()
+  endforeach()
+  set(${out} ${generated} PARENT_SCOPE)
+endfunction()
+
 function(tessaron_module name)
   cmake_parse_arguments(MOD "" "" "DEPS;LIBS;TEST_LIBS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
@@ -34,28 +54,9 @@ function(tessaron_module name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/Private/*.cpp)
 
   set(gen_dir ${CMAKE_CURRENT_BINARY_DIR}/Generated)
-  set(reflected_headers "")
-  foreach(h IN LISTS headers)
-    file(STRINGS ${h} marks REGEX "^[ \t]*(UCLASS|USTRUCT|UENUM|UINTERFACE)\\(")
-    if(marks)
-      list(APPEND reflected_headers ${h})
-    endif()
-  endforeach()
-  set(gen_sources "")
-  set(gen_headers "")
-  foreach(h IN LISTS reflected_headers)
-    get_filename_component(base ${h} NAME_WE)
-    list(APPEND gen_sources ${gen_dir}/${base}.gen.cpp)
-    list(APPEND gen_headers ${gen_dir}/${base}.generated.h)
-    add_custom_command(
-      OUTPUT ${gen_dir}/${base}.gen.cpp ${gen_dir}/${base}.generated.h
-      COMMAND TessaronReflect --module ${name} --header ${h} --out ${gen_dir}
-      DEPENDS TessaronReflect ${h}
-      COMMENT "Reflecting ${base}.h"
-      VERBATIM)
-  endforeach()
+  tessaron_reflect(generated ${name} ${gen_dir} "Reflecting" ${headers})
 
-  add_library(${name} SHARED ${sources} ${headers} ${gen_sources} ${gen_headers})
+  add_library(${name} SHARED ${sources} ${headers} ${generated})
   target_include_directories(${name} PUBLIC ${dir}/Public ${gen_dir} PRIVATE ${dir}/Private)
   target_link_libraries(${name} PUBLIC ${MOD_DEPS} ${MOD_LIBS})
   tessaron_compile_options(${name})
@@ -64,20 +65,7 @@ function(tessaron_module name)
     file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${dir}/Tests/*.cpp)
     file(GLOB_RECURSE test_headers CONFIGURE_DEPENDS ${dir}/Tests/*.h)
     if(test_sources)
-      set(test_gen "")
-      foreach(h IN LISTS test_headers)
-        file(STRINGS ${h} marks REGEX "^[ \t]*(UCLASS|USTRUCT|UENUM|UINTERFACE)\\(")
-        if(marks)
-          get_filename_component(base ${h} NAME_WE)
-          list(APPEND test_gen ${gen_dir}/Tests/${base}.gen.cpp)
-          add_custom_command(
-            OUTPUT ${gen_dir}/Tests/${base}.gen.cpp ${gen_dir}/Tests/${base}.generated.h
-            COMMAND TessaronReflect --module ${name}Tests --header ${h} --out ${gen_dir}/Tests
-            DEPENDS TessaronReflect ${h}
-            COMMENT "Reflecting test header ${base}.h"
-            VERBATIM)
-        endif()
-      endforeach()
+      tessaron_reflect(test_gen ${name}Tests ${gen_dir}/Tests "Reflecting test header" ${test_headers})
       add_executable(${name}Tests ${test_sources} ${test_headers} ${test_gen})
       target_include_directories(${name}Tests PRIVATE ${dir}/Tests ${gen_dir}/Tests ${dir}/Private ${CMAKE_SOURCE_DIR}/Engine/TestSupport)
       target_link_libraries(${name}Tests PRIVATE ${name} ${MOD_TEST_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
@@ -92,20 +80,7 @@ function(tessaron_module name)
     file(GLOB_RECURSE bench_headers CONFIGURE_DEPENDS ${dir}/Benchmarks/*.h)
     if(bench_sources)
       # Benchmarks may declare reflected types of their own, like tests.
-      set(bench_gen "")
-      foreach(h IN LISTS bench_headers)
-        file(STRINGS ${h} marks REGEX "^[ \t]*(UCLASS|USTRUCT|UENUM|UINTERFACE)\\(")
-        if(marks)
-          get_filename_component(base ${h} NAME_WE)
-          list(APPEND bench_gen ${gen_dir}/Benchmarks/${base}.gen.cpp)
-          add_custom_command(
-            OUTPUT ${gen_dir}/Benchmarks/${base}.gen.cpp ${gen_dir}/Benchmarks/${base}.generated.h
-            COMMAND TessaronReflect --module ${name}Benchmarks --header ${h} --out ${gen_dir}/Benchmarks
-            DEPENDS TessaronReflect ${h}
-            COMMENT "Reflecting benchmark header ${base}.h"
-            VERBATIM)
-        endif()
-      endforeach()
+      tessaron_reflect(bench_gen ${name}Benchmarks ${gen_dir}/Benchmarks "Reflecting benchmark header" ${bench_headers})
       add_executable(${name}Benchmarks ${bench_sources} ${bench_headers} ${bench_gen})
       target_include_directories(${name}Benchmarks PRIVATE ${dir}/Benchmarks ${gen_dir}/Benchmarks)
       target_link_libraries(${name}Benchmarks PRIVATE ${name} benchmark::benchmark benchmark::benchmark_main)

@@ -96,14 +96,17 @@ bool IsTokenCharacter(char C)
            C == ':';
 }
 
-const TCHAR* ReadToken(const TCHAR* Buffer, FString& Out, FString& OutError)
+namespace
+{
+// A quoted string, or the longest run of characters the kind of value may hold bare.
+const TCHAR* ReadQuotedOrBare(const TCHAR* Buffer, bool (*IsBareCharacter)(char), FString& Out, FString& OutError)
 {
     if (*Buffer == '"')
     {
         return ReadQuoted(Buffer, Out, OutError);
     }
     const TCHAR* Start = Buffer;
-    while (IsTokenCharacter(*Buffer))
+    while (IsBareCharacter(*Buffer))
     {
         ++Buffer;
     }
@@ -114,6 +117,12 @@ const TCHAR* ReadToken(const TCHAR* Buffer, FString& Out, FString& OutError)
     }
     Out = FString(Start, static_cast<int32>(Buffer - Start));
     return Buffer;
+}
+} // namespace
+
+const TCHAR* ReadToken(const TCHAR* Buffer, FString& Out, FString& OutError)
+{
+    return ReadQuotedOrBare(Buffer, IsTokenCharacter, Out, OutError);
 }
 
 bool IsPathCharacter(char C)
@@ -125,22 +134,7 @@ bool IsPathCharacter(char C)
 
 const TCHAR* ReadPath(const TCHAR* Buffer, FString& Out, FString& OutError)
 {
-    if (*Buffer == '"')
-    {
-        return ReadQuoted(Buffer, Out, OutError);
-    }
-    const TCHAR* Start = Buffer;
-    while (IsPathCharacter(*Buffer))
-    {
-        ++Buffer;
-    }
-    if (Buffer == Start)
-    {
-        OutError = *Buffer ? FString::Printf("unexpected '%c'", *Buffer) : FString("missing value");
-        return nullptr;
-    }
-    Out = FString(Start, static_cast<int32>(Buffer - Start));
-    return Buffer;
+    return ReadQuotedOrBare(Buffer, IsPathCharacter, Out, OutError);
 }
 
 void AppendPath(FString& Out, const FString& Path, bool bQuote)
