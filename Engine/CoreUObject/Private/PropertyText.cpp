@@ -127,9 +127,11 @@ const TCHAR* ReadToken(const TCHAR* Buffer, FString& Out, FString& OutError)
 
 bool IsPathCharacter(char C)
 {
-    // The characters names may not hold (FORMATS.md), less the path separators.
+    // The characters names may not hold (FORMATS.md), less the path separators. Control
+    // characters end a bare path too: readers trim some of them, so a bare one would not read back.
     static constexpr const char* NotInPaths = "\"',|&!~@#(){}[]=;^%$`";
-    return C != '\0' && !(C == ' ' || C == '\t' || C == '\n' || C == '\r') && !std::strchr(NotInPaths, C);
+    const unsigned char Byte = static_cast<unsigned char>(C);
+    return Byte > 0x20 && Byte != 0x7f && !std::strchr(NotInPaths, C);
 }
 
 const TCHAR* ReadPath(const TCHAR* Buffer, FString& Out, FString& OutError)

@@ -327,6 +327,16 @@ TEST(PropertyText, FloatsRoundTripExactly)
     EXPECT_TRUE(std::isnan(Back));
 }
 
+TEST_F(FTextFixture, ControlCharactersEndABarePath)
+{
+    // Readers trim some control characters, so a bare path holding them read back as another
+    // path; it now ends there and the rest is refused.
+    FString Error;
+    EXPECT_FALSE(ImportObjectPropertyText(Holder, "SoftPath", "/\x19\xff\x0b:\x0b\x0b", PPF_SimpleObjectText, &Error));
+    EXPECT_FALSE(ImportObjectPropertyText(Holder, "SoftPath", "/Game/A\x0b.B", PPF_None, &Error));
+    EXPECT_TRUE(ImportObjectPropertyText(Holder, "SoftPath", "/Game/A.B", PPF_None, &Error)) << *Error;
+}
+
 TEST_F(FTextFixture, PathsWithAnyLegalNameCharacterReadBack)
 {
     // Names may hold characters outside ASCII and '?': bare paths read up to what names may not hold.
