@@ -21,6 +21,11 @@ int32 UCharacterBase::GetAgeCallable() const
     return static_cast<int32>((static_cast<int64>(DeathDay) - Birthday.DateInDays) / DaysPerYear);
 }
 
+int32 UCharacterBase::CalculateArmyMaxSize_Implementation() const
+{
+    return 0;
+}
+
 void UCharacterBase::CreateSavedIcon()
 {
     if (SavedIcon)

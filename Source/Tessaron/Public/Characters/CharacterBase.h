@@ -1,17 +1,22 @@
 #pragma once
 
 #include "CoreMinimal.h"
-#include "GameInstance/RestoredObject.h"
+#include "Characters/UnitBase.h"
+#include "Internationalization/Text.h"
 #include "PIL_PortraitPiece.h"
 #include "Strategy/StrategyTypes.h"
 #include "CharacterBase.generated.h"
 
+class AHiddenLocation;
+class UDelegationBase;
+class UDelegationData;
 class UTextureRenderTarget2D;
 
 // A character of the campaign. For now it holds what its portrait icon needs: the four chosen
-// portrait pieces, the render target the icon is drawn into and the dates its age comes from.
-UCLASS()
-class UCharacterBase : public URestoredObject
+// portrait pieces, the render target the icon is drawn into and the dates its age comes from,
+// and the daily steps and queries the campaign calls, which the character subsystem fills.
+UCLASS(Blueprintable)
+class UCharacterBase : public UUnitBase
 {
     GENERATED_BODY()
 
@@ -45,6 +50,31 @@ public:
     // clock exists.
     UFUNCTION(BlueprintPure)
     int32 GetAgeCallable() const;
+
+    // Native: the engine's text genders are not a reflected enum.
+    ETextGender Gender = ETextGender::Masculine;
+
+    // The largest number of units the character can lead as an army.
+    UFUNCTION(BlueprintNativeEvent)
+    int32 CalculateArmyMaxSize() const;
+
+    // The first daily step, before the day is announced: birthday, age group, portrait and the
+    // day of a delegation the character leads.
+    UFUNCTION(BlueprintCallable)
+    virtual void RunDailyUpdate(bool NewDay) {}
+    // The second daily step, after the day is announced.
+    UFUNCTION(BlueprintCallable)
+    virtual void DailyUpdate() {}
+
+    UFUNCTION(BlueprintPure)
+    virtual bool IsAtHome() const { return false; }
+
+    // Starts a delegation of the character to the hidden location when it may go; none when refused.
+    UFUNCTION(BlueprintCallable)
+    virtual UDelegationBase* SendDelegationToHiddenLocation(AHiddenLocation* InLocation, UDelegationData* InDelegation, bool TriggerStartEvent)
+    {
+        return nullptr;
+    }
 
     // Makes SavedIcon once: a render target owned by the character with four 8-bit channels,
     // cleared to opaque black, of the full portrait size.

@@ -1,0 +1,28 @@
+#include "Characters/CharacterDataAssets.h"
+
+#include "Characters/DelegationData.h"
+
+const FPrimaryAssetType URelationData::RelationAssetType("Relation");
+const FPrimaryAssetType UCharacterTraitData::CharacterTraitAssetType("CharacterTrait");
+const FPrimaryAssetType UCompanionData::CompanionAssetType("Companion");
+const FPrimaryAssetType UDelegationData::DelegationAssetType("Delegation");
+
+FPrimaryAssetId URelationData::GetPrimaryAssetId() const
+{
+    return FPrimaryAssetId(RelationAssetType, GetFName());
+}
+
+FPrimaryAssetId UCharacterTraitData::GetPrimaryAssetId() const
+{
+    return FPrimaryAssetId(CharacterTraitAssetType, GetFName());
+}
+
+FPrimaryAssetId UDelegationData::GetPrimaryAssetId() const
+{
+    return FPrimaryAssetId(DelegationAssetType, GetFName());
+}
+
+FPrimaryAssetId UCompanionData::GetPrimaryAssetId() const
+{
+    return FPrimaryAssetId(CompanionAssetType, GetFName());
+}

@@ -1,0 +1,12 @@
+#include "Characters/UnitBase.h"
+
+#include "Families/FamilyBase.h"
+
+UFamilyBase* UUnitBase::GetFamily() const
+{
+    return Families.IsEmpty() ? nullptr : Families.Last().Get();
+}
+
+void UUnitBase::OnValuesChanged_Implementation()
+{
+}

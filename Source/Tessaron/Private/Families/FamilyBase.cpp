@@ -1,0 +1,56 @@
+#include "Families/FamilyBase.h"
+
+#include "Characters/CharacterBase.h"
+#include "Families/FamilyData.h"
+
+bool UFamilyBase::IsEmperor() const
+{
+    return IsValid(FamilyData) && FamilyData->FamilyType == EFamilyType::Emperor;
+}
+
+bool UFamilyBase::GetFamilyMembers(TArray<UCharacterBase*>& OutMembers) const
+{
+    OutMembers.Reset();
+    return false;
+}
+
+UFamilyBase* UFamilyBase::GetViceroy() const
+{
+    // Saves and content can close the overlord chain into a ring: each family is seen once.
+    TArray<const UFamilyBase*> Visited;
+    Visited.Add(this);
+    for (UFamilyBase* Family = Overlord.Get(); Family && !Visited.Contains(Family); Family = Family->Overlord.Get())
+    {
+        if (Family->FeudalLevel == EFeudalLevel::Viceroy)
+        {
+            return Family;
+        }
+        Visited.Add(Family);
+    }
+    return nullptr;
+}
+
+void UFamilyBase::AddVassal(UFamilyBase* Family)
+{
+    // A family never serves itself, and an absent one cannot serve at all.
+    if (!IsValid(Family) || Family == this)
+    {
+        return;
+    }
+    const bool Known = Vassals.ContainsByPredicate([Family](const TWeakObjectPtr<UFamilyBase>& Entry) { return Entry.Get(true) == Family; });
+    if (!Known)
+    {
+        Vassals.Add(Family);
+    }
+    RightToVassalize.RemoveAll([Family](const TWeakObjectPtr<UFamilyBase>& Entry) { return Entry.Get(true) == Family; });
+}
+
+void UFamilyBase::RemoveVassal(UFamilyBase* Family)
+{
+    if (!Family)
+    {
+        return;
+    }
+    // A family being destroyed still has to leave the list.
+    Vassals.RemoveAll([Family](const TWeakObjectPtr<UFamilyBase>& Entry) { return Entry.Get(true) == Family; });
+}

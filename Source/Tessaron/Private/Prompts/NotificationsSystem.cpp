@@ -1,0 +1,8 @@
+#include "Prompts/NotificationsSystem.h"
+
+#include "Strategy/Tessaron_GameState.h"
+
+UNotificationsSystem::UNotificationsSystem()
+{
+    PrimaryComponentTick.bCanEverTick = false;
+}

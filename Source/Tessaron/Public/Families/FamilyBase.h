@@ -1,0 +1,115 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "Families/FamilyTypes.h"
+#include "GameInstance/RestoredObject.h"
+#include "UObject/SubclassOf.h"
+#include "FamilyBase.generated.h"
+
+class AFiefdom;
+class UCaravanBase;
+class ACaravanVisualizer;
+class UCharacterBase;
+class UDelegationData;
+class UEENM_ChildEvent;
+class UFamilyData;
+class UResourceData;
+
+// A family of the campaign: its members, its place in the feudal order, its vassals and the
+// child events it holds. Its daily, AI and event work comes with the family subsystem; until
+// then those hooks do nothing and the queries answer empty.
+UCLASS(Blueprintable)
+class UFamilyBase : public URestoredObject
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY(EditAnywhere, BlueprintReadOnly, SaveGame)
+    UFamilyData* FamilyData = nullptr;
+
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TWeakObjectPtr<UCharacterBase> HeadOfFamily;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TWeakObjectPtr<UCharacterBase> Regent;
+
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    EFeudalLevel FeudalLevel = EFeudalLevel::NoFeudalLevel;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TWeakObjectPtr<UFamilyBase> Overlord;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<TWeakObjectPtr<UFamilyBase>> Vassals;
+    // Families this one may take as vassals.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<TWeakObjectPtr<UFamilyBase>> RightToVassalize;
+
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    bool bIsPlayer = false;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TWeakObjectPtr<AFiefdom> Fiefdom;
+
+    UPROPERTY(SaveGame)
+    TArray<UEENM_ChildEvent*> ChildEvents;
+
+    // --- Day, AI and events --------------------------------------------------------------
+
+    // The family's day update; run once per family per day.
+    UFUNCTION(BlueprintCallable)
+    virtual void DayChanged() {}
+    // Tries the objective events of the family's active objectives; once per family per day.
+    UFUNCTION(BlueprintCallable)
+    virtual void TriggerObjectiveEvents() {}
+    // One AI step: caravans, then the utility-AI tree.
+    UFUNCTION(BlueprintCallable)
+    virtual void RunAI() {}
+    // Hands the child events that are due to the event manager while no event is active.
+    UFUNCTION(BlueprintCallable)
+    virtual void CheckTriggerChildEvents() {}
+    // Bound by name to the game state's month change.
+    UFUNCTION()
+    virtual void OnMonthChanged(int32 NewYear, int32 NewMonth, int32 NewDay, int32 NewHour) {}
+    // The per-family update after the civil-war antagonist changed.
+    UFUNCTION(BlueprintCallable)
+    virtual void OnCivilWarAntagonistChanged() {}
+
+    // --- Queries -------------------------------------------------------------------------
+
+    UFUNCTION(BlueprintPure)
+    bool IsEmperor() const;
+    // The living members, in member order; true when there is one.
+    UFUNCTION(BlueprintCallable)
+    virtual bool GetFamilyMembers(TArray<UCharacterBase*>& OutMembers) const;
+    // A delegation of this family under way with that data (any when none) towards that family
+    // (any when none).
+    UFUNCTION(BlueprintPure)
+    virtual bool HasDelegationsOfTypeGoingForFamily(UDelegationData* InDelegation, UFamilyBase* InFamily) const { return false; }
+    // The first Viceroy up the overlord chain, starting at the overlord.
+    UFUNCTION(BlueprintPure)
+    UFamilyBase* GetViceroy() const;
+    // True when one of the family's AI plans targets the resource.
+    UFUNCTION(BlueprintPure)
+    virtual bool HasPlanForResource(UResourceData* InResource) const { return false; }
+
+    // The classes the family's caravans and their visualizers are made of; none when unset.
+    virtual TSubclassOf<UCaravanBase> GetCaravanClass() const { return nullptr; }
+    virtual TSubclassOf<ACaravanVisualizer> GetCaravanVisualizerClass() const { return nullptr; }
+
+    // --- Ranks, relations, wars ----------------------------------------------------------
+
+    UFUNCTION(BlueprintCallable)
+    virtual void ResetRankPoints() {}
+    UFUNCTION(BlueprintCallable)
+    virtual void GenerateHeadOfFamilyRandomRelations() {}
+    // Raises the caravan-change events of the family's wars.
+    UFUNCTION(BlueprintCallable)
+    virtual void UpdateWarCaravans() {}
+
+    // --- Vassals -------------------------------------------------------------------------
+
+    // Appends a live family other than this one once; it then no longer waits in
+    // RightToVassalize.
+    UFUNCTION(BlueprintCallable)
+    void AddVassal(UFamilyBase* Family);
+    // Removes every entry that refers to the family, keeping the order of the rest.
+    UFUNCTION(BlueprintCallable)
+    void RemoveVassal(UFamilyBase* Family);
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "DataAsset.h"
+#include "UObject/PrimaryAssetId.h"
+#include "ResourceData.generated.h"
+
+// A kind of resource; listed as ("Resource", the asset's own name).
+UCLASS(BlueprintType)
+class UResourceData : public UPrimaryDataAsset
+{
+    GENERATED_BODY()
+
+public:
+    static const FPrimaryAssetType ResourceAssetType;
+
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    bool UseFixedPrice = false;
+    // Whole units.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    int32 Min = 0;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    int32 Max = 0;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    bool ClampMin = false;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    bool ClampMax = false;
+
+    FPrimaryAssetId GetPrimaryAssetId() const override;
+};

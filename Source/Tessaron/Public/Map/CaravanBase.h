@@ -1,0 +1,61 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "GameInstance/RestoredObject.h"
+#include "Map/MapTypes.h"
+#include "UObject/SoftObjectPath.h"
+#include "CaravanBase.generated.h"
+
+class ACaravanVisualizer;
+class ANodeBase;
+class UCharacterBase;
+class UFamilyBase;
+class UUnitBase;
+
+// A travelling group: characters, resources, a delegation or an army's units.
+UCLASS(Blueprintable)
+class UCaravanBase : public URestoredObject
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY(BlueprintReadOnly, Transient)
+    TWeakObjectPtr<ACaravanVisualizer> Visualizer;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TWeakObjectPtr<UCharacterBase> CaravanLeader;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TWeakObjectPtr<UFamilyBase> Family;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TSoftObjectPtr<ANodeBase> CurrentNode;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    float DistanceTravelled = 0.f;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    float TargetLength = 0.f;
+
+    // True when the list is not empty.
+    UFUNCTION(BlueprintCallable)
+    virtual bool GetCharactersCallable(TArray<UCharacterBase*>& OutCharacters);
+    UFUNCTION(BlueprintCallable)
+    virtual bool GetUnitsCallable(TArray<UUnitBase*>& OutUnits);
+    UFUNCTION(BlueprintCallable)
+    virtual bool GetPath(TArray<ANodeBase*>& Path);
+    UFUNCTION(BlueprintPure)
+    virtual bool GetAllowInWater() const { return false; }
+    UFUNCTION(BlueprintPure)
+    virtual bool IsArmyMovementBlockedBySiege() const { return false; }
+
+    UFUNCTION(BlueprintCallable)
+    void SetCaravanLeader(UCharacterBase* InCharacter);
+    UFUNCTION(BlueprintCallable)
+    virtual void SetArmyStatus(EArmyStatus InStatus) {}
+
+    // Destroys the caravan once it carries nothing.
+    UFUNCTION(BlueprintCallable)
+    virtual void OnResourcesChanged() {}
+
+    // The path from FromNode to the point Distance along the link from Start to End, with the
+    // offsets ShowPath draws it with; false when there is none.
+    UFUNCTION(BlueprintCallable)
+    virtual bool CalculatePathHalfway(ANodeBase* Start, ANodeBase* End, float Distance, ANodeBase*& FromNode, TArray<ANodeBase*>& Path,
+                                      float& StartOffset, float& EndOffset);
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Actor.h"
+#include "CoreMinimal.h"
+#include "UObject/SoftObjectPath.h"
+#include "NodeBase.generated.h"
+
+class AMapManager;
+class USplineComponent;
+
+// A node of the road network; every location is one.
+UCLASS(Blueprintable)
+class ANodeBase : public AActor
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY(BlueprintReadOnly, Transient)
+    TWeakObjectPtr<AMapManager> MapManager;
+
+    // The neighbouring nodes, in link order.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TArray<TSoftObjectPtr<ANodeBase>> Links;
+
+    // The path from this node to Node with its nodes and length; false when there is none.
+    UFUNCTION(BlueprintCallable)
+    virtual bool FindPathTo(ANodeBase* Node, TArray<ANodeBase*>& Path, float& OutLength, bool AllowWater);
+    // The link spline to a neighbour and whether this node created it (it then starts here).
+    UFUNCTION(BlueprintCallable)
+    virtual USplineComponent* GetLinkTo(ANodeBase* Neighbour, bool& CreatedByThis);
+    UFUNCTION(BlueprintCallable)
+    virtual void ShowRoads(bool Show) {}
+};

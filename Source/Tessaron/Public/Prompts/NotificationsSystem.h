@@ -1,0 +1,142 @@
+#pragma once
+
+#include "ActorComponent.h"
+#include "AutoText.h"
+#include "CoreMinimal.h"
+#include "Internationalization/Text.h"
+#include "Strategy/StrategyTypes.h"
+#include "UObject/ScriptDelegates.h"
+#include "NotificationsSystem.generated.h"
+
+class ATessaron_GameState;
+class UCharacterBase;
+
+UENUM(BlueprintType)
+enum class ESystemLogCategory : uint8
+{
+    Life = 0,
+    Fiefdom = 1,
+    Trade = 2,
+    War = 3,
+    Conflict = 4,
+    Intrigue = 5,
+    Delegation = 6,
+};
+
+// A recent message with its date text.
+USTRUCT(BlueprintType)
+struct FNotification
+{
+    GENERATED_BODY()
+
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    FText Time;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    FText Message;
+};
+
+// An entry of the system log.
+USTRUCT(BlueprintType)
+struct FSystemLogMessage
+{
+    GENERATED_BODY()
+
+    UPROPERTY(BlueprintReadWrite, SaveGame)
+    FText Message;
+    UPROPERTY(BlueprintReadWrite, SaveGame)
+    FTessaronDate DayNumber;
+    UPROPERTY(BlueprintReadWrite, SaveGame)
+    TWeakObjectPtr<UCharacterBase> Owner;
+    UPROPERTY(BlueprintReadWrite, SaveGame)
+    TWeakObjectPtr<UCharacterBase> OtherOwner;
+    UPROPERTY(BlueprintReadWrite, SaveGame)
+    ESystemLogCategory Category = ESystemLogCategory::Life;
+    UPROPERTY(BlueprintReadWrite, SaveGame)
+    bool ShowInAllMessagesLog = false;
+};
+
+DECLARE_DYNAMIC_MULTICAST_DELEGATE(FNotificationSystemEvent);
+
+// The game state's component that keeps the recent notifications and the system log. Adding
+// messages comes with the widgets subsystem; until then both lists stay as loaded.
+UCLASS(Blueprintable)
+class UNotificationsSystem : public UActorComponent
+{
+    GENERATED_BODY()
+
+public:
+    UNotificationsSystem();
+
+    // Cap of NewNotifications; 0 or less is no cap.
+    UPROPERTY(EditAnywhere)
+    int32 MaxNotifications = 50;
+    // Newest first.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<FNotification> NewNotifications;
+    // Oldest first.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<FSystemLogMessage> SystemLog;
+    UPROPERTY(BlueprintReadOnly, Transient)
+    TWeakObjectPtr<ATessaron_GameState> Tessaron_GameState;
+
+    // Message templates, set in content.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FAutoText BuildingNeedsRepairNotification;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FAutoText StartedBuildingNotification;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FAutoText FinishedBuildingNotification;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FAutoText NoPopulationToBuildNotification;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FAutoText BuildProgressNotification;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FAutoText NoPopulationForProductionNotification;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FAutoText NoResourcesForProductionNotification;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FAutoText CaravanResourcesNotification;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FAutoText CaravanGaveResourcesNotification;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FAutoText TradeFailedNotification;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FAutoText DateFormatting;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FAutoText GameSavedNotification;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FAutoText TaxExemptionNotification;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FAutoText BattleBetweenFamilies;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FAutoText DelegationCrossesArmy;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FAutoText WarDeclared;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FAutoText WarEnded;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FAutoText SiegeStart;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FAutoText PeaceNegotiation;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FAutoText AllyJoiningWar;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FAutoText CharacterTakesPlaceInSocialConflict;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FAutoText CharacterTakesPlaceInMilitaryConflict;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FAutoText CharacterGetsKilled;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FAutoText CharacterGetsWounded;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FAutoText CharacterGetsTrait;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FAutoText CharacterTraitRemoved;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FAutoText CharacterIsBorn;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FAutoText FamilyBecomesAnAlly;
+
+    UPROPERTY(BlueprintAssignable)
+    FNotificationSystemEvent OnNotificationAdded;
+};
