@@ -5,6 +5,7 @@
 const FPrimaryAssetType URelationData::RelationAssetType("Relation");
 const FPrimaryAssetType UCharacterTraitData::CharacterTraitAssetType("CharacterTrait");
 const FPrimaryAssetType UCompanionData::CompanionAssetType("Companion");
+const FPrimaryAssetType UCharacterData::CharacterAssetType("Character");
 const FPrimaryAssetType UDelegationData::DelegationAssetType("Delegation");
 
 FPrimaryAssetId URelationData::GetPrimaryAssetId() const
@@ -25,4 +26,9 @@ FPrimaryAssetId UDelegationData::GetPrimaryAssetId() const
 FPrimaryAssetId UCompanionData::GetPrimaryAssetId() const
 {
     return FPrimaryAssetId(CompanionAssetType, GetFName());
+}
+
+FPrimaryAssetId UCharacterData::GetPrimaryAssetId() const
+{
+    return FPrimaryAssetId(CharacterAssetType, GetFName());
 }

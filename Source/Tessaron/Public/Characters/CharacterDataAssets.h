@@ -40,3 +40,15 @@ public:
 
     FPrimaryAssetId GetPrimaryAssetId() const override;
 };
+
+// The content of one character; listed as ("Character", the asset's own name).
+UCLASS(BlueprintType)
+class UCharacterData : public UPrimaryDataAsset
+{
+    GENERATED_BODY()
+
+public:
+    static const FPrimaryAssetType CharacterAssetType;
+
+    FPrimaryAssetId GetPrimaryAssetId() const override;
+};
