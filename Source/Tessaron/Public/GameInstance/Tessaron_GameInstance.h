@@ -6,6 +6,8 @@
 #include "GameInstance/CharacterIconQueue.h"
 #include "Tessaron_GameInstance.generated.h"
 
+class ATessaron_GameState;
+class ATutorialStepState;
 class UCanvas;
 class UCharacterBase;
 class UDaySettings;
@@ -61,6 +63,28 @@ public:
     // Sets the process-wide switch and the saved choice.
     UFUNCTION(BlueprintCallable)
     void SetDisableTutorials(bool Disable);
+
+    // Tutorial records: the steps finished in this campaign, in finishing order, and the steps
+    // finished once and then re-armed to run again (kept across new campaigns).
+    UPROPERTY(SaveGame)
+    TArray<TSoftClassPtr<ATutorialStepState>> FinishedTutorials;
+    UPROPERTY(SaveGame)
+    TArray<TSoftClassPtr<ATutorialStepState>> PreviouslyFinishedTutorials;
+
+    // Records a tutorial step as finished; false when it was already, or is no tutorial step.
+    UFUNCTION(BlueprintCallable)
+    bool FinishTutotorial(UClass* InState);
+    UFUNCTION(BlueprintPure)
+    bool HasFinishedTutorial(TSoftClassPtr<ATutorialStepState> TutorialClass) const;
+    // Finished now, or finished before and re-armed.
+    UFUNCTION(BlueprintPure)
+    bool HasPreviouslyFinishedTutorial(TSoftClassPtr<ATutorialStepState> TutorialClass) const;
+    // Re-arms a finished step so that it runs again when its conditions hold.
+    UFUNCTION(BlueprintCallable)
+    bool RetriggerTutorial(TSoftClassPtr<ATutorialStepState> InTutorial);
+    // Re-arms every finished step that could start in the game state's current state.
+    UFUNCTION(BlueprintCallable)
+    bool RetriggerAllTutorialsInState(ATessaron_GameState* InGameState);
 
     // Analytics: all game code reaches the service through these. Only content starts and stops it.
     UFUNCTION(BlueprintCallable)
