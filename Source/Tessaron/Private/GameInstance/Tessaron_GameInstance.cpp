@@ -2,8 +2,12 @@
 
 #include "Characters/SkillSettings.h"
 #include "Characters/TradeMeter.h"
+#include "Actor.h"
 #include "GameInstance/Tessaron_SaveGame.h"
+#include "GameplayStatics.h"
+#include "LocalSettingHelper.h"
 #include "Locations/PopulationGrowth.h"
+#include "Misc/CrashContext.h"
 #include "Strategy/DaySettings.h"
 
 namespace
@@ -23,12 +27,15 @@ void UTessaron_GameInstance::Init()
 {
     Super::Init();
     RefreshSettingsCaches();
+    FCrashContext::SetGameData("GameVersion", ULocalSettingHelper::GetProjectVersion());
 }
 
 void UTessaron_GameInstance::Shutdown()
 {
     Super::Shutdown();
     ClearSettingsCaches();
+    // Wars, delegations, system events and the save list go away with this object.
+    ClearCharacters();
 }
 
 void UTessaron_GameInstance::RefreshSettingsCaches()
@@ -47,6 +54,20 @@ void UTessaron_GameInstance::ClearSettingsCaches()
     TradeMeterCache = nullptr;
     PopulationGrowthCache = nullptr;
     SkillSettingsCache = nullptr;
+}
+
+void UTessaron_GameInstance::TestTickers(UObject* WorldContextObject)
+{
+    TArray<AActor*> Actors;
+    UGameplayStatics::GetAllActorsOfClass(WorldContextObject, AActor::StaticClass(), Actors);
+    TMap<UClass*, int32> TickingPerClass;
+    for (const AActor* Actor : Actors)
+    {
+        if (Actor && Actor->IsActorTickEnabled())
+        {
+            ++TickingPerClass.FindOrAdd(Actor->GetClass());
+        }
+    }
 }
 
 bool UTessaron_GameInstance::GetDisableTutorials()

@@ -25,6 +25,17 @@ class UTessaron_GameInstance : public UBasicSettings_GameInstance
     GENERATED_BODY()
 
 public:
+    // --- Registries of live objects, factories, start-up and shutdown (registry) ---
+    // The registries are strong references of this object, which lives for the whole run: what they
+    // hold stays alive; the root marks keep it alive across a level change as well.
+
+    // Living characters, in creation order.
+    UPROPERTY(SaveGame)
+    TArray<UCharacterBase*> Characters;
+    // Characters that died; they stay for the history of relations and family trees.
+    UPROPERTY(SaveGame)
+    TArray<UCharacterBase*> DeadCharacters;
+
     // Spare caravans made at the end of every game start.
     UPROPERTY(EditAnywhere)
     int32 InitialCaravanPoolSize = 100;
@@ -50,6 +61,7 @@ public:
 
     // Reads the Game ini afresh: the settings singletons are made again before the first level.
     void Init() override;
+    // Drops the singletons and empties the registries, letting go of every root mark they set.
     void Shutdown() override;
 
     // Drops the four singletons and makes them again from the Game ini, this object their outer.
@@ -57,12 +69,32 @@ public:
     // Drops the four singletons; the mirror fields stay null until the next refresh.
     void ClearSettingsCaches();
 
+    // Developer diagnostics; they change nothing.
+    UFUNCTION(BlueprintCallable)
+    void TestTickers(UObject* WorldContextObject);
+
+    // Un-roots and empties Characters, DeadCharacters and DynamicCharacters.
+    UFUNCTION(BlueprintCallable)
+    void ClearCharacters();
+
+    // Empties every registry of a campaign, in the order the objects' clean-up relies on.
+    UFUNCTION(BlueprintCallable)
+    void ClearDataOnNewGame();
+    UFUNCTION(BlueprintCallable)
+    void ClearDataOnReturnToMenu();
+
+    UFUNCTION(BlueprintPure)
+    UTessaron_SaveGame* GetLoadGame() const { return LoadGame; }
+    UFUNCTION(BlueprintPure)
+    bool IsLoading() const { return LoadGame != nullptr; }
+
     // The process-wide tutorials switch (true: tutorials off).
     UFUNCTION(BlueprintPure)
     static bool GetDisableTutorials();
     // Sets the process-wide switch and the saved choice.
     UFUNCTION(BlueprintCallable)
     void SetDisableTutorials(bool Disable);
+    // --- end of registry block ---
 
     // Tutorial records: the steps finished in this campaign, in finishing order, and the steps
     // finished once and then re-armed to run again (kept across new campaigns).
