@@ -2,12 +2,149 @@
 
 #include "CoreMinimal.h"
 #include "EENM_AssetManager.h"
+#include "StreamableManager.h"
+#include "UObject/PrimaryAssetId.h"
+#include "UObject/SoftObjectPath.h"
 #include "Tessaron_AssetManager.generated.h"
 
+class UMaterialInterface;
+class USoundCue;
+class UStateData;
+class UStaticMesh;
+class UTexture2D;
+
 // The game's asset manager: the event plug-in's manager with the game's primary asset types and
-// the loaders of the loading stages.
+// the loaders of the loading stages. Every operation is static and acts only when the engine's
+// asset manager is one of these; the engine must be configured to make this class.
 UCLASS()
 class UTessaron_AssetManager : public UEENM_AssetManager
 {
     GENERATED_BODY()
+
+public:
+    static const FPrimaryAssetType ResourceType;
+    static const FPrimaryAssetType SkillType;
+    static const FPrimaryAssetType StateType;
+    static const FPrimaryAssetType RelationType;
+    static const FPrimaryAssetType FamilyType;
+    static const FPrimaryAssetType CharacterType;
+    static const FPrimaryAssetType DelegationType;
+    static const FPrimaryAssetType BuildingRandomizationType;
+    static const FPrimaryAssetType MilitaryUnitType;
+    static const FPrimaryAssetType CompanionType;
+    static const FPrimaryAssetType TraditionType;
+    static const FPrimaryAssetType CharacterTraitType;
+    static const FPrimaryAssetType FamilyTraitType;
+    static const FPrimaryAssetType NamesDataType;
+    static const FPrimaryAssetType ActionPromptType;
+    static const FPrimaryAssetType MapModeType;
+    static const FPrimaryAssetType RankDataType;
+    static const FPrimaryAssetType ImageLibraryType;
+    static const FPrimaryAssetType PlaygroundActionType;
+    static const FPrimaryAssetType PlaygroundType;
+
+    // The engine's asset manager when it is the game's; null when there is none or another class.
+    static UTessaron_AssetManager* Get();
+
+    // Loaders of the loading stages: every asset of the type with the bundles, then OnLoaded. A
+    // type without assets still completes (on a later frame). Without the game's asset manager
+    // the completion is dropped unfired and the problem logged, so the stage chain stops there.
+    static void LoadResources(const TArray<FName>& Bundles, FStreamableDelegate OnLoaded);
+    static void LoadSkills(const TArray<FName>& Bundles, FStreamableDelegate OnLoaded);
+    static void LoadStates(const TArray<FName>& Bundles, FStreamableDelegate OnLoaded);
+    static void LoadRelations(const TArray<FName>& Bundles, FStreamableDelegate OnLoaded);
+    static void LoadFamilies(const TArray<FName>& Bundles, FStreamableDelegate OnLoaded);
+    static void LoadCharacters(const TArray<FName>& Bundles, FStreamableDelegate OnLoaded);
+    static void LoadDelegations(const TArray<FName>& Bundles, FStreamableDelegate OnLoaded);
+    static void LoadBuildingRandomization(const TArray<FName>& Bundles, FStreamableDelegate OnLoaded);
+    static void LoadMilitaryUnits(const TArray<FName>& Bundles, FStreamableDelegate OnLoaded);
+    static void LoadCompanions(const TArray<FName>& Bundles, FStreamableDelegate OnLoaded);
+    static void LoadTraditions(const TArray<FName>& Bundles, FStreamableDelegate OnLoaded);
+    static void LoadCharacterTraits(const TArray<FName>& Bundles, FStreamableDelegate OnLoaded);
+    static void LoadFamilyTraits(const TArray<FName>& Bundles, FStreamableDelegate OnLoaded);
+    static void LoadActionPrompts(const TArray<FName>& Bundles, FStreamableDelegate OnLoaded);
+    static void LoadMapModes(const TArray<FName>& Bundles, FStreamableDelegate OnLoaded);
+    static void LoadRanks(const TArray<FName>& Bundles, FStreamableDelegate OnLoaded);
+    static void LoadPortraitLibraries(const TArray<FName>& Bundles, FStreamableDelegate OnLoaded);
+    // Names load without bundles.
+    static void LoadNames(FStreamableDelegate OnLoaded);
+
+    // Ends the manager's hold on every asset of the type; assets referenced elsewhere stay.
+    UFUNCTION(BlueprintCallable)
+    static void UnloadResources();
+    UFUNCTION(BlueprintCallable)
+    static void UnloadSkills();
+    UFUNCTION(BlueprintCallable)
+    static void UnloadStates();
+    UFUNCTION(BlueprintCallable)
+    static void UnloadRelations();
+    UFUNCTION(BlueprintCallable)
+    static void UnloadFamilies();
+    UFUNCTION(BlueprintCallable)
+    static void UnloadCharacters();
+    UFUNCTION(BlueprintCallable)
+    static void UnloadDelegations();
+    UFUNCTION(BlueprintCallable)
+    static void UnloadBuildingRandomization();
+    UFUNCTION(BlueprintCallable)
+    static void UnloadMilitaryUnits();
+    UFUNCTION(BlueprintCallable)
+    static void UnloadCompanions();
+    UFUNCTION(BlueprintCallable)
+    static void UnloadTraditions();
+    // Character traits, then family traits.
+    UFUNCTION(BlueprintCallable)
+    static void UnloadTraits();
+    UFUNCTION(BlueprintCallable)
+    static void UnloadNames();
+    UFUNCTION(BlueprintCallable)
+    static void UnloadActionPrompts();
+    UFUNCTION(BlueprintCallable)
+    static void UnloadMapModes();
+    UFUNCTION(BlueprintCallable)
+    static void UnloadRanks();
+    UFUNCTION(BlueprintCallable)
+    static void UnloadPlaygroundActions();
+
+    // The loaded "State" assets in the asset manager's order; empty before the States stage.
+    UFUNCTION(BlueprintCallable)
+    static bool GetAllLoadedStates(TArray<UStateData*>& OutStates);
+
+    // The referenced asset: from memory, else loaded now when ForceLoad is set; null when it is
+    // not of the class (a forced load has still loaded it).
+    UFUNCTION(BlueprintCallable)
+    static UMaterialInterface* GetMaterial(TSoftObjectPtr<UMaterialInterface> Material, bool ForceLoad);
+    UFUNCTION(BlueprintCallable)
+    static USoundCue* GetSound(TSoftObjectPtr<USoundCue> SoundCue, bool ForceLoad);
+    UFUNCTION(BlueprintCallable)
+    static UStaticMesh* GetStaticMesh(TSoftObjectPtr<UStaticMesh> Mesh, bool ForceLoad);
+    UFUNCTION(BlueprintCallable)
+    static UTexture2D* GetTexture(TSoftObjectPtr<UTexture2D> Texture, bool ForceLoad);
+
+    // The loaded assets of the type that are of class T, in the asset manager's order; empties
+    // the list first.
+    template <typename T> static bool GetAllLoadedOfType(FPrimaryAssetType Type, TArray<T*>& OutAssets);
+
+private:
+    static void LoadAllOfType(FPrimaryAssetType Type, const TArray<FName>& Bundles, FStreamableDelegate OnLoaded);
+    static void UnloadAllOfType(FPrimaryAssetType Type);
+    static UObject* GetSoftReference(const FSoftObjectPtr& Reference, bool ForceLoad);
 };
+
+template <typename T> bool UTessaron_AssetManager::GetAllLoadedOfType(FPrimaryAssetType Type, TArray<T*>& OutAssets)
+{
+    OutAssets.Reset();
+    if (UTessaron_AssetManager* Manager = Get())
+    {
+        TArray<FPrimaryAssetId> Ids;
+        Manager->GetPrimaryAssetIdList(Type, Ids);
+        for (const FPrimaryAssetId& Id : Ids)
+        {
+            if (T* Asset = Cast<T>(Manager->GetPrimaryAssetObject(Id)))
+            {
+                OutAssets.Add(Asset);
+            }
+        }
+    }
+    return !OutAssets.IsEmpty();
+}

@@ -1,21 +1,144 @@
 #pragma once
 
 #include "CoreMinimal.h"
-#include "VerdanholmStates_PlayerController.h"
+#include "StreamableManager.h"
+#include "Strategy/StrategyTypes.h"
+#include "UObject/ScriptDelegates.h"
+#include "UObject/SoftObjectPath.h"
 #include "UObject/WeakObjectPtr.h"
+#include "VerdanholmStates_PlayerController.h"
+
+#include <memory>
 #include "StrategyPlayerController.generated.h"
 
+class AEENM_EventManager;
+class AQualityManager;
+class AStrategyPawn;
+class SEDC_LogWindow;
+class UBaseWidget;
+class UMaterialParameterCollection;
+class UStateData;
+class UTessaron_GameInstance;
 class UTooltipWidget;
 class UWidget;
 
+DECLARE_DYNAMIC_MULTICAST_DELEGATE(FStrategyPlayerControllerEvent);
+
 // The player controller of the campaign map: it runs the loading stages, starts or restores the
 // campaign, and turns the player's mouse and keys into selections and state hooks.
-UCLASS()
+UCLASS(config = Game)
 class AStrategyPlayerController : public AVerdanholmStates_PlayerController
 {
     GENERATED_BODY()
 
 public:
+    AStrategyPlayerController();
+
+    // ---- Loading stages and game start ----
+
+    UPROPERTY(BlueprintReadOnly)
+    TWeakObjectPtr<AStrategyPawn> StrategyPawn;
+
+    UPROPERTY(BlueprintReadOnly)
+    TWeakObjectPtr<AEENM_EventManager> EventManager;
+
+    UPROPERTY(BlueprintReadOnly)
+    TWeakObjectPtr<UTessaron_GameInstance> CastrelGameInstance;
+
+    UPROPERTY(EditDefaultsOnly)
+    TSoftClassPtr<AEENM_EventManager> EventManagerClass;
+
+    // Not loaded by the stages.
+    UPROPERTY(EditDefaultsOnly)
+    TSoftClassPtr<UBaseWidget> EventLocatorWidgetClass;
+
+    // Bundles each loading stage loads with its assets.
+    UPROPERTY(EditDefaultsOnly)
+    TArray<FName> PreLoadPortraitBundles{FName("HUD")};
+    UPROPERTY(EditDefaultsOnly)
+    TArray<FName> PreLoadCharacterBundles{FName("Gameplay"), FName("HUD")};
+    UPROPERTY(EditDefaultsOnly)
+    TArray<FName> PreLoadDelegationsBundles{FName("Gameplay"), FName("HUD")};
+    UPROPERTY(EditDefaultsOnly)
+    TArray<FName> PreLoadFamilyBundles{FName("Gameplay")};
+    UPROPERTY(EditDefaultsOnly)
+    TArray<FName> PreLoadRelationBundles{FName("Gameplay")};
+    UPROPERTY(EditDefaultsOnly)
+    TArray<FName> PreLoadEventCollectionBundles;
+    UPROPERTY(EditDefaultsOnly)
+    TArray<FName> PreLoadStateBundles{FName("Class")};
+    UPROPERTY(EditDefaultsOnly)
+    TArray<FName> PreLoadBuildingRandomizationBundles{FName("Models")};
+    UPROPERTY(EditDefaultsOnly)
+    TArray<FName> PreLoadResourceBundles{FName("HUD")};
+    UPROPERTY(EditDefaultsOnly)
+    TArray<FName> PreLoadSkillBundles{FName("HUD")};
+    UPROPERTY(EditDefaultsOnly)
+    TArray<FName> PreLoadCompanionsBundles{FName("Gameplay"), FName("HUD")};
+    UPROPERTY(EditDefaultsOnly)
+    TArray<FName> PreLoadMilitaryUnitsBundles{FName("Gameplay"), FName("HUD")};
+    UPROPERTY(EditDefaultsOnly)
+    TArray<FName> PreLoadTraditionsBundles{FName("Gameplay")};
+    // Character and family traits alike.
+    UPROPERTY(EditDefaultsOnly)
+    TArray<FName> PreLoadTraitsBundles{FName("Gameplay"), FName("HUD")};
+    UPROPERTY(EditDefaultsOnly)
+    TArray<FName> PreLoadActionPromptBundles{FName("Gameplay"), FName("HUD")};
+    UPROPERTY(EditDefaultsOnly)
+    TArray<FName> PreLoadMapModeBundles{FName("Gameplay"), FName("HUD")};
+    UPROPERTY(EditDefaultsOnly)
+    TArray<FName> PreLoadRankBundles{FName("Gameplay")};
+
+    UPROPERTY(EditDefaultsOnly)
+    FString QuickSaveFile = "QuickSave";
+
+    // The slot content uses for an ordinary save.
+    UPROPERTY(EditDefaultsOnly, SaveGame)
+    FString SaveFile = "SaveGame";
+
+    // The states the post-load restore pushes.
+    UPROPERTY(EditDefaultsOnly)
+    UStateData* ConflictResolutionData = nullptr;
+    UPROPERTY(EditDefaultsOnly)
+    UStateData* ConflictResolutionSetupData = nullptr;
+    UPROPERTY(EditDefaultsOnly)
+    UStateData* RankData = nullptr;
+
+    UPROPERTY(EditDefaultsOnly)
+    bool IsBlendingCameraDisabled = false;
+
+    UPROPERTY(EditDefaultsOnly)
+    bool ShowAIPlanVisualizer = false;
+
+    UPROPERTY(EditAnywhere, SaveGame)
+    bool LandingDone = false;
+
+    // Overrides of the start-up the states controller drives.
+    bool InitializePawn() override;
+    bool StartLoading() override;
+    void StartGameSession() override;
+    void FinishGameLoad() override;
+    void FinishInitialization() override;
+    void OnMainMenu_Implementation(bool InMainMenu) override;
+    void EndPlay(const EEndPlayReason::Type EndPlayReason) override;
+    void Destroyed() override;
+
+    // Stage names the stage just finished; this starts the next one. Each completion holds the
+    // controller weakly, so a controller gone before its load completes hears nothing.
+    UFUNCTION()
+    void OnFinishLoadingStage(ECastrelLoadingStage Stage, double StartTime);
+
+    UFUNCTION(BlueprintCallable)
+    static void DoEnableLoadingScreen(bool bPlayUntilStopped, float PlayTime);
+
+    UFUNCTION(BlueprintNativeEvent)
+    void OnFullyInitialized();
+    UFUNCTION(BlueprintNativeEvent)
+    void OnCastleChanged();
+
+    // The developer log window of this session, made when the game starts.
+    const std::shared_ptr<SEDC_LogWindow>& GetLogWindow() const { return LogWindow; }
+
     // ---- Tooltip registry (the tooltip subsystem opens and closes them) ----
 
     // The open tooltips by identifier, and the widgets they were opened from.
@@ -30,4 +153,51 @@ public:
     // Closes the tooltip with that identifier and forgets it.
     UFUNCTION(BlueprintCallable)
     virtual void DestroyTooltip(FName ID, bool RemoveFromParent) {}
+
+    // ---- Controller services and the quality manager ----
+
+    UPROPERTY(BlueprintReadOnly)
+    TWeakObjectPtr<AQualityManager> QualityManager;
+
+    UPROPERTY(BlueprintAssignable)
+    FStrategyPlayerControllerEvent OnValuesChanged;
+
+    UPROPERTY(BlueprintReadOnly)
+    bool ShowSkills = false;
+
+    UFUNCTION(BlueprintCallable)
+    void HandleAchivement(FName AchievementName);
+    UFUNCTION(BlueprintCallable)
+    void HandleAchivementProgress(FName StatName, int32 StatValue, int32 MaxValue, FName AchievementName);
+    UFUNCTION(BlueprintCallable)
+    void HandleAchivementSetProgress(FName StatName, int32 StatValue, int32 MaxValue, FName AchievementName);
+
+    // Ends the program through the fatal-error report (crash reporting tests).
+    UFUNCTION(BlueprintCallable)
+    void CrashTest();
+
+    UFUNCTION(BlueprintCallable)
+    void ClearAllEvents(UObject* Object);
+    UFUNCTION(BlueprintCallable)
+    void ClearAllEventsFromAll();
+
+    // Links the first live quality manager of the world and applies the quality settings.
+    void FindQualityManager();
+    void OnQualitySettingChanged(EQualityOptionType Setting) override;
+
+private:
+    std::shared_ptr<SEDC_LogWindow> LogWindow;
+    // A start that cannot go on says why once.
+    bool ReportedStartProblem = false;
+
+    // Asks for the load that finishes Next, with a completion that runs the next stage.
+    void RequestStage(ECastrelLoadingStage Next);
+    FStreamableDelegate StageCompletion(ECastrelLoadingStage Next);
+    // Stops the loading screen, makes the host widgets and waits for the screen layout.
+    void FinishLoadingStages();
+    void ReportStartProblem(const FString& Problem);
+    // Turns static scenery's ticks off at the start and its collision off at the end of the load.
+    void StopStaticMeshTicks();
+    void StopStaticMeshCollision();
+    void ReleaseSessionWidgets();
 };

@@ -19,3 +19,34 @@ struct FTessaronDate
     bool operator==(const FTessaronDate& Other) const { return DateInDays == Other.DateInDays; }
     bool operator!=(const FTessaronDate& Other) const { return DateInDays != Other.DateInDays; }
 };
+
+// The loading stages of the strategy controller, in the order they run. Passed to the stage
+// driver, a value names the stage whose load has just finished.
+UENUM(BlueprintType)
+enum class ECastrelLoadingStage : uint8
+{
+    Start,
+    Resources,
+    Skills,
+    States,
+    Relations,
+    Families,
+    Characters,
+    Delegations,
+    EventCollections,
+    MapManager,
+    EventManager,
+    BuildingRandomization,
+    MilitaryUnits,
+    Companions,
+    Traditions,
+    CharacterTraits,
+    FamilyTraits,
+    NameAssets,
+    ActionPrompts,
+    MapModes,
+    Ranks,
+    PortraitLibraries,
+    Portraits,
+    Finish,
+};

@@ -1,0 +1,271 @@
+#include "GameInstance/Tessaron_AssetManager.h"
+
+#include "MaterialInterface.h"
+#include "Sound.h"
+#include "StateData.h"
+#include "StaticMesh.h"
+#include "TessaronLog.h"
+#include "Texture.h"
+
+const FPrimaryAssetType UTessaron_AssetManager::ResourceType("Resource");
+const FPrimaryAssetType UTessaron_AssetManager::SkillType("Skill");
+const FPrimaryAssetType UTessaron_AssetManager::StateType("State");
+const FPrimaryAssetType UTessaron_AssetManager::RelationType("Relation");
+const FPrimaryAssetType UTessaron_AssetManager::FamilyType("Family");
+const FPrimaryAssetType UTessaron_AssetManager::CharacterType("Character");
+const FPrimaryAssetType UTessaron_AssetManager::DelegationType("Delegation");
+const FPrimaryAssetType UTessaron_AssetManager::BuildingRandomizationType("BuildingRandomization");
+const FPrimaryAssetType UTessaron_AssetManager::MilitaryUnitType("MilitaryUnit");
+const FPrimaryAssetType UTessaron_AssetManager::CompanionType("Companion");
+const FPrimaryAssetType UTessaron_AssetManager::TraditionType("Tradition");
+const FPrimaryAssetType UTessaron_AssetManager::CharacterTraitType("CharacterTrait");
+const FPrimaryAssetType UTessaron_AssetManager::FamilyTraitType("FamilyTrait");
+const FPrimaryAssetType UTessaron_AssetManager::NamesDataType("NamesData");
+const FPrimaryAssetType UTessaron_AssetManager::ActionPromptType("ActionPrompt");
+const FPrimaryAssetType UTessaron_AssetManager::MapModeType("MapMode");
+const FPrimaryAssetType UTessaron_AssetManager::RankDataType("RankData");
+const FPrimaryAssetType UTessaron_AssetManager::ImageLibraryType("ImageLibrary");
+const FPrimaryAssetType UTessaron_AssetManager::PlaygroundActionType("PlaygroundAction");
+const FPrimaryAssetType UTessaron_AssetManager::PlaygroundType("Playground");
+
+UTessaron_AssetManager* UTessaron_AssetManager::Get()
+{
+    return Cast<UTessaron_AssetManager>(UAssetManager::GetIfValid());
+}
+
+void UTessaron_AssetManager::LoadAllOfType(FPrimaryAssetType Type, const TArray<FName>& Bundles, FStreamableDelegate OnLoaded)
+{
+    UTessaron_AssetManager* Manager = Get();
+    if (!Manager)
+    {
+        const UAssetManager* Other = UAssetManager::GetIfValid();
+        UE_LOG(LogTessaron, Error, "\"%s\" assets cannot be loaded: the engine's asset manager is %s, not the game's (%s)",
+               *Type.ToString(), Other ? *Other->GetClass()->GetPathName() : "missing", *StaticClass()->GetPathName());
+        return;
+    }
+    TArray<FPrimaryAssetId> Ids;
+    Manager->GetPrimaryAssetIdList(Type, Ids);
+    // The manager holds the loaded assets; the request's handle is not needed.
+    if (std::shared_ptr<FStreamableHandle> Handle = Manager->LoadPrimaryAssets(Ids, Bundles, std::move(OnLoaded)))
+    {
+        Handle->ReleaseHandle();
+    }
+}
+
+void UTessaron_AssetManager::UnloadAllOfType(FPrimaryAssetType Type)
+{
+    if (UTessaron_AssetManager* Manager = Get())
+    {
+        Manager->UnloadPrimaryAssetsWithType(Type);
+    }
+}
+
+void UTessaron_AssetManager::LoadResources(const TArray<FName>& Bundles, FStreamableDelegate OnLoaded)
+{
+    LoadAllOfType(ResourceType, Bundles, std::move(OnLoaded));
+}
+
+void UTessaron_AssetManager::LoadSkills(const TArray<FName>& Bundles, FStreamableDelegate OnLoaded)
+{
+    LoadAllOfType(SkillType, Bundles, std::move(OnLoaded));
+}
+
+void UTessaron_AssetManager::LoadStates(const TArray<FName>& Bundles, FStreamableDelegate OnLoaded)
+{
+    LoadAllOfType(StateType, Bundles, std::move(OnLoaded));
+}
+
+void UTessaron_AssetManager::LoadRelations(const TArray<FName>& Bundles, FStreamableDelegate OnLoaded)
+{
+    LoadAllOfType(RelationType, Bundles, std::move(OnLoaded));
+}
+
+void UTessaron_AssetManager::LoadFamilies(const TArray<FName>& Bundles, FStreamableDelegate OnLoaded)
+{
+    LoadAllOfType(FamilyType, Bundles, std::move(OnLoaded));
+}
+
+void UTessaron_AssetManager::LoadCharacters(const TArray<FName>& Bundles, FStreamableDelegate OnLoaded)
+{
+    LoadAllOfType(CharacterType, Bundles, std::move(OnLoaded));
+}
+
+void UTessaron_AssetManager::LoadDelegations(const TArray<FName>& Bundles, FStreamableDelegate OnLoaded)
+{
+    LoadAllOfType(DelegationType, Bundles, std::move(OnLoaded));
+}
+
+void UTessaron_AssetManager::LoadBuildingRandomization(const TArray<FName>& Bundles, FStreamableDelegate OnLoaded)
+{
+    LoadAllOfType(BuildingRandomizationType, Bundles, std::move(OnLoaded));
+}
+
+void UTessaron_AssetManager::LoadMilitaryUnits(const TArray<FName>& Bundles, FStreamableDelegate OnLoaded)
+{
+    LoadAllOfType(MilitaryUnitType, Bundles, std::move(OnLoaded));
+}
+
+void UTessaron_AssetManager::LoadCompanions(const TArray<FName>& Bundles, FStreamableDelegate OnLoaded)
+{
+    LoadAllOfType(CompanionType, Bundles, std::move(OnLoaded));
+}
+
+void UTessaron_AssetManager::LoadTraditions(const TArray<FName>& Bundles, FStreamableDelegate OnLoaded)
+{
+    LoadAllOfType(TraditionType, Bundles, std::move(OnLoaded));
+}
+
+void UTessaron_AssetManager::LoadCharacterTraits(const TArray<FName>& Bundles, FStreamableDelegate OnLoaded)
+{
+    LoadAllOfType(CharacterTraitType, Bundles, std::move(OnLoaded));
+}
+
+void UTessaron_AssetManager::LoadFamilyTraits(const TArray<FName>& Bundles, FStreamableDelegate OnLoaded)
+{
+    LoadAllOfType(FamilyTraitType, Bundles, std::move(OnLoaded));
+}
+
+void UTessaron_AssetManager::LoadActionPrompts(const TArray<FName>& Bundles, FStreamableDelegate OnLoaded)
+{
+    LoadAllOfType(ActionPromptType, Bundles, std::move(OnLoaded));
+}
+
+void UTessaron_AssetManager::LoadMapModes(const TArray<FName>& Bundles, FStreamableDelegate OnLoaded)
+{
+    LoadAllOfType(MapModeType, Bundles, std::move(OnLoaded));
+}
+
+void UTessaron_AssetManager::LoadRanks(const TArray<FName>& Bundles, FStreamableDelegate OnLoaded)
+{
+    LoadAllOfType(RankDataType, Bundles, std::move(OnLoaded));
+}
+
+void UTessaron_AssetManager::LoadPortraitLibraries(const TArray<FName>& Bundles, FStreamableDelegate OnLoaded)
+{
+    LoadAllOfType(ImageLibraryType, Bundles, std::move(OnLoaded));
+}
+
+void UTessaron_AssetManager::LoadNames(FStreamableDelegate OnLoaded)
+{
+    LoadAllOfType(NamesDataType, {}, std::move(OnLoaded));
+}
+
+void UTessaron_AssetManager::UnloadResources()
+{
+    UnloadAllOfType(ResourceType);
+}
+
+void UTessaron_AssetManager::UnloadSkills()
+{
+    UnloadAllOfType(SkillType);
+}
+
+void UTessaron_AssetManager::UnloadStates()
+{
+    UnloadAllOfType(StateType);
+}
+
+void UTessaron_AssetManager::UnloadRelations()
+{
+    UnloadAllOfType(RelationType);
+}
+
+void UTessaron_AssetManager::UnloadFamilies()
+{
+    UnloadAllOfType(FamilyType);
+}
+
+void UTessaron_AssetManager::UnloadCharacters()
+{
+    UnloadAllOfType(CharacterType);
+}
+
+void UTessaron_AssetManager::UnloadDelegations()
+{
+    UnloadAllOfType(DelegationType);
+}
+
+void UTessaron_AssetManager::UnloadBuildingRandomization()
+{
+    UnloadAllOfType(BuildingRandomizationType);
+}
+
+void UTessaron_AssetManager::UnloadMilitaryUnits()
+{
+    UnloadAllOfType(MilitaryUnitType);
+}
+
+void UTessaron_AssetManager::UnloadCompanions()
+{
+    UnloadAllOfType(CompanionType);
+}
+
+void UTessaron_AssetManager::UnloadTraditions()
+{
+    UnloadAllOfType(TraditionType);
+}
+
+void UTessaron_AssetManager::UnloadTraits()
+{
+    UnloadAllOfType(CharacterTraitType);
+    UnloadAllOfType(FamilyTraitType);
+}
+
+void UTessaron_AssetManager::UnloadNames()
+{
+    UnloadAllOfType(NamesDataType);
+}
+
+void UTessaron_AssetManager::UnloadActionPrompts()
+{
+    UnloadAllOfType(ActionPromptType);
+}
+
+void UTessaron_AssetManager::UnloadMapModes()
+{
+    UnloadAllOfType(MapModeType);
+}
+
+void UTessaron_AssetManager::UnloadRanks()
+{
+    UnloadAllOfType(RankDataType);
+}
+
+void UTessaron_AssetManager::UnloadPlaygroundActions()
+{
+    UnloadAllOfType(PlaygroundActionType);
+}
+
+bool UTessaron_AssetManager::GetAllLoadedStates(TArray<UStateData*>& OutStates)
+{
+    return GetAllLoadedOfType(StateType, OutStates);
+}
+
+UObject* UTessaron_AssetManager::GetSoftReference(const FSoftObjectPtr& Reference, bool ForceLoad)
+{
+    if (UObject* InMemory = Reference.Get())
+    {
+        return InMemory;
+    }
+    return ForceLoad && !Reference.IsNull() ? Reference.LoadSynchronous() : nullptr;
+}
+
+UMaterialInterface* UTessaron_AssetManager::GetMaterial(TSoftObjectPtr<UMaterialInterface> Material, bool ForceLoad)
+{
+    return Cast<UMaterialInterface>(GetSoftReference(Material, ForceLoad));
+}
+
+USoundCue* UTessaron_AssetManager::GetSound(TSoftObjectPtr<USoundCue> SoundCue, bool ForceLoad)
+{
+    return Cast<USoundCue>(GetSoftReference(SoundCue, ForceLoad));
+}
+
+UStaticMesh* UTessaron_AssetManager::GetStaticMesh(TSoftObjectPtr<UStaticMesh> Mesh, bool ForceLoad)
+{
+    return Cast<UStaticMesh>(GetSoftReference(Mesh, ForceLoad));
+}
+
+UTexture2D* UTessaron_AssetManager::GetTexture(TSoftObjectPtr<UTexture2D> Texture, bool ForceLoad)
+{
+    return Cast<UTexture2D>(GetSoftReference(Texture, ForceLoad));
+}

@@ -1,0 +1,368 @@
+#include "Strategy/StrategyPlayerController.h"
+
+#include "EENM_AssetManager.h"
+#include "EENM_EventManager.h"
+#include "GameInstance/Tessaron_AssetManager.h"
+#include "GameInstance/Tessaron_GameInstance.h"
+#include "InputCoreTypes.h"
+#include "SEDC_LogWindow.h"
+#include "StateBase.h"
+#include "StaticMeshComponent.h"
+#include "Strategy/StrategyPawn.h"
+#include "Strategy/Tessaron_GameState.h"
+#include "TessaronLoadingScreen.h"
+#include "TessaronLog.h"
+#include "UObject/UObjectIterator.h"
+#include "World.h"
+
+#include <chrono>
+
+namespace
+{
+double NowInSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+ECastrelLoadingStage NextStage(ECastrelLoadingStage Stage)
+{
+    return static_cast<ECastrelLoadingStage>(static_cast<uint8>(Stage) + 1);
+}
+} // namespace
+
+AStrategyPlayerController::AStrategyPlayerController()
+{
+    bShowMouseCursor = true;
+    bEnableClickEvents = true;
+    bEnableMouseOverEvents = true;
+}
+
+bool AStrategyPlayerController::InitializePawn()
+{
+    StrategyPawn = Cast<AStrategyPawn>(GetPawn());
+    AStrategyPawn* Pawn = StrategyPawn.Get();
+    if (!Pawn || Pawn->IsPendingKillPending())
+    {
+        ReportStartProblem(FString::Printf("the possessed pawn is %s, not a live strategy pawn",
+                                           GetPawn() ? *GetPawn()->GetClass()->GetName() : "missing"));
+        return false;
+    }
+    return true;
+}
+
+bool AStrategyPlayerController::StartLoading()
+{
+    DoEnableLoadingScreen(true, 0.f);
+    OnFinishLoadingStage(ECastrelLoadingStage::Start, NowInSeconds());
+    return true;
+}
+
+void AStrategyPlayerController::DoEnableLoadingScreen(bool bPlayUntilStopped, float PlayTime)
+{
+    ITessaronLoadingScreenModule::Get().PlayLoadingScreen(bPlayUntilStopped, PlayTime);
+}
+
+void AStrategyPlayerController::OnFinishLoadingStage(ECastrelLoadingStage Stage, double /*StartTime*/)
+{
+    // A start that hangs shows in the log where it stopped.
+    UE_LOG(LogTessaron, Log, "Loading stage finished: %s", *StaticEnum<ECastrelLoadingStage>()->GetNameStringByValue(static_cast<int64>(Stage)));
+    switch (Stage)
+    {
+    case ECastrelLoadingStage::PortraitLibraries:
+        // Portraits load nothing of their own: that stage finishes at once.
+        OnFinishLoadingStage(ECastrelLoadingStage::Portraits, NowInSeconds());
+        return;
+    case ECastrelLoadingStage::Portraits:
+        FinishLoadingStages();
+        return;
+    case ECastrelLoadingStage::Finish:
+        return;
+    default:
+        if (Stage < ECastrelLoadingStage::PortraitLibraries)
+        {
+            RequestStage(NextStage(Stage));
+        }
+        return;
+    }
+}
+
+FStreamableDelegate AStrategyPlayerController::StageCompletion(ECastrelLoadingStage Next)
+{
+    return FStreamableDelegate::CreateWeakLambda(this, [this, Next]() { OnFinishLoadingStage(Next, NowInSeconds()); });
+}
+
+void AStrategyPlayerController::RequestStage(ECastrelLoadingStage Next)
+{
+    FStreamableDelegate Done = StageCompletion(Next);
+    switch (Next)
+    {
+    case ECastrelLoadingStage::Resources:
+        UTessaron_AssetManager::LoadResources(PreLoadResourceBundles, Done);
+        break;
+    case ECastrelLoadingStage::Skills:
+        UTessaron_AssetManager::LoadSkills(PreLoadSkillBundles, Done);
+        break;
+    case ECastrelLoadingStage::States:
+        UTessaron_AssetManager::LoadStates(PreLoadStateBundles, Done);
+        break;
+    case ECastrelLoadingStage::Relations:
+        UTessaron_AssetManager::LoadRelations(PreLoadRelationBundles, Done);
+        break;
+    case ECastrelLoadingStage::Families:
+        UTessaron_AssetManager::LoadFamilies(PreLoadFamilyBundles, Done);
+        break;
+    case ECastrelLoadingStage::Characters:
+        UTessaron_AssetManager::LoadCharacters(PreLoadCharacterBundles, Done);
+        break;
+    case ECastrelLoadingStage::Delegations:
+        UTessaron_AssetManager::LoadDelegations(PreLoadDelegationsBundles, Done);
+        break;
+    case ECastrelLoadingStage::EventCollections:
+        UEENM_AssetManager::LoadEventCollectionsWithCallback(PreLoadEventCollectionBundles, Done);
+        break;
+    case ECastrelLoadingStage::MapManager:
+    case ECastrelLoadingStage::EventManager:
+    {
+        UTessaron_AssetManager* Manager = UTessaron_AssetManager::Get();
+        if (!Manager)
+        {
+            ReportStartProblem("the engine's asset manager is not the game's, so the manager classes cannot load");
+            break;
+        }
+        TArray<FSoftObjectPath> Classes;
+        if (Next == ECastrelLoadingStage::EventManager)
+        {
+            Classes.Add(EventManagerClass.ToSoftObjectPath());
+        }
+        if (std::shared_ptr<FStreamableHandle> Handle =
+                Manager->LoadAssetList(Classes, Done, FStreamableManager::DefaultAsyncLoadPriority, "LoadAssetList"))
+        {
+            Handle->ReleaseHandle();
+        }
+        break;
+    }
+    case ECastrelLoadingStage::BuildingRandomization:
+        UTessaron_AssetManager::LoadBuildingRandomization(PreLoadBuildingRandomizationBundles, Done);
+        break;
+    case ECastrelLoadingStage::MilitaryUnits:
+        UTessaron_AssetManager::LoadMilitaryUnits(PreLoadMilitaryUnitsBundles, Done);
+        break;
+    case ECastrelLoadingStage::Companions:
+        UTessaron_AssetManager::LoadCompanions(PreLoadCompanionsBundles, Done);
+        break;
+    case ECastrelLoadingStage::Traditions:
+        UTessaron_AssetManager::LoadTraditions(PreLoadTraditionsBundles, Done);
+        break;
+    case ECastrelLoadingStage::CharacterTraits:
+        UTessaron_AssetManager::LoadCharacterTraits(PreLoadTraitsBundles, Done);
+        break;
+    case ECastrelLoadingStage::FamilyTraits:
+        UTessaron_AssetManager::LoadFamilyTraits(PreLoadTraitsBundles, Done);
+        break;
+    case ECastrelLoadingStage::NameAssets:
+        UTessaron_AssetManager::LoadNames(Done);
+        break;
+    case ECastrelLoadingStage::ActionPrompts:
+        UTessaron_AssetManager::LoadActionPrompts(PreLoadActionPromptBundles, Done);
+        break;
+    case ECastrelLoadingStage::MapModes:
+        UTessaron_AssetManager::LoadMapModes(PreLoadMapModeBundles, Done);
+        break;
+    case ECastrelLoadingStage::Ranks:
+        UTessaron_AssetManager::LoadRanks(PreLoadRankBundles, Done);
+        break;
+    case ECastrelLoadingStage::PortraitLibraries:
+        UTessaron_AssetManager::LoadPortraitLibraries(PreLoadPortraitBundles, Done);
+        break;
+    default:
+        break;
+    }
+}
+
+void AStrategyPlayerController::FinishLoadingStages()
+{
+    ITessaronLoadingScreenModule::Get().StopLoadingScreen();
+    UE_LOG(LogTessaron, Log, "Loading stages done: waiting for the screen layout");
+    StartedWaiting = true;
+    if (HostWidgetClass.IsNull())
+    {
+        ReportStartProblem("the controller has no host widget class, so there is no screen to wait for");
+    }
+    AddToHostWidget(nullptr, 0);
+    AddToMapHostWidget(nullptr, 0);
+}
+
+void AStrategyPlayerController::FinishInitialization()
+{
+    // The stack starts with the default state; without one the campaign has no screen.
+    if (const AVerdanholmStates_GameState* States = GameState.Get())
+    {
+        if (!States->DefaultState.Get() && !AStateBase::LoadStateBase(States->DefaultState))
+        {
+            ReportStartProblem(FString::Printf("the game state's default state %s cannot be loaded",
+                                               States->DefaultState.IsNull() ? "(none)" : *States->DefaultState.ToSoftObjectPath().ToString()));
+            return;
+        }
+    }
+    AVerdanholmStates_PlayerController::FinishInitialization();
+}
+
+void AStrategyPlayerController::ReportStartProblem(const FString& Problem)
+{
+    if (ReportedStartProblem)
+    {
+        return;
+    }
+    ReportedStartProblem = true;
+    const FString Message = FString::Printf("The campaign cannot start: %s.", *Problem);
+    UE_LOG(LogTessaron, Error, "%s", *Message);
+    if (UTessaron_GameInstance* Instance = Cast<UTessaron_GameInstance>(GetGameInstance()))
+    {
+        Instance->RecordErrorEvent(EAnalyticsExceptionSeverity::C_Error, Message);
+    }
+}
+
+void AStrategyPlayerController::StartGameSession()
+{
+    UWorld* World = GetWorld();
+    CastrelGameInstance = Cast<UTessaron_GameInstance>(GetGameInstance());
+    if (UTessaron_GameInstance* Instance = CastrelGameInstance.Get())
+    {
+        Instance->RefreshSettingsCaches();
+    }
+
+    StopStaticMeshTicks();
+
+    ATessaron_GameState* CampaignState = World ? Cast<ATessaron_GameState>(World->GetGameState()) : nullptr;
+    if (!IsValid(CampaignState))
+    {
+        // Nothing may block a headless run: the missing campaign state is reported, and the
+        // steps that need it are skipped.
+        CampaignState = nullptr;
+        UE_LOG(LogTessaron, Error, "No Tessaron_GameState!");
+        if (UTessaron_GameInstance* Instance = CastrelGameInstance.Get())
+        {
+            Instance->RecordErrorEvent(EAnalyticsExceptionSeverity::C_Error, "No Tessaron_GameState!");
+        }
+    }
+
+    EventManager = AEENM_EventManager::FindEventManager(this, EventManagerClass, World ? World->GetGameState() : nullptr);
+
+    FindQualityManager();
+
+    if (AEENM_EventManager* Events = EventManager.Get())
+    {
+        Events->Initialize();
+    }
+
+    LogWindow = std::make_shared<SEDC_LogWindow>();
+    LogWindow->OwningController = this;
+}
+
+void AStrategyPlayerController::FinishGameLoad()
+{
+    UWorld* World = GetWorld();
+    ATessaron_GameState* CampaignState = World ? Cast<ATessaron_GameState>(World->GetGameState()) : nullptr;
+    if (!IsValid(CampaignState))
+    {
+        CampaignState = nullptr;
+    }
+
+    OnFullyInitialized();
+
+    StopStaticMeshCollision();
+
+    if (UTessaron_GameInstance* Instance = CastrelGameInstance.Get())
+    {
+        if (!Instance->LoadGame)
+        {
+            Instance->IncreaseAchievementStat(this, "FreshNewStart", 1, 2, "A_FRESH_NEW_START");
+            Instance->IncreaseAchievementStat(this, "FreshNewStart", 0, 20, "EVERY_CORNER_OF_THE_WORLD");
+        }
+        EventManager = AEENM_EventManager::FindEventManager(this, EventManagerClass, World ? World->GetGameState() : nullptr);
+        if (AEENM_EventManager* Events = EventManager.Get())
+        {
+            Events->CheckActiveEvents();
+        }
+    }
+
+    SetActionKeyIfNotBound("ShowSkills", EKeys::LeftAlt, false);
+
+    if (CampaignState)
+    {
+        CampaignState->UpdateStateWidget();
+    }
+}
+
+void AStrategyPlayerController::StopStaticMeshTicks()
+{
+    UWorld* World = GetWorld();
+    if (!World)
+    {
+        return;
+    }
+    for (AActor* Actor : World->GetActors())
+    {
+        if (AStaticMeshActor* Scenery = Cast<AStaticMeshActor>(Actor))
+        {
+            Scenery->SetActorTickEnabled(false);
+        }
+    }
+    for (TObjectIterator<UStaticMeshComponent> It; It; ++It)
+    {
+        if (It->GetWorld() == World)
+        {
+            It->SetComponentTickEnabled(false);
+        }
+    }
+}
+
+void AStrategyPlayerController::StopStaticMeshCollision()
+{
+    UWorld* World = GetWorld();
+    if (!World)
+    {
+        return;
+    }
+    for (AActor* Actor : World->GetActors())
+    {
+        if (AStaticMeshActor* Scenery = Cast<AStaticMeshActor>(Actor))
+        {
+            if (UStaticMeshComponent* Mesh = Scenery->GetStaticMeshComponent())
+            {
+                Mesh->SetCollisionProfileName("NoCollision", true);
+                Mesh->SetGenerateOverlapEvents(false);
+            }
+            Scenery->SetActorEnableCollision(false);
+        }
+    }
+}
+
+void AStrategyPlayerController::OnFullyInitialized_Implementation() {}
+
+void AStrategyPlayerController::OnCastleChanged_Implementation() {}
+
+void AStrategyPlayerController::OnMainMenu_Implementation(bool InMainMenu)
+{
+    AVerdanholmStates_PlayerController::OnMainMenu_Implementation(InMainMenu);
+}
+
+void AStrategyPlayerController::ReleaseSessionWidgets()
+{
+    if (LogWindow)
+    {
+        LogWindow->ShutdownLogCapture();
+    }
+}
+
+void AStrategyPlayerController::EndPlay(const EEndPlayReason::Type EndPlayReason)
+{
+    ReleaseSessionWidgets();
+    AVerdanholmStates_PlayerController::EndPlay(EndPlayReason);
+}
+
+void AStrategyPlayerController::Destroyed()
+{
+    ReleaseSessionWidgets();
+    AVerdanholmStates_PlayerController::Destroyed();
+}
