@@ -1,100 +1,26 @@
-#include "ContentStartup.h"
-#include "Engine.h"
-#include "EngineLoop.h"
 #include "GameInstance/Tessaron_AssetManager.h"
 #include "GameInstance/Tessaron_GameInstance.h"
+#include "HostWidget.h"
+#include "Misc/ConfigCacheIni.h"
+#include "MoviePlayer.h"
+#include "Pawn.h"
 #include "SEDC_LogWindow.h"
+#include "StartTestTypes.h"
 #include "StateBase.h"
 #include "StateData.h"
 #include "StaticMeshComponent.h"
 #include "Strategy/QualityManager.h"
 #include "Strategy/StrategyPawn.h"
-#include "Strategy/StrategyPlayerController.h"
 #include "Strategy/Tessaron_GameState.h"
-#include "TessaronTestProject.h"
-#include "UObject/GarbageCollection.h"
-#include "World.h"
+#include "StrategyStartFixture.h"
 
 #include <gmock/gmock.h>
 
 #include <string>
 #include <vector>
 
+using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-
-namespace
-{
-// Log lines of the start with the frame they came in.
-class FStartLog : public FOutputDevice
-{
-public:
-    struct FLine
-    {
-        uint64 Frame;
-        std::string Text;
-    };
-    std::vector<FLine> Lines;
-    FStartLog() { FLog::AddOutputDevice(this); }
-    ~FStartLog() override { FLog::RemoveOutputDevice(this); }
-    void Serialize(const FString& Message, ELogVerbosity, FName) override { Lines.push_back({GFrameCounter, *Message}); }
-
-    std::vector<FLine> Matching(const std::string& Prefix) const
-    {
-        std::vector<FLine> Found;
-        for (const FLine& Line : Lines)
-        {
-            if (Line.Text.starts_with(Prefix))
-            {
-                Found.push_back({Line.Frame, Line.Text.substr(Prefix.size())});
-            }
-        }
-        return Found;
-    }
-};
-
-// The launcher's start on the start fixture: the engine loop, the fixture's Engine ini and its
-// data-only classes.
-class StrategyStart : public ::testing::Test
-{
-protected:
-    FTessaronTestProject Project;
-    FStartLog Log;
-    FEngineLoop Loop;
-
-    void SetUp() override
-    {
-        FLaunchOptions Options;
-        Options.ContentDir = TessaronTestContentDir();
-        Options.SavedDir = FString(TessaronTest::MakeScratchDir("Tessaron_StrategyStart_Saved").string());
-        Options.bHeadless = true;
-        FString Error;
-        ASSERT_TRUE(Loop.Init(Options, Error)) << *Error;
-    }
-    void TearDown() override
-    {
-        Loop.Exit();
-        FContentStartup::Shutdown();
-        CollectGarbage();
-    }
-
-    AStrategyPlayerController* Controller() const
-    {
-        return GEngine->World ? GEngine->World->GetFirstPlayerController<AStrategyPlayerController>() : nullptr;
-    }
-    // Frames until the controller is ready for input, at most Limit.
-    int32 RunUntilStarted(int32 Limit = 200)
-    {
-        FString Error;
-        int32 Frames = 0;
-        while (Frames < Limit && !(Controller() && Controller()->IsFullyInitialized()))
-        {
-            EXPECT_TRUE(Loop.Tick(1.f / 60.f, Error)) << *Error;
-            ++Frames;
-        }
-        return Frames;
-    }
-};
-} // namespace
 
 TEST_F(StrategyStart, TheStagesRunOneAfterTheOtherThenTheGameStartsOnceTheScreenIsLaidOut)
 {
@@ -174,4 +100,126 @@ TEST_F(StrategyStart, TheStartedCampaignHasItsManagersAndTheDefaultState)
         }
     }
     EXPECT_EQ(Scenery, 1);
+}
+
+namespace
+{
+// The fixture's map opened again under the recording game mode, whose class defaults a test may
+// change first.
+class StrategyStartRecorded : public StrategyStart
+{
+protected:
+    void TearDown() override
+    {
+        StartTestSettings() = FStartTestSettings();
+        StrategyStart::TearDown();
+    }
+    AStartTestController* OpenRecorded()
+    {
+        GConfig->SetString("/Script/EngineSettings.GameMapsSettings", "GlobalDefaultGameMode", AStartTestGameMode::StaticClass()->GetPathName(),
+                           GEngineIni);
+        StartTestLog().clear();
+        Log.Lines.clear();
+        FString Error;
+        EXPECT_TRUE(GEngine->LoadMap("/Game/Maps/Start", FString(), Error)) << *Error;
+        return Cast<AStartTestController>(Controller());
+    }
+    int32 CountLines(const std::string& Prefix) const { return static_cast<int32>(Log.Matching(Prefix).size()); }
+};
+} // namespace
+
+TEST_F(StrategyStartRecorded, TheGameSessionStartsBeforeTheStackAndTheLoadFinishesAfterIt)
+{
+    AStartTestController* Start = OpenRecorded();
+    ASSERT_TRUE(Start);
+    RunUntilStarted();
+    ASSERT_TRUE(Start->IsFullyInitialized());
+    EXPECT_THAT(StartTestLog(), ElementsAre("StartGameSession loading states=0", //
+                                            "OnInitialize initialized states=0", //
+                                            "FinishGameLoad initialized states=1", //
+                                            "OnFullyInitialized initialized states=1", //
+                                            "FinishGameLoad done initialized states=1"));
+}
+
+TEST_F(StrategyStartRecorded, AControllerGoneDuringALoadHearsNoCompletion)
+{
+    AStartTestController* Start = OpenRecorded();
+    ASSERT_TRUE(Start);
+    FString Error;
+    ASSERT_TRUE(Loop.Tick(1.f / 60.f, Error)) << *Error;
+    const int32 Finished = CountLines("Loading stage finished: ");
+    EXPECT_GE(Finished, 1);
+    Start->Destroy();
+    for (int32 Frame = 0; Frame < 30; ++Frame)
+    {
+        ASSERT_TRUE(Loop.Tick(1.f / 60.f, Error)) << *Error;
+    }
+    EXPECT_EQ(CountLines("Loading stage finished: "), Finished);
+    EXPECT_EQ(CountLines("Loading stages done"), 0);
+}
+
+TEST_F(StrategyStartRecorded, WithAnotherAssetManagerTheChainStopsAtItsFirstStageAndSaysWhyOnce)
+{
+    FString Error;
+    ASSERT_TRUE(UAssetManager::Initialize(UAssetManager::StaticClass(), Error)) << *Error;
+    AStartTestController* Start = OpenRecorded();
+    ASSERT_TRUE(Start);
+    EXPECT_EQ(RunUntilStarted(60), 60);
+    EXPECT_FALSE(Start->WasInitialized);
+    EXPECT_TRUE(Start->IsLoading);
+    EXPECT_TRUE(GetMoviePlayer()->IsMovieCurrentlyPlaying());
+    EXPECT_THAT(Log.Matching("Loading stage finished: "), testing::SizeIs(1));
+    const std::vector<std::string> Errors = Log.Errors();
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_THAT(Errors[0], testing::HasSubstr("\"Resource\" assets cannot be loaded: the engine's asset manager is /Script/Engine.AssetManager"));
+    EXPECT_TRUE(StartTestLog().empty());
+}
+
+// Starts that cannot go on: each says why in one error and stops where it is.
+TEST_F(StrategyStartRecorded, AStartThatCannotGoOnSaysWhyOnce)
+{
+    struct FCase
+    {
+        const char* Name;
+        std::function<void()> Break;
+        const char* Message;
+        bool Loading;
+    };
+    const FCase Cases[] = {
+        {"no strategy pawn", [] { StartTestSettings().PawnClass = APawn::StaticClass(); },
+         "The campaign cannot start: the possessed pawn is Pawn, not a live strategy pawn.", false},
+        {"no host widget class", [] { StartTestSettings().HostWidget = false; },
+         "The campaign cannot start: the controller has no host widget class, so there is no screen to wait for.", true},
+        {"default state not loadable",
+         [] { StartTestSettings().DefaultState = "/Game/Classes/BP_Gone.BP_Gone_C"; },
+         "The campaign cannot start: the game state's default state /Game/Classes/BP_Gone.BP_Gone_C cannot be loaded.", true},
+    };
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        Case.Break();
+        AStartTestController* Start = OpenRecorded();
+        ASSERT_TRUE(Start);
+        RunUntilStarted(60);
+        EXPECT_FALSE(Start->WasInitialized);
+        EXPECT_EQ(Start->IsLoading, Case.Loading);
+        EXPECT_THAT(Log.Errors(), ElementsAre(Case.Message));
+        EXPECT_TRUE(StartTestLog().empty());
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(StrategyStartRecorded, WithoutTheCampaignGameStateTheStartReportsItAndGoesOn)
+{
+    StartTestSettings().CampaignGameState = false;
+    AStartTestController* Start = OpenRecorded();
+    ASSERT_TRUE(Start);
+    RunUntilStarted();
+    EXPECT_TRUE(Start->IsFullyInitialized());
+    EXPECT_THAT(Log.Errors(), ElementsAre("No Tessaron_GameState!"));
+    EXPECT_THAT(std::string(*Project.AnalyticsEvents()), testing::HasSubstr("No Tessaron_GameState!"));
+    // The managers are still found or made, and the stack still starts.
+    EXPECT_TRUE(Start->EventManager.IsValid());
+    EXPECT_EQ(Start->GameState->GetActiveStatesCount(), 1);
 }

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "Strategy/StrategyPlayerController.h"
+#include "Strategy/Tessaron_GameMode.h"
+#include "Strategy/Tessaron_GameState.h"
+
+#include <string>
+#include <vector>
+#include "StartTestTypes.generated.h"
+
+// What the recording classes saw, in order.
+std::vector<std::string>& StartTestLog();
+
+// What the next recording classes are made with (native classes start from their constructor).
+struct FStartTestSettings
+{
+    UClass* PawnClass = nullptr; // the strategy pawn when null
+    bool HostWidget = true;
+    bool CampaignGameState = true;
+    FString DefaultState = "/Game/Classes/BP_DefaultState.BP_DefaultState_C";
+};
+FStartTestSettings& StartTestSettings();
+
+// The fixture's controller, recording the steps of the game start with the flags at each.
+UCLASS()
+class AStartTestController : public AStrategyPlayerController
+{
+    GENERATED_BODY()
+
+public:
+    AStartTestController();
+
+    void StartGameSession() override;
+    void FinishGameLoad() override;
+    void OnInitialize_Implementation() override;
+    void OnFullyInitialized_Implementation() override;
+
+    std::string Flags() const;
+};
+
+// The fixture's game state, with its default state.
+UCLASS()
+class AStartTestGameState : public ATessaron_GameState
+{
+    GENERATED_BODY()
+
+public:
+    AStartTestGameState();
+};
+
+// A states game state that is not the campaign's.
+UCLASS()
+class AStartTestPlainGameState : public AVerdanholmStates_GameState
+{
+    GENERATED_BODY()
+
+public:
+    AStartTestPlainGameState();
+};
+
+UCLASS()
+class AStartTestGameMode : public ATessaron_GameMode
+{
+    GENERATED_BODY()
+
+public:
+    AStartTestGameMode();
+};
