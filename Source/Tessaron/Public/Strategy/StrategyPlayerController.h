@@ -1,6 +1,8 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Math/Quat.h"
+#include "Math/Vector.h"
 #include "StreamableManager.h"
 #include "Strategy/StrategyTypes.h"
 #include "UObject/ScriptDelegates.h"
@@ -11,9 +13,12 @@
 #include <memory>
 #include "StrategyPlayerController.generated.h"
 
+class ABlendingCamera;
 class AEENM_EventManager;
 class AQualityManager;
 class AStrategyPawn;
+class ATessaron_GameState;
+class ATessaron_StateBase;
 class SEDC_LogWindow;
 class UBaseWidget;
 class UMaterialParameterCollection;
@@ -185,7 +190,99 @@ public:
     void FindQualityManager();
     void OnQualitySettingChanged(EQualityOptionType Setting) override;
 
+    // ---- Input: mouse and keys, hover and selection, camera blends ----
+
+    // Roads fade in while the camera rises between these heights (default state only).
+    UPROPERTY(EditDefaultsOnly)
+    float RoadSplineMinHeight = 4000.f;
+
+    UPROPERTY(EditDefaultsOnly)
+    float RoadSplineMaxHeight = 10000.f;
+
+    // Receives "RoadAlpha", "RoadSelect" and "SelectedPosition".
+    UPROPERTY(EditDefaultsOnly)
+    UMaterialParameterCollection* MapParameterCollection = nullptr;
+
+    UPROPERTY()
+    bool WereRoadsEnabled = false;
+
+    UPROPERTY(EditDefaultsOnly)
+    float SelectRoadRadius = 1000.f;
+
+    UPROPERTY(BlueprintReadWrite)
+    bool ShowCheatMenu = false;
+
+    UPROPERTY(BlueprintReadWrite)
+    bool ShowEventDebuggingOnly = false;
+
+    // Allow the cheat menu and the HUD toggle.
+    UPROPERTY(Config)
+    bool AllowCheats = false;
+
+    UPROPERTY(Config)
+    bool EventDebugging = false;
+
+    UPROPERTY(BlueprintReadOnly)
+    TWeakObjectPtr<ABlendingCamera> BlendingCamera;
+
+    // Settings copied into each new blending camera.
+    UPROPERTY(EditDefaultsOnly)
+    float BlendingCameraRotation = 0.1f;
+
+    UPROPERTY(EditDefaultsOnly)
+    bool UseBlendingCameraRotationBezier = false;
+
+    UPROPERTY(EditDefaultsOnly)
+    float BlendingCameraPosition = 1.f;
+
+    UPROPERTY(EditDefaultsOnly)
+    bool UseBlendingCameraPositionBezier = false;
+
+    UPROPERTY(EditDefaultsOnly)
+    float CameraBlendDistance = 3000.f;
+
+    // Blends the view to InTarget over InTime seconds, after first flying the pawn near it
+    // when MoveToPositionFirst is set. A running blend to another target restarts from where
+    // its camera is, without a fly-in.
+    UFUNCTION(BlueprintCallable)
+    void StartBlending(AActor* InTarget, float InTime, bool MoveToPositionFirst);
+    UFUNCTION(BlueprintCallable)
+    void DestroyBlendingCamera();
+    void GetActorViewPoint(const AActor* Actor, FVector& OutLocation, FQuat& OutRotation) const;
+
+    // The mouse position of the local player's viewport as a world ray; false without a local
+    // player, a viewport or a mouse position.
+    virtual bool GetMouseWorldPosition(FVector& OutOrigin, FVector& OutDirection) const;
+    // The last entry of the game state's stack when it is a live game screen, else none.
+    ATessaron_StateBase* GetTopTessaronState() const;
+
+    UFUNCTION(BlueprintNativeEvent)
+    void OnMouseRight(bool Pressed);
+    UFUNCTION(BlueprintNativeEvent)
+    void OnMouseMiddle(bool Pressed);
+
+    virtual void OnSpace();
+    virtual void OnConfirm();
+    void OnMouseLeftPressed();
+    void OnMouseLeftReleased();
+    void OnMouseRightPressed();
+    void OnMouseRightReleased();
+    void OnMouseMiddlePressed();
+    void OnMouseMiddleReleased();
+    void OnCheat();
+
+    void SetupInputComponent() override;
+    void PlayerTick(float DeltaTime) override;
+    void ToggleHud() override;
+
+    // Ready for keys: fully started and no widget waiting for a key.
+    bool IsReadyForKeys() const;
+
 private:
+    // The world's game state when it is a live campaign game state.
+    ATessaron_GameState* GetCampaignGameState() const;
+    void UpdateCampaignStateWidgets();
+
     std::shared_ptr<SEDC_LogWindow> LogWindow;
     // A start that cannot go on says why once.
     bool ReportedStartProblem = false;
