@@ -1,6 +1,7 @@
 #include "Strategy/BlendingCamera.h"
 
 #include "CameraComponent.h"
+#include "Locations/LocationBase.h"
 #include "PlayerCameraManager.h"
 #include "PlayerController.h"
 #include "SceneComponent.h"
@@ -90,8 +91,20 @@ void ABlendingCamera::GetActorViewPoint(const AActor* Actor, FVector& OutLocatio
 
 bool ABlendingCamera::GetLookAtRotation(const AActor* Actor, const FVector& Point, FQuat& OutRotation)
 {
-    // TODO(pawnin): a location's LookAtTargetVector through its root's world transform.
-    return false;
+    const ALocationBase* Location = Cast<ALocationBase>(Actor);
+    if (!Location)
+    {
+        return false;
+    }
+    const USceneComponent* Root = Location->GetRootComponent();
+    const FVector LookAt = Root ? Root->GetComponentTransform().TransformPosition(Location->LookAtTargetVector) : Location->LookAtTargetVector;
+    FVector Direction = LookAt - Point;
+    if (Direction.SizeSquared() > 1e-8f)
+    {
+        Direction = Direction.GetSafeNormal(1e-8f);
+    }
+    OutRotation = FRotator(Direction.Rotation().Pitch, Direction.Rotation().Yaw, 0.f).Quaternion();
+    return true;
 }
 
 void ABlendingCamera::SetupBlend(APlayerController* Controller, AActor* InTarget, FVector Position, FQuat Rotation,

@@ -27,6 +27,10 @@ public:
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     TSoftObjectPtr<USoundCue> LocationSound;
 
+    // Where a camera blending to the location looks, in the location's own space.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FVector LookAtTargetVector = FVector::ZeroVector;
+
     // Set while the location, the player's fiefdom, waits for a siege-defender army; the
     // campaign clock is held meanwhile.
     UPROPERTY(BlueprintReadWrite, SaveGame)

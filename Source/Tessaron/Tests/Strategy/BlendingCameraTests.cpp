@@ -215,3 +215,63 @@ TEST_F(BlendingCamera, TheBlendRunsOnUndilatedTime)
     Frame(0.25f);
     EXPECT_FLOAT_EQ(Blend->Time, 0.25f);
 }
+
+namespace
+{
+FQuat LookFromTo(const FVector& From, const FVector& To)
+{
+    const FRotator Rotation = (To - From).GetSafeNormal().Rotation();
+    return FRotator(Rotation.Pitch, Rotation.Yaw, 0.f).Quaternion();
+}
+
+float AngleBetween(const FQuat& A, const FQuat& B)
+{
+    return 2.f * std::acos(FMath::Min(1.f, FMath::Abs(A.GetNormalized() | B.GetNormalized())));
+}
+} // namespace
+
+TEST_F(BlendingCamera, BlendingToALocationLooksAtItFromTheFirstTenthOn)
+{
+    ACameraTestLocation* Location = World->SpawnActor<ACameraTestLocation>(FVector(5000.f, 3000.f, 0.f), FRotator(0.f, 30.f, 0.f));
+    ASSERT_TRUE(Location);
+    const FVector LookAt(5000.f, 3000.f, 500.f);
+    Controller->StartBlending(Location, 1.f, false);
+    ABlendingCamera* Blend = Camera();
+    ASSERT_TRUE(Blend);
+    const FQuat Start = Blend->StartRotation;
+
+    // Halfway through the turn: between the start rotation and the look at the location.
+    EXPECT_FALSE(Blend->UpdateBlend(0.05f));
+    const FQuat Halfway = Blend->GetActorQuat();
+    const FQuat Look = LookFromTo(Blend->GetActorLocation(), LookAt);
+    EXPECT_GT(AngleBetween(Halfway, Start), 1e-3f);
+    EXPECT_GT(AngleBetween(Halfway, Look), 1e-3f);
+    EXPECT_NEAR(AngleBetween(Halfway, FQuat::Slerp(Start, Look, 0.5f)), 0.f, 1e-3f);
+
+    for (float Time = 0.1f; Time < 0.95f; Time += 0.2f)
+    {
+        EXPECT_FALSE(Blend->UpdateBlend(Time == 0.1f ? 0.05f : 0.2f));
+        EXPECT_NEAR(AngleBetween(Blend->GetActorQuat(), LookFromTo(Blend->GetActorLocation(), LookAt)), 0.f, 1e-3f) << Blend->Time;
+    }
+}
+
+TEST_F(BlendingCamera, BlendingAwayFromALocationKeepsLookingAtItUntilTheLastTenth)
+{
+    ACameraTestLocation* Location = World->SpawnActor<ACameraTestLocation>(FVector(5000.f, 3000.f, 0.f), FRotator::ZeroRotator);
+    ASSERT_TRUE(Location);
+    const FVector LookAt(5000.f, 3000.f, 500.f);
+    Controller->SetViewTarget(Location);
+    Controller->StartBlending(Pawn, 1.f, false);
+    ABlendingCamera* Blend = Camera();
+    ASSERT_TRUE(Blend);
+    EXPECT_EQ(Blend->Source.Get(), Location);
+    EXPECT_FALSE(Blend->UpdateBlend(0.5f));
+    EXPECT_NEAR(AngleBetween(Blend->GetActorQuat(), LookFromTo(Blend->GetActorLocation(), LookAt)), 0.f, 1e-3f);
+    // In the last tenth it turns to the pawn's own view.
+    EXPECT_FALSE(Blend->UpdateBlend(0.45f));
+    FVector PawnLocation;
+    FQuat PawnRotation;
+    Controller->GetActorViewPoint(Pawn, PawnLocation, PawnRotation);
+    const FQuat Expected = FQuat::Slerp(PawnRotation, LookFromTo(Blend->GetActorLocation(), LookAt), 0.5f);
+    EXPECT_NEAR(AngleBetween(Blend->GetActorQuat(), Expected), 0.f, 1e-3f);
+}

@@ -42,6 +42,12 @@ ACameraTestViewActor::ACameraTestViewActor()
     CameraComponent->SetupAttachment(RootComponent);
 }
 
+ACameraTestLocation::ACameraTestLocation()
+{
+    RootComponent = CreateDefaultSubobject<USceneComponent>("SceneComponent");
+    LookAtTargetVector = FVector(0.f, 0.f, 500.f);
+}
+
 ACameraTestGameMode::ACameraTestGameMode()
 {
     GameStateClass = ACameraTestGameState::StaticClass();

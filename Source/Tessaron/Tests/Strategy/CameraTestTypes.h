@@ -3,6 +3,7 @@
 #include "Actor.h"
 #include "CoreMinimal.h"
 #include "GameModeBase.h"
+#include "Locations/LocationBase.h"
 #include "Math/Vector.h"
 #include "Strategy/StrategyPawn.h"
 #include "Strategy/StrategyPlayerController.h"
@@ -79,6 +80,16 @@ public:
 
     UPROPERTY()
     UCameraComponent* CameraComponent = nullptr;
+};
+
+// A location placed on the map, with a look-at point above its centre.
+UCLASS()
+class ACameraTestLocation : public ALocationBase
+{
+    GENERATED_BODY()
+
+public:
+    ACameraTestLocation();
 };
 
 UCLASS()
