@@ -1,5 +1,0 @@
-#include "SEDC_LogWindow.h"
-
-void SEDC_LogWindow::ShutdownLogCapture()
-{
-}
