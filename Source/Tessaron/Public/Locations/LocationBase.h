@@ -53,6 +53,9 @@ public:
     FCachedResource CachedTaxResources;
     UPROPERTY(Transient)
     FCachedResource CachedTaxesReceivedResources;
+    // Recomputed when empty.
+    UPROPERTY(Transient)
+    TMap<UResourceData*, float> CachedPriorities;
 
     UFUNCTION(BlueprintPure)
     virtual bool IsOwnedByPlayer() const { return false; }

@@ -2,11 +2,13 @@
 
 #include "ActorComponent.h"
 #include "CoreMinimal.h"
+#include "DataTable.h"
 #include "Locations/LocationTypes.h"
 #include "UObject/SoftObjectPath.h"
 #include "ProfessionData.generated.h"
 
 class ABuildingBase;
+class UCharacterBase;
 class UDelegationBase;
 class UFamilyBase;
 class UFamilyData;
@@ -26,9 +28,15 @@ public:
     TSoftObjectPtr<USoundCue> BuildingAmbient;
     UPROPERTY(BlueprintReadOnly, Transient)
     TWeakObjectPtr<ABuildingBase> BuildingBase;
-    // Reset by a difficulty change.
-    UPROPERTY(Transient)
+    // The overseer.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TWeakObjectPtr<UCharacterBase> Character;
+    // Today's production per resource; reset by a difficulty change.
+    UPROPERTY(SaveGame)
     TArray<FResourceValue> CachedResources;
+    // The building rows of this profession.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TArray<FDataTableRowHandle> Buildings;
 
     UFUNCTION(BlueprintPure)
     virtual bool HasBuildingBeenBuilt(int32 BuildingIndex) const { return false; }
