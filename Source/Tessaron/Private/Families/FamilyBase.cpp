@@ -2,6 +2,8 @@
 
 #include "Characters/CharacterBase.h"
 #include "Families/FamilyData.h"
+#include "Locations/LocationBase.h"
+#include "Locations/ResourceData.h"
 
 bool UFamilyBase::IsEmperor() const
 {
@@ -53,4 +55,12 @@ void UFamilyBase::RemoveVassal(UFamilyBase* Family)
     }
     // A family being destroyed still has to leave the list.
     Vassals.RemoveAll([Family](const TWeakObjectPtr<UFamilyBase>& Entry) { return Entry.Get(true) == Family; });
+}
+
+bool UFamilyBase::CheckHasNoUseForResource(UResourceData* InResource) const
+{
+    const AFiefdom* Home = Fiefdom.Get();
+    return InResource && !InResource->UseFixedPrice && !bIsPlayer && Home && !Home->IsActorBeingDestroyed() &&
+           Home->GetResourceConsumption(InResource, false, true, true) <= 0 && Home->IsAbleToProduce(InResource) &&
+           !HasPlanForResource(InResource);
 }

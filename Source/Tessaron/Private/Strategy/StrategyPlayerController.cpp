@@ -1,10 +1,18 @@
 #include "Strategy/StrategyPlayerController.h"
 
+#include "Blueprint/WidgetBlueprintLibrary.h"
+#include "Characters/CharacterBase.h"
 #include "EENM_AssetManager.h"
 #include "EENM_EventManager.h"
+#include "Families/FamilyBase.h"
+#include "Families/FamilyData.h"
 #include "GameInstance/Tessaron_AssetManager.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "InputCoreTypes.h"
+#include "Locations/LocationBase.h"
+#include "Locations/ProfessionData.h"
+#include "Map/MapManager.h"
+#include "Prompts/ActionPromptManager.h"
 #include "SEDC_LogWindow.h"
 #include "StateBase.h"
 #include "StaticMeshComponent.h"
@@ -35,6 +43,8 @@ AStrategyPlayerController::AStrategyPlayerController()
     bShowMouseCursor = true;
     bEnableClickEvents = true;
     bEnableMouseOverEvents = true;
+    MapManagerClass = AMapManager::StaticClass();
+    ActionPromptManager = CreateDefaultSubobject<UActionPromptManager>("ActionPromptManager");
 }
 
 bool AStrategyPlayerController::InitializePawn()
@@ -130,9 +140,14 @@ void AStrategyPlayerController::RequestStage(ECastrelLoadingStage Next)
             break;
         }
         TArray<FSoftObjectPath> Classes;
-        if (Next == ECastrelLoadingStage::EventManager)
+        if (Next == ECastrelLoadingStage::MapManager)
+        {
+            Classes.Add(MapManagerClass.ToSoftObjectPath());
+        }
+        else
         {
             Classes.Add(EventManagerClass.ToSoftObjectPath());
+            Classes.Add(EventWidgetClass.ToSoftObjectPath());
         }
         if (std::shared_ptr<FStreamableHandle> Handle =
                 Manager->LoadAssetList(Classes, Done, FStreamableManager::DefaultAsyncLoadPriority, "LoadAssetList"))
@@ -229,6 +244,7 @@ void AStrategyPlayerController::StartGameSession()
     if (UTessaron_GameInstance* Instance = CastrelGameInstance.Get())
     {
         Instance->RefreshSettingsCaches();
+        Instance->ClearDataOnNewGame();
     }
 
     StopStaticMeshTicks();
@@ -248,7 +264,19 @@ void AStrategyPlayerController::StartGameSession()
 
     EventManager = AEENM_EventManager::FindEventManager(this, EventManagerClass, World ? World->GetGameState() : nullptr);
 
+    MapManager = AMapManager::FindMapManager(this, MapManagerClass);
+    if (AMapManager* Map = MapManager.Get())
+    {
+        Map->Initialize(this);
+    }
+
     FindQualityManager();
+    UpdateCachedPlayerFiefdom();
+    if (AMapManager* Map = MapManager.Get())
+    {
+        Map->QueueVisibilityUpdate();
+        Map->CheckUpdateVisibility();
+    }
 
     if (AEENM_EventManager* Events = EventManager.Get())
     {
@@ -270,6 +298,11 @@ void AStrategyPlayerController::FinishGameLoad()
 
     OnFullyInitialized();
 
+    if (CampaignState && ActionPromptManager)
+    {
+        ActionPromptManager->Setup(CampaignState, GetPlayerFamilyBase());
+    }
+
     StopStaticMeshCollision();
 
     if (UTessaron_GameInstance* Instance = CastrelGameInstance.Get())
@@ -286,11 +319,62 @@ void AStrategyPlayerController::FinishGameLoad()
         }
     }
 
+    if (AMapManager* Map = MapManager.Get())
+    {
+        Map->UpdateVisualizers(0.f, 0.f);
+    }
+    if (CampaignState)
+    {
+        CampaignState->CheckTutorials();
+    }
+
     SetActionKeyIfNotBound("ShowSkills", EKeys::LeftAlt, false);
 
     if (CampaignState)
     {
         CampaignState->UpdateStateWidget();
+    }
+    UWidgetBlueprintLibrary::SetFocusToGameViewport();
+}
+
+UFamilyBase* AStrategyPlayerController::GetPlayerFamilyBase() const
+{
+    return PlayerFamilyBase.Get();
+}
+
+UCharacterBase* AStrategyPlayerController::GetHeadOfFamily() const
+{
+    const UFamilyBase* Family = GetPlayerFamilyBase();
+    return Family ? Family->HeadOfFamily.Get() : nullptr;
+}
+
+AFiefdom* AStrategyPlayerController::GetPlayerFiefdom() const
+{
+    return CachedFiefdom.Get();
+}
+
+UCastleData* AStrategyPlayerController::GetPlayerCastle() const
+{
+    return CachedCastle.Get();
+}
+
+void AStrategyPlayerController::UpdateCachedPlayerFiefdom()
+{
+    UCastleData* Castle = UCastleData::FindCastleBelongingToFamily(this, PlayerFamily.Get());
+    AFiefdom* Fiefdom = IsValid(Castle) ? Cast<AFiefdom>(Castle->GetOwner()) : nullptr;
+    if (!IsValid(Castle))
+    {
+        Castle = nullptr;
+    }
+    if (Castle == GetPlayerCastle() && Fiefdom == GetPlayerFiefdom())
+    {
+        return;
+    }
+    CachedCastle = Castle;
+    CachedFiefdom = Fiefdom;
+    if (IsFullyInitialized())
+    {
+        OnCastleChanged();
     }
 }
 
@@ -345,6 +429,7 @@ void AStrategyPlayerController::OnCastleChanged_Implementation() {}
 void AStrategyPlayerController::OnMainMenu_Implementation(bool InMainMenu)
 {
     AVerdanholmStates_PlayerController::OnMainMenu_Implementation(InMainMenu);
+    DestroyAllTooltips();
 }
 
 void AStrategyPlayerController::ReleaseSessionWidgets()
@@ -353,16 +438,23 @@ void AStrategyPlayerController::ReleaseSessionWidgets()
     {
         LogWindow->ShutdownLogCapture();
     }
+    if (ActionPromptManager)
+    {
+        ActionPromptManager->ClearActionPrompts();
+    }
 }
 
 void AStrategyPlayerController::EndPlay(const EEndPlayReason::Type EndPlayReason)
 {
+    DestroyAllTooltips();
     ReleaseSessionWidgets();
     AVerdanholmStates_PlayerController::EndPlay(EndPlayReason);
 }
 
 void AStrategyPlayerController::Destroyed()
 {
+    DestroyAllTooltips();
     ReleaseSessionWidgets();
+    LogWindow.reset();
     AVerdanholmStates_PlayerController::Destroyed();
 }

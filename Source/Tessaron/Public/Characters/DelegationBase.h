@@ -13,4 +13,7 @@ class UDelegationBase : public URestoredObject
 public:
     UPROPERTY(BlueprintReadOnly, SaveGame)
     int32 TradeMeter = 0;
+
+    UFUNCTION(BlueprintCallable)
+    void SaveTradeMeter(int32 InValue) { TradeMeter = InValue; }
 };

@@ -88,6 +88,10 @@ public:
     // True when one of the family's AI plans targets the resource.
     UFUNCTION(BlueprintPure)
     virtual bool HasPlanForResource(UResourceData* InResource) const { return false; }
+    // True for an AI family whose fiefdom consumes none of a freely priced resource that it can
+    // make and that no plan of the family targets.
+    UFUNCTION(BlueprintPure)
+    bool CheckHasNoUseForResource(UResourceData* InResource) const;
 
     // The classes the family's caravans and their visualizers are made of; none when unset.
     virtual TSubclassOf<UCaravanBase> GetCaravanClass() const { return nullptr; }

@@ -2,6 +2,7 @@
 
 #include "CoreMinimal.h"
 #include "DataAsset.h"
+#include "Locations/LocationTypes.h"
 #include "UObject/PrimaryAssetId.h"
 #include "ResourceData.generated.h"
 
@@ -27,4 +28,10 @@ public:
     bool ClampMax = false;
 
     FPrimaryAssetId GetPrimaryAssetId() const override;
+
+    // --- Values (controller services) ----------------------------------------------------
+    // Stores Value whole units as hundredths (single precision, rounded down; out of range gives
+    // the smallest int32), then applies the resource's clamps.
+    UFUNCTION(BlueprintCallable)
+    static void SetResourceValue(UPARAM(ref) FResourceValue& ResourceValue, int32 Value);
 };

@@ -15,12 +15,22 @@
 
 class ABlendingCamera;
 class AEENM_EventManager;
+class AFiefdom;
+class AMapManager;
 class AQualityManager;
 class AStrategyPawn;
 class ATessaron_GameState;
 class ATessaron_StateBase;
 class SEDC_LogWindow;
+class UActionPromptManager;
 class UBaseWidget;
+class UCastleData;
+class UCharacterBase;
+class UEventWidget;
+class UFamilyBase;
+class UFamilyData;
+class UResourceData;
+class UTessaron_StateWidget;
 class UMaterialParameterCollection;
 class UStateData;
 class UTessaron_GameInstance;
@@ -45,13 +55,23 @@ public:
     TWeakObjectPtr<AStrategyPawn> StrategyPawn;
 
     UPROPERTY(BlueprintReadOnly)
+    TWeakObjectPtr<AMapManager> MapManager;
+
+    UPROPERTY(BlueprintReadOnly)
     TWeakObjectPtr<AEENM_EventManager> EventManager;
 
     UPROPERTY(BlueprintReadOnly)
     TWeakObjectPtr<UTessaron_GameInstance> CastrelGameInstance;
 
     UPROPERTY(EditDefaultsOnly)
+    TSoftClassPtr<AMapManager> MapManagerClass;
+
+    UPROPERTY(EditDefaultsOnly)
     TSoftClassPtr<AEENM_EventManager> EventManagerClass;
+
+    // Loaded with the event manager's class.
+    UPROPERTY(EditDefaultsOnly)
+    TSoftClassPtr<UEventWidget> EventWidgetClass;
 
     // Not loaded by the stages.
     UPROPERTY(EditDefaultsOnly)
@@ -94,6 +114,16 @@ public:
     UPROPERTY(EditDefaultsOnly)
     TArray<FName> PreLoadRankBundles{FName("Gameplay")};
 
+    // The family the player plays, its live family, and its fiefdom and castle as cached.
+    UPROPERTY(EditAnywhere, BlueprintReadWrite, SaveGame)
+    TSoftObjectPtr<UFamilyData> PlayerFamily;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TWeakObjectPtr<UFamilyBase> PlayerFamilyBase;
+    UPROPERTY(SaveGame)
+    TSoftObjectPtr<AFiefdom> CachedFiefdom;
+    UPROPERTY(SaveGame)
+    TSoftObjectPtr<UCastleData> CachedCastle;
+
     UPROPERTY(EditDefaultsOnly)
     FString QuickSaveFile = "QuickSave";
 
@@ -111,6 +141,17 @@ public:
 
     UPROPERTY(EditDefaultsOnly)
     bool IsBlendingCameraDisabled = false;
+
+    // City-grid streaming: every UpdateLocationsDelay seconds the nearest locations keep theirs.
+    UPROPERTY(EditDefaultsOnly)
+    float UpdateLocationsDelay = 0.5f;
+    UPROPERTY(EditDefaultsOnly)
+    int32 MaxLocationsVisible = 5;
+    UPROPERTY(Transient)
+    float TimeUnitNextLocationsUpdate = 0.f;
+
+    UPROPERTY(VisibleAnywhere, BlueprintReadOnly)
+    UActionPromptManager* ActionPromptManager = nullptr;
 
     UPROPERTY(EditDefaultsOnly)
     bool ShowAIPlanVisualizer = false;
@@ -141,6 +182,22 @@ public:
     UFUNCTION(BlueprintNativeEvent)
     void OnCastleChanged();
 
+    // The player's family as cached; none while unknown.
+    UFUNCTION(BlueprintPure)
+    UFamilyBase* GetPlayerFamilyBase() const;
+    UFUNCTION(BlueprintPure)
+    UCharacterBase* GetHeadOfFamily() const;
+    // The cached fiefdom and castle when they are in memory; never loads.
+    UFUNCTION(BlueprintPure)
+    AFiefdom* GetPlayerFiefdom() const;
+    UFUNCTION(BlueprintPure)
+    UCastleData* GetPlayerCastle() const;
+    // Finds the player's castle and fiefdom again; a change is announced once the game runs.
+    UFUNCTION(BlueprintCallable)
+    void UpdateCachedPlayerFiefdom();
+    // Loads the city grids of the locations nearest the view and unloads the others.
+    virtual void UpdateLocations(float DeltaTime) {}
+
     // The developer log window of this session, made when the game starts.
     const std::shared_ptr<SEDC_LogWindow>& GetLogWindow() const { return LogWindow; }
 
@@ -169,6 +226,29 @@ public:
 
     UPROPERTY(BlueprintReadOnly)
     bool ShowSkills = false;
+
+    // The player wants to buy these, and does not want to sell those; by default neither.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<UResourceData*> NotInterestedSelling;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<UResourceData*> InterestedBuying;
+
+    UFUNCTION(BlueprintPure)
+    bool GetIsInterstedInBuying(UResourceData* InResource) const;
+    UFUNCTION(BlueprintPure)
+    bool GetIsInterstedInSelling(UResourceData* InResource) const;
+    UFUNCTION(BlueprintCallable)
+    void SetNotInterestedInBuying(UResourceData* InResource, bool InIsInterested);
+    UFUNCTION(BlueprintCallable)
+    void SetNotInterestedInSelling(UResourceData* InResource, bool InIsInterested);
+
+    // Shows or hides skills on the characters; the player's family members hear of a change.
+    UFUNCTION(BlueprintCallable)
+    void EnableShowSkills(bool Show);
+
+    // The first live state from the bottom of the stack whose widget is exactly of that class.
+    UFUNCTION(BlueprintCallable)
+    UTessaron_StateWidget* GetStateWidget(TSubclassOf<UTessaron_StateWidget> StateWidget);
 
     UFUNCTION(BlueprintCallable)
     void HandleAchivement(FName AchievementName);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Characters/CharacterBase.h"
 #include "CoreMinimal.h"
+#include "Families/FamilyBase.h"
+#include "Locations/LocationBase.h"
 #include "Strategy/StrategyPlayerController.h"
 #include "Strategy/Tessaron_GameMode.h"
 #include "Strategy/Tessaron_GameState.h"
@@ -66,4 +69,67 @@ class AStartTestGameMode : public ATessaron_GameMode
 
 public:
     AStartTestGameMode();
+};
+
+// Counts the controller's value changes.
+UCLASS()
+class UStartTestListener : public UObject
+{
+    GENERATED_BODY()
+
+public:
+    int32 Changes = 0;
+
+    UFUNCTION()
+    void OnChanged() { ++Changes; }
+};
+
+// A member that counts its refreshes.
+UCLASS()
+class UStartTestCharacter : public UCharacterBase
+{
+    GENERATED_BODY()
+
+public:
+    int32 Refreshes = 0;
+
+    UFUNCTION()
+    void OnValuesChanged() { ++Refreshes; }
+};
+
+// A family whose members and plans the test sets.
+UCLASS()
+class UStartTestFamily : public UFamilyBase
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY()
+    TArray<UCharacterBase*> Members;
+
+    bool HasPlan = false;
+
+    bool GetFamilyMembers(TArray<UCharacterBase*>& OutMembers) const override
+    {
+        OutMembers = Members;
+        return !OutMembers.IsEmpty();
+    }
+    bool HasPlanForResource(UResourceData* InResource) const override { return HasPlan; }
+};
+
+// A fiefdom whose consumption and production the test sets.
+UCLASS()
+class AStartTestFiefdom : public AFiefdom
+{
+    GENERATED_BODY()
+
+public:
+    int32 Consumption = 0;
+    bool CanProduce = true;
+
+    int32 GetResourceConsumption(UResourceData* InResource, bool IncludeTrade, bool IncludeArmy, bool AsInternalValue) const override
+    {
+        return !IncludeTrade && IncludeArmy && AsInternalValue ? Consumption : -12345;
+    }
+    bool IsAbleToProduce(UResourceData* InResource) const override { return CanProduce; }
 };

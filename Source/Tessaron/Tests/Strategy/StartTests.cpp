@@ -1,6 +1,8 @@
 #include "GameInstance/Tessaron_AssetManager.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "HostWidget.h"
+#include "Map/MapManager.h"
+#include "Prompts/ActionPromptManager.h"
 #include "Misc/ConfigCacheIni.h"
 #include "MoviePlayer.h"
 #include "Pawn.h"
@@ -76,6 +78,10 @@ TEST_F(StrategyStart, TheStartedCampaignHasItsManagersAndTheDefaultState)
     EXPECT_EQ(Start->StrategyPawn.Get(), Start->GetPawn());
     EXPECT_EQ(Start->CastrelGameInstance.Get(), GEngine->GameInstance);
     EXPECT_TRUE(Start->EventManager.IsValid());
+    ASSERT_TRUE(Start->MapManager.IsValid());
+    EXPECT_EQ(Start->MapManager->GetClass(), AMapManager::StaticClass());
+    ASSERT_TRUE(Start->ActionPromptManager);
+    EXPECT_EQ(Start->ActionPromptManager->GetName(), "ActionPromptManager");
     EXPECT_TRUE(Start->GetLogWindow());
     EXPECT_EQ(Start->GetLogWindow()->OwningController.Get(), Start);
 
