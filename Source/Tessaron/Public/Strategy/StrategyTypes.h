@@ -50,3 +50,23 @@ enum class ECastrelLoadingStage : uint8
     Portraits,
     Finish,
 };
+
+// The speed the player chose for the campaign clock.
+UENUM(BlueprintType)
+enum class ECastrelTimeMode : uint8
+{
+    Normal = 0,
+    Half = 1,
+    TwoTimes = 2,
+    FourTimes = 3,
+    Paused = 4,
+};
+
+// The phase of the rank calendar that the interface shows.
+UENUM(BlueprintType)
+enum class ERankStateType : uint8
+{
+    None = 0,
+    Selection = 1,
+    Election = 2,
+};

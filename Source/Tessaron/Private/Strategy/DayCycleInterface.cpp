@@ -1,0 +1,3 @@
+#include "Strategy/DayCycleInterface.h"
+
+void IDayCycleInterface::OnDayCycle_Implementation(float DayCycle) {}

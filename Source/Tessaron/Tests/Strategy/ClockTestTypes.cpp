@@ -1,0 +1,69 @@
+#include "ClockTestTypes.h"
+
+TArray<FString>& ClockTestLog()
+{
+    static TArray<FString> Log;
+    return Log;
+}
+
+void AClockTestGameState::RunEventChecks()
+{
+    TimersSeenByHours.Add(Timer);
+    ClockTestLog().Add("Events");
+}
+
+bool AClockTestGameState::SaveGameToSlot(const FString& SlotName, bool IsQuickSave)
+{
+    ClockTestLog().Add(FString::Printf("Save %s%s", *SlotName, IsQuickSave ? " quick" : ""));
+    return SaveSucceeds;
+}
+
+namespace
+{
+void LogDate(const char* Event, int32 Year, int32 Month, int32 Day, int32 Hour)
+{
+    ClockTestLog().Add(FString::Printf("%s %d-%d-%d %d", Event, Year, Month, Day, Hour));
+}
+} // namespace
+
+void UClockTestListener::HourChanged(int32 NewYear, int32 NewMonth, int32 NewDay, int32 NewHour)
+{
+    LogDate("Hour", NewYear, NewMonth, NewDay, NewHour);
+}
+
+void UClockTestListener::DayChanged(int32 NewYear, int32 NewMonth, int32 NewDay, int32 NewHour)
+{
+    LogDate("Day", NewYear, NewMonth, NewDay, NewHour);
+    DatesOfNewDays.Add(Watched ? Watched->TotalDays.DateInDays : 0);
+}
+
+void UClockTestListener::MonthChanged(int32 NewYear, int32 NewMonth, int32 NewDay, int32 NewHour)
+{
+    LogDate("Month", NewYear, NewMonth, NewDay, NewHour);
+}
+
+void UClockTestListener::YearChanged(int32 NewYear, int32 NewMonth, int32 NewDay, int32 NewHour)
+{
+    LogDate("Year", NewYear, NewMonth, NewDay, NewHour);
+}
+
+void UClockTestListener::TimeChanged(float TimeDelta)
+{
+    TimeDeltas.Add(TimeDelta);
+}
+
+void UClockTestListener::TimeModeChanged(ECastrelTimeMode InNewTimeMode)
+{
+    ClockTestLog().Add(FString::Printf("TimeMode %d", static_cast<int32>(InNewTimeMode)));
+}
+
+void UClockTestListener::BindTo(ATessaron_GameState* State)
+{
+    Watched = State;
+    State->OnHourChanged.AddDynamic(this, &UClockTestListener::HourChanged);
+    State->OnDayChanged.AddDynamic(this, &UClockTestListener::DayChanged);
+    State->OnMonthChanged.AddDynamic(this, &UClockTestListener::MonthChanged);
+    State->OnYearChanged.AddDynamic(this, &UClockTestListener::YearChanged);
+    State->OnTimeChanged.AddDynamic(this, &UClockTestListener::TimeChanged);
+    State->TimeModeChanged.AddDynamic(this, &UClockTestListener::TimeModeChanged);
+}
