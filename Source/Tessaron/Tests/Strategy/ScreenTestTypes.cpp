@@ -1,6 +1,7 @@
 #include "ScreenTestTypes.h"
 
 #include "MainMenuWidget.h"
+#include "Locations/ProfessionData.h"
 #include "Pawn.h"
 
 std::vector<std::string>& ScreenTestLog()
@@ -67,9 +68,78 @@ void UScreenTestWidget::OnObjectiveChanged_Implementation() { Record(this, "OnOb
 void UScreenTestWidget::OnSpacePressed_Implementation() { Record(this, "OnSpacePressed"); }
 void UScreenTestWidget::OnConfirmPressed_Implementation() { Record(this, "OnConfirmPressed"); }
 
+void AScreenTestMapManager::OnZoomLevelChanged(int32 ZoomLevel) { Record(this, "OnZoomLevelChanged", FString::Printf("%d", ZoomLevel)); }
+
+bool AScreenTestFiefdom::FindPathTo(ANodeBase* Node, TArray<ANodeBase*>& Path, float& OutLength, bool AllowWater)
+{
+    const float* Length = Ways.Find(Node);
+    if (!Length || !AllowWater)
+    {
+        return false;
+    }
+    Path = {this, Node};
+    OutLength = *Length;
+    return true;
+}
+
+void AScreenTestRoute::SetLocations(ALocationBase* From, ALocationBase* To, const TArray<ANodeBase*>& Path)
+{
+    Record(this, "SetLocations", FString::Printf("%s %s %d", *From->GetName(), *To->GetName(), Path.Num()));
+}
+
+void AScreenTestRoute::SetActive(bool Active) { Record(this, "SetActive", Active ? "true" : "false"); }
+
+bool UScreenTestCaravan::GetCharactersCallable(TArray<UCharacterBase*>& OutCharacters)
+{
+    OutCharacters = Members;
+    return !OutCharacters.IsEmpty();
+}
+
+bool UScreenTestCaravan::GetUnitsCallable(TArray<UUnitBase*>& OutUnits)
+{
+    OutUnits = Units;
+    return !OutUnits.IsEmpty();
+}
+
+void UScreenTestCaravan::SetArmyStatus(EArmyStatus InStatus)
+{
+    ScreenTestLog().emplace_back(*(GetName() + ".SetArmyStatus " + FString::Printf("%d", static_cast<int32>(InStatus))));
+}
+
+void UScreenTestCaravan::OnResourcesChanged() { ScreenTestLog().emplace_back(*(GetName() + ".OnResourcesChanged")); }
+
+void UScreenTestCharacter::AddToCaravan(UCaravanBase* InCaravan, bool InUpdate)
+{
+    Caravan = InCaravan;
+    ScreenTestLog().emplace_back(*(GetName() + ".AddToCaravan " + InCaravan->GetName()));
+}
+
+void UScreenTestUnit::AddToCaravan(UCaravanBase* InCaravan, bool InUpdate)
+{
+    Caravan = InCaravan;
+    ScreenTestLog().emplace_back(*(GetName() + ".AddToCaravan " + InCaravan->GetName()));
+}
+
+void UScreenTestListener::HearCharactersUpdated() { Record(this, "OnCharactersUpdated"); }
+
+void UScreenTestListener::HearCharacterHovered(UCharacterBase* HoveredCharacter, UProfessionData* InProfession)
+{
+    Record(this, "OnCharacterHovered", (HoveredCharacter ? HoveredCharacter->GetName() : FString("None")) + " " +
+                                            (InProfession ? InProfession->GetName() : FString("None")));
+}
+
 AScreenTestScreen::AScreenTestScreen()
 {
     WidgetClass = UScreenTestWidget::StaticClass();
+}
+
+void AScreenTestScreen::OnCharacterChanged_Implementation() { Record(this, "OnCharacterChanged"); }
+
+void AScreenTestScreen::SetIsCurrent(bool Current)
+{
+    // The state widgets' refresh marks every state; this one tells the log.
+    Record(this, "Refresh");
+    ATessaron_StateBase::SetIsCurrent(Current);
 }
 
 ATutorialTestStep::ATutorialTestStep()

@@ -4,6 +4,12 @@
 #include "CoreMinimal.h"
 #include "GameModeBase.h"
 #include "HostWidget.h"
+#include "Characters/CharacterBase.h"
+#include "Locations/LocationBase.h"
+#include "Map/CaravanBase.h"
+#include "Map/MapManager.h"
+#include "Map/Traderoute.h"
+#include "Strategy/RaiseArmyState.h"
 #include "Strategy/Tessaron_GameState.h"
 #include "Strategy/Tessaron_StateBase.h"
 #include "Strategy/Tessaron_StateWidget.h"
@@ -62,7 +68,88 @@ class AScreenTestDefault : public ATessaron_StateBase
     GENERATED_BODY()
 };
 
-// A screen with a recording widget.
+// The map of the tests: it records the overlay redraws and times a way at a tenth of its
+// length (a twentieth for armies).
+UCLASS()
+class AScreenTestMapManager : public AMapManager
+{
+    GENERATED_BODY()
+
+public:
+    void OnZoomLevelChanged(int32 ZoomLevel) override;
+    float CalculateTravelDuration(float Length, bool Army) override { return Length / (Army ? 20.f : 10.f); }
+};
+
+// A fiefdom whose ways to other nodes are given by the test.
+UCLASS()
+class AScreenTestFiefdom : public AFiefdom
+{
+    GENERATED_BODY()
+
+public:
+    TMap<ANodeBase*, float> Ways;
+    bool FindPathTo(ANodeBase* Node, TArray<ANodeBase*>& Path, float& OutLength, bool AllowWater) override;
+};
+
+UCLASS()
+class AScreenTestRoute : public ATraderoute
+{
+    GENERATED_BODY()
+
+public:
+    void SetLocations(ALocationBase* From, ALocationBase* To, const TArray<ANodeBase*>& Path) override;
+    void SetActive(bool Active) override;
+};
+
+// Records what a merge does to it; its characters and units are given by the test.
+UCLASS()
+class UScreenTestCaravan : public UCaravanBase
+{
+    GENERATED_BODY()
+
+public:
+    TArray<UCharacterBase*> Members;
+    TArray<UUnitBase*> Units;
+    bool GetCharactersCallable(TArray<UCharacterBase*>& OutCharacters) override;
+    bool GetUnitsCallable(TArray<UUnitBase*>& OutUnits) override;
+    void SetArmyStatus(EArmyStatus InStatus) override;
+    void OnResourcesChanged() override;
+};
+
+UCLASS()
+class UScreenTestCharacter : public UCharacterBase
+{
+    GENERATED_BODY()
+
+public:
+    int32 MaxArmy = 0;
+    int32 CalculateArmyMaxSize_Implementation() const override { return MaxArmy; }
+    void AddToCaravan(UCaravanBase* InCaravan, bool InUpdate) override;
+};
+
+UCLASS()
+class UScreenTestUnit : public UUnitBase
+{
+    GENERATED_BODY()
+
+public:
+    void AddToCaravan(UCaravanBase* InCaravan, bool InUpdate) override;
+};
+
+// Hears the state's events.
+UCLASS()
+class UScreenTestListener : public UObject
+{
+    GENERATED_BODY()
+
+public:
+    UFUNCTION()
+    void HearCharactersUpdated();
+    UFUNCTION()
+    void HearCharacterHovered(UCharacterBase* HoveredCharacter, UProfessionData* InProfession);
+};
+
+// A screen with a recording widget; the map and the player's fiefdom are the test's.
 UCLASS()
 class AScreenTestScreen : public ATessaron_StateBase
 {
@@ -70,6 +157,27 @@ class AScreenTestScreen : public ATessaron_StateBase
 
 public:
     AScreenTestScreen();
+    static inline AMapManager* TestMapManager = nullptr;
+    static inline AFiefdom* TestFiefdom = nullptr;
+
+    void OnCharacterChanged_Implementation() override;
+    void SetIsCurrent(bool Current) override;
+    AMapManager* GetMapManager() const override { return TestMapManager; }
+    AFiefdom* GetPlayerFiefdom() const override { return TestFiefdom; }
+    UScreenTestWidget* TestWidget() const { return Cast<UScreenTestWidget>(Widget); }
+};
+
+UCLASS()
+class AScreenTestRaiseArmy : public ARaiseArmyState
+{
+    GENERATED_BODY()
+};
+
+// A state of the states plug-in only.
+UCLASS()
+class AScreenTestPlain : public AStateBase
+{
+    GENERATED_BODY()
 };
 
 UCLASS()

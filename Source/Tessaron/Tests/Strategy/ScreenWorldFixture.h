@@ -13,6 +13,7 @@
 #include "Misc/Paths.h"
 #include "ScreenTestTypes.h"
 #include "StateData.h"
+#include "Strategy/DaySettings.h"
 #include "TessaronTestDirs.h"
 #include "UObject/GarbageCollection.h"
 #include "World.h"
@@ -43,7 +44,9 @@ protected:
         const ::testing::TestInfo* Info = ::testing::UnitTest::GetInstance()->current_test_info();
         const std::string Scratch = TessaronTest::MakeScratchDir("Screens_" + std::string(Info->test_suite_name()) + "_" + Info->name()).string();
         FPaths::SetProjectSavedDir(FString(Scratch));
+        FPaths::SetProjectContentDir(ContentDir());
         ForgetCachedConfig();
+        UDaySettings::ClearInstance();
         ScreenTestLog().clear();
         ATutorialTestStep::Refused.Empty();
         FContentStartup::Shutdown();
@@ -100,6 +103,10 @@ protected:
         FPackageName::UnRegisterMountPoint("/Game/");
         CollectGarbage();
         ForgetCachedConfig();
+        UDaySettings::ClearInstance();
+        AScreenTestScreen::TestMapManager = nullptr;
+        AScreenTestScreen::TestFiefdom = nullptr;
+        FPaths::SetProjectContentDir(FString());
         FPaths::SetProjectSavedDir(FString());
     }
     static void ForgetCachedConfig()
