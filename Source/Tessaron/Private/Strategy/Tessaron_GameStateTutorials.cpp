@@ -1,32 +1,9 @@
 #include "Strategy/Tessaron_GameState.h"
 
-#include "AssetManager.h"
+#include "GameInstance/Tessaron_AssetManager.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "StateData.h"
 #include "Strategy/TutorialStepState.h"
-
-namespace
-{
-// The loaded "State" assets in the asset manager's order.
-TArray<UStateData*> GetLoadedStates()
-{
-    // TODO: UTessaron_AssetManager::GetAllLoadedStates once the asset manager's queries land.
-    TArray<UStateData*> States;
-    TArray<UObject*> Objects;
-    if (UAssetManager* Manager = UAssetManager::GetIfValid())
-    {
-        Manager->GetPrimaryAssetObjectList(UStateData::StateType, Objects);
-    }
-    for (UObject* Object : Objects)
-    {
-        if (UStateData* Data = Cast<UStateData>(Object))
-        {
-            States.Add(Data);
-        }
-    }
-    return States;
-}
-} // namespace
 
 UTessaron_GameInstance* ATessaron_GameState::GetTutorialGameInstance() const
 {
@@ -62,7 +39,9 @@ TSoftClassPtr<ATutorialStepState> ATessaron_GameState::FindTutorialToTrigger(UTe
     }
     TSoftClassPtr<ATutorialStepState> Best;
     int32 BestPriority = 0;
-    for (UStateData* Data : GetLoadedStates())
+    TArray<UStateData*> LoadedStates;
+    UTessaron_AssetManager::GetAllLoadedStates(LoadedStates);
+    for (UStateData* Data : LoadedStates)
     {
         // An asset without a usable class (a mod may bring one) is reported by the asset and skipped.
         UClass* Class = Data->LoadStateClass();

@@ -8,6 +8,7 @@
 #include "Families/IncidentBase.h"
 #include "Families/ObjectiveTechNode.h"
 #include "Families/WarBase.h"
+#include "GameInstance/Tessaron_AssetManager.h"
 #include "Locations/LocationBase.h"
 #include "Locations/ProfessionData.h"
 #include "Characters/DelegationBase.h"
@@ -26,7 +27,7 @@ namespace
 // A sound already in memory as an interface sound; nothing is loaded for a selection.
 void PlaySelectionSound(const UObject* WorldContext, const TSoftObjectPtr<USoundCue>& Sound)
 {
-    if (USoundCue* Cue = Sound.Get())
+    if (USoundCue* Cue = UTessaron_AssetManager::GetSound(Sound, false))
     {
         FAudioStatics::PlaySound2D(WorldContext, Cue, 1.f, 1.f, 0.f);
     }
