@@ -125,6 +125,45 @@ void UEngine::TearDownWorld()
     CollectGarbage();
 }
 
+bool UEngine::ReadMap(const FString& MapName, FString& OutPackageName, FLevelData& OutLevel, UClass*& OutGameModeClass,
+                      FString& OutError)
+{
+    OutPackageName = MapNameToPackageName(MapName);
+    FString Reason;
+    if (!FPackageName::IsValidLongPackageName(OutPackageName, &Reason))
+    {
+        OutError = FString::Printf("map \"%s\" is not a valid map name: %s", *QuoteForMessage(MapName), *Reason);
+        return false;
+    }
+    FString Filename;
+    if (!FPackageName::TryConvertLongPackageNameToFilename(OutPackageName, Filename))
+    {
+        OutError = FString::Printf("map \"%s\" has no content root", *QuoteForMessage(MapName));
+        return false;
+    }
+    if (!FLevelLoader::ReadFile(Filename, OutLevel, OutError) || !FLevelLoader::CheckClasses(OutLevel, OutError))
+    {
+        return false;
+    }
+    OutGameModeClass = nullptr;
+    FString GameModePath = OutLevel.GameModeClassPath;
+    if (GameModePath.IsEmpty() && GConfig)
+    {
+        GConfig->GetString(GameMapsSettingsSection, "GlobalDefaultGameMode", GameModePath, GEngineIni);
+    }
+    return GameModePath.IsEmpty() ||
+           (OutGameModeClass = ResolveGameModeClass(
+                GameModePath, OutLevel.GameModeClassPath.IsEmpty() ? FString("Engine ini") : OutLevel.SourceName, OutError));
+}
+
+bool UEngine::CanLoadMap(const FString& MapName, FString& OutError)
+{
+    FString PackageName;
+    FLevelData Level;
+    UClass* GameModeClass = nullptr;
+    return ReadMap(MapName, PackageName, Level, GameModeClass, OutError);
+}
+
 bool UEngine::LoadMap(const FString& MapName, const FString& Options, FString& OutError)
 {
     // A prepared loading screen shows while the map loads; however the load ends, it has
@@ -134,33 +173,10 @@ bool UEngine::LoadMap(const FString& MapName, const FString& Options, FString& O
     {
         ~FEndOfLoad() { FMoviePlayer::Get().WaitForMovieToFinish(); }
     } EndOfLoad;
-    const FString PackageName = MapNameToPackageName(MapName);
-    FString Reason;
-    if (!FPackageName::IsValidLongPackageName(PackageName, &Reason))
-    {
-        OutError = FString::Printf("map \"%s\" is not a valid map name: %s", *QuoteForMessage(MapName), *Reason);
-        return false;
-    }
-    FString Filename;
-    if (!FPackageName::TryConvertLongPackageNameToFilename(PackageName, Filename))
-    {
-        OutError = FString::Printf("map \"%s\" has no content root", *QuoteForMessage(MapName));
-        return false;
-    }
+    FString PackageName;
     FLevelData Level;
-    if (!FLevelLoader::ReadFile(Filename, Level, OutError) || !FLevelLoader::CheckClasses(Level, OutError))
-    {
-        return false;
-    }
     UClass* GameModeClass = nullptr;
-    FString GameModePath = Level.GameModeClassPath;
-    if (GameModePath.IsEmpty() && GConfig)
-    {
-        GConfig->GetString(GameMapsSettingsSection, "GlobalDefaultGameMode", GameModePath, GEngineIni);
-    }
-    if (!GameModePath.IsEmpty() &&
-        !(GameModeClass = ResolveGameModeClass(
-              GameModePath, Level.GameModeClassPath.IsEmpty() ? FString("Engine ini") : Level.SourceName, OutError)))
+    if (!ReadMap(MapName, PackageName, Level, GameModeClass, OutError))
     {
         return false;
     }

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+struct FLevelData;
+
 enum class EGetWorldErrorMode : uint8
 {
     ReturnNull,
@@ -50,6 +52,10 @@ public:
     // Opens the map now ("Campaign", "/Game/Maps/Campaign"). On failure the current world is
     // kept when the map file is refused before teardown.
     bool LoadMap(const FString& MapName, const FString& Options, FString& OutError);
+    // Whether LoadMap would get past reading the map: the name, the level file, its classes and
+    // its game mode. A request for a map that fails here ends the run, so callers with a map
+    // name from outside ask first.
+    static bool CanLoadMap(const FString& MapName, FString& OutError);
     // Opens the map at the start of the next frame.
     void RequestOpenLevel(const FString& MapName, const FString& Options = FString());
     bool HasPendingLevel() const { return bHasPendingLevel; }
@@ -71,6 +77,9 @@ public:
     FString SavedDir;
 
 private:
+    static bool ReadMap(const FString& MapName, FString& OutPackageName, FLevelData& OutLevel, UClass*& OutGameModeClass,
+                        FString& OutError);
+
     FString PendingMapName;
     FString PendingOptions;
     bool bHasPendingLevel = false;

@@ -4,6 +4,7 @@
 #include "BasicSettings_GameInstance.h"
 #include "GameInstance/AnalyticsBridge.h"
 #include "GameInstance/CharacterIconQueue.h"
+#include "GameInstance/SaveHeaderFile.h"
 #include "Tessaron_GameInstance.generated.h"
 
 class ATessaron_GameState;
@@ -151,6 +152,11 @@ public:
     bool LoadIconPieceTexture(const UPIL_PortraitPiece* Piece, FName AgeGroup, UTexture2D*& Slot);
     // Draws one layer: the whole texture at the image's place and size, white where it is missing.
     static void DrawPortraitImage(UCanvas* Canvas, const FPIL_Image& Image, UTexture2D* Texture);
+
+    // Save games ----------------------------------------------------------------------------
+    // The list of saves the menus show, newest first (see USaveHeaderFile); not saved.
+    UPROPERTY(Transient)
+    TArray<FSaveHeaderData> SaveHeaderData;
 
 private:
     // Resolves an asset already in memory, or asks for its load.

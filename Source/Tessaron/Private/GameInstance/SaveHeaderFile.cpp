@@ -1,0 +1,138 @@
+#include "GameInstance/SaveHeaderFile.h"
+
+#include "BasicSettings_GameInstance.h"
+#include "GameInstance/Tessaron_GameInstance.h"
+#include "GameInstance/Tessaron_SaveGame.h"
+#include "HAL/FileManager.h"
+#include "SaveGameSystem.h"
+
+namespace
+{
+const char* const SlotExtension = ".sav";
+
+UTessaron_GameInstance* CheckedGameInstance(UObject* Object)
+{
+    auto* GameInstance = Cast<UTessaron_GameInstance>(Object);
+    if (!IsValid(GameInstance))
+    {
+        LowLevelFatalError("No game instance!");
+    }
+    return GameInstance;
+}
+
+FSaveHeaderData MakeHeader(const FString& SlotName, const FDateTime& Time, const UTessaron_SaveGame* Save)
+{
+    FSaveHeaderData Header;
+    Header.SaveFile = SlotName;
+    Header.PlatformTime = Time;
+    if (Save)
+    {
+        Header.IsQuickSave = Save->IsQuickSave;
+        Header.MapName = Save->MapName;
+    }
+    return Header;
+}
+
+// The slot as the slot store reads it; null when it does not read or is no campaign.
+UTessaron_SaveGame* ReadCampaign(const FString& SlotName)
+{
+    return Cast<UTessaron_SaveGame>(FSaveGameSystem::LoadGameFromSlot(SlotName, 0));
+}
+} // namespace
+
+bool USaveHeaderFile::GetSavesData(UObject* InGameInstance, TArray<FSaveHeaderData>& OutSaves)
+{
+    UTessaron_GameInstance* GameInstance = CheckedGameInstance(InGameInstance);
+    if (GameInstance->SaveHeaderData.IsEmpty())
+    {
+        ScanSaveGamesFolder(GameInstance->SaveHeaderData);
+    }
+    OutSaves = GameInstance->SaveHeaderData;
+    return !OutSaves.IsEmpty();
+}
+
+void USaveHeaderFile::DeleteSavesData(UObject* InGameInstance)
+{
+    if (auto* GameInstance = Cast<UTessaron_GameInstance>(InGameInstance); IsValid(GameInstance))
+    {
+        GameInstance->SaveHeaderData.Empty();
+    }
+}
+
+FString USaveHeaderFile::GetTimeZoneID()
+{
+    return FString();
+}
+
+void USaveHeaderFile::ScanSaveGamesFolder(TArray<FSaveHeaderData>& OutSaves)
+{
+    OutSaves.Reset();
+    const FString Dir = FSaveGameSystem::GetSaveGameDir();
+    TArray<FString> Files;
+    IFileManager::Get().FindFiles(Files, Dir, SlotExtension);
+
+    TArray<FSaveHeaderData> Found;
+    for (const FString& File : Files)
+    {
+        // Only regular files: a FIFO or device named like a slot is never opened.
+        const FString Path = Dir + File;
+        if (IFileManager::Get().FileExists(Path))
+        {
+            Found.Add(MakeHeader(File.LeftChop(4), IFileManager::Get().GetTimeStamp(Path), nullptr));
+        }
+    }
+    // A stamp that does not read is the minimum time, so it sorts last.
+    Found.Sort(
+        [](const FSaveHeaderData& A, const FSaveHeaderData& B)
+        {
+            if (A.PlatformTime != B.PlatformTime)
+            {
+                return A.PlatformTime > B.PlatformTime;
+            }
+            return A.SaveFile.Compare(B.SaveFile, ESearchCase::CaseSensitive) < 0;
+        });
+
+    const bool bRunningDemo = UBasicSettings_GameInstance::GetRunningEditionIsDemo();
+    for (const FSaveHeaderData& Entry : Found)
+    {
+        UTessaron_SaveGame* Save = ReadCampaign(Entry.SaveFile);
+        if (Save && Save->IsDemo == bRunningDemo)
+        {
+            OutSaves.Add(MakeHeader(Entry.SaveFile, Entry.PlatformTime, Save));
+        }
+        if (Save)
+        {
+            // The list needs three fields; the rest of a big save should not wait for the next collection.
+            Save->MarkPendingKill();
+        }
+    }
+}
+
+void USaveHeaderFile::UpdateSaveHeaders(UTessaron_GameInstance* GameInstance, const FString& SlotName, const FDateTime* Time,
+                                        const UTessaron_SaveGame* Written)
+{
+    CheckedGameInstance(GameInstance);
+    TArray<FSaveHeaderData>& Cache = GameInstance->SaveHeaderData;
+    if (Cache.IsEmpty())
+    {
+        ScanSaveGamesFolder(Cache);
+    }
+    const int32 Old = Cache.IndexOfByPredicate([&](const FSaveHeaderData& Entry)
+                                               { return Entry.SaveFile.Equals(SlotName, ESearchCase::IgnoreCase); });
+    if (Old != INDEX_NONE)
+    {
+        Cache.RemoveAt(Old);
+    }
+    const FDateTime Stamp = Time ? *Time : IFileManager::Get().GetTimeStamp(FSaveGameSystem::GetSlotFilePath(SlotName));
+    if (Written)
+    {
+        Cache.Insert(MakeHeader(SlotName, Stamp, Written), 0);
+        return;
+    }
+    UTessaron_SaveGame* Save = ReadCampaign(SlotName);
+    Cache.Insert(MakeHeader(SlotName, Stamp, Save), 0);
+    if (Save)
+    {
+        Save->MarkPendingKill();
+    }
+}

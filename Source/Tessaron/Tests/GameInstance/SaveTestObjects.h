@@ -1,0 +1,89 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "GameInstance/RestoredObject.h"
+#include "GameModeBase.h"
+#include "Strategy/StrategyPawn.h"
+#include "Strategy/StrategyPlayerController.h"
+#include "Strategy/Tessaron_GameState.h"
+#include "SaveTestObjects.generated.h"
+
+// What the restore hooks of the test objects saw, in order: "<hook> <Label>".
+inline TArray<FString>& SaveTestHookLog()
+{
+    static TArray<FString> Log;
+    return Log;
+}
+
+// A saved runtime object that refers to others and records its restore hooks.
+UCLASS()
+class USaveTestObject : public URestoredObject
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY(SaveGame)
+    int32 Value = 0;
+
+    UPROPERTY(SaveGame)
+    FString Label;
+
+    UPROPERTY(SaveGame)
+    USaveTestObject* Other = nullptr;
+
+    UPROPERTY(SaveGame)
+    TArray<USaveTestObject*> Children;
+
+    // OnPreRestore runs before the fields are back: it sees the label empty.
+    void OnPreRestore(UTessaron_GameInstance* GameInstance, AStrategyPlayerController* Controller) override
+    {
+        SaveTestHookLog().Add(FString("Pre ") + Label);
+    }
+    void OnRestored(UTessaron_GameInstance* GameInstance, AStrategyPlayerController* Controller) override
+    {
+        SaveTestHookLog().Add(FString("Restored ") + Label);
+    }
+    void OnPostRestored(UTessaron_GameInstance* GameInstance, AStrategyPlayerController* Controller) override
+    {
+        SaveTestHookLog().Add(FString("Post ") + Label);
+    }
+};
+
+// An object of no saved base: a load would not make it again.
+UCLASS()
+class USaveTestStranger : public UObject
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY(SaveGame)
+    int32 Value = 0;
+};
+
+// A strategy controller that holds the test's objects in a saved field, so the save reaches them.
+UCLASS()
+class ASaveTestController : public AStrategyPlayerController
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY(SaveGame)
+    TArray<UObject*> Held;
+
+    int32 AutoSaveNotices = 0;
+    void OnAutoSave_Implementation() override { ++AutoSaveNotices; }
+};
+
+UCLASS()
+class ASaveTestGameMode : public AGameModeBase
+{
+    GENERATED_BODY()
+
+public:
+    ASaveTestGameMode()
+    {
+        GameStateClass = ATessaron_GameState::StaticClass();
+        PlayerControllerClass = ASaveTestController::StaticClass();
+        DefaultPawnClass = AStrategyPawn::StaticClass();
+    }
+};
