@@ -130,3 +130,123 @@ TEST_F(SaveGameTest, AWorldWithoutItsEventManagerIsNotSaved)
     EXPECT_FALSE(Game.Save("Campaign"));
     EXPECT_FALSE(FSaveGameSystem::DoesSaveGameExist("Campaign", 0));
 }
+
+namespace
+{
+// The file with one field's text changed and the checksum made to fit, as a deliberate edit would.
+TArray<uint8> WithField(const TArray<uint8>& Bytes, const FString& Field, const FString& From, const FString& To)
+{
+    FSaveGameFileContents Contents;
+    FString Error;
+    EXPECT_TRUE(FSaveGameFile::Parse(Bytes.GetData(), Bytes.Num(), Contents, Error)) << *Error;
+    bool bChanged = false;
+    for (auto& [Name, Text] : Contents.Fields)
+    {
+        if (Name == Field && Text.Contains(From, ESearchCase::CaseSensitive))
+        {
+            Text = From.IsEmpty() ? To : Text.Replace(*From, *To, ESearchCase::CaseSensitive);
+            bChanged = true;
+        }
+    }
+    EXPECT_TRUE(bChanged) << *Field << ": " << *From;
+    return FSaveGameFile::Compose(Contents.ClassPath, Contents.Fields);
+}
+
+TArray<uint8> Cut(const TArray<uint8>& Bytes, int32 Keep)
+{
+    return TArray<uint8>(Bytes.GetData(), Keep);
+}
+} // namespace
+
+// A save file is outside input: whatever it holds, a refusal names the slot and the fault and
+// leaves the running campaign as it was.
+TEST_F(SaveGameTest, TruncatedAndTamperedSavesAreRefusedAndTheRunningGameIsUnharmed)
+{
+    ASSERT_TRUE(Game.Started());
+    USaveTestObject* First = Game.MakeObject("First", 1);
+    USaveTestObject* Second = Game.MakeObject("Second", 2, "Other");
+    First->Other = Second;
+    Second->Other = First;
+    ASSERT_TRUE(Game.Save("Campaign"));
+    const TArray<uint8> Good = Game.SlotBytes("Campaign");
+    const FString FirstName = First->GetName();
+    const FString SecondName = Second->GetName();
+    const FString ObjectClass = USaveTestObject::StaticClass()->GetPathName();
+    const FString Demo = UBasicSettings_GameInstance::GetRunningEditionIsDemo() ? "True" : "False";
+    const FString OtherDemo = Demo == "True" ? "False" : "True";
+    TArray<uint8> Flipped = Good;
+    Flipped[Flipped.Num() - 10] ^= 0x01;
+
+    struct FCase
+    {
+        const char* Label;
+        TArray<uint8> Bytes;
+        const char* Fault;
+    };
+    const FCase Cases[] = {
+        {"cut in the header", Cut(Good, 20), "truncated"},
+        {"cut in the body", Cut(Good, Good.Num() / 2), "truncated"},
+        {"cut at the end", Cut(Good, Good.Num() - 1), "truncated"},
+        {"a byte changed", Flipped, "corrupted"},
+        {"an unknown class", WithField(Good, "Objects", ObjectClass, "/Script/TessaronGameInstanceTests.NoSuchClass"),
+         "does not exist"},
+        {"a class off the list", WithField(Good, "Objects", ObjectClass, USaveTestStranger::StaticClass()->GetPathName()),
+         "not a class of saved objects"},
+        {"an actor class", WithField(Good, "Objects", ObjectClass, "/Script/Engine.Actor"), "actor, component or widget"},
+        {"a name twice", WithField(Good, "Objects", SecondName, FirstName), "Objects"},
+        {"a name twice in other letters", WithField(Good, "Objects", SecondName, FirstName.ToUpper()), "Objects"},
+        {"a reference out of range", WithField(Good, "Objects", "!SaveObject:1", "!SaveObject:2"), "holds 2 objects"},
+        {"a negative reference", WithField(Good, "PlayerController", "!SaveObject:0", "!SaveObject:-1"), "holds 2 objects"},
+        {"a huge reference", WithField(Good, "Objects", "!SaveObject:0", "!SaveObject:99999999999"), "holds 2 objects"},
+        {"an _ID number past 32 bits", WithField(Good, "Objects", FirstName, "Test_ID2147483648"), "out of range"},
+        {"a map without a level", WithField(Good, "MapName", "SaveStart", "NoSuchMap"), "map does not open"},
+        {"a map name that is a path", WithField(Good, "MapName", "SaveStart", "../../Config/DefaultEngine"), "map does not open"},
+        {"no map", WithField(Good, "MapName", "\"SaveStart\"", "None"), "names no map"},
+        {"the other edition", WithField(Good, "IsDemo", Demo, OtherDemo), "written by the"},
+        {"restored objects", WithField(Good, "RestoredObjects", "()", "(\"" + Game.GameInstance()->GetPathName() + "\")"),
+         "restored objects"},
+    };
+    UWorld* World = Game.World();
+    for (const FCase& Case : Cases)
+    {
+        ASSERT_TRUE(FSaveGameSystem::SaveDataToSlot(Case.Bytes, "Tampered", 0)) << Case.Label;
+        FString Error;
+        EXPECT_FALSE(UTessaron_SaveGame::LoadGameWithReason(World, "Tampered", Error)) << Case.Label;
+        EXPECT_TRUE(Error.Contains("\"Tampered\"")) << Case.Label << ": " << *Error;
+        EXPECT_TRUE(Error.Contains(Case.Fault)) << Case.Label << ": " << *Error;
+        EXPECT_EQ(Game.GameInstance()->LoadGame, nullptr) << Case.Label;
+        EXPECT_FALSE(GEngine->HasPendingLevel()) << Case.Label;
+        EXPECT_EQ(Game.World(), World) << Case.Label;
+        ASSERT_NE(Game.GameInstance()->DaySettingsCache, nullptr) << Case.Label;
+    }
+    EXPECT_EQ(Game.Controller()->Held, (TArray<UObject*>{First, Second}));
+    ASSERT_TRUE(Game.Save("Again"));
+    EXPECT_EQ(Game.SlotBytes("Again"), Good) << "a save right after the refusals writes what the first did";
+
+    FString Error;
+    EXPECT_TRUE(UTessaron_SaveGame::LoadGameWithReason(World, "Campaign", Error)) << *Error;
+    EXPECT_NE(Game.GameInstance()->LoadGame, nullptr);
+    EXPECT_TRUE(GEngine->HasPendingLevel());
+}
+
+TEST_F(SaveGameTest, EveryOperationRefusesABadSlotName)
+{
+    ASSERT_TRUE(Game.Started());
+    ASSERT_TRUE(Game.Save("Good"));
+    const int32 Listed = Game.GameInstance()->SaveHeaderData.Num();
+    for (const FString& Bad : {FString(""), FString("../Good"), FString("Sub/Good"), FString("C:Good"), FString("..")})
+    {
+        FString Error;
+        EXPECT_FALSE(Game.Save(Bad)) << *Bad;
+        EXPECT_FALSE(UTessaron_SaveGame::AutoSave(Game.World(), Bad)) << *Bad;
+        EXPECT_FALSE(UTessaron_SaveGame::LoadGameWithReason(Game.World(), Bad, Error)) << *Bad;
+        EXPECT_FALSE(UTessaron_SaveGame::DeleteSaveGame(Game.World(), Bad)) << *Bad;
+        EXPECT_FALSE(UTessaron_SaveGame::DuplicateSaveGame(Game.World(), "Good", Bad)) << *Bad;
+        EXPECT_FALSE(UTessaron_SaveGame::DuplicateSaveGame(Game.World(), Bad, "Copy")) << *Bad;
+    }
+    EXPECT_EQ(Game.GameInstance()->SaveHeaderData.Num(), Listed);
+    EXPECT_FALSE(FSaveGameSystem::DoesSaveGameExist("Copy", 0));
+    TArray<FString> Files;
+    IFileManager::Get().FindFiles(Files, FPaths::ProjectSavedDir(), "");
+    EXPECT_TRUE(Files.IsEmpty()) << "nothing was written beside the save folder";
+}
