@@ -129,7 +129,7 @@ void UTessaron_SaveGame::StopLoad(UObject* WorldContextObject, const FString& Me
         Save->RestoredObjects.Empty();
     }
     GameInstance->LoadGame = nullptr;
-    // TODO: clear the registries the restore filled (ClearDataOnNewGame) once they exist.
+    GameInstance->ClearDataOnNewGame();
     FString StartMap;
     GConfig->GetString(GameMapsSettingsSection, "GameDefaultMap", StartMap, GEngineIni);
     UGameplayStatics::OpenLevel(WorldContextObject, FName(StartMap), true);

@@ -2,6 +2,8 @@
 
 #include "ActorComponent.h"
 #include "Actor.h"
+#include "Characters/CharacterDataAssets.h"
+#include "Characters/TraitBase.h"
 #include "Components/Widget.h"
 #include "EENM_CachedTarget.h"
 #include "EENM_ChildEvent.h"
@@ -15,6 +17,8 @@ TArray<UClass*>& SavedBases()
 {
     static TArray<UClass*> Bases = {
         URestoredObject::StaticClass(),
+        // Character data made at run time; the data assets themselves are saved by path.
+        UCharacterData::StaticClass(),
         UEENM_CachedTarget::StaticClass(),
         UEENM_ChildEvent::StaticClass(),
     };
@@ -76,6 +80,11 @@ UClass* FSavedObjectClasses::ResolveRecordClass(const FSaveData& Record, FString
     UClass* Class = Record.Class.LoadSynchronous();
     if (!Class)
     {
+        // Trait content classes come and go between versions; the saved fields still fit the base.
+        if (Path.Contains("/Game/Traits/", ESearchCase::IgnoreCase))
+        {
+            return UTraitBase::StaticClass();
+        }
         OutReason = FString::Printf("the class %s does not exist", *QuoteForMessage(Path));
         return nullptr;
     }

@@ -242,7 +242,7 @@ bool UTessaron_SaveGame::LoadGameWithReason(UObject* WorldContextObject, const F
     }
 
     GameInstance->LoadGame = Save;
-    // TODO: clear the previous campaign's registries (ClearDataOnNewGame) once they exist.
+    GameInstance->ClearDataOnNewGame();
     ITessaronLoadingScreenModule::Get().PlayLoadingScreen(true, 1.0f);
     GameInstance->ClearSettingsCaches();
     GEngine->ForceGarbageCollection(true);

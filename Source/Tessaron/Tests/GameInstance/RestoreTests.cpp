@@ -1,3 +1,4 @@
+#include "Characters/TraitBase.h"
 #include "SaveGameFile.h"
 #include "SaveTestGame.h"
 #include "SaveUtils.h"
@@ -131,4 +132,18 @@ TEST_F(RestoreTest, StoppingALoadDropsWhatWasRestoredAndOpensTheStartMap)
     EXPECT_FALSE(Game.Controller()->CurrentlyCreatedObjects.Contains(Restored));
     EXPECT_TRUE(GEngine->HasPendingLevel());
     EXPECT_TRUE(Game.Project.AnalyticsEvents().Contains("Failed to restore location")) << *Game.Project.AnalyticsEvents();
+}
+
+TEST_F(RestoreTest, ATraitWhoseContentClassIsGoneComesBackAsAPlainTrait)
+{
+    ASSERT_TRUE(Game.Started());
+    Game.MakeObject("Brave", 1, "Trait");
+    UTessaron_SaveGame* Save = SaveAndRead("Campaign");
+    Save->Objects.begin()->Value.Class = TSoftClassPtr<UObject>(FSoftObjectPath("/Game/traits/BP_Brave.BP_Brave_C"));
+    FString Error;
+    ASSERT_TRUE(UTessaron_SaveGame::CheckLoadedSave(Save, Error)) << *Error;
+    ASSERT_TRUE(Save->RestoreObjects(Game.GameInstance(), Game.Controller(), Error)) << *Error;
+    ASSERT_EQ(Save->RestoredObjects.Num(), 1);
+    EXPECT_EQ(Save->RestoredObjects[0]->GetClass(), UTraitBase::StaticClass());
+    EXPECT_TRUE(Save->RestoredObjects[0]->GetName().StartsWith("Trait_ID"));
 }
