@@ -3,6 +3,7 @@
 #include "CameraComponent.h"
 #include "CurveFloat.h"
 #include "InputComponent.h"
+#include "Map/MapManager.h"
 #include "SpringArmComponent.h"
 #include "StaticMeshComponent.h"
 #include "Strategy/BlendingCamera.h"
@@ -303,8 +304,17 @@ void AStrategyPawn::UpdateIconScale(float ArmLength)
     {
         return;
     }
-    // TODO(pawnin): with a live map manager: store the scale, close the tooltips, hand the
-    // scale to the map manager and let it rescale its visualizers and location widgets.
+    AStrategyPlayerController* Controller = StrategyPlayerController.Get();
+    AMapManager* Map = Controller->MapManager.Get();
+    if (!Map)
+    {
+        return;
+    }
+    MapIconScale = Scale;
+    // Open tooltips would stay at the old scale.
+    Controller->DestroyAllTooltips();
+    Map->MapWidgetScale = Scale;
+    Map->UpdateVisualizersScale(Scale);
 }
 
 void AStrategyPawn::UpdateZoomLevel(float ArmLength)
@@ -317,7 +327,10 @@ void AStrategyPawn::UpdateZoomLevel(float ArmLength)
     PreviousZoomLevel = Level;
     AStrategyPlayerController* Controller = StrategyPlayerController.Get();
     Controller->RefreshAllWidgets();
-    // TODO(pawnin): tell the map manager (OnZoomLevelChanged).
+    if (AMapManager* Map = Controller->MapManager.Get())
+    {
+        Map->OnZoomLevelChanged(Level);
+    }
 }
 
 void AStrategyPawn::Tick(float DeltaSeconds)

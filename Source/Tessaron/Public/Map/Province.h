@@ -4,8 +4,8 @@
 #include "CoreMinimal.h"
 #include "Province.generated.h"
 
+class ATessaron_StateBase;
 class UMapModeBase;
-enum class EProvinceState : uint8;
 
 // A province of the campaign map: its shape, hover look and display state.
 UCLASS(Blueprintable)
@@ -17,8 +17,8 @@ public:
     // Point test of the ray against the province's shape; also sets the hovered look.
     UFUNCTION(BlueprintCallable)
     virtual bool IsHovered(FVector Origin, FVector Direction) { return false; }
-    // Sets the display state from the current state and map mode.
-    virtual void UpdateProvinceState(EProvinceState State, UMapModeBase* MapMode) {}
+    // Sets the display state from the current screen and map mode.
+    virtual void UpdateProvinceState(ATessaron_StateBase* State, UMapModeBase* MapMode) {}
     UFUNCTION(BlueprintCallable)
     virtual void SetProvinceHidden(bool Hidden) {}
 
