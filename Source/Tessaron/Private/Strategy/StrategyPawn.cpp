@@ -3,6 +3,7 @@
 #include "CameraComponent.h"
 #include "CurveFloat.h"
 #include "InputComponent.h"
+#include "Locations/LocationBase.h"
 #include "Map/MapManager.h"
 #include "SpringArmComponent.h"
 #include "StaticMeshComponent.h"
@@ -102,11 +103,16 @@ ATessaron_StateBase* AStrategyPawn::GetTopState() const
     return Controller ? Controller->GetTopTessaronState() : nullptr;
 }
 
-AActor* AStrategyPawn::GetFocusLocation() const
+ALocationBase* AStrategyPawn::GetFocusLocation() const
 {
-    // TODO(pawnin): the top state's GetLocation, unless it has both DisableCameraChange and
-    // AllowMoveUpDown, once the game screens carry their selection context.
-    return nullptr;
+    const ATessaron_StateBase* Top = GetTopState();
+    // A screen that keeps its camera yet lets the player zoom does not pin the camera.
+    if (!Top || (Top->DisableCameraChange && Top->AllowMoveUpDown))
+    {
+        return nullptr;
+    }
+    ALocationBase* Location = Top->GetLocation();
+    return IsValid(Location) ? Location : nullptr;
 }
 
 bool AStrategyPawn::CanDoAnyActions() const
@@ -121,8 +127,7 @@ bool AStrategyPawn::CanDoAnyActions() const
         return false;
     }
     const ATessaron_StateBase* Top = GetTopState();
-    // TODO(pawnin): and the top state has no DisableMovingCamera.
-    return Top != nullptr;
+    return Top && !Top->DisableMovingCamera;
 }
 
 void AStrategyPawn::ClampTargetToCameraBounds()
@@ -159,30 +164,28 @@ void AStrategyPawn::MoveRight(float Val)
     ClampTargetToCameraBounds();
 }
 
-void AStrategyPawn::MoveUp()
+bool AStrategyPawn::CanZoom() const
 {
     const AStrategyPlayerController* Controller = StrategyPlayerController.Get();
     const ATessaron_StateBase* Top = GetTopState();
-    // TODO(pawnin): the top state must allow AllowMoveUpDown.
-    if (!CanDoAnyActions() || GetFocusLocation() || !Controller || !Controller->GameState.IsValid() || !Top ||
-        Controller->MainMenuWidget)
+    return CanDoAnyActions() && !GetFocusLocation() && Controller && Controller->GameState.IsValid() && Top && Top->AllowMoveUpDown &&
+           !Controller->MainMenuWidget;
+}
+
+void AStrategyPawn::MoveUp()
+{
+    if (CanZoom())
     {
-        return;
+        SetTargetHeight(HeightUpMultiplier * TargetHeight);
     }
-    SetTargetHeight(HeightUpMultiplier * TargetHeight);
 }
 
 void AStrategyPawn::MoveDown()
 {
-    const AStrategyPlayerController* Controller = StrategyPlayerController.Get();
-    const ATessaron_StateBase* Top = GetTopState();
-    // TODO(pawnin): the top state must allow AllowMoveUpDown.
-    if (!CanDoAnyActions() || GetFocusLocation() || !Controller || !Controller->GameState.IsValid() || !Top ||
-        Controller->MainMenuWidget)
+    if (CanZoom())
     {
-        return;
+        SetTargetHeight(HeightDownMultiplier * TargetHeight);
     }
-    SetTargetHeight(HeightDownMultiplier * TargetHeight);
 }
 
 void AStrategyPawn::PanPressed()

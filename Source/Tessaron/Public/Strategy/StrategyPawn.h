@@ -8,6 +8,7 @@
 #include "UObject/WeakObjectPtr.h"
 #include "StrategyPawn.generated.h"
 
+class ALocationBase;
 class AStrategyPlayerController;
 class ATessaron_StateBase;
 class UCameraComponent;
@@ -198,8 +199,8 @@ public:
     // Where the controller's mouse ray meets the ground plane Z = 0; false without a ray or
     // when the ray does not point down.
     bool GetMouseGroundPosition(FVector& OutPosition) const;
-    // The actor the top state pins the camera to, or none.
-    AActor* GetFocusLocation() const;
+    // The location the top state pins the camera to, or none.
+    ALocationBase* GetFocusLocation() const;
 
     // The zoom level of an arm length: ZoomLevels equal bands between the two heights; 0 when
     // there are no bands or the heights are equal.
@@ -218,6 +219,8 @@ private:
     // The top state of the controller's game state when it is a live game screen.
     ATessaron_StateBase* GetTopState() const;
     bool IsControllerReady() const;
+    // MoveUp and MoveDown need a free camera, a screen that allows zooming and no main menu.
+    bool CanZoom() const;
     void ClampTargetToCameraBounds();
     void UpdateHeightAndTilt(float DeltaTime);
     void UpdateIconScale(float ArmLength);

@@ -3,6 +3,7 @@
 #include "AutoText.h"
 #include "CoreMinimal.h"
 #include "StateBase.h"
+#include "Strategy/StrategyTypes.h"
 #include "UObject/ScriptDelegates.h"
 #include "Tessaron_StateBase.generated.h"
 
@@ -274,6 +275,10 @@ public:
     void OnRoadClicked(ALocationBase* InStart, ALocationBase* InEnd, float InDistance, FVector InPosition);
     UFUNCTION(BlueprintNativeEvent)
     bool OverrideRightMouse(bool Pressed);
+    // True when the screen handled the time key itself.
+    UFUNCTION(BlueprintNativeEvent)
+    bool OnTimeControls(ECastrelTimeMode InTime);
+    virtual bool OnTimeControls_Implementation(ECastrelTimeMode InTime) { return false; }
     // The province the map treats as selected on this screen.
     UFUNCTION(BlueprintNativeEvent)
     AProvince* OverrideSelectedProvince(AProvince* InProvince);

@@ -125,7 +125,7 @@ TEST_F(StrategyPawn, TargetHeightIsClampedOnlyThroughItsSetter)
 
 TEST_F(StrategyPawn, MoveUpAndDownMultiplyTheHeight)
 {
-    PushScreen();
+    PushScreen()->AllowMoveUpDown = true;
     Pawn->MoveUp();
     EXPECT_FLOAT_EQ(Pawn->TargetHeight, 26000.f);
     Pawn->MoveDown();
@@ -304,4 +304,48 @@ TEST_F(StrategyPawn, ResetToStartPlacesTheActorAndTheTarget)
     EXPECT_EQ(Pawn->GetActorLocation(), FVector(10.f, 20.f, 30.f));
     EXPECT_NEAR(Pawn->GetActorRotation().Yaw, 45.f, 1e-3f);
     EXPECT_EQ(Pawn->TargetPosition, Pawn->StartPosition);
+}
+
+TEST_F(StrategyPawn, AScreenFocusedOnALocationPinsTheCamera)
+{
+    Pawn->CameraMin = FVector2D(-1e6f, -1e6f);
+    Pawn->CameraMax = FVector2D(1e6f, 1e6f);
+    ACameraTestLocation* Location = World->SpawnActor<ACameraTestLocation>(FVector(8000.f, 2000.f, 0.f), FRotator::ZeroRotator);
+    ACameraTestScreen* Screen = PushScreen();
+    Screen->AllowMoveUpDown = true;
+    Screen->Location = Location;
+    EXPECT_EQ(Pawn->GetFocusLocation(), Location);
+    EXPECT_FALSE(Pawn->CanDoAnyActions());
+    Pawn->MoveForward(1.f);
+    Pawn->MoveUp();
+    Controller->AimAt(0.f, 0.f);
+    Pawn->PanPressed();
+    EXPECT_FALSE(Pawn->IsPanning);
+    EXPECT_FLOAT_EQ(Pawn->TargetHeight, 20000.f);
+    // The pawn follows the location even while another actor is the view target.
+    Controller->SetViewTarget(Location);
+    Frame();
+    EXPECT_EQ(Pawn->TargetPosition, FVector(8000.f, 2000.f, 0.f));
+    EXPECT_GT(Pawn->GetActorLocation().X, 0.f);
+
+    // A screen that both keeps its camera and allows zooming frees it.
+    Screen->DisableCameraChange = true;
+    EXPECT_EQ(Pawn->GetFocusLocation(), nullptr);
+    EXPECT_TRUE(Pawn->CanDoAnyActions());
+    Pawn->MoveUp();
+    EXPECT_FLOAT_EQ(Pawn->TargetHeight, 26000.f);
+}
+
+TEST_F(StrategyPawn, ScreenFlagsLockMovementAndZoom)
+{
+    ACameraTestScreen* Screen = PushScreen();
+    Pawn->MoveUp();
+    EXPECT_FLOAT_EQ(Pawn->TargetHeight, 20000.f) << "zooming needs AllowMoveUpDown";
+    Screen->AllowMoveUpDown = true;
+    Screen->DisableMovingCamera = true;
+    EXPECT_FALSE(Pawn->CanDoAnyActions());
+    Pawn->MoveUp();
+    Pawn->MoveForward(1.f);
+    EXPECT_FLOAT_EQ(Pawn->TargetHeight, 20000.f);
+    EXPECT_EQ(Pawn->TargetPosition, FVector::ZeroVector);
 }
