@@ -17,6 +17,8 @@ class ABlendingCamera;
 class AEENM_EventManager;
 class AFiefdom;
 class AMapManager;
+class ANodeBase;
+class AProvince;
 class AQualityManager;
 class AStrategyPawn;
 class ATessaron_GameState;
@@ -24,12 +26,14 @@ class ATessaron_StateBase;
 class SEDC_LogWindow;
 class UActionPromptManager;
 class UBaseWidget;
+class UCaravanBase;
 class UCastleData;
 class UCharacterBase;
 class UEventWidget;
 class UFamilyBase;
 class UFamilyData;
 class UResourceData;
+class USplineComponent;
 class UTessaron_StateWidget;
 class UMaterialParameterCollection;
 class UStateData;
@@ -289,6 +293,20 @@ public:
     UPROPERTY(EditDefaultsOnly)
     float SelectRoadRadius = 1000.f;
 
+    // The node content selected, the node under the mouse while a road position is chosen, the
+    // caravan content marked as hovered and the province under the mouse that may be clicked.
+    UPROPERTY(BlueprintReadOnly)
+    TWeakObjectPtr<ANodeBase> SelectedNode;
+
+    UPROPERTY(BlueprintReadOnly)
+    TWeakObjectPtr<ANodeBase> CurrentHoveredNode;
+
+    UPROPERTY(BlueprintReadOnly)
+    TWeakObjectPtr<UCaravanBase> CurrentHoveredCaravan;
+
+    UPROPERTY(BlueprintReadOnly)
+    TWeakObjectPtr<AProvince> SelectedProvince;
+
     UPROPERTY(BlueprintReadWrite)
     bool ShowCheatMenu = false;
 
@@ -330,6 +348,19 @@ public:
     void DestroyBlendingCamera();
     void GetActorViewPoint(const AActor* Actor, FVector& OutLocation, FQuat& OutRotation) const;
 
+    UFUNCTION(BlueprintCallable)
+    void SetSelectedNode(ANodeBase* InNode);
+    // Clears the selection unless another live node is selected.
+    UFUNCTION(BlueprintCallable)
+    void ClearSelectedNode(ANodeBase* InNode);
+    // InClear forgets the caravan only when it is the hovered one.
+    UFUNCTION(BlueprintCallable)
+    void SetHoveredCaravan(UCaravanBase* InCaravan, bool InClear);
+    // Whether the ray passes within 400 units (horizontally, at the road end's height) of the
+    // spline at Time, and Node there is a live fiefdom.
+    static bool IsRayNearRoadEnd(const FVector& Origin, const FVector& Direction, const USplineComponent* Spline, float Time,
+                                 const ANodeBase* Node);
+
     // The mouse position of the local player's viewport as a world ray; false without a local
     // player, a viewport or a mouse position.
     virtual bool GetMouseWorldPosition(FVector& OutOrigin, FVector& OutDirection) const;
@@ -350,6 +381,8 @@ public:
     void OnMouseMiddlePressed();
     void OnMouseMiddleReleased();
     void OnCheat();
+    // Pressing the key of the speed that runs pauses.
+    void OnTimeKey(ECastrelTimeMode NewMode);
 
     void SetupInputComponent() override;
     void PlayerTick(float DeltaTime) override;
@@ -359,9 +392,19 @@ public:
     bool IsReadyForKeys() const;
 
 private:
+    struct FRoadHover;
+
     // The world's game state when it is a live campaign game state.
     ATessaron_GameState* GetCampaignGameState() const;
     void UpdateCampaignStateWidgets();
+    // The screen clicks go to: the top one that is not a tutorial step.
+    ATessaron_StateBase* GetCurrentScreen() const;
+    // Once per frame: the road under the mouse, the preview path, road visibility and the
+    // map's road parameters; then the province under the mouse.
+    void UpdateRoadSelection(float DeltaTime);
+    void UpdateProvinceSelection();
+    float ComputeRoadAlpha(const ATessaron_StateBase* Top) const;
+    FRoadHover FindRoadPosition(ATessaron_StateBase* State) const;
 
     std::shared_ptr<SEDC_LogWindow> LogWindow;
     // A start that cannot go on says why once.
