@@ -65,14 +65,15 @@ UTessaron_StateWidget* ATessaron_StateBase::GetStateWidget() const
 
 AMapManager* ATessaron_StateBase::GetMapManager() const
 {
-    // TODO: the strategy controller's MapManager once the controller's services land.
-    return nullptr;
+    const AStrategyPlayerController* Controller = StrategyController.Get();
+    AMapManager* MapManager = Controller ? Controller->MapManager.Get() : nullptr;
+    return IsValid(MapManager) ? MapManager : nullptr;
 }
 
 AFiefdom* ATessaron_StateBase::GetPlayerFiefdom() const
 {
-    // TODO: the strategy controller's GetPlayerFiefdom once the controller's services land.
-    return nullptr;
+    const AStrategyPlayerController* Controller = StrategyController.Get();
+    return Controller ? Controller->GetPlayerFiefdom() : nullptr;
 }
 
 void ATessaron_StateBase::RedrawMap() const

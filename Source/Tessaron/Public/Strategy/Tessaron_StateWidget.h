@@ -29,6 +29,19 @@ public:
     UFUNCTION(BlueprintNativeEvent)
     void OnObjectiveChanged();
     UFUNCTION(BlueprintNativeEvent)
+    void OnCaravanChanged();
+    UFUNCTION(BlueprintNativeEvent)
+    void OnStartAssigningUnits();
+    // A conflict's start, its fight (also after a restore) and its two ends.
+    UFUNCTION(BlueprintNativeEvent)
+    void OnConflictSetup();
+    UFUNCTION(BlueprintNativeEvent)
+    void OnConflictStarted();
+    UFUNCTION(BlueprintNativeEvent)
+    void OnConflictVictory();
+    UFUNCTION(BlueprintNativeEvent)
+    void OnConflictGameOver();
+    UFUNCTION(BlueprintNativeEvent)
     void OnSpacePressed();
     UFUNCTION(BlueprintNativeEvent)
     void OnConfirmPressed();

@@ -2,6 +2,7 @@
 #include "Locations/ResourceData.h"
 #include "ScreenWorldFixture.h"
 #include "Strategy/IntrigueActionState.h"
+#include "Strategy/RanksState.h"
 
 #include <functional>
 
@@ -111,4 +112,29 @@ TEST_F(ScreenActionStates, AnIntrigueActionGathersItsParts)
     UObject* Target = Make<UResourceData>("Target");
     Intrigue->SetTarget(Target);
     EXPECT_EQ(Intrigue->GetTarget(), Target);
+}
+
+TEST_F(ScreenActionStates, TheRanksScreenHandsOutRanksInOrderAndCanLockTheBackButton)
+{
+    ASSERT_TRUE(States->SetCurrentState(ARanksState::StaticClass(), false));
+    ARanksState* Ranks = Find<ARanksState>();
+    ASSERT_TRUE(Ranks);
+    EXPECT_EQ(Ranks->RankStateType, ERankStateType::None);
+    EXPECT_EQ(Ranks->RankStep, 0);
+
+    Ranks->SetRankStateType(ERankStateType::Election);
+    EXPECT_EQ(Ranks->RankStateType, ERankStateType::Election);
+    Ranks->IncreaseRankStep();
+    Ranks->IncreaseRankStep();
+    EXPECT_EQ(Ranks->RankStep, 2);
+
+    UScreenTestRank* Marshal = Make<UScreenTestRank>("Marshal");
+    UScreenTestRank* Steward = Make<UScreenTestRank>("Steward");
+    TakeLog();
+    Ranks->GiveRanks({Steward, nullptr, Marshal});
+    EXPECT_EQ(TakeLog(), (FNames{"Steward.SetNewOwnerByPower", "Marshal.SetNewOwnerByPower"}));
+
+    EXPECT_FALSE(Ranks->GetDisallowBackButton());
+    Ranks->IsBackButtonDisabled = true;
+    EXPECT_TRUE(Ranks->GetDisallowBackButton());
 }

@@ -120,6 +120,8 @@ void UScreenTestUnit::AddToCaravan(UCaravanBase* InCaravan, bool InUpdate)
     ScreenTestLog().emplace_back(*(GetName() + ".AddToCaravan " + InCaravan->GetName()));
 }
 
+void UScreenTestRank::SetNewOwnerByPower() { ScreenTestLog().emplace_back(*(GetName() + ".SetNewOwnerByPower")); }
+
 void UScreenTestListener::HearCharactersUpdated() { Record(this, "OnCharactersUpdated"); }
 
 void UScreenTestListener::HearCharacterHovered(UCharacterBase* HoveredCharacter, UProfessionData* InProfession)

@@ -6,6 +6,7 @@
 #include "HostWidget.h"
 #include "Characters/CharacterBase.h"
 #include "Locations/LocationBase.h"
+#include "Families/RankBase.h"
 #include "Map/CaravanBase.h"
 #include "Map/MapManager.h"
 #include "Map/Traderoute.h"
@@ -165,6 +166,15 @@ public:
     AMapManager* GetMapManager() const override { return TestMapManager; }
     AFiefdom* GetPlayerFiefdom() const override { return TestFiefdom; }
     UScreenTestWidget* TestWidget() const { return Cast<UScreenTestWidget>(Widget); }
+};
+
+UCLASS()
+class UScreenTestRank : public UFamilyRank
+{
+    GENERATED_BODY()
+
+public:
+    void SetNewOwnerByPower() override;
 };
 
 UCLASS()

@@ -207,3 +207,23 @@ TEST_F(TutorialSteps, AStepSkippingItsFinishAndTheBackButton)
     // Unfinished, so it starts again at once.
     EXPECT_EQ(Stack(), (FNames{"Default", "A", "BP_High"}));
 }
+
+TEST_F(TutorialSteps, AStepOverAScreenLeavesTheScreenShowing)
+{
+    States->SetCurrentState(AScreenTestScreen::StaticClass(), false);
+    States->SetCurrentState(TSoftClassPtr<AStateBase>(Step("BP_Plain")), false);
+    Frame();
+    Frame();
+    AScreenTestScreen* Screen = Find<AScreenTestScreen>();
+    ASSERT_TRUE(Screen && Screen->TestWidget());
+    EXPECT_EQ(Stack(), (FNames{"Default", "Screen", "BP_Plain"}));
+    EXPECT_FALSE(Screen->HasChildStates());
+    EXPECT_FALSE(Screen->IsCurrent);
+    EXPECT_EQ(Screen->TestWidget()->GetVisibility(), ESlateVisibility::SelfHitTestInvisible);
+
+    // A screen above, not a step, hides it.
+    States->SetCurrentState(AScreenTestOther::StaticClass(), false);
+    Frame();
+    EXPECT_TRUE(Screen->HasChildStates());
+    EXPECT_EQ(Screen->TestWidget()->GetVisibility(), ESlateVisibility::Collapsed);
+}
