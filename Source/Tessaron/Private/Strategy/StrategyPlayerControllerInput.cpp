@@ -1,4 +1,5 @@
 #include "Blueprint/WidgetLayoutLibrary.h"
+#include "GameInstance/Tessaron_SaveGame.h"
 #include "InputComponent.h"
 #include "Locations/LocationBase.h"
 #include "Map/CaravanBase.h"
@@ -143,6 +144,17 @@ void AStrategyPlayerController::PlayerTick(float DeltaTime)
     {
         Map->CheckUpdateVisibility();
     }
+    UpdateLocations(UndilatedTime);
+}
+
+void AStrategyPlayerController::OnQuickSave_Implementation()
+{
+    UTessaron_SaveGame::AutoSave(this, QuickSaveFile);
+}
+
+void AStrategyPlayerController::OnQuickLoad_Implementation()
+{
+    UTessaron_SaveGame::LoadGame(this, QuickSaveFile);
 }
 
 void AStrategyPlayerController::ToggleHud()

@@ -386,7 +386,11 @@ public:
 
     void SetupInputComponent() override;
     void PlayerTick(float DeltaTime) override;
+    // Only with cheats allowed.
     void ToggleHud() override;
+    // The quick-save slot, through the campaign's saves.
+    void OnQuickSave_Implementation() override;
+    void OnQuickLoad_Implementation() override;
 
     // Ready for keys: fully started and no widget waiting for a key.
     bool IsReadyForKeys() const;

@@ -2,7 +2,9 @@
 #include "Blueprint/DragDropOperation.h"
 #include "Blueprint/UserWidget.h"
 #include "InputTestTypes.h"
+#include "InputComponent.h"
 #include "Locations/LocationBase.h"
+#include "MainMenuWidget.h"
 #include "MaterialParameterCollection.h"
 #include "SplineComponent.h"
 
@@ -511,4 +513,36 @@ TEST_F(PlayerInput, TheCameraPawnTellsTheMapOfIconScaleAndZoomChangesOnly)
     Pawn->TargetHeight = 70000.f;
     Frame();
     EXPECT_EQ(TakeInputLog({"Map.UpdateVisualizersScale", "Map.OnZoomLevelChanged"}), (FLines{"Map.UpdateVisualizersScale 0.954545", "Map.OnZoomLevelChanged 2"}));
+}
+
+TEST_F(PlayerInput, TheControllerBindsItsActionsAfterTheBaseOnes)
+{
+    ASSERT_TRUE(Controller->InputComponent);
+    // Action names compare without regard to case, as the key mappings do.
+    std::vector<std::string> Names;
+    for (const FInputActionBinding& Binding : Controller->InputComponent->ActionBindings)
+    {
+        Names.emplace_back(*Binding.GetActionName().ToString().ToLower());
+    }
+    const std::vector<std::string> Own = {"mouseright", "mouseright", "mouseleft", "mouseleft", "mousemiddle", "mousemiddle", "cheat",
+                                          "togglehud",  "space",      "timepause", "time1",     "time2",       "time4",       "confirm"};
+    ASSERT_GE(Names.size(), Own.size());
+    EXPECT_EQ(std::vector<std::string>(Names.end() - Own.size(), Names.end()), Own);
+    EXPECT_EQ(Names.front(), "back");
+}
+
+TEST_F(PlayerInput, WithTheMainMenuOpenProvincesHideAndNoPreviewIsDrawn)
+{
+    AInputTestScreen* Screen = PushRoadScreen();
+    Screen->ShowProvinces = true;
+    Screen->CanSelectProvinces = true;
+    UInputTestCaravan* Caravan = NewObject<UInputTestCaravan>();
+    Screen->CaravanBase = Caravan;
+    Controller->AimAt(5000.f, 0.f);
+    Controller->MainMenuWidget = NewObject<UMainMenuWidget>();
+    TakeInputLog();
+    Frame();
+    Controller->MainMenuWidget = nullptr;
+    const FLines Log = TakeInputLog({"Caravan.", "Map.ShowPath", "Map.ClearPath", "Map.SetShow"});
+    EXPECT_EQ(Log, (FLines{"Map.ShowPath None 0 0 0 home 1", "Map.ClearPathFor first", "Map.SetShowingProvinces 0", "Map.SetShowAllProvinces 0"}));
 }
