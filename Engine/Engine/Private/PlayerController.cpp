@@ -323,7 +323,7 @@ FString APlayerController::ConsoleCommand(const FString& Command, bool bWriteToL
         return FString();
     }
     FConsoleAnswer Answer;
-    const EConsoleLineResult Result = IConsoleManager::Get().ProcessConsoleLine(*Command, AllowCheats(), Answer);
+    const EConsoleLineResult Result = IConsoleManager::Get().ProcessConsoleLine(*Command, AreCheatsAllowed(), Answer);
     if (bWriteToLog)
     {
         // A refused line may hold control characters: it is not echoed.

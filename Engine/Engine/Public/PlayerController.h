@@ -124,7 +124,7 @@ public:
     // logged on "Cmd".
     FString ConsoleCommand(const FString& Command, bool bWriteToLog = true);
     // Whether console commands flagged as cheats may run; never in the base controller.
-    virtual bool AllowCheats() const { return false; }
+    virtual bool AreCheatsAllowed() const { return false; }
 
 protected:
     void OnPossess(APawn* InPawn) override;

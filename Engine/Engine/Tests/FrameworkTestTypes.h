@@ -120,7 +120,7 @@ public:
     bool bCheatsAllowed = false;
 
     void UpdateCameraManager(float DeltaSeconds) override;
-    bool AllowCheats() const override { return bCheatsAllowed; }
+    bool AreCheatsAllowed() const override { return bCheatsAllowed; }
 };
 
 UCLASS()

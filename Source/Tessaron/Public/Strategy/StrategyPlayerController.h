@@ -220,6 +220,11 @@ public:
     UFUNCTION(BlueprintCallable)
     virtual void DestroyTooltip(FName ID, bool RemoveFromParent) {}
 
+    // ---- Developer console ----
+
+    // Console commands flagged as cheats, typed into the log window too, follow the cheat switch.
+    bool AreCheatsAllowed() const override { return AllowCheats; }
+
     // ---- Controller services and the quality manager ----
 
     UPROPERTY(BlueprintReadOnly)
