@@ -88,6 +88,8 @@ private:
     FSlateBrush ScrollThumbBrush;
     FEditableTextBoxStyle LogTextBoxStyle;
     FSlateBrush PanelBrush;
+    // What the category boxes show once the store is gone.
+    TArray<FName> SelectedCategoriesAtStop;
 
 public:
     // The controller that made the window; the window never keeps it alive.

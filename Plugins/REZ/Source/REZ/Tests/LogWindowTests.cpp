@@ -221,6 +221,7 @@ TEST_F(LogWindow, AfterTheStopNoLineArrivesAndTheControlsDoNothing)
     Driver->AdvanceFrames(1);
 
     EXPECT_EQ(ShownLines(), (TArray<FString>{"LogTemp: before the stop"}));
+    EXPECT_TRUE(CategoryCheckBox(0).IsChecked());
     EXPECT_TRUE(RunCommands.IsEmpty());
 }
 

@@ -163,6 +163,7 @@ void SEDC_LogWindow::ShutdownLogCapture()
         OutputDevice->OnLog = nullptr;
         FLog::RemoveOutputDevice(OutputDevice.get());
     }
+    SelectedCategoriesAtStop = MessagesTextMarshaller->SelectedCategories;
     MessagesTextMarshaller.reset();
 }
 
@@ -208,7 +209,8 @@ void SEDC_LogWindow::AddLogCategory(FName Category)
         TSharedRef<SCheckBox> CheckBox = SNew(SCheckBox);
         CheckBox->SetStyle(&FCheckBoxStyle::GetDefault());
         CheckBox->SetIsChecked(TAttribute<ECheckBoxState>::Create([this, Available] {
-            const bool bSelected = MessagesTextMarshaller && MessagesTextMarshaller->SelectedCategories.Contains(Available);
+            const TArray<FName>& Selected = MessagesTextMarshaller ? MessagesTextMarshaller->SelectedCategories : SelectedCategoriesAtStop;
+            const bool bSelected = Selected.Contains(Available);
             return bSelected ? ECheckBoxState::Checked : ECheckBoxState::Unchecked;
         }));
         CheckBox->SetOnCheckStateChanged([this, Available](ECheckBoxState NewState) { OnCategoryCheckStateChanged(NewState, Available); });
