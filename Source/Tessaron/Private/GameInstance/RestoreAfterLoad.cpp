@@ -9,6 +9,9 @@
 #include "GameplayStatics.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/MessageQuote.h"
+#include "Map/MapManager.h"
+#include "Map/NodeBase.h"
+#include "Locations/ProfessionData.h"
 #include "SaveUtils.h"
 #include "Strategy/StrategyPlayerController.h"
 #include "TessaronLog.h"
@@ -19,6 +22,14 @@ namespace
 const char* const GameMapsSettingsSection = "/Script/EngineSettings.GameMapsSettings";
 
 // The part before the last "_ID" of a saved name, when something stands before it.
+// The text after the last "." of a path: an actor's or component's own name, whatever package
+// the level was loaded under.
+FString ShortName(const FString& Path)
+{
+    const int32 Dot = Path.Find(".", ESearchCase::CaseSensitive, ESearchDir::FromEnd);
+    return Dot == INDEX_NONE ? Path : Path.Mid(Dot + 1);
+}
+
 bool GetIdNamePrefix(const FString& SavedName, FString& OutPrefix)
 {
     const int32 At = SavedName.Find("_ID", ESearchCase::IgnoreCase, ESearchDir::FromEnd);
@@ -74,6 +85,78 @@ bool UTessaron_SaveGame::RestoreObjects(UTessaron_GameInstance* GameInstance, AS
         if (auto* Restored = Cast<URestoredObject>(Object))
         {
             Restored->OnRestored(GameInstance, Controller);
+        }
+    }
+    return true;
+}
+
+ANodeBase* UTessaron_SaveGame::FindSavedNode(const FLocationSave& Entry, const TArray<ANodeBase*>& Nodes)
+{
+    const FString Path = Entry.Actor.ToString();
+    if (Path.Contains(".", ESearchCase::CaseSensitive))
+    {
+        const FString Name = ShortName(Path);
+        for (ANodeBase* Node : Nodes)
+        {
+            if (IsValid(Node) && ShortName(Node->GetPathName()).Equals(Name, ESearchCase::IgnoreCase))
+            {
+                return Node;
+            }
+        }
+    }
+    return Entry.Actor.LoadSynchronous();
+}
+
+bool UTessaron_SaveGame::RestoreMapManager(AMapManager* InMapManager, FString& OutError)
+{
+    if (!IsValid(InMapManager))
+    {
+        OutError = "No map manager!";
+        return false;
+    }
+    USaveUtils::LoadData(InMapManager, MapManager, RestoredObjects, false);
+    return RestoreLocations(InMapManager, OutError);
+}
+
+bool UTessaron_SaveGame::RestoreLocations(AMapManager* InMapManager, FString& OutError)
+{
+    TArray<ANodeBase*> Nodes;
+    InMapManager->GetNodesCallable(Nodes);
+    for (const FLocationSave& Entry : Locations)
+    {
+        ANodeBase* Node = FindSavedNode(Entry, Nodes);
+        if (!IsValid(Node) || Node->GetWorld() != InMapManager->GetWorld())
+        {
+            OutError = FString::Printf("Failed to restore location \"%s\".", *QuoteForMessage(Entry.Actor.ToString()));
+            return false;
+        }
+        USaveUtils::LoadData(Node, Entry.Data, RestoredObjects, false);
+        TArray<UProfessionData*> Professions;
+        Node->GetComponents(Professions);
+        for (const FBuildingSave& Building : Entry.Buildings)
+        {
+            const FString Path = Building.Component.ToString();
+            const FString Name = ShortName(Path);
+            UProfessionData* Found = nullptr;
+            for (UProfessionData* Profession : Professions)
+            {
+                if (ShortName(Profession->GetPathName()).Equals(Name, ESearchCase::IgnoreCase))
+                {
+                    Found = Profession;
+                    break;
+                }
+            }
+            if (!Found)
+            {
+                Found = Building.Component.LoadSynchronous();
+            }
+            // A component of another node or level is no building of this one.
+            if (!IsValid(Found) || Found->GetOwner() != Node)
+            {
+                OutError = FString::Printf("Failed to restore building \"%s\".", *QuoteForMessage(Path));
+                return false;
+            }
+            USaveUtils::LoadData(Found, Building.Data, RestoredObjects, false);
         }
     }
     return true;

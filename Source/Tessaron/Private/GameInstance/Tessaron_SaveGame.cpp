@@ -13,7 +13,16 @@
 #include "InputController.h"
 #include "Misc/MessageQuote.h"
 #include "SaveGameSystem.h"
+#include "Locations/ProfessionData.h"
+#include "Map/MapManager.h"
+#include "Map/NodeBase.h"
+#include "Prompts/ActionPrompt.h"
+#include "Prompts/ActionPromptManager.h"
+#include "Prompts/NotificationsSystem.h"
 #include "SaveUtils.h"
+#include "StateBase.h"
+#include "StateData.h"
+#include "Strategy/StrategyPawn.h"
 #include "Strategy/StrategyPlayerController.h"
 #include "Strategy/Tessaron_GameState.h"
 #include "TessaronLog.h"
@@ -149,6 +158,49 @@ FName UTessaron_SaveGame::GetSavedMapName(const UWorld* World)
     return FName(UEngine::MapNameToPackageName(ShortName) == World->GetPackageName() ? ShortName : World->GetPackageName());
 }
 
+void UTessaron_SaveGame::SaveLocations(AMapManager* InMapManager, TArray<UObject*>& SavedObjects)
+{
+    Locations.Empty();
+    TArray<ANodeBase*> Nodes;
+    InMapManager->GetNodesCallable(Nodes);
+    for (ANodeBase* Node : Nodes)
+    {
+        if (!IsValid(Node))
+        {
+            continue;
+        }
+        FLocationSave Entry;
+        Entry.Actor = Node;
+        USaveUtils::SaveData(Node, Entry.Data, SavedObjects, true, false);
+        TArray<UProfessionData*> Professions;
+        Node->GetComponents(Professions);
+        for (UProfessionData* Profession : Professions)
+        {
+            FBuildingSave& Building = Entry.Buildings.AddDefaulted_GetRef();
+            Building.Component = Profession;
+            USaveUtils::SaveData(Profession, Building.Data, SavedObjects, true, false);
+        }
+        if (!Entry.Data.Single.IsEmpty() || !Entry.Data.Array.IsEmpty() || !Entry.Buildings.IsEmpty())
+        {
+            Locations.Add(std::move(Entry));
+        }
+    }
+}
+
+void UTessaron_SaveGame::SaveStateRecord(const ATessaron_GameState* InGameState, const UStateData* Data, FSaveData& Record,
+                                         TArray<UObject*>& SavedObjects)
+{
+    AStateBase* State = Data ? InGameState->GetState(Data->StateClass) : nullptr;
+    if (IsValid(State))
+    {
+        USaveUtils::SaveData(State, Record, SavedObjects, true, false);
+    }
+    else
+    {
+        USaveUtils::ClearSaveData(Record);
+    }
+}
+
 bool UTessaron_SaveGame::SaveGame(UObject* WorldContextObject, const FString& Filename, bool InIsQuickSave)
 {
     if (!IsValid(WorldContextObject))
@@ -161,10 +213,11 @@ bool UTessaron_SaveGame::SaveGame(UObject* WorldContextObject, const FString& Fi
     {
         return false;
     }
-    auto* GameState = World->GetGameState<ATessaron_GameState>();
-    AEENM_EventManager* EventManager = AEENM_EventManager::FindEventManager(WorldContextObject);
+    AMapManager* InMapManager = AMapManager::FindMapManager(WorldContextObject, TSoftClassPtr<AMapManager>());
+    auto* InGameState = World->GetGameState<ATessaron_GameState>();
+    AEENM_EventManager* InEventManager = AEENM_EventManager::FindEventManager(WorldContextObject);
     auto* Controller = Cast<AStrategyPlayerController>(UGameplayStatics::GetPlayerController(WorldContextObject, 0));
-    if (!IsValid(GameState) || !IsValid(EventManager) || !IsValid(Controller))
+    if (!IsValid(InMapManager) || !IsValid(InGameState) || !IsValid(InEventManager) || !IsValid(Controller))
     {
         return false;
     }
@@ -174,15 +227,37 @@ bool UTessaron_SaveGame::SaveGame(UObject* WorldContextObject, const FString& Fi
         return false;
     }
 
+    // One object list for every record, so each runtime object is listed once whoever refers to it.
     TArray<UObject*> SavedObjects;
     auto Write = [&SavedObjects](UObject* Object, FSaveData& Record) { USaveUtils::SaveData(Object, Record, SavedObjects, true, false); };
+    Write(Controller->StrategyPawn.Get(), Save->PawnData);
+    Write(InMapManager, Save->MapManager);
     Write(GameInstance, Save->GameInstanceData);
     Write(Controller, Save->PlayerController);
-    Write(GameState, Save->GameState);
-    Write(EventManager->Balancer, Save->EventBalancer);
-    EventManager->PreSaveActiveEvents();
-    Write(EventManager, Save->EventManager);
+    Save->SaveLocations(InMapManager, SavedObjects);
+    Write(InGameState, Save->GameState);
+    Write(InGameState->FindComponentByClass<UNotificationsSystem>(), Save->Notifications);
+    Write(InEventManager->Balancer, Save->EventBalancer);
+    Write(Controller->ActionPromptManager, Save->ActionPromptManager);
+    if (Controller->ActionPromptManager)
+    {
+        for (UActionPrompt* Prompt : Controller->ActionPromptManager->ActionPrompts)
+        {
+            Write(Prompt, Save->ActionPrompts.AddDefaulted_GetRef());
+        }
+    }
+    SaveStateRecord(InGameState, Controller->ConflictResolutionData, Save->ConflictResolution, SavedObjects);
+    SaveStateRecord(InGameState, Controller->ConflictResolutionSetupData, Save->ConflictResolutionSetup, SavedObjects);
+    SaveStateRecord(InGameState, Controller->RankData, Save->Ranks, SavedObjects);
+    InEventManager->PreSaveActiveEvents();
+    Write(InEventManager, Save->EventManager);
+
     const bool bWritten = Save->FinishAndWrite(GameInstance, SavedObjects, Filename, GetSavedMapName(World), InIsQuickSave);
     Save->MarkPendingKill();
     return bWritten;
+}
+
+bool ATessaron_GameState::SaveGameToSlot(const FString& SlotName, bool IsQuickSave)
+{
+    return UTessaron_SaveGame::SaveGame(this, SlotName, IsQuickSave);
 }

@@ -1,6 +1,20 @@
 #include "Map/MapManager.h"
 
+#include "GameInstance/Tessaron_GameInstance.h"
+#include "GameInstance/Tessaron_SaveGame.h"
+#include "GameplayStatics.h"
 #include "World.h"
+
+void AMapManager::Initialize(AStrategyPlayerController* Controller)
+{
+    auto* GameInstance = Cast<UTessaron_GameInstance>(UGameplayStatics::GetGameInstance(this));
+    UTessaron_SaveGame* Save = GameInstance ? GameInstance->LoadGame : nullptr;
+    FString Error;
+    if (Save && !Save->RestoreMapManager(this, Error))
+    {
+        UTessaron_SaveGame::StopLoad(this, Error);
+    }
+}
 
 AMapManager* AMapManager::FindMapManager(UObject* WorldContextObject, const TSoftClassPtr<AMapManager>& Class)
 {

@@ -25,6 +25,9 @@ public:
     UPROPERTY(Transient)
     TWeakObjectPtr<UFamilyBase> CurrentFamily;
 
+    // A loaded campaign's events come back before the plug-in's start-up runs.
+    void Initialize() override;
+
     // Global-data getter and setter of a resource amount of the current category's family,
     // reached by name from content.
     UFUNCTION(BlueprintCallable)

@@ -7,6 +7,7 @@
 #include "GameInstance/SaveHeaderFile.h"
 #include "Tessaron_GameInstance.generated.h"
 
+class AStrategyPlayerController;
 class ATessaron_GameState;
 class ATutorialStepState;
 class UCanvas;
@@ -157,6 +158,15 @@ public:
     // The list of saves the menus show, newest first (see USaveHeaderFile); not saved.
     UPROPERTY(Transient)
     TArray<FSaveHeaderData> SaveHeaderData;
+
+    // The states a loaded save was written in, pushed again and given their records. The
+    // controller's start-up runs each twice: first with LoadData, after the rest of the restore
+    // without. Nothing happens without a load or a record. False, with the message, when the
+    // state cannot be had; the load then stops.
+    bool RestoreRanksState(AStrategyPlayerController* Controller, bool LoadData, FString& OutError);
+    bool RestoreConflictResolutionState(AStrategyPlayerController* Controller, bool LoadData, FString& OutError);
+    // The set-up state is pushed whatever LoadData says; it never stops a load.
+    bool RestoreConflictResolutionSetupState(AStrategyPlayerController* Controller, bool LoadData);
 
 private:
     // Resolves an asset already in memory, or asks for its load.

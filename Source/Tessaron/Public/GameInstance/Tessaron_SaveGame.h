@@ -3,13 +3,16 @@
 #include "CoreMinimal.h"
 #include "SaveData.h"
 #include "SaveGame.h"
+#include "Locations/ProfessionData.h"
+#include "Map/NodeBase.h"
 #include "UObject/SoftObjectPath.h"
 #include "Tessaron_SaveGame.generated.h"
 
-class AActor;
+class AMapManager;
+class ATessaron_GameState;
+class UStateData;
 class AEENM_EventManager;
 class AStrategyPlayerController;
-class UActorComponent;
 class UTessaron_GameInstance;
 class UWorld;
 
@@ -20,7 +23,7 @@ struct FBuildingSave
     GENERATED_BODY()
 
     UPROPERTY(BlueprintReadOnly, SaveGame)
-    TSoftObjectPtr<UActorComponent> Component;
+    TSoftObjectPtr<UProfessionData> Component;
 
     UPROPERTY(BlueprintReadOnly, SaveGame)
     FSaveData Data;
@@ -33,7 +36,7 @@ struct FLocationSave
     GENERATED_BODY()
 
     UPROPERTY(BlueprintReadOnly, SaveGame)
-    TSoftObjectPtr<AActor> Actor;
+    TSoftObjectPtr<ANodeBase> Actor;
 
     UPROPERTY(BlueprintReadOnly, SaveGame)
     FSaveData Data;
@@ -141,6 +144,11 @@ public:
     // Fills Objects from the shared list. Two objects of one name (letter case ignored) or an
     // object the reader would not re-create fail with the message.
     bool SaveObjectRecords(TArray<UObject*>& SavedObjects, FString& OutError);
+    // One entry per map node with saved values or profession components, in the manager's order.
+    void SaveLocations(AMapManager* InMapManager, TArray<UObject*>& SavedObjects);
+    // The record of the active state the data names; empty when none is active.
+    static void SaveStateRecord(const ATessaron_GameState* InGameState, const UStateData* Data, FSaveData& Record,
+                                TArray<UObject*>& SavedObjects);
     // The name the reader reopens the world's level by.
     static FName GetSavedMapName(const UWorld* World);
 
@@ -151,6 +159,11 @@ public:
     // Re-creates every object of Objects under the game instance, in order, with OnPreRestore
     // on each; then their fields; then OnRestored on each.
     bool RestoreObjects(UTessaron_GameInstance* GameInstance, AStrategyPlayerController* Controller, FString& OutError);
+    // The map manager's record, then every saved node and building, found by its own name
+    // (letter case ignored) so that a level under another package name still fits.
+    bool RestoreMapManager(AMapManager* InMapManager, FString& OutError);
+    bool RestoreLocations(AMapManager* InMapManager, FString& OutError);
+    static ANodeBase* FindSavedNode(const FLocationSave& Entry, const TArray<ANodeBase*>& Nodes);
     // The event manager's and its balancer's records, then the active events' targets again.
     void RestoreEventManager(AEENM_EventManager* InEventManager);
     // OnPostRestored on every restored object, after the managers, states and nodes.

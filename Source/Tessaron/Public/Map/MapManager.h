@@ -36,8 +36,9 @@ public:
     UFUNCTION(BlueprintCallable)
     static AMapManager* FindMapManager(UObject* WorldContextObject, const TSoftClassPtr<AMapManager>& Class);
 
+    // The manager's start-up; a loaded campaign gets its map back here first.
     UFUNCTION(BlueprintCallable)
-    virtual void Initialize(AStrategyPlayerController* Controller) {}
+    virtual void Initialize(AStrategyPlayerController* Controller);
 
     // --- Clock handlers, bound by name to the game state -----------------------------------
 

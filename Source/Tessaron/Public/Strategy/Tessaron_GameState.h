@@ -176,7 +176,7 @@ public:
     // The hourly event runner.
     virtual void RunEventChecks() {}
     // Writes the save slot the clock asks for at each new month; true when written.
-    virtual bool SaveGameToSlot(const FString& SlotName, bool IsQuickSave) { return false; }
+    virtual bool SaveGameToSlot(const FString& SlotName, bool IsQuickSave);
 
 protected:
     // The game's game instance, or none.

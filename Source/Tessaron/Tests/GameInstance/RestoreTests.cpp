@@ -2,6 +2,9 @@
 #include "SaveGameFile.h"
 #include "SaveTestGame.h"
 #include "SaveUtils.h"
+#include "StateData.h"
+
+#include <functional>
 
 namespace
 {
@@ -146,4 +149,174 @@ TEST_F(RestoreTest, ATraitWhoseContentClassIsGoneComesBackAsAPlainTrait)
     ASSERT_EQ(Save->RestoredObjects.Num(), 1);
     EXPECT_EQ(Save->RestoredObjects[0]->GetClass(), UTraitBase::StaticClass());
     EXPECT_TRUE(Save->RestoredObjects[0]->GetName().StartsWith("Trait_ID"));
+}
+
+namespace
+{
+struct LocationRestoreTest : RestoreTest
+{
+    ASaveTestMapManager* MapManager() const
+    {
+        return Cast<ASaveTestMapManager>(AMapManager::FindMapManager(Game.World(), TSoftClassPtr<AMapManager>()));
+    }
+    template <typename T> T* Find(const FString& Name) const
+    {
+        for (AActor* Actor : Game.World()->GetActors())
+        {
+            if (Actor->GetName() == Name)
+            {
+                return Cast<T>(Actor);
+            }
+        }
+        return nullptr;
+    }
+};
+} // namespace
+
+TEST_F(LocationRestoreTest, NodesAndBuildingsComeBackByTheirOwnNamesWhateverTheLevelIsCalled)
+{
+    ASSERT_TRUE(Game.Started());
+    ASSERT_NE(MapManager(), nullptr);
+    auto* NodeA = Find<ASaveTestNode>("Node_A");
+    auto* NodeC = Find<ASaveTestNode>("Node_C");
+    ASSERT_TRUE(NodeA && NodeC);
+    auto* Smithy = NodeA->FindComponentByClass<USaveTestProfession>();
+    ASSERT_NE(Smithy, nullptr);
+    NodeA->Garrison = 5;
+    NodeC->Garrison = 9;
+    Smithy->Workers = 3;
+    MapManager()->Season = 0.25f;
+    UTessaron_SaveGame* Save = SaveAndRead("Campaign");
+    ASSERT_NE(Save, nullptr);
+    ASSERT_EQ(Save->Locations.Num(), 2) << "a node without saved values or professions leaves no entry";
+    EXPECT_EQ(Save->Locations[0].Buildings.Num(), 1);
+    EXPECT_TRUE(Save->Locations[1].Buildings.IsEmpty());
+
+    // As if the level had been opened under another package name, spelled in other letters.
+    for (FLocationSave& Entry : Save->Locations)
+    {
+        const FString Short = Entry.Actor.ToString().Mid(Entry.Actor.ToString().Find(".", ESearchCase::CaseSensitive, ESearchDir::FromEnd) + 1);
+        Entry.Actor = TSoftObjectPtr<ANodeBase>(FSoftObjectPath("/Game/Maps/Renamed.Renamed:PersistentLevel." + Short.ToLower()));
+    }
+    NodeA->Garrison = 0;
+    NodeC->Garrison = 0;
+    Smithy->Workers = 0;
+    MapManager()->Season = 0.f;
+    FString Error;
+    ASSERT_TRUE(Save->RestoreMapManager(MapManager(), Error)) << *Error;
+    EXPECT_EQ(NodeA->Garrison, 5);
+    EXPECT_EQ(NodeC->Garrison, 9);
+    EXPECT_EQ(Smithy->Workers, 3);
+    EXPECT_FLOAT_EQ(MapManager()->Season, 0.25f);
+}
+
+// What only the opened level shows stops the load with a message naming the entry.
+TEST_F(LocationRestoreTest, ANodeOrBuildingTheLevelLacksStopsTheRestore)
+{
+    ASSERT_TRUE(Game.Started());
+    UTessaron_SaveGame* Save = SaveAndRead("Campaign");
+    ASSERT_EQ(Save->Locations.Num(), 2);
+    FString Error;
+
+    Save->Locations[0].Buildings[0].Component =
+        TSoftObjectPtr<UProfessionData>(FSoftObjectPath("/Game/Maps/SaveStart.SaveStart:PersistentLevel.Node_A.Bakery"));
+    EXPECT_FALSE(Save->RestoreMapManager(MapManager(), Error));
+    EXPECT_TRUE(Error.StartsWith("Failed to restore building \"")) << *Error;
+
+    Save->Locations[1].Actor = TSoftObjectPtr<ANodeBase>(FSoftObjectPath("/Game/Maps/SaveStart.SaveStart:PersistentLevel.Node_Z"));
+    Save->Locations.RemoveAt(0);
+    EXPECT_FALSE(Save->RestoreMapManager(MapManager(), Error));
+    EXPECT_TRUE(Error.StartsWith("Failed to restore location \"")) << *Error;
+}
+
+namespace
+{
+struct StateRestoreTest : RestoreTest
+{
+    UStateData* Data = nullptr;
+
+    ATessaron_GameState* Stack() const { return Game.World()->GetGameState<ATessaron_GameState>(); }
+    ASaveTestState* Active() const { return Cast<ASaveTestState>(Stack()->GetState(ASaveTestState::StaticClass())); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(Game.Started());
+        Data = NewObject<UStateData>(Game.GameInstance());
+        Data->StateClass = ASaveTestState::StaticClass();
+        Game.Controller()->RankData = Data;
+        Game.Controller()->ConflictResolutionData = Data;
+        Game.Controller()->ConflictResolutionSetupData = Data;
+        // The test level loads no state assets: a plain game screen is the default state.
+        Stack()->DefaultState = ATessaron_StateBase::StaticClass();
+        Stack()->InitializeStates(Game.Controller());
+        ASSERT_EQ(Stack()->GetActiveStatesCount(), 1);
+    }
+};
+} // namespace
+
+TEST_F(StateRestoreTest, AStateActiveAtTheSaveIsPushedAgainWithItsRecord)
+{
+    ASSERT_TRUE(Stack()->SetCurrentState(ASaveTestState::StaticClass(), false));
+    Active()->Round = 4;
+    UTessaron_SaveGame* Save = SaveAndRead("Campaign");
+    for (const FSaveData* Record : {&Save->Ranks, &Save->ConflictResolution, &Save->ConflictResolutionSetup})
+    {
+        EXPECT_TRUE(Record->Single.Contains(FName("Round")));
+    }
+    ASSERT_TRUE(Stack()->DeactivateCurrentState());
+    ASSERT_EQ(Active(), nullptr);
+
+    struct FCase
+    {
+        const char* Label;
+        std::function<bool(FString&)> Restore;
+    };
+    UTessaron_GameInstance* Instance = Game.GameInstance();
+    ASaveTestController* Controller = Game.Controller();
+    const FCase Cases[] = {
+        {"ranks", [&](FString& Error) { return Instance->RestoreRanksState(Controller, true, Error); }},
+        {"conflict", [&](FString& Error) { return Instance->RestoreConflictResolutionState(Controller, true, Error); }},
+        {"set-up", [&](FString& Error) { return Instance->RestoreConflictResolutionSetupState(Controller, true); }},
+    };
+    Instance->LoadGame = Save;
+    for (const FCase& Case : Cases)
+    {
+        FString Error;
+        ASSERT_TRUE(Case.Restore(Error)) << Case.Label << ": " << *Error;
+        ASSERT_NE(Active(), nullptr) << Case.Label;
+        EXPECT_EQ(Active()->Round, 4) << Case.Label;
+        EXPECT_TRUE(Instance->RestoreRanksState(Controller, false, Error)) << "the second pass finds it up";
+        EXPECT_TRUE(Instance->RestoreConflictResolutionState(Controller, false, Error)) << *Error;
+        ASSERT_TRUE(Stack()->DeactivateCurrentState());
+    }
+    Instance->LoadGame = nullptr;
+}
+
+TEST_F(StateRestoreTest, ASaveWithoutTheStatePushesNothing)
+{
+    UTessaron_SaveGame* Save = SaveAndRead("Campaign");
+    EXPECT_FALSE(USaveUtils::HasSaveData(Save->Ranks));
+    Game.GameInstance()->LoadGame = Save;
+    const int32 Depth = Stack()->GetActiveStatesCount();
+    FString Error;
+    EXPECT_TRUE(Game.GameInstance()->RestoreRanksState(Game.Controller(), true, Error));
+    EXPECT_TRUE(Game.GameInstance()->RestoreConflictResolutionState(Game.Controller(), false, Error));
+    EXPECT_TRUE(Game.GameInstance()->RestoreConflictResolutionSetupState(Game.Controller(), true));
+    EXPECT_EQ(Stack()->GetActiveStatesCount(), Depth);
+    Game.GameInstance()->LoadGame = nullptr;
+}
+
+TEST_F(StateRestoreTest, ASavedStateMissingOnTheSecondPassStopsTheLoad)
+{
+    ASSERT_TRUE(Stack()->SetCurrentState(ASaveTestState::StaticClass(), false));
+    UTessaron_SaveGame* Save = SaveAndRead("Campaign");
+    ASSERT_TRUE(Stack()->DeactivateCurrentState());
+    Game.GameInstance()->LoadGame = Save;
+    FString Error;
+    EXPECT_FALSE(Game.GameInstance()->RestoreRanksState(Game.Controller(), false, Error));
+    EXPECT_EQ(Error, "Failed to get rank state data!");
+    EXPECT_FALSE(Game.GameInstance()->RestoreConflictResolutionState(Game.Controller(), false, Error));
+    EXPECT_TRUE(Error.StartsWith("Failed to get conflict resolution state data from \"SaveTestState\" with 1 activate states, "
+                                 "is in default state: YES, Current state \""))
+        << *Error;
+    Game.GameInstance()->LoadGame = nullptr;
 }

@@ -121,14 +121,19 @@ TEST_F(SaveGameTest, AnObjectALoadWouldNotMakeAgainFailsTheSave)
     EXPECT_TRUE(Problems().Contains("SaveTestStranger is not a class of saved objects")) << *Problems();
 }
 
-TEST_F(SaveGameTest, AWorldWithoutItsEventManagerIsNotSaved)
+TEST(SaveGameWorld, AWorldWithoutItsMapOrEventManagerIsNotSaved)
 {
-    ASSERT_TRUE(Game.Started());
-    AEENM_EventManager* Manager = AEENM_EventManager::FindEventManager(Game.World());
-    ASSERT_NE(Manager, nullptr);
-    Manager->Destroy();
-    EXPECT_FALSE(Game.Save("Campaign"));
-    EXPECT_FALSE(FSaveGameSystem::DoesSaveGameExist("Campaign", 0));
+    for (UClass* Missing : {AEENM_EventManager::StaticClass(), AMapManager::StaticClass()})
+    {
+        FSaveTestGame Game;
+        ASSERT_TRUE(Game.Started());
+        TArray<AActor*> Actors;
+        UGameplayStatics::GetAllActorsOfClass(Game.World(), Missing, Actors);
+        ASSERT_EQ(Actors.Num(), 1) << *Missing->GetName();
+        Actors[0]->Destroy();
+        EXPECT_FALSE(Game.Save("Campaign")) << *Missing->GetName();
+        EXPECT_FALSE(FSaveGameSystem::DoesSaveGameExist("Campaign", 0)) << *Missing->GetName();
+    }
 }
 
 namespace

@@ -3,9 +3,14 @@
 #include "CoreMinimal.h"
 #include "GameInstance/RestoredObject.h"
 #include "GameModeBase.h"
+#include "GameplayStatics.h"
+#include "Locations/ProfessionData.h"
+#include "Map/MapManager.h"
+#include "Map/NodeBase.h"
 #include "Strategy/StrategyPawn.h"
 #include "Strategy/StrategyPlayerController.h"
 #include "Strategy/Tessaron_GameState.h"
+#include "Strategy/Tessaron_StateBase.h"
 #include "SaveTestObjects.generated.h"
 
 // What the restore hooks of the test objects saw, in order: "<hook> <Label>".
@@ -70,8 +75,65 @@ public:
     UPROPERTY(SaveGame)
     TArray<UObject*> Held;
 
+    // The save tests need no game data: the loading stages stay off.
+    bool StartLoading() override { return false; }
+
     int32 AutoSaveNotices = 0;
     void OnAutoSave_Implementation() override { ++AutoSaveNotices; }
+};
+
+// A node with a saved field, and a profession component with one.
+UCLASS()
+class ASaveTestNode : public ANodeBase
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY(SaveGame)
+    int32 Garrison = 0;
+};
+
+UCLASS()
+class USaveTestProfession : public UProfessionData
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY(SaveGame)
+    int32 Workers = 0;
+};
+
+// A saved game screen, standing for the ranks and conflict screens.
+UCLASS()
+class ASaveTestState : public ATessaron_StateBase
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY(SaveGame)
+    int32 Round = 0;
+};
+
+// The level's nodes in level order stand for the map's cached node list.
+UCLASS()
+class ASaveTestMapManager : public AMapManager
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY(SaveGame)
+    float Season = 0.f;
+
+    void GetNodesCallable(TArray<ANodeBase*>& Nodes) override
+    {
+        TArray<AActor*> Actors;
+        UGameplayStatics::GetAllActorsOfClass(this, ANodeBase::StaticClass(), Actors);
+        Nodes.Reset();
+        for (AActor* Actor : Actors)
+        {
+            Nodes.Add(Cast<ANodeBase>(Actor));
+        }
+    }
 };
 
 UCLASS()
