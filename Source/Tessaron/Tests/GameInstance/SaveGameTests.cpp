@@ -255,3 +255,16 @@ TEST_F(SaveGameTest, EveryOperationRefusesABadSlotName)
     IFileManager::Get().FindFiles(Files, FPaths::ProjectSavedDir(), "");
     EXPECT_TRUE(Files.IsEmpty()) << "nothing was written beside the save folder";
 }
+
+// The reader opens a short map name under the maps folder; a level elsewhere keeps its whole
+// package name, so its saves can be loaded at all.
+TEST(SaveGameMapName, ALevelOutsideTheMapsFolderKeepsItsPackageName)
+{
+    for (const auto& [Package, Saved] : {std::pair{"/Game/Maps/Campaign", "Campaign"}, std::pair{"/Game/Scenarios/Siege", "/Game/Scenarios/Siege"}})
+    {
+        UWorld* World = UWorld::CreateWorld(nullptr, Package);
+        EXPECT_EQ(UTessaron_SaveGame::GetSavedMapName(World), FName(Saved)) << Package;
+        EXPECT_EQ(UEngine::MapNameToPackageName(UTessaron_SaveGame::GetSavedMapName(World).ToString()), FString(Package));
+        World->MarkPendingKill();
+    }
+}
