@@ -240,10 +240,9 @@ AStrategyPlayerController::FRoadHover AStrategyPlayerController::FindRoadPositio
         Hover.End = Selected->Links.Num() > 0 ? Selected->Links[0].Get() : nullptr;
         bool CreatedBySelected = false;
         const USplineComponent* Link = Selected->GetLinkTo(Hover.End, CreatedBySelected);
-        if (Link)
-        {
-            Hover.Position = Link->GetLocationAtTime(CreatedBySelected ? 0.f : Link->GetSplineLength(), ESplineCoordinateSpace::World, false);
-        }
+        // Without a link the marker stays on the node itself.
+        Hover.Position = Link ? Link->GetLocationAtTime(CreatedBySelected ? 0.f : Link->GetSplineLength(), ESplineCoordinateSpace::World, false)
+                              : RootLocationOf(Selected);
         Hover.Found = true;
         return Hover;
     }
