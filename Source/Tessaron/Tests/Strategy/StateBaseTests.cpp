@@ -8,6 +8,7 @@
 #include "Locations/ProfessionData.h"
 #include "Locations/ResourceData.h"
 #include "ScreenWorldFixture.h"
+#include "Sound.h"
 
 #include <cmath>
 #include <functional>
@@ -495,4 +496,23 @@ TEST_F(ScreenMerge, RefusedMerges)
     TakeLog();
     EXPECT_FALSE(Screen->MergeUnits());
     EXPECT_TRUE(TakeLog().empty());
+}
+
+TEST_F(ScreenSelection, ASelectionPlaysItsSoundOnlyWhenItIsInMemory)
+{
+    USoundCue* Bell = Make<USoundCue>("Bell");
+    ALocationBase* Town = Spawn<ALocationBase>("Town");
+    ALocationBase* Quiet = Spawn<ALocationBase>("Quiet");
+    Town->LocationSound = Bell;
+    Quiet->LocationSound = TSoftObjectPtr<USoundCue>(FSoftObjectPath("/Game/Sounds/NotLoaded.NotLoaded"));
+    UProfessionData* Smithy = Make<UProfessionData>("Smithy");
+    Smithy->BuildingSound = Bell;
+    FAudioDevice& Audio = FAudioDevice::Get();
+    const int32 Before = Audio.NumActiveComponents();
+    Screen->SetLocation(Quiet, false);
+    EXPECT_EQ(Audio.NumActiveComponents(), Before);
+    Screen->SetLocation(Town, false);
+    EXPECT_EQ(Audio.NumActiveComponents(), Before + 1);
+    Screen->SetBuilding(Smithy, false);
+    EXPECT_EQ(Audio.NumActiveComponents(), Before + 2);
 }
