@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -137,6 +138,7 @@ bool FEngineLoop::Init(const FLaunchOptions& InOptions, FString& OutError)
     }
     Options = InOptions;
     Summary = FSummary();
+    InitStartSeconds = NowSeconds();
 
     const FString ContentDir = AsDirectory(Options.ContentDir.IsEmpty() ? FString("Content") : Options.ContentDir);
     std::error_code Error;
@@ -289,6 +291,141 @@ bool FEngineLoop::Run(FString& OutError)
     }
     Summary.RealSeconds = NowSeconds() - Start;
     return true;
+}
+
+namespace
+{
+// A game that never lets a day pass must not keep the run going for ever.
+constexpr int32 MaxFramesWithoutADay = 1000000;
+
+FEngineLoop::EDaysRunOutcome OutcomeOf(EDaysRunState State)
+{
+    return State == EDaysRunState::Refused ? FEngineLoop::EDaysRunOutcome::Refused : FEngineLoop::EDaysRunOutcome::Stalled;
+}
+} // namespace
+
+FEngineLoop::EDaysRunOutcome FEngineLoop::TickUntilStarted(FString& OutError)
+{
+    UGameInstance* GameInstance = GEngine ? GEngine->GameInstance : nullptr;
+    const float FrameTime = GameInstance ? GameInstance->GetDaysRunFrameSeconds() : 0.f;
+    for (int32 Frame = 0;; ++Frame)
+    {
+        FString Message;
+        const EDaysRunState State = GameInstance->TickDaysRun(Message);
+        if (State == EDaysRunState::Running || State == EDaysRunState::Done)
+        {
+            return EDaysRunOutcome::Done;
+        }
+        if (State != EDaysRunState::Starting)
+        {
+            OutError = Message;
+            return OutcomeOf(State);
+        }
+        if (Frame >= MaxFramesWithoutADay)
+        {
+            OutError = FString::Printf("the campaign did not start within %d frames", MaxFramesWithoutADay);
+            return EDaysRunOutcome::Stalled;
+        }
+        if (!Tick(FrameTime, OutError))
+        {
+            return EDaysRunOutcome::Refused;
+        }
+    }
+}
+
+FEngineLoop::EDaysRunOutcome FEngineLoop::RunDays(FDaysRunReport& OutReport, const FYearHook& OnYear, FString& OutError)
+{
+    OutReport = FDaysRunReport();
+    UGameInstance* GameInstance = bInitialized && GEngine ? GEngine->GameInstance : nullptr;
+    if (!GameInstance)
+    {
+        OutError = "the engine is not running";
+        return EDaysRunOutcome::Refused;
+    }
+    if (!GameInstance->BeginDaysRun(Options, OutError))
+    {
+        return EDaysRunOutcome::Refused;
+    }
+    const float FrameTime = GameInstance->GetDaysRunFrameSeconds();
+    if (!(FrameTime > 0.f) || !std::isfinite(FrameTime))
+    {
+        OutError = FString::Printf("the game's frame time of a run of days is %g s, not a positive number", FrameTime);
+        return EDaysRunOutcome::Refused;
+    }
+    EDaysRunOutcome Outcome = TickUntilStarted(OutError);
+    if (Outcome != EDaysRunOutcome::Done)
+    {
+        return Outcome;
+    }
+    const double RunStart = NowSeconds();
+    OutReport.StartupSeconds = RunStart - InitStartSeconds;
+    int32 LastDays = 0;
+    int32 FramesSinceDay = 0;
+    for (;;)
+    {
+        FString Message;
+        const EDaysRunState State = GameInstance->TickDaysRun(Message);
+        const int32 Days = GameInstance->GetDaysRunDaysPlayed();
+        FString Date;
+        if (OnYear && GameInstance->TakeDaysRunYear(Date))
+        {
+            const double Elapsed = NowSeconds() - RunStart;
+            OnYear(Date, Days, Elapsed > 0.0 ? Days / Elapsed : 0.0);
+        }
+        if (State == EDaysRunState::Done)
+        {
+            break;
+        }
+        if (State != EDaysRunState::Running && State != EDaysRunState::Starting)
+        {
+            OutError = Message;
+            return OutcomeOf(State);
+        }
+        FramesSinceDay = Days != LastDays ? 0 : FramesSinceDay + 1;
+        LastDays = Days;
+        if (FramesSinceDay >= MaxFramesWithoutADay)
+        {
+            OutError = FString::Printf("no in-game day passed in %d frames", MaxFramesWithoutADay);
+            return EDaysRunOutcome::Stalled;
+        }
+        if (!Tick(FrameTime, OutError))
+        {
+            return EDaysRunOutcome::Refused;
+        }
+    }
+    OutReport.RunSeconds = NowSeconds() - RunStart;
+    OutReport.Days = GameInstance->GetDaysRunDaysPlayed();
+    GameInstance->GetDaysRunSummary(OutReport.SummaryLines);
+
+    const FString BenchSlot = Options.SaveSlot.IsEmpty() ? FString("Bench") : Options.SaveSlot;
+    if (!Options.SaveSlot.IsEmpty() || Options.bBench)
+    {
+        const double SaveStart = NowSeconds();
+        if (!GameInstance->SaveDaysRun(BenchSlot, OutError))
+        {
+            return EDaysRunOutcome::Refused;
+        }
+        OutReport.SaveSeconds = NowSeconds() - SaveStart;
+    }
+    if (Options.bBench)
+    {
+        const double LoadStart = NowSeconds();
+        if (!GameInstance->LoadDaysRun(BenchSlot, OutError))
+        {
+            return EDaysRunOutcome::Refused;
+        }
+        Outcome = TickUntilStarted(OutError);
+        if (Outcome != EDaysRunOutcome::Done)
+        {
+            return Outcome;
+        }
+        OutReport.LoadSeconds = NowSeconds() - LoadStart;
+    }
+    if (!Options.bBench)
+    {
+        OutReport.SaveSeconds = -1.0;
+    }
+    return EDaysRunOutcome::Done;
 }
 
 void FEngineLoop::Exit()

@@ -10,6 +10,37 @@ void UGameInstance::Shutdown() {}
 
 void UGameInstance::OnStart() {}
 
+bool UGameInstance::BeginDaysRun(const FLaunchOptions& Options, FString& OutError)
+{
+    OutError = FString::Printf("the game instance %s plays no in-game days: set GameInstanceClass of the Engine ini to "
+                               "the game's instance",
+                               *GetClass()->GetName());
+    return false;
+}
+
+EDaysRunState UGameInstance::TickDaysRun(FString& OutMessage)
+{
+    OutMessage = "the game instance plays no in-game days";
+    return EDaysRunState::Refused;
+}
+
+float UGameInstance::GetDaysRunFrameSeconds() const
+{
+    return static_cast<float>(FLaunchOptions::HeadlessFrameTime);
+}
+
+bool UGameInstance::SaveDaysRun(const FString& Slot, FString& OutError)
+{
+    OutError = "the game instance writes no save games";
+    return false;
+}
+
+bool UGameInstance::LoadDaysRun(const FString& Slot, FString& OutError)
+{
+    OutError = "the game instance reads no save games";
+    return false;
+}
+
 UWorld* UGameInstance::GetWorld() const
 {
     return GEngine && GEngine->GameInstance == this && IsValid(GEngine->World) ? GEngine->World : nullptr;

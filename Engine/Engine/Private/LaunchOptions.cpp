@@ -1,6 +1,7 @@
 #include "LaunchOptions.h"
 
 #include "Misc/MessageQuote.h"
+#include "SaveGameSystem.h"
 
 #include <cmath>
 
@@ -23,7 +24,14 @@ bool TakeValue(const TArray<FString>& Args, int32& Index, FString& OutValue, FSt
     return true;
 }
 
-bool TakeCount(const TArray<FString>& Args, int32& Index, int32& OutValue, bool bAllowNegative, FString& OutError)
+enum class ECountKind
+{
+    Positive,
+    NotNegative,
+    Any
+};
+
+bool TakeCount(const TArray<FString>& Args, int32& Index, int32& OutValue, ECountKind Kind, FString& OutError)
 {
     FString Text;
     if (!TakeValue(Args, Index, Text, OutError))
@@ -31,10 +39,13 @@ bool TakeCount(const TArray<FString>& Args, int32& Index, int32& OutValue, bool 
         return false;
     }
     int64 Value = 0;
-    if (!Text.ToInt64(Value) || Value > 0x7fffffff || Value < (bAllowNegative ? -0x7fffffffLL - 1 : 1))
+    const int64 Lowest = Kind == ECountKind::Any ? -0x7fffffffLL - 1 : (Kind == ECountKind::NotNegative ? 0 : 1);
+    if (!Text.ToInt64(Value) || Value > 0x7fffffff || Value < Lowest)
     {
-        OutError = FString::Printf("option %s needs %s, not \"%s\"", *Args[Index - 1],
-                                   bAllowNegative ? "a 32-bit integer" : "a positive whole number", *QuoteForMessage(Text));
+        const char* Wanted = Kind == ECountKind::Any
+                                 ? "a 32-bit integer"
+                                 : (Kind == ECountKind::NotNegative ? "a whole number of 0 or more" : "a positive whole number");
+        OutError = FString::Printf("option %s needs %s, not \"%s\"", *Args[Index - 1], Wanted, *QuoteForMessage(Text));
         return false;
     }
     OutValue = static_cast<int32>(Value);
@@ -70,7 +81,7 @@ bool FLaunchOptions::Parse(const TArray<FString>& Args, FString& OutError)
         }
         else if (Arg.Equals("--seed"))
         {
-            if (!TakeCount(Args, Index, Seed, true, OutError))
+            if (!TakeCount(Args, Index, Seed, ECountKind::Any, OutError))
             {
                 return false;
             }
@@ -78,7 +89,7 @@ bool FLaunchOptions::Parse(const TArray<FString>& Args, FString& OutError)
         }
         else if (Arg.Equals("--frames"))
         {
-            if (!TakeCount(Args, Index, MaxFrames, false, OutError))
+            if (!TakeCount(Args, Index, MaxFrames, ECountKind::Positive, OutError))
             {
                 return false;
             }
@@ -95,6 +106,32 @@ bool FLaunchOptions::Parse(const TArray<FString>& Args, FString& OutError)
                 OutError = FString::Printf("option --seconds needs a positive number, not \"%s\"", *QuoteForMessage(Text));
                 return false;
             }
+        }
+        else if (Arg.Equals("--days"))
+        {
+            if (!TakeCount(Args, Index, Days, ECountKind::NotNegative, OutError))
+            {
+                return false;
+            }
+        }
+        else if (Arg.Equals("--load") || Arg.Equals("--save"))
+        {
+            FString& Slot = Arg.Equals("--load") ? LoadSlot : SaveSlot;
+            if (!TakeValue(Args, Index, Slot, OutError))
+            {
+                return false;
+            }
+            FString Reason;
+            if (!FSaveGameSystem::IsValidSlotName(Slot, &Reason))
+            {
+                OutError = FString::Printf("option %s needs a save slot name, not \"%s\": %s", *Arg, *QuoteForMessage(Slot),
+                                           *Reason);
+                return false;
+            }
+        }
+        else if (Arg.Equals("--bench"))
+        {
+            bBench = true;
         }
         else if (Arg.Equals("--headless"))
         {
@@ -114,6 +151,22 @@ bool FLaunchOptions::Parse(const TArray<FString>& Args, FString& OutError)
             return false;
         }
     }
+    return CheckCombination(OutError);
+}
+
+bool FLaunchOptions::CheckCombination(FString& OutError) const
+{
+    if (!IsDaysRun() && (!LoadSlot.IsEmpty() || !SaveSlot.IsEmpty() || bBench))
+    {
+        OutError = "options --load, --save and --bench belong to a run of in-game days: give --days N as well";
+        return false;
+    }
+    if (IsDaysRun() && (MaxFrames > 0 || MaxSeconds > 0.0 || !Map.IsEmpty()))
+    {
+        OutError = "option --days runs the configured campaign until its days are done: it does not go with --frames, "
+                   "--seconds or --map";
+        return false;
+    }
     return true;
 }
 
@@ -130,17 +183,30 @@ bool FLaunchOptions::Parse(int ArgCount, const char* const* Args, FString& OutEr
 const char* FLaunchOptions::GetHelpText()
 {
     return "Usage: tessaron [options]\n"
+           "       tessaron --headless --days N [--seed S] [--load SLOT] [--save SLOT] [--bench]\n"
            "  --content DIR   content folder (default: ./Content)\n"
            "  --saved DIR     folder for saves, user config and logs (default: ./Saved)\n"
            "  --map NAME      map to open instead of GameDefaultMap of the Engine ini\n"
            "  --seed N        seed of every random generator\n"
-           "  --headless      run without a window, with a fixed frame time of 1/60 s\n"
+           "  --headless      run without a window (every run is headless for now)\n"
+           "  --days N        play the campaign for N in-game days at the fastest time mode, with a\n"
+           "                  fixed frame time of one in-game hour at that mode (1/80 s on the\n"
+           "                  bundled campaign), then print its summary\n"
+           "  --load SLOT     continue the campaign of the save slot instead of starting a new one\n"
+           "  --save SLOT     write the campaign to the save slot when the days are done\n"
+           "  --bench         add start-up time, in-game days per second, one save and one load and\n"
+           "                  peak memory to the summary\n"
            "  --frames N      stop after N frames\n"
            "  --seconds S     stop after S seconds of game time\n"
            "  --version       print the version and exit\n"
            "  --help          print this text and exit\n"
-           "There is no window front end yet: every run is headless, and a run without --frames\n"
-           "or --seconds stops after 300 frames.\n"
-           "Exit code 0 on success; 2, with a message, when an option is refused (an empty value too);\n"
-           "1 when the content, the map or the saved folder (which the run must be able to write in) is refused.\n";
+           "There is no window front end yet: every run is headless; a run without --days, --frames\n"
+           "or --seconds stops after 300 frames (frame time 1/60 s).\n"
+           "Exit codes, each with one message on standard error:\n"
+           "  0  done\n"
+           "  1  content, save or start-up refused (the content, the map, the saved folder, which the\n"
+           "     run must be able to write in, or a save slot that is missing or does not read)\n"
+           "  2  bad option (an empty value too)\n"
+           "  3  a run of in-game days that cannot go on: something waits for a player and nothing\n"
+           "     answers it\n";
 }

@@ -45,6 +45,32 @@ public:
     bool Tick(float DeltaSeconds, FString& OutError);
     // Ticks with the fixed headless frame time until the bound; false with OutError on a refusal.
     bool Run(FString& OutError);
+    // The figures of a run of in-game days.
+    struct FDaysRunReport
+    {
+        // "key: value" lines of the game, read when the days are done.
+        TArray<FString> SummaryLines;
+        int32 Days = 0;
+        // Wall time from the start of Init until the campaign runs, and of the days.
+        double StartupSeconds = 0.0;
+        double RunSeconds = 0.0;
+        // With --bench, one save and one load of the campaign at the end; negative otherwise.
+        double SaveSeconds = -1.0;
+        double LoadSeconds = -1.0;
+    };
+    enum class EDaysRunOutcome
+    {
+        Done,
+        Refused,
+        Stalled
+    };
+    using FYearHook = std::function<void(const FString& Date, int32 DaysPlayed, double DaysPerSecond)>;
+
+    // The run of --days: ticks the game instance's fixed frame time until it says the days are
+    // done, calls OnYear once per in-game year, then writes --save and, with --bench, times a
+    // save and a load. OutError carries the message of a refused or stalled run.
+    EDaysRunOutcome RunDays(FDaysRunReport& OutReport, const FYearHook& OnYear, FString& OutError);
+
     // Tears the world down, shuts the game instance down and releases the engine.
     void Exit();
 
@@ -54,7 +80,11 @@ public:
     ~FEngineLoop();
 
 private:
+    // Ticks until the game instance leaves Starting; Running and Done both count as started.
+    EDaysRunOutcome TickUntilStarted(FString& OutError);
+
     FLaunchOptions Options;
     FSummary Summary;
     bool bInitialized = false;
+    double InitStartSeconds = 0.0;
 };

@@ -21,6 +21,16 @@ struct FLaunchOptions
     bool bShowVersion = false;
     bool bShowHelp = false;
 
+    // The headless main job: play this many in-game days (-1: not asked; 0 only loads and
+    // saves), continuing the save slot LoadSlot when given, writing SaveSlot at the end, and
+    // with bBench the performance figures of the run.
+    int32 Days = -1;
+    FString LoadSlot;
+    FString SaveSlot;
+    bool bBench = false;
+
+    bool IsDaysRun() const { return Days >= 0; }
+
     static constexpr int32 DefaultHeadlessFrames = 300;
     // Fixed frame time of the headless driver, in seconds.
     static constexpr double HeadlessFrameTime = 1.0 / 60.0;
@@ -29,6 +39,8 @@ struct FLaunchOptions
     // are refused with a message in OutError.
     bool Parse(const TArray<FString>& Args, FString& OutError);
     bool Parse(int ArgCount, const char* const* Args, FString& OutError);
+    // Options that make no sense together; false with the message.
+    bool CheckCombination(FString& OutError) const;
 
     static const char* GetHelpText();
 };

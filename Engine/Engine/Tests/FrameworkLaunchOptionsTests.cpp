@@ -34,6 +34,18 @@ TEST(FrameworkLaunchOptions, ReadsEveryOption)
     EXPECT_FALSE(Options.bShowHelp);
 }
 
+TEST(FrameworkLaunchOptions, ReadsARunOfDays)
+{
+    const FLaunchOptions Options =
+        ParseOk({"--headless", "--days", "0", "--seed", "9", "--load", "Autosave", "--save", "Copy", "--bench"});
+    EXPECT_TRUE(Options.IsDaysRun());
+    EXPECT_EQ(Options.Days, 0);
+    EXPECT_EQ(Options.LoadSlot, FString("Autosave"));
+    EXPECT_EQ(Options.SaveSlot, FString("Copy"));
+    EXPECT_TRUE(Options.bBench);
+    EXPECT_FALSE(ParseOk({}).IsDaysRun());
+}
+
 TEST(FrameworkLaunchOptions, DefaultsLeaveTheRunUnbounded)
 {
     const FLaunchOptions Options = ParseOk({});
@@ -68,6 +80,16 @@ TEST(FrameworkLaunchOptions, RefusesBadInputWithAMessage)
         {{"--bogus"}, "unknown option \"--bogus\""},
         {{"--\x1b[2Jx"}, "unknown option \"--\\x1b[2Jx\""},
         {{"Campaign"}, "unknown option"},
+        {{"--days", "-1"}, "--days needs a whole number of 0 or more"},
+        {{"--days", "ten"}, "--days needs a whole number of 0 or more"},
+        {{"--days"}, "--days needs a value"},
+        {{"--days", "5", "--load", "../x"}, "--load needs a save slot name"},
+        {{"--days", "5", "--save", "a/b"}, "--save needs a save slot name"},
+        {{"--load", "A"}, "give --days N as well"},
+        {{"--save", "A"}, "give --days N as well"},
+        {{"--bench"}, "give --days N as well"},
+        {{"--days", "5", "--frames", "3"}, "does not go with --frames"},
+        {{"--days", "5", "--map", "Campaign"}, "does not go with --frames"},
     };
     for (const FCase& Case : Cases)
     {

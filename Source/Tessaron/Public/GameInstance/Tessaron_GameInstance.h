@@ -168,6 +168,18 @@ public:
     // The set-up state is pushed whatever LoadData says; it never stops a load.
     bool RestoreConflictResolutionSetupState(AStrategyPlayerController* Controller, bool LoadData);
 
+    // --- Headless run of in-game days (Tessaron_GameInstanceDaysRun.cpp) ---
+    bool BeginDaysRun(const FLaunchOptions& Options, FString& OutError) override;
+    EDaysRunState TickDaysRun(FString& OutMessage) override;
+    // One in-game hour at the fastest time mode of the game state's class.
+    float GetDaysRunFrameSeconds() const override;
+    int32 GetDaysRunDaysPlayed() const override;
+    bool TakeDaysRunYear(FString& OutDate) override;
+    void GetDaysRunSummary(TArray<FString>& OutLines) const override;
+    bool SaveDaysRun(const FString& Slot, FString& OutError) override;
+    bool LoadDaysRun(const FString& Slot, FString& OutError) override;
+    // --- end of headless run block ---
+
 private:
     // Resolves an asset already in memory, or asks for its load.
     template <typename T> bool LoadIconAsset(const FSoftObjectPath& Path, T*& Slot);
@@ -181,4 +193,18 @@ private:
     FSoftObjectPath IconAssetLoading;
     FSoftObjectPath IconAssetLoaded;
     TSet<FSoftObjectPath> IconAssetsUnusable;
+
+    // Headless run of in-game days: where it stands and what it started from.
+    ATessaron_GameState* GetDaysRunGameState() const;
+    FString GetDaysRunDateText(int32 DateInDays) const;
+    // Why the running clock does not move; empty when nothing holds it.
+    FString GetDaysRunHoldReason() const;
+    bool bDaysRunStarted = false;
+    int32 DaysRunTarget = 0;
+    int32 DaysRunSeed = 0;
+    int32 DaysRunStartDay = 0;
+    int32 DaysRunLastDay = 0;
+    int32 DaysRunLastYear = 0;
+    int32 DaysRunFramesWaiting = 0;
+    bool bDaysRunNewYear = false;
 };
