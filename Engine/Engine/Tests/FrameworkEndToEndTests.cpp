@@ -176,15 +176,17 @@ TEST_F(FrameworkEndToEndTest, StartUpRefusesASavedFolderItCannotWriteIn)
     fs::permissions(Scratch / "ReadOnly", fs::perms::owner_all);
 }
 
-TEST_F(FrameworkEndToEndTest, TheBundledContentOpensItsDefaultMap)
+// The bundled content is the game's campaign: without the game module (as in this program) its
+// classes are unknown, and the start says which setting of which file names them. The game's
+// own tests open it.
+TEST_F(FrameworkEndToEndTest, TheBundledContentNeedsTheGameModule)
 {
     FLaunchOptions Options;
     Options.ContentDir = FrameworkTest::SourceDir() + "/Content";
     Options.SavedDir = FrameworkTest::MakeScratchDir("Bundled");
     Options.MaxFrames = 3;
     FString Error;
-    ASSERT_TRUE(Loop.Init(Options, Error)) << *Error;
-    ASSERT_TRUE(Loop.Run(Error)) << *Error;
-    EXPECT_EQ(Loop.GetSummary().Frames, 3);
-    EXPECT_FALSE(Loop.GetSummary().MapName.IsEmpty());
+    EXPECT_FALSE(Loop.Init(Options, Error));
+    EXPECT_TRUE(Error.Contains("Engine ini")) << *Error;
+    EXPECT_TRUE(Error.Contains("/Script/Tessaron.")) << *Error;
 }

@@ -4,6 +4,7 @@
 #include "AssetRegistry.h"
 #include "EENM_AssetManager.h"
 #include "EENM_EventCollection.h"
+#include "Misc/ConfigCacheIni.h"
 #include "Misc/Paths.h"
 #include "PackageName.h"
 #include "PluginManager.h"
@@ -163,6 +164,9 @@ protected:
         fs::create_directories(Project / "Outside");
         // Refusals are reported to the analytics file under the saved folder.
         FPaths::SetProjectSavedDir(FString((Project / "Saved").string()) + "/");
+        // The config is the scratch project's (none), not the game's bundled one.
+        FPaths::SetProjectContentDir(FString((Project / "Game").string()) + "/");
+        GConfig->Clear();
         Write(Project / "Outside" / "EC_Far.json", R"({"Class": "/Script/EENM.EENM_EventCollection"})");
     }
 
@@ -171,6 +175,8 @@ protected:
         FContentStartup::Shutdown();
         FPackageName::UnRegisterMountPoint("/Game/");
         FPaths::SetProjectSavedDir(FString());
+        FPaths::SetProjectContentDir(FString());
+        GConfig->Clear();
         CollectGarbage();
     }
 
