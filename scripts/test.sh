@@ -13,4 +13,17 @@ bash "$root/scripts/build.sh" "$root/build/asan" -DTESSARON_WERROR=ON -DTESSARON
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs"
 
+# A short campaign run of the main job under the sanitizers: two in-game years.
+scratch="$(mktemp -d)"
+status=0
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  "$root/build/asan/Engine/Launch/tessaron" --content "$root/Content" --saved "$scratch" --headless --days 720 \
+  >"$scratch/summary.txt" 2>"$scratch/errors.txt" || status=$?
+cat "$scratch/summary.txt" "$scratch/errors.txt"
+# Until the map's default state is maintained the clock stays held (exit 3, saying so).
+if [ "$status" -ne 0 ] && ! { [ "$status" -eq 3 ] && grep -q "default state" "$scratch/errors.txt"; }; then
+  exit "$status"
+fi
+rm -rf "$scratch"
+
 bash "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-10}"
