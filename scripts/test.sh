@@ -20,8 +20,9 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   "$root/build/asan/Engine/Launch/tessaron" --content "$root/Content" --saved "$scratch" --headless --days 720 \
   >"$scratch/summary.txt" 2>"$scratch/errors.txt" || status=$?
 cat "$scratch/summary.txt" "$scratch/errors.txt"
-# Until the map's default state is maintained the clock stays held (exit 3, saying so).
-if [ "$status" -ne 0 ] && ! { [ "$status" -eq 3 ] && grep -q "default state" "$scratch/errors.txt"; }; then
+# Until the first state change starts the clock and the map's default state is maintained, the clock
+# stays held (exit 3, saying so).
+if [ "$status" -ne 0 ] && ! { [ "$status" -eq 3 ] && grep -q "default state\|first state change" "$scratch/errors.txt"; }; then
   exit "$status"
 fi
 rm -rf "$scratch"

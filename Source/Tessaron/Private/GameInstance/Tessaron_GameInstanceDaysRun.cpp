@@ -133,6 +133,10 @@ FString UTessaron_GameInstance::GetDaysRunHoldReason() const
     {
         return "there is no campaign game state";
     }
+    if (!GameState->IsActorTickEnabled())
+    {
+        return "the campaign game state does not tick: its clock starts at the first state change, which has not come";
+    }
     if (!GameState->InDefaultState)
     {
         return "a state other than the map's default state is current and waits for the player";

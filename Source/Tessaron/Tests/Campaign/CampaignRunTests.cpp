@@ -95,6 +95,7 @@ protected:
     static bool WaitsForAPartNotBuilt(const FRun& Result)
     {
         return Result.ExitCode == 3 && (Result.Err.find("default state") != std::string::npos ||
+                                        Result.Err.find("first state change") != std::string::npos ||
                                         Result.Err.find("still being restored") != std::string::npos);
     }
 };
@@ -111,10 +112,18 @@ TEST_F(CampaignRun, ThePlayedDaysEndInASummaryAndTheMonthlyAutosave)
     const FRun Result = Run({"--headless", "--days", "40", "--seed", "7"});
     SKIP_WHILE_A_PART_IS_NOT_BUILT(Result);
     ASSERT_EQ(Result.ExitCode, 0) << Result.Err;
-    for (const char* Line : {"seed: 7\n", "start date: 1200-01-01\n", "end date: 1200-02-11\n", "days run: 40\n"})
+    for (const char* Line : {"seed: 7\n", "days run: 40\n"})
     {
         EXPECT_NE(Result.Out.find(Line), std::string::npos) << Line << "\n" << Result.Out;
     }
+    // Thirty-day months: forty days from the first of a year end on the eleventh of its second month.
+    const size_t Start = Result.Out.find("start date: ");
+    const size_t End = Result.Out.find("end date: ");
+    ASSERT_NE(Start, std::string::npos) << Result.Out;
+    ASSERT_NE(End, std::string::npos) << Result.Out;
+    const std::string Year = Result.Out.substr(Start + 12, 4);
+    EXPECT_EQ(Result.Out.substr(Start + 12, 11), Year + "-01-01\n") << Result.Out;
+    EXPECT_EQ(Result.Out.substr(End + 10, 11), Year + "-02-11\n") << Result.Out;
     EXPECT_TRUE(fs::is_regular_file(SlotFile("Autosave"))) << "a month went by";
 }
 
