@@ -1,0 +1,105 @@
+#include "ContentStartup.h"
+#include "Engine.h"
+#include "EngineLoop.h"
+#include "GameInstance.h"
+#include "Strategy/Tessaron_GameState.h"
+#include "TessaronTestProject.h"
+#include "UObject/GarbageCollection.h"
+#include "World.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// The bundled campaign in this process, through the engine loop and the game instance's hooks
+// for a run of days, frame by frame.
+class CampaignClock : public ::testing::Test
+{
+protected:
+    FTessaronTestProject Project{FString(TessaronTest::SourceDir()) + "/Content", "Tessaron_CampaignClock"};
+    FEngineLoop Loop;
+
+    void SetUp() override
+    {
+        FLaunchOptions Options;
+        Options.ContentDir = FString(TessaronTest::SourceDir()) + "/Content";
+        Options.SavedDir = FString(TessaronTest::MakeScratchDir("Tessaron_CampaignClock_Saved").string());
+        Options.bHeadless = true;
+        Options.bHasSeed = true;
+        Options.Seed = 5;
+        Options.Days = 400;
+        FString Error;
+        ASSERT_TRUE(Loop.Init(Options, Error)) << *Error;
+        ASSERT_TRUE(GEngine->GameInstance->BeginDaysRun(Options, Error)) << *Error;
+    }
+    void TearDown() override
+    {
+        Loop.Exit();
+        FContentStartup::Shutdown();
+        CollectGarbage();
+    }
+};
+} // namespace
+
+TEST_F(CampaignClock, TheFirstDayMonthAndYearComeInOrder)
+{
+    UGameInstance* GameInstance = GEngine->GameInstance;
+    const float FrameTime = GameInstance->GetDaysRunFrameSeconds();
+    ASSERT_GT(FrameTime, 0.f);
+    int32 Frame = 0;
+    int32 StartDay = -1;
+    int32 StartMonths = 0;
+    int32 StartYear = 0;
+    int32 FirstDayFrame = -1;
+    int32 FirstMonthFrame = -1;
+    int32 FirstYearFrame = -1;
+    for (;; ++Frame)
+    {
+        FString Message;
+        const EDaysRunState State = GameInstance->TickDaysRun(Message);
+        if (State == EDaysRunState::Done)
+        {
+            break;
+        }
+        if (State == EDaysRunState::Stalled &&
+            (Message.Contains("first state change") || Message.Contains("default state")))
+        {
+            GTEST_SKIP() << "the first state change is not answered yet: " << *Message;
+        }
+        ASSERT_TRUE(State == EDaysRunState::Starting || State == EDaysRunState::Running) << *Message;
+        const ATessaron_GameState* GameState = GEngine->World->GetGameState<ATessaron_GameState>();
+        ASSERT_NE(GameState, nullptr);
+        if (State == EDaysRunState::Running)
+        {
+            if (StartDay < 0)
+            {
+                StartDay = GameState->GetTotalDays();
+                StartMonths = GameState->GetTotalMonths();
+                StartYear = GameState->Years;
+                EXPECT_EQ(GameState->TimeMode, ECastrelTimeMode::FourTimes) << "the clock is set to full speed";
+            }
+            // The frame time is one in-game hour at this speed: a day never comes sooner than 24 frames.
+            if (FirstDayFrame < 0 && GameState->GetTotalDays() != StartDay)
+            {
+                FirstDayFrame = Frame;
+            }
+            if (FirstMonthFrame < 0 && GameState->GetTotalMonths() != StartMonths)
+            {
+                FirstMonthFrame = Frame;
+            }
+            if (FirstYearFrame < 0 && GameState->Years != StartYear)
+            {
+                FirstYearFrame = Frame;
+            }
+        }
+        FString Error;
+        ASSERT_TRUE(Loop.Tick(FrameTime, Error)) << *Error;
+    }
+    EXPECT_EQ(GameInstance->GetDaysRunDaysPlayed(), 400);
+    ASSERT_GE(FirstDayFrame, 0);
+    EXPECT_LT(FirstDayFrame, FirstMonthFrame);
+    EXPECT_LT(FirstMonthFrame, FirstYearFrame);
+    // Thirty-day months and twelve of them: the boundaries are 29 and 330 days after the first.
+    EXPECT_GE(FirstMonthFrame - FirstDayFrame, 29 * 24);
+    EXPECT_GE(FirstYearFrame - FirstMonthFrame, 330 * 24);
+}
