@@ -81,7 +81,7 @@ bool AStrategyPlayerController::IsReadyForKeys() const
 
 ATessaron_StateBase* AStrategyPlayerController::GetCurrentScreen() const
 {
-    // TODO(pawnin): the campaign game state's GetCurrentTessaronState(true).
+    // Tutorial steps are skipped: a click belongs to the screen the step explains.
     const AVerdanholmStates_GameState* States = GameState.Get();
     for (int32 Index = States ? States->ActiveStates.Num() - 1 : -1; Index >= 0; --Index)
     {
@@ -362,7 +362,7 @@ void AStrategyPlayerController::UpdateProvinceSelection()
         return;
     }
     ATessaron_StateBase* Top = GetTopTessaronState();
-    // TODO(pawnin): the campaign's map mode while the default state is current.
+    // The map mode joins once the campaign game state carries one.
     UMapModeBase* Mode = nullptr;
 
     AProvince* New = nullptr;
@@ -486,7 +486,7 @@ void AStrategyPlayerController::OnMouseLeftPressed()
         return;
     }
 
-    // TODO(pawnin): the campaign's map mode while the default state is current.
+    // The map mode joins once the campaign game state carries one.
     UMapModeBase* Mode = nullptr;
     if (!Mode && Current->CanSelectProvinces)
     {
