@@ -1,6 +1,7 @@
 #include "Characters/CharacterBase.h"
 
 #include "Canvas.h"
+#include "Families/FamilyBase.h"
 #include "Strategy/DaySettings.h"
 #include "TextureRenderTarget2D.h"
 
@@ -24,6 +25,18 @@ int32 UCharacterBase::GetAgeCallable() const
 int32 UCharacterBase::CalculateArmyMaxSize_Implementation() const
 {
     return 0;
+}
+
+void UCharacterBase::InitializeCharacter(UTessaron_GameInstance* GameInstance, UCharacterData* InCharacterData, UFamilyBase* InFamily,
+                                         int32 InBirthday, ETextGender InGender, bool InRandomizeSkills)
+{
+    CharacterData = InCharacterData;
+    Birthday = FTessaronDate(InBirthday);
+    Gender = InGender;
+    if (IsValid(InFamily))
+    {
+        Families.Add(InFamily);
+    }
 }
 
 void UCharacterBase::CreateSavedIcon()

@@ -1,11 +1,15 @@
 #include "Characters/CharacterDataAssets.h"
 
+#include "Characters/CharacterBase.h"
 #include "Characters/DelegationData.h"
+#include "Families/FamilyBase.h"
+#include "Families/FamilyData.h"
 
 const FPrimaryAssetType URelationData::RelationAssetType("Relation");
 const FPrimaryAssetType UCharacterTraitData::CharacterTraitAssetType("CharacterTrait");
 const FPrimaryAssetType UCompanionData::CompanionAssetType("Companion");
 const FPrimaryAssetType UCharacterData::CharacterAssetType("Character");
+const FPrimaryAssetType UMilitaryUnitData::MilitaryUnitAssetType("MilitaryUnit");
 const FPrimaryAssetType UDelegationData::DelegationAssetType("Delegation");
 
 FPrimaryAssetId URelationData::GetPrimaryAssetId() const
@@ -21,6 +25,18 @@ FPrimaryAssetId UCharacterTraitData::GetPrimaryAssetId() const
 FPrimaryAssetId UDelegationData::GetPrimaryAssetId() const
 {
     return FPrimaryAssetId(DelegationAssetType, GetFName());
+}
+
+FPrimaryAssetId UMilitaryUnitData::GetPrimaryAssetId() const
+{
+    return FPrimaryAssetId(MilitaryUnitAssetType, GetFName());
+}
+
+void UCharacterData::Initialize(const TSoftClassPtr<UCharacterBase>& InCharacterClass, UFamilyBase* InFamily, ETextGender InGender,
+                                int32 InBirthday)
+{
+    GameplayClass = InCharacterClass;
+    Family = InFamily ? InFamily->FamilyData : nullptr;
 }
 
 FPrimaryAssetId UCompanionData::GetPrimaryAssetId() const

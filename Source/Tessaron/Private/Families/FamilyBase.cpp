@@ -4,6 +4,10 @@
 #include "Families/FamilyData.h"
 #include "Locations/LocationBase.h"
 #include "Locations/ResourceData.h"
+#include "GameInstance/TessaronObjectNames.h"
+#include "GameInstance/Tessaron_GameInstance.h"
+#include "InputController.h"
+#include "Map/CaravanBase.h"
 
 bool UFamilyBase::IsEmperor() const
 {
@@ -63,4 +67,41 @@ bool UFamilyBase::CheckHasNoUseForResource(UResourceData* InResource) const
     return InResource && !InResource->UseFixedPrice && !bIsPlayer && Home && !Home->IsActorBeingDestroyed() &&
            Home->GetResourceConsumption(InResource, false, true, true) <= 0 && Home->IsAbleToProduce(InResource) &&
            !HasPlanForResource(InResource);
+}
+
+UFamilyBase* UFamilyBase::CreateFamilyObject(UTessaron_GameInstance* GameInstance, AInputController* Controller, UFamilyData* Data)
+{
+    if (!IsValid(GameInstance) || !IsValid(Data))
+    {
+        return nullptr;
+    }
+    UClass* FamilyClass = Data->GameplayClass.LoadSynchronous();
+    if (!FamilyClass || !FamilyClass->IsChildOf(UFamilyBase::StaticClass()))
+    {
+        return nullptr;
+    }
+    auto* Family = NewObject<UFamilyBase>(GameInstance, FamilyClass);
+    if (!IsValid(Controller))
+    {
+        LowLevelFatalError("No controller!");
+    }
+    Controller->CurrentlyCreatedObjects.Add(Family);
+    TessaronObjectNames::GiveIdName(Family, Data->GetName());
+    return Family;
+}
+
+void UFamilyBase::Initialize(UTessaron_GameInstance* InGameInstance, UFamilyData* Data)
+{
+    FamilyData = Data;
+}
+
+TSubclassOf<UCaravanBase> UFamilyBase::GetCaravanClass()
+{
+    if (LoadedCaravanClass && LoadedCaravanClass->IsChildOf(UCaravanBase::StaticClass()))
+    {
+        return LoadedCaravanClass;
+    }
+    UClass* Loaded = FamilyData ? FamilyData->CaravanClass.LoadSynchronous() : nullptr;
+    LoadedCaravanClass = Loaded && Loaded->IsChildOf(UCaravanBase::StaticClass()) ? Loaded : nullptr;
+    return LoadedCaravanClass;
 }

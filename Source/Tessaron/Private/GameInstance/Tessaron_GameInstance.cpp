@@ -34,8 +34,13 @@ void UTessaron_GameInstance::Shutdown()
 {
     Super::Shutdown();
     ClearSettingsCaches();
-    // Wars, delegations, system events and the save list go away with this object.
     ClearCharacters();
+    ClearCaravans();
+    ClearFamilies();
+    ClearCompanions();
+    ClearMilitaryUnits();
+    ClearRanks();
+    // Wars, delegations, system events and the save list go away with this object.
 }
 
 void UTessaron_GameInstance::RefreshSettingsCaches()
@@ -54,6 +59,19 @@ void UTessaron_GameInstance::ClearSettingsCaches()
     TradeMeterCache = nullptr;
     PopulationGrowthCache = nullptr;
     SkillSettingsCache = nullptr;
+}
+
+void UTessaron_GameInstance::TestArrays()
+{
+    TArray<UFamilyBase*> Scratch;
+    for (int32 Index = 0; Index < FMath::Min(10, Families.Num()); ++Index)
+    {
+        Scratch.Add(Families[Index]);
+    }
+    for (int32 Step = 0; Step < 3 && !Scratch.IsEmpty(); ++Step)
+    {
+        Scratch.RemoveAtSwap(0);
+    }
 }
 
 void UTessaron_GameInstance::TestTickers(UObject* WorldContextObject)

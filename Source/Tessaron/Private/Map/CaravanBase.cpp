@@ -1,6 +1,8 @@
 #include "Map/CaravanBase.h"
 
 #include "Characters/CharacterBase.h"
+#include "Families/FamilyBase.h"
+#include "Map/NodeBase.h"
 
 bool UCaravanBase::GetCharactersCallable(TArray<UCharacterBase*>& OutCharacters)
 {
@@ -18,6 +20,17 @@ bool UCaravanBase::GetPath(TArray<ANodeBase*>& Path)
 {
     Path.Reset();
     return false;
+}
+
+void UCaravanBase::Initialize(ANodeBase* StartNode, UTessaron_GameInstance* GameInstance, UFamilyBase* InFamily)
+{
+    Family = InFamily;
+    CurrentNode = StartNode;
+    CaravanType = ECaravanType::None;
+    CaravanLeader = nullptr;
+    Path.Reset();
+    DistanceTravelled = 0.f;
+    TargetLength = 0.f;
 }
 
 void UCaravanBase::SetCaravanLeader(UCharacterBase* InCharacter)

@@ -9,7 +9,9 @@
 
 class AHiddenLocation;
 class UDelegationBase;
+class UCharacterData;
 class UDelegationData;
+class UTessaron_GameInstance;
 class UTextureRenderTarget2D;
 
 // A character of the campaign. For now it holds what its portrait icon needs: the four chosen
@@ -33,6 +35,17 @@ public:
     // The rendered portrait; made again after a load.
     UPROPERTY(Transient)
     UTextureRenderTarget2D* SavedIcon = nullptr;
+
+    // The data the character was made from.
+    UPROPERTY(SaveGame)
+    UCharacterData* CharacterData = nullptr;
+    // A character made outside the family's generation (an incident army's leader): it leaves no
+    // trace among the dead.
+    UPROPERTY(SaveGame)
+    bool TemporaryCharacter = false;
+    // The delegation the character leads, or none.
+    UPROPERTY(SaveGame)
+    TWeakObjectPtr<UDelegationBase> Delegation;
 
     UPROPERTY(SaveGame)
     FTessaronDate Birthday;
@@ -75,6 +88,13 @@ public:
     {
         return nullptr;
     }
+
+    // The set-up after creation. The base takes the data, birthday and gender and joins the
+    // family; the character subsystem builds the rest.
+    virtual void InitializeCharacter(UTessaron_GameInstance* GameInstance, UCharacterData* InCharacterData, UFamilyBase* InFamily,
+                                     int32 InBirthday, ETextGender InGender, bool InRandomizeSkills);
+    // Leaves node, building, relations and delegations when the character is discarded.
+    virtual void CleanUpOnDelete() {}
 
     // Makes SavedIcon once: a render target owned by the character with four 8-bit channels,
     // cleared to opaque black, of the full portrait size.

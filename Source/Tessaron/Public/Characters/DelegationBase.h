@@ -4,6 +4,14 @@
 #include "GameInstance/RestoredObject.h"
 #include "DelegationBase.generated.h"
 
+class ANodeBase;
+class UCaravanBase;
+class UCharacterBase;
+class UDelegationData;
+class UFamilyBase;
+class UResourceData;
+class UWarBase;
+
 // A delegation under way.
 UCLASS(Blueprintable)
 class UDelegationBase : public URestoredObject
@@ -16,4 +24,36 @@ public:
 
     UFUNCTION(BlueprintCallable)
     void SaveTradeMeter(int32 InValue) { TradeMeter = InValue; }
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    UDelegationData* DelegationData = nullptr;
+    // The sending family and the target family.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TWeakObjectPtr<UFamilyBase> FamilyBase;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TWeakObjectPtr<UFamilyBase> OtherFamilyBase;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TWeakObjectPtr<UCharacterBase> CharacterBase;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TWeakObjectPtr<UWarBase> WarBase;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TSoftObjectPtr<ANodeBase> CurrentNode;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    bool InTargetBuilding = false;
+    // Set once the delegation has stayed its days at the target: from then on it trades.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    bool TriggeredDayLimitReached = false;
+    // The trip's days and its length between the two locations; their product spreads the
+    // trade over the days of a round.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    int32 Duration = 0;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    float DurationBetweenLocations = 0.f;
+
+    // The sending or the target family.
+    UFUNCTION(BlueprintPure)
+    virtual bool IsFamilyInvolved(UFamilyBase* InFamily) const;
+    // The amount of the resource the delegation gives the family (Production) or takes from it;
+    // the delegation subsystem fills it.
+    UFUNCTION(BlueprintPure)
+    virtual int32 GetResourceForFamily(UFamilyBase* InFamily, UResourceData* InResource, bool Production, bool AsInternalValue) const { return 0; }
 };

@@ -2,10 +2,13 @@
 
 #include "CoreMinimal.h"
 #include "GameInstance/RestoredObject.h"
+#include "Internationalization/Text.h"
 #include "UnitBase.generated.h"
 
 class UCaravanBase;
 class UFamilyBase;
+class UPrimaryDataAsset;
+class UTessaron_GameInstance;
 
 // Base of characters, companions and military units: the families a unit has belonged to and
 // the caravan it travels with.
@@ -31,6 +34,17 @@ public:
     virtual void AddToCaravan(UCaravanBase* InCaravan, bool InUpdate) {}
     UFUNCTION(BlueprintCallable)
     virtual void RemoveFromCaravan(bool InUpdate) {}
+
+    // The unit's set-up from its data; the character subsystem fills it.
+    virtual void InitializeUnit(UTessaron_GameInstance* GameInstance, UPrimaryDataAsset* Data) {}
+    // Makes the family the unit's current one.
+    virtual void AddToFamily(UFamilyBase* Family);
+
+    // Sets the displayed name; the character subsystem fills it.
+    virtual void SetName(const FText& NewName, bool GenerateEmptyNames) {}
+    // Removes every binding of the unit's multicast delegates.
+    UFUNCTION(BlueprintCallable)
+    virtual void UnbindAllDelegates() {}
 
     // Refreshes what shows the unit's values.
     UFUNCTION(BlueprintNativeEvent)

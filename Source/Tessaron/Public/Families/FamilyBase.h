@@ -10,7 +10,10 @@ class AFiefdom;
 class UCaravanBase;
 class ACaravanVisualizer;
 class UCharacterBase;
+class UDelegationBase;
 class UDelegationData;
+class AInputController;
+class UTessaron_GameInstance;
 class UEENM_ChildEvent;
 class UFamilyData;
 class UResourceData;
@@ -49,6 +52,25 @@ public:
 
     UPROPERTY(SaveGame)
     TArray<UEENM_ChildEvent*> ChildEvents;
+
+    // Delegations the family has sent.
+    UPROPERTY(SaveGame)
+    TArray<UDelegationBase*> Delegations;
+    // The family's caravans and other families' delegations that involve it; rebuilt on restore.
+    UPROPERTY(Transient)
+    TArray<TWeakObjectPtr<UCaravanBase>> Caravans;
+    UPROPERTY(Transient)
+    TArray<TWeakObjectPtr<UDelegationBase>> InvolvedDelegations;
+    // The caravan class, loaded from the family data on first use.
+    UPROPERTY(Transient)
+    TSubclassOf<UCaravanBase> LoadedCaravanClass;
+
+    // Makes the family object of the data's class under the game instance, kept by the controller
+    // and named after the data; null when the class is no family class.
+    static UFamilyBase* CreateFamilyObject(UTessaron_GameInstance* GameInstance, AInputController* Controller, UFamilyData* Data);
+    // The family's set-up after it is registered. The base takes the data; the family subsystem
+    // builds the rest.
+    virtual void Initialize(UTessaron_GameInstance* InGameInstance, UFamilyData* Data);
 
     // --- Day, AI and events --------------------------------------------------------------
 
@@ -94,7 +116,8 @@ public:
     bool CheckHasNoUseForResource(UResourceData* InResource) const;
 
     // The classes the family's caravans and their visualizers are made of; none when unset.
-    virtual TSubclassOf<UCaravanBase> GetCaravanClass() const { return nullptr; }
+    // The caravan class is loaded once; null when the data names no caravan class.
+    virtual TSubclassOf<UCaravanBase> GetCaravanClass();
     virtual TSubclassOf<ACaravanVisualizer> GetCaravanVisualizerClass() const { return nullptr; }
 
     // --- Ranks, relations, wars ----------------------------------------------------------

@@ -4,7 +4,12 @@
 #include "DataAsset.h"
 #include "Families/FamilyTypes.h"
 #include "UObject/PrimaryAssetId.h"
+#include "UObject/SoftObjectPath.h"
 #include "FamilyData.generated.h"
+
+class UCaravanBase;
+class UCharacterData;
+class UFamilyBase;
 
 // The content of one family; listed by the asset manager as ("Family", the asset's own name).
 UCLASS(BlueprintType)
@@ -15,8 +20,19 @@ class UFamilyData : public UPrimaryDataAsset
 public:
     static const FPrimaryAssetType FamilyAssetType;
 
+    UFamilyData();
+
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     EFamilyType FamilyType = EFamilyType::Normal;
+
+    // The class of the family object, of its caravans, and the character data its generated
+    // members are made from (none: made at run time).
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TSoftClassPtr<UFamilyBase> GameplayClass;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TSoftClassPtr<UCaravanBase> CaravanClass;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TSoftObjectPtr<UCharacterData> CharacterTemplate;
 
     FPrimaryAssetId GetPrimaryAssetId() const override;
 };

@@ -3,12 +3,24 @@
 #include "CoreMinimal.h"
 #include "BasicSettings_GameInstance.h"
 #include "GameInstance/AnalyticsBridge.h"
+#include "Characters/CharacterBase.h"
+#include "Characters/CharacterDataAssets.h"
+#include "Characters/CompanionBase.h"
+#include "Characters/DelegationBase.h"
+#include "Characters/MilitaryUnitBase.h"
+#include "Events/SystemEvent.h"
+#include "Families/FamilyBase.h"
+#include "Families/RankBase.h"
+#include "Families/WarBase.h"
 #include "GameInstance/CharacterIconQueue.h"
 #include "GameInstance/SaveHeaderFile.h"
+#include "Map/CaravanBase.h"
 #include "Tessaron_GameInstance.generated.h"
 
 class AStrategyPlayerController;
 class ATessaron_GameState;
+class AInputController;
+class ANodeBase;
 class ATutorialStepState;
 class UCanvas;
 class UCharacterBase;
@@ -29,7 +41,8 @@ class UTessaron_GameInstance : public UBasicSettings_GameInstance
 public:
     // --- Registries of live objects, factories, start-up and shutdown (registry) ---
     // The registries are strong references of this object, which lives for the whole run: what they
-    // hold stays alive; the root marks keep it alive across a level change as well.
+    // hold stays alive. Registered characters, families, companions, military units and caravans in
+    // use are rooted as well; spare caravans and run-time character data are not.
 
     // Living characters, in creation order.
     UPROPERTY(SaveGame)
@@ -37,14 +50,31 @@ public:
     // Characters that died; they stay for the history of relations and family trees.
     UPROPERTY(SaveGame)
     TArray<UCharacterBase*> DeadCharacters;
+    // Character data made at run time.
+    UPROPERTY(SaveGame)
+    TArray<UCharacterData*> DynamicCharacters;
+    // Every family, at most one per family data asset.
+    UPROPERTY(SaveGame)
+    TArray<UFamilyBase*> Families;
+    // Caravans in use; a caravan is here or in CaravanPool, never in both.
+    UPROPERTY(SaveGame)
+    TArray<UCaravanBase*> Caravans;
 
     // Spare caravans made at the end of every game start.
     UPROPERTY(EditAnywhere)
     int32 InitialCaravanPoolSize = 100;
+    // Spare caravans, reused by class before a new one is made.
+    UPROPERTY(Transient)
+    TArray<UCaravanBase*> CaravanPool;
 
     // The save being loaded; while it is set the campaign clock does not run.
     UPROPERTY()
     UTessaron_SaveGame* LoadGame = nullptr;
+
+    UPROPERTY(SaveGame)
+    TArray<UCompanionBase*> Companions;
+    UPROPERTY(SaveGame)
+    TArray<UMilitaryUnitBase*> MilitaryUnits;
 
     // The configuration singletons as the last refresh made them; null after a clear.
     UPROPERTY(Transient)
@@ -61,6 +91,27 @@ public:
     UPROPERTY(SaveGame)
     bool DisableTutorialsSaved = false;
 
+    // The class wars are made of.
+    UPROPERTY(EditAnywhere)
+    TSubclassOf<UWarBase> WarClass;
+    UPROPERTY(SaveGame)
+    TArray<UWarBase*> Wars;
+    UPROPERTY(SaveGame)
+    TArray<UDelegationBase*> Delegations;
+    // Queued system events, oldest first.
+    UPROPERTY(SaveGame)
+    TArray<FSystemEvent> SystemEvents;
+    UPROPERTY(SaveGame)
+    TArray<UFamilyRank*> FamilyRanks;
+    UPROPERTY(SaveGame)
+    TArray<UCharacterRank*> CharacterRanks;
+
+    // Colours handed to duke families and their vassals, and the viceroy's.
+    UPROPERTY(EditAnywhere)
+    TArray<FLinearColor> DukeColors;
+    UPROPERTY(EditAnywhere)
+    FLinearColor ViceroyColor = FLinearColor(0.f, 0.f, 0.f, 0.f);
+
     // Reads the Game ini afresh: the settings singletons are made again before the first level.
     void Init() override;
     // Drops the singletons and empties the registries, letting go of every root mark they set.
@@ -73,11 +124,35 @@ public:
 
     // Developer diagnostics; they change nothing.
     UFUNCTION(BlueprintCallable)
+    void TestArrays();
+    UFUNCTION(BlueprintCallable)
     void TestTickers(UObject* WorldContextObject);
 
-    // Un-roots and empties Characters, DeadCharacters and DynamicCharacters.
+    // Takes a caravan into use; false when it is in use already.
+    bool AddCaravan(UCaravanBase* Caravan);
+    // Puts a caravan in use back into the pool; false when it is not in use.
+    UFUNCTION(BlueprintCallable)
+    bool DestroyCaravan(UCaravanBase* InCaravan);
+    // A living character goes to DeadCharacters, a temporary one nowhere; it stays rooted.
+    UFUNCTION(BlueprintCallable)
+    void MarkAsDeadCharacter(UCharacterBase* CharacterBase);
+    // Discards a character: un-rooted, cleaned up and out of both character registries.
+    void DeleteCharacter(UCharacterBase* Character);
+
+    // Each un-roots its registry's objects and empties it; the caravans keep their storage, as the
+    // pool is refilled right afterwards.
+    UFUNCTION(BlueprintCallable)
+    void ClearCaravans();
     UFUNCTION(BlueprintCallable)
     void ClearCharacters();
+    UFUNCTION(BlueprintCallable)
+    void ClearCompanions();
+    UFUNCTION(BlueprintCallable)
+    void ClearMilitaryUnits();
+    UFUNCTION(BlueprintCallable)
+    void ClearFamilies();
+    UFUNCTION(BlueprintCallable)
+    void ClearRanks();
 
     // Empties every registry of a campaign, in the order the objects' clean-up relies on.
     UFUNCTION(BlueprintCallable)
@@ -85,10 +160,58 @@ public:
     UFUNCTION(BlueprintCallable)
     void ClearDataOnReturnToMenu();
 
+    // Finding; null when nothing matches.
+    UFUNCTION(BlueprintPure)
+    UCharacterBase* FindCustomCharacter(UCharacterData* CharacterData) const;
+    // Nothing is loaded: data not in memory finds nothing.
+    UFUNCTION(BlueprintPure)
+    UCharacterBase* FindCustomCharacterFromSoftPtr(const TSoftObjectPtr<UCharacterData>& CharacterData) const;
+    UFUNCTION(BlueprintPure)
+    UFamilyBase* FindFamily(UFamilyData* FamilyData) const;
+    UFUNCTION(BlueprintPure)
+    UFamilyBase* FindFamilyFromSoftPtr(const TSoftObjectPtr<UFamilyData>& FamilyData) const;
+
     UFUNCTION(BlueprintPure)
     UTessaron_SaveGame* GetLoadGame() const { return LoadGame; }
     UFUNCTION(BlueprintPure)
     bool IsLoading() const { return LoadGame != nullptr; }
+
+    // Queries fill their output and return whether it holds anything.
+    // The family's caravans in its own order; a caravan that is gone comes out null.
+    UFUNCTION(BlueprintCallable)
+    bool GetFamilyCaravans(TArray<UCaravanBase*>& FamilyCaravans, UFamilyBase* InFamily) const;
+
+    // Characters, then military units, then companions of the family of that data.
+    UFUNCTION(BlueprintCallable)
+    bool GetAllUnitsBelongToFamily(UFamilyData* FamilyData, TArray<UUnitBase*>& OutUnits) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetCompanions(UFamilyData* InFamily, TArray<UCompanionBase*>& OutCompanions) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetMilitaryUnits(UFamilyData* InFamily, TArray<UMilitaryUnitBase*>& OutMilitaryUnits, bool UnassignedOnly) const;
+    // The count of the family's military units; OutMilitaryUnits may be null, and is appended to
+    // unless ClearOutput.
+    int32 GetMilitaryUnitsNative(UFamilyData* InFamily, TArray<UMilitaryUnitBase*>* OutMilitaryUnits, bool UnassignedOnly,
+                                 bool ClearOutput) const;
+
+    // The live delegations the family is involved in, in its own order.
+    UFUNCTION(BlueprintCallable)
+    bool GatherDelegationsInvolvingFamily(UFamilyBase* InFamily, TArray<UDelegationBase*>& OutDelegations) const;
+    // Rebuilds that list from the characters' and the families' delegations, each once.
+    bool GatherAllDelegationsInvolvingFamily(UFamilyBase* Family, TArray<UDelegationBase*>& OutDelegations) const;
+    // The family's delegations past their day limit that trade the resource with it.
+    UFUNCTION(BlueprintCallable)
+    bool GetResourceDelegations(UFamilyBase* InFamily, UResourceData* InResource, TArray<UDelegationBase*>& OutDelegations) const;
+    // Adds the trade of the family's delegations past their day limit to the outputs; per day, a
+    // delegation without a positive trip length adds nothing.
+    UFUNCTION(BlueprintCallable)
+    void GetTradeResourceProductionAndConsumption(UFamilyBase* InFamily, UResourceData* InResource, int32& Production, int32& Consumption,
+                                                  bool AsInternalValue, bool PerDay) const;
+    UFUNCTION(BlueprintPure)
+    UDelegationBase* GetDelegationInvolvingWar(UWarBase* InWarBase, UDelegationData* InOptionalDelegation) const;
+
+    // A random normal family not in the list; bandits, the emperor and the gods never come out.
+    UFUNCTION(BlueprintCallable)
+    UFamilyBase* GetRandomFamily(const TArray<UFamilyBase*>& NotAllowedFamilies) const;
 
     // The process-wide tutorials switch (true: tutorials off).
     UFUNCTION(BlueprintPure)
@@ -96,6 +219,31 @@ public:
     // Sets the process-wide switch and the saved choice.
     UFUNCTION(BlueprintCallable)
     void SetDisableTutorials(bool Disable);
+
+    // Factories: each checks its inputs, makes or reuses the object, names it uniquely, registers
+    // it and runs its set-up.
+    UFUNCTION(BlueprintCallable)
+    UFamilyBase* CreateFamily(AInputController* InController, UFamilyData* FamilyData);
+    // A special family (bandits, emperor, gods) from the first loaded family data of the type.
+    UFUNCTION(BlueprintCallable)
+    UFamilyBase* CreateFamilyOfType(AInputController* InController, EFamilyType InType);
+    // Native: the engine's text genders are no reflected enum.
+    UCharacterBase* CreateCharacter(UCharacterData* CharacterData, AInputController* InController, const FString& FirstName,
+                                    UFamilyBase* InFamily, int32 InBirthday, ETextGender InGender, bool RandomizeSkills);
+    UCharacterData* CreateCharacterData(const TSoftClassPtr<UCharacterBase>& InCharacterBase, UFamilyBase* InFamily,
+                                        ETextGender InGender, int32 InBirthday, bool& New);
+    UFUNCTION(BlueprintCallable)
+    UCompanionBase* CreateCompanion(UCompanionData* CompanionData, UFamilyBase* Family);
+    UFUNCTION(BlueprintCallable)
+    UMilitaryUnitBase* CreateMilitaryUnit(UMilitaryUnitData* MilitaryUnitData, UFamilyBase* Family);
+
+    UFUNCTION(BlueprintCallable)
+    UCaravanBase* CreateCaravanForProfession(ANodeBase* StartNode, UFamilyBase* InFamily);
+    // The caravan of the family's class at StartNode, from the pool when it holds one of that
+    // exact class; not yet registered.
+    static UCaravanBase* CreateCaravan(ANodeBase* StartNode, UTessaron_GameInstance* GameInstance, UFamilyBase* Family);
+    // One spare caravan of the family's class, unnamed and not set up until it is taken.
+    static void CreatePooledCaravan(AInputController* Controller, UTessaron_GameInstance* GameInstance, UFamilyBase* Family);
     // --- end of registry block ---
 
     // Tutorial records: the steps finished in this campaign, in finishing order, and the steps

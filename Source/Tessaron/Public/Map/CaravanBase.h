@@ -10,6 +10,7 @@ class ACaravanVisualizer;
 class ANodeBase;
 class UCharacterBase;
 class UFamilyBase;
+class UTessaron_GameInstance;
 class UUnitBase;
 
 // A travelling group: characters, resources, a delegation or an army's units.
@@ -27,6 +28,11 @@ public:
     TWeakObjectPtr<UFamilyBase> Family;
     UPROPERTY(BlueprintReadOnly, SaveGame)
     TSoftObjectPtr<ANodeBase> CurrentNode;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    ECaravanType CaravanType = ECaravanType::None;
+    // The nodes to travel; the last is the goal.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<TSoftObjectPtr<ANodeBase>> Path;
     UPROPERTY(BlueprintReadOnly, SaveGame)
     float DistanceTravelled = 0.f;
     UPROPERTY(BlueprintReadOnly, SaveGame)
@@ -46,6 +52,12 @@ public:
 
     UFUNCTION(BlueprintCallable)
     void SetCaravanLeader(UCharacterBase* InCharacter);
+    UFUNCTION(BlueprintCallable)
+    void SetCaravanType(ECaravanType InType) { CaravanType = InType; }
+
+    // Makes a new or pooled caravan ready for a trip: whatever an earlier trip left is reset and
+    // the caravan stands at StartNode for the family. The map subsystem resets the rest.
+    virtual void Initialize(ANodeBase* StartNode, UTessaron_GameInstance* GameInstance, UFamilyBase* InFamily);
     UFUNCTION(BlueprintCallable)
     virtual void SetArmyStatus(EArmyStatus InStatus) {}
 

@@ -5,7 +5,9 @@
 #include "UObject/SoftObjectPath.h"
 #include "NodeBase.generated.h"
 
+class AInputController;
 class AMapManager;
+class UCaravanBase;
 class USplineComponent;
 
 // A node of the road network; every location is one.
@@ -17,6 +19,14 @@ class ANodeBase : public AActor
 public:
     UPROPERTY(BlueprintReadOnly, Transient)
     TWeakObjectPtr<AMapManager> MapManager;
+
+    // The controller that owns the objects made at this node.
+    UPROPERTY(BlueprintReadOnly, Transient)
+    TWeakObjectPtr<AInputController> StrategyController;
+
+    // A caravan registered or unregistered here; the map subsystem fills them.
+    virtual void AddCaravan(UCaravanBase* Caravan) {}
+    virtual void RemoveCaravan(UCaravanBase* Caravan) {}
 
     // The neighbouring nodes, in link order.
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
