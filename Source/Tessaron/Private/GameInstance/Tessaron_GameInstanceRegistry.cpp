@@ -398,7 +398,7 @@ void UTessaron_GameInstance::GetTradeResourceProductionAndConsumption(UFamilyBas
         }
         // A trip of no length would give an infinite or negative daily share: it adds nothing.
         const double Days = static_cast<double>(Delegation->Duration) * Delegation->DurationBetweenLocations;
-        if (!(Days > 0.0))
+        if (Delegation->Duration <= 0 || !(Days > 0.0))
         {
             continue;
         }

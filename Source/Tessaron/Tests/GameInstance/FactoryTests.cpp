@@ -1,4 +1,5 @@
 #include "GameInstance/TessaronObjectNames.h"
+#include "RegistryTestFixture.h"
 #include "TessaronTestProject.h"
 #include "UObject/GarbageCollection.h"
 #include "UObject/ObjectIdNames.h"
@@ -47,4 +48,232 @@ TEST(TessaronObjectNames, IdNamesAreUniqueAmongLiveObjectsOfAnyOuter)
     }
     EXPECT_EQ(Names.Num(), 3);
     EXPECT_FALSE(TessaronObjectNames::GiveIdName(nullptr, "X"));
+}
+
+namespace
+{
+struct TessaronFactoryTest : FRegistryTest
+{
+    UCharacterData* MakeCharacterData(const FString& Name, ECustomCharacterType Type = ECustomCharacterType::None)
+    {
+        auto* Data = NewObject<UCharacterData>(GameInstance, FName(*Name));
+        Data->GameplayClass = URecordingCharacter::StaticClass();
+        Data->CustomCharacterType = Type;
+        return Data;
+    }
+    static FString IdName(const FString& Readable, const UObject* Object)
+    {
+        return FString::Printf("%s_ID%d", *Readable, Object->GetUniqueID());
+    }
+};
+} // namespace
+
+TEST_F(TessaronFactoryTest, AFamilyIsMadeOncePerDataAndSetUpOnce)
+{
+    UFamilyData* Data = MakeFamilyData("DA_Harlow_Family");
+    UFamilyBase* Family = GameInstance->CreateFamily(Controller, Data);
+    ASSERT_NE(Family, nullptr);
+    EXPECT_EQ(GameInstance->CreateFamily(Controller, Data), Family);
+    EXPECT_EQ(GameInstance->Families, (TArray<UFamilyBase*>{Family}));
+    EXPECT_EQ(RegistryTestLog(), (TArray<FString>{"RecordingFamily:Initialize"}));
+    EXPECT_TRUE(Family->IsRooted());
+    EXPECT_EQ(Family->GetOuter(), GameInstance);
+    EXPECT_EQ(Family->GetName(), IdName("DA_Harlow_Family", Family));
+    EXPECT_TRUE(Controller->CurrentlyCreatedObjects.Contains(Family));
+    EXPECT_EQ(GameInstance->CreateFamily(Controller, nullptr), nullptr);
+
+    // A data class that makes no family: nothing is registered.
+    UFamilyData* Broken = MakeFamilyData("DA_Broken_Family");
+    Broken->GameplayClass = nullptr;
+    EXPECT_EQ(GameInstance->CreateFamily(Controller, Broken), nullptr);
+    EXPECT_EQ(GameInstance->Families.Num(), 1);
+}
+
+TEST_F(TessaronFactoryTest, FamiliesOfTheSameDataNameUnderOtherOutersGetDifferentNames)
+{
+    UFamilyData* First = MakeFamilyData("DA_Harlow_Family");
+    UFamilyData* Second = NewObject<UFamilyData>(NewObject<UObject>(GameInstance), "DA_Harlow_Family");
+    Second->GameplayClass = URecordingFamily::StaticClass();
+    UFamilyBase* A = GameInstance->CreateFamily(Controller, First);
+    UFamilyBase* B = GameInstance->CreateFamily(Controller, Second);
+    ASSERT_NE(A, B);
+    EXPECT_NE(A->GetFName(), B->GetFName());
+    EXPECT_TRUE(B->GetName().StartsWith("DA_Harlow_Family_ID"));
+}
+
+TEST_F(TessaronFactoryTest, SpecialFamiliesComeFromTheirTypeAndNormalOnesStopTheProgram)
+{
+    EXPECT_EQ(GameInstance->CreateFamilyOfType(Controller, EFamilyType::Bandits), nullptr);
+    FScopedFatalErrorCatcher Catcher;
+    try
+    {
+        GameInstance->CreateFamilyOfType(Controller, EFamilyType::Normal);
+        ADD_FAILURE() << "no fatal error";
+    }
+    catch (const FFatalErrorException& Error)
+    {
+        EXPECT_TRUE(Error.Message.Contains("Don't use CreateFamilyType for regular families. Use CreateFamily instead!")) << *Error.Message;
+    }
+}
+
+TEST_F(TessaronFactoryTest, ThePoolGivesBackACaravanOfTheExactClassRenamedAndSetUpAgain)
+{
+    UFamilyBase* Family = MakeFamily("DA_Harlow_Family_ID3");
+    auto* Other = NewObject<UOtherCaravan>(Controller);
+    auto* Dying = NewObject<URecordingCaravan>(Controller);
+    Dying->MarkPendingKill();
+    GameInstance->CaravanPool = {Other, Dying};
+
+    UCaravanBase* Fresh = UTessaron_GameInstance::CreateCaravan(Node, GameInstance, Family);
+    ASSERT_NE(Fresh, nullptr);
+    EXPECT_EQ(Fresh->GetClass(), URecordingCaravan::StaticClass());
+    EXPECT_EQ(GameInstance->CaravanPool, (TArray<UCaravanBase*>{Other}));
+    EXPECT_EQ(Fresh->GetName(), IdName("Caravan_DA_Harlow_Family", Fresh));
+    EXPECT_EQ(Fresh->GetOuter(), Controller);
+    EXPECT_EQ(Fresh->Family.Get(), Family);
+    EXPECT_EQ(Fresh->CurrentNode.Get(), Node);
+
+    ASSERT_TRUE(GameInstance->AddCaravan(Fresh));
+    Fresh->SetCaravanType(ECaravanType::Army);
+    ASSERT_TRUE(GameInstance->DestroyCaravan(Fresh));
+    RegistryTestLog().Reset();
+    UCaravanBase* Reused = UTessaron_GameInstance::CreateCaravan(Node, GameInstance, Family);
+    EXPECT_EQ(Reused, Fresh);
+    EXPECT_EQ(Reused->CaravanType, ECaravanType::None);
+    EXPECT_EQ(GameInstance->CaravanPool, (TArray<UCaravanBase*>{Other}));
+    EXPECT_EQ(Controller->CurrentlyCreatedObjects.FilterByPredicate([Fresh](const UObject* Object) { return Object == Fresh; }).Num(), 2);
+    EXPECT_EQ(RegistryTestLog(), (TArray<FString>{"RecordingCaravan:Initialize"}));
+
+    UCaravanBase* Profession = GameInstance->CreateCaravanForProfession(Node, Family);
+    ASSERT_NE(Profession, nullptr);
+    EXPECT_EQ(Profession->CaravanType, ECaravanType::Profession);
+    EXPECT_TRUE(GameInstance->Caravans.Contains(Profession));
+    EXPECT_EQ(UTessaron_GameInstance::CreateCaravan(nullptr, GameInstance, Family), nullptr);
+}
+
+TEST_F(TessaronFactoryTest, PooledCaravansWaitUnnamedAndNeedAController)
+{
+    UFamilyBase* Family = MakeFamily("DA_Harlow_Family");
+    RegistryTestLog().Reset();
+    for (int32 Index = 0; Index < 3; ++Index)
+    {
+        UTessaron_GameInstance::CreatePooledCaravan(Controller, GameInstance, Family);
+    }
+    ASSERT_EQ(GameInstance->CaravanPool.Num(), 3);
+    EXPECT_FALSE(GameInstance->CaravanPool[0]->GetName().StartsWith("Caravan_")) << *GameInstance->CaravanPool[0]->GetName();
+    EXPECT_TRUE(RegistryTestLog().IsEmpty());
+    EXPECT_EQ(Controller->CurrentlyCreatedObjects.Num(), 4); // the family too
+
+    UFamilyData* NoCaravans = MakeFamilyData("DA_Vey_Family", EFamilyType::Normal, nullptr);
+    UTessaron_GameInstance::CreatePooledCaravan(Controller, GameInstance, GameInstance->CreateFamily(Controller, NoCaravans));
+    UTessaron_GameInstance::CreatePooledCaravan(Controller, nullptr, Family);
+    EXPECT_EQ(GameInstance->CaravanPool.Num(), 3);
+
+    FScopedFatalErrorCatcher Catcher;
+    EXPECT_THROW(UTessaron_GameInstance::CreatePooledCaravan(nullptr, GameInstance, Family), FFatalErrorException);
+}
+
+TEST_F(TessaronFactoryTest, CharactersAreNamedAfterFirstNameOrDataAndTheFamilyPart)
+{
+    UFamilyBase* Harlow = MakeFamily("DA_Harlow_Family");
+    UFamilyBase* Nameless = MakeFamily("Harlow_Family");
+    const struct
+    {
+        const char* FirstName;
+        UFamilyBase* Family;
+        const char* Readable;
+    } Cases[] = {
+        {"Anna", Harlow, "Anna_Harlow"},
+        {"", Harlow, "DA_Knight_Harlow"},
+        {"Anna", Nameless, "Anna_Unknown"},
+        {"Anna Maria", nullptr, "Anna_Maria_Unknown"},
+    };
+    UCharacterData* Data = MakeCharacterData("DA_Knight_ID12");
+    Data->Family = Harlow->FamilyData;
+    for (const auto& Case : Cases)
+    {
+        RegistryTestLog().Reset();
+        UCharacterBase* Character = GameInstance->CreateCharacter(Data, Controller, Case.FirstName, Case.Family, 40, ETextGender::Feminine, false);
+        ASSERT_NE(Character, nullptr) << Case.Readable;
+        EXPECT_EQ(Character->GetName(), IdName(Case.Readable, Character));
+        EXPECT_EQ(Character->GetOuter(), GameInstance);
+        EXPECT_TRUE(Character->IsRooted());
+        EXPECT_EQ(GameInstance->Characters.Last(), Character);
+        EXPECT_TRUE(Controller->CurrentlyCreatedObjects.Contains(Character));
+        EXPECT_EQ(Character->CharacterData, Data);
+        const FString Given = FString("RecordingCharacter:SetName ") + Case.FirstName;
+        const TArray<FString> Expected =
+            FString(Case.FirstName).IsEmpty()
+                ? TArray<FString>{"RecordingCharacter:Initialize", "RecordingCharacter:SetName Chosen"}
+                : TArray<FString>{Given, "RecordingCharacter:Initialize", "RecordingCharacter:SetName Chosen", Given};
+        EXPECT_EQ(RegistryTestLog(), Expected) << Case.Readable;
+    }
+}
+
+TEST_F(TessaronFactoryTest, ADesignedCharacterExistsOnceAndACharacterNeedsAFamily)
+{
+    UFamilyBase* Harlow = MakeFamily("DA_Harlow_Family");
+    UCharacterData* Head = MakeCharacterData("DA_Head", ECustomCharacterType::HeadOfFamily);
+    UCharacterBase* First = GameInstance->CreateCharacter(Head, Controller, "", Harlow, 0, ETextGender::Masculine, false);
+    ASSERT_NE(First, nullptr);
+    EXPECT_EQ(GameInstance->CreateCharacter(Head, Controller, "", Harlow, 0, ETextGender::Masculine, false), First);
+    EXPECT_EQ(GameInstance->Characters.Num(), 1);
+
+    // Without a family the data's own must be in memory.
+    UCharacterData* Drifter = MakeCharacterData("DA_Drifter");
+    EXPECT_EQ(GameInstance->CreateCharacter(Drifter, Controller, "", nullptr, 0, ETextGender::Masculine, false), nullptr);
+    Drifter->Family = TSoftObjectPtr<UFamilyData>(FSoftObjectPath("/Game/Families/DA_Absent_Family.DA_Absent_Family"));
+    EXPECT_EQ(GameInstance->CreateCharacter(Drifter, Controller, "", nullptr, 0, ETextGender::Masculine, false), nullptr);
+    Drifter->GameplayClass = UFamilyBase::StaticClass();
+    EXPECT_EQ(GameInstance->CreateCharacter(Drifter, Controller, "", Harlow, 0, ETextGender::Masculine, false), nullptr);
+    EXPECT_EQ(GameInstance->CreateCharacter(Head, nullptr, "", Harlow, 0, ETextGender::Masculine, false), First);
+    EXPECT_EQ(GameInstance->CreateCharacter(MakeCharacterData("DA_Other"), nullptr, "", Harlow, 0, ETextGender::Masculine, false), nullptr);
+    EXPECT_EQ(GameInstance->Characters.Num(), 1);
+}
+
+TEST_F(TessaronFactoryTest, CharacterDataComesFromTheFamilyTemplateOrIsMadeAtRunTime)
+{
+    UFamilyBase* Harlow = MakeFamily("DA_Harlow_Family");
+    bool New = true;
+    EXPECT_EQ(GameInstance->CreateCharacterData(nullptr, Harlow, ETextGender::Masculine, 0, New), nullptr);
+    EXPECT_TRUE(New);
+
+    UCharacterData* Made = GameInstance->CreateCharacterData(URecordingCharacter::StaticClass(), Harlow, ETextGender::Masculine, 0, New);
+    ASSERT_NE(Made, nullptr);
+    EXPECT_TRUE(New);
+    EXPECT_EQ(GameInstance->DynamicCharacters, (TArray<UCharacterData*>{Made}));
+    EXPECT_EQ(Made->GetOuter(), Harlow->GetOuter());
+    EXPECT_FALSE(Made->IsRooted());
+    EXPECT_EQ(Made->Family.Get(), Harlow->FamilyData);
+
+    UCharacterData* Template = MakeCharacterData("DA_Template");
+    Harlow->FamilyData->CharacterTemplate = Template;
+    EXPECT_EQ(GameInstance->CreateCharacterData(URecordingCharacter::StaticClass(), Harlow, ETextGender::Masculine, 0, New), Template);
+    EXPECT_FALSE(New);
+    EXPECT_EQ(GameInstance->DynamicCharacters.Num(), 1);
+}
+
+TEST_F(TessaronFactoryTest, UnitsAreRegisteredRootedAndJoinTheirFamily)
+{
+    UFamilyBase* Harlow = MakeFamily("DA_Harlow_Family");
+    auto* HoundData = NewObject<UCompanionData>(GameInstance, "DA_Hound");
+    UCompanionBase* Hound = GameInstance->CreateCompanion(HoundData, Harlow);
+    ASSERT_NE(Hound, nullptr);
+    EXPECT_EQ(Hound->GetName(), IdName("DA_Hound", Hound));
+    EXPECT_EQ(Hound->CompanionData, HoundData);
+    EXPECT_EQ(Hound->GetFamily(), Harlow);
+    EXPECT_TRUE(Hound->IsRooted());
+    EXPECT_EQ(GameInstance->Companions, (TArray<UCompanionBase*>{Hound}));
+
+    auto* SpearData = NewObject<UMilitaryUnitData>(GameInstance, "DA_Spearmen");
+    UMilitaryUnitBase* Spears = GameInstance->CreateMilitaryUnit(SpearData, Harlow);
+    ASSERT_NE(Spears, nullptr);
+    EXPECT_EQ(Spears->MilitaryUnitData, SpearData);
+    EXPECT_EQ(Spears->GetFamily(), Harlow);
+    EXPECT_EQ(GameInstance->MilitaryUnits, (TArray<UMilitaryUnitBase*>{Spears}));
+
+    EXPECT_EQ(GameInstance->CreateCompanion(HoundData, nullptr), nullptr);
+    EXPECT_EQ(GameInstance->CreateMilitaryUnit(nullptr, Harlow), nullptr);
+    EXPECT_EQ(GameInstance->Companions.Num(), 1);
+    EXPECT_EQ(GameInstance->MilitaryUnits.Num(), 1);
 }

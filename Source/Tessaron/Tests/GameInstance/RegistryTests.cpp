@@ -1,0 +1,329 @@
+#include "Characters/CharacterDataAssets.h"
+#include "RegistryTestFixture.h"
+#include "Strategy/TutorialStepState.h"
+#include "UObject/GarbageCollection.h"
+
+#include <cstdlib>
+
+namespace
+{
+struct TessaronRegistryTest : FRegistryTest
+{
+    int32 Fills = 0;
+
+    UCaravanBase* MakeCaravanInUse(UFamilyBase* Family)
+    {
+        UCaravanBase* Caravan = UTessaron_GameInstance::CreateCaravan(Node, GameInstance, Family);
+        EXPECT_TRUE(GameInstance->AddCaravan(Caravan));
+        return Caravan;
+    }
+    UCharacterBase* MakeCharacter(bool Temporary = false)
+    {
+        auto* Character = NewObject<URecordingCharacter>(GameInstance);
+        Character->TemporaryCharacter = Temporary;
+        Character->AddToRoot();
+        GameInstance->Characters.Add(Character);
+        return Character;
+    }
+    // One object in every registry the clear operations empty.
+    void FillEveryRegistry()
+    {
+        UFamilyBase* Family = MakeFamily(FString::Printf("DA_Harlow%d_Family", GameInstance->Families.Num() + Fills++));
+        MakeCharacter();
+        GameInstance->DeadCharacters.Add(NewObject<UCharacterBase>(GameInstance));
+        GameInstance->DynamicCharacters.Add(NewObject<UCharacterData>(GameInstance));
+        auto* Companion = NewObject<URecordingCompanion>(GameInstance);
+        Companion->AddToRoot();
+        GameInstance->Companions.Add(Companion);
+        auto* Unit = NewObject<URecordingMilitaryUnit>(GameInstance);
+        Unit->AddToRoot();
+        GameInstance->MilitaryUnits.Add(Unit);
+        MakeCaravanInUse(Family);
+        GameInstance->CaravanPool.Add(NewObject<URecordingCaravan>(Controller));
+        GameInstance->FamilyRanks.Add(NewObject<UFamilyRank>(GameInstance));
+        GameInstance->CharacterRanks.Add(NewObject<UCharacterRank>(GameInstance));
+        GameInstance->Delegations.Add(NewObject<UDelegationBase>(GameInstance));
+        GameInstance->Wars.Add(NewObject<UWarBase>(GameInstance));
+        GameInstance->SystemEvents.AddDefaulted();
+        GameInstance->FinishedTutorials.Add(TSoftClassPtr<ATutorialStepState>(ATutorialStepState::StaticClass()));
+        GameInstance->PreviouslyFinishedTutorials.Add(TSoftClassPtr<ATutorialStepState>(ATutorialStepState::StaticClass()));
+        RegistryTestLog().Reset();
+    }
+    TArray<UObject*> RootedOnes() const
+    {
+        TArray<UObject*> Rooted;
+        const auto Collect = [&Rooted](const auto& Registry) {
+            for (UObject* Object : Registry)
+            {
+                if (Object && Object->IsRooted())
+                {
+                    Rooted.Add(Object);
+                }
+            }
+        };
+        Collect(GameInstance->Characters);
+        Collect(GameInstance->Families);
+        Collect(GameInstance->Companions);
+        Collect(GameInstance->MilitaryUnits);
+        Collect(GameInstance->Caravans);
+        return Rooted;
+    }
+};
+} // namespace
+
+TEST_F(TessaronRegistryTest, ANewGameClearsEveryRegistryInItsOrderAndKeepsEarlierTutorials)
+{
+    for (const bool ReturnToMenu : {false, true})
+    {
+        FillEveryRegistry();
+        const TArray<UObject*> WereRooted = RootedOnes();
+        ASSERT_EQ(WereRooted.Num(), 5);
+        GameInstance->SetDisableTutorials(true);
+
+        ReturnToMenu ? GameInstance->ClearDataOnReturnToMenu() : GameInstance->ClearDataOnNewGame();
+
+        // Characters go first; companions, then military units, then families and caravans.
+        EXPECT_EQ(RegistryTestLog(),
+                  (TArray<FString>{"RecordingCompanion:Unbind with Companions,MilitaryUnits,Families,Caravans,Ranks,Delegations",
+                                   "RecordingMilitaryUnit:Unbind with MilitaryUnits,Families,Caravans,Ranks,Delegations"}))
+            << ReturnToMenu;
+        EXPECT_EQ(DescribeRegistries(GameInstance), "");
+        EXPECT_TRUE(GameInstance->DynamicCharacters.IsEmpty());
+        EXPECT_TRUE(GameInstance->Wars.IsEmpty());
+        EXPECT_TRUE(GameInstance->SystemEvents.IsEmpty());
+        EXPECT_TRUE(GameInstance->FinishedTutorials.IsEmpty());
+        EXPECT_EQ(GameInstance->PreviouslyFinishedTutorials.Num(), 1 + (ReturnToMenu ? 1 : 0));
+        EXPECT_FALSE(UTessaron_GameInstance::GetDisableTutorials());
+        for (const UObject* Object : WereRooted)
+        {
+            EXPECT_FALSE(Object->IsRooted()) << *Object->GetName();
+        }
+        RegistryTestLog().Reset();
+    }
+}
+
+TEST_F(TessaronRegistryTest, ShutDownClearsCharactersCaravansFamiliesUnitsAndRanksButLeavesDelegations)
+{
+    FillEveryRegistry();
+    const TArray<UObject*> WereRooted = RootedOnes();
+    GameInstance->Shutdown();
+    EXPECT_EQ(RegistryTestLog(), (TArray<FString>{"RecordingCompanion:Unbind with Companions,MilitaryUnits,Ranks,Delegations",
+                                                  "RecordingMilitaryUnit:Unbind with MilitaryUnits,Ranks,Delegations"}));
+    EXPECT_EQ(DescribeRegistries(GameInstance), "Delegations");
+    EXPECT_TRUE(GameInstance->DynamicCharacters.IsEmpty());
+    EXPECT_EQ(GameInstance->Wars.Num(), 1);
+    EXPECT_EQ(GameInstance->SystemEvents.Num(), 1);
+    for (const UObject* Object : WereRooted)
+    {
+        EXPECT_FALSE(Object->IsRooted()) << *Object->GetName();
+    }
+}
+
+TEST_F(TessaronRegistryTest, ACaravanIsInUseOrSpareNeverBoth)
+{
+    UFamilyBase* Family = MakeFamily("DA_Harlow_Family");
+    UCaravanBase* Caravan = UTessaron_GameInstance::CreateCaravan(Node, GameInstance, Family);
+    ASSERT_NE(Caravan, nullptr);
+    Caravan->SetCaravanType(ECaravanType::Army);
+    GameInstance->CaravanPool.Add(Caravan);
+    RegistryTestLog().Reset();
+
+    ASSERT_TRUE(GameInstance->AddCaravan(Caravan));
+    EXPECT_FALSE(GameInstance->CaravanPool.Contains(Caravan));
+    EXPECT_TRUE(Caravan->IsRooted());
+    ASSERT_EQ(Family->Caravans.Num(), 1);
+    EXPECT_EQ(Family->Caravans[0].Get(), Caravan);
+    EXPECT_EQ(RegistryTestLog(), (TArray<FString>{"RecordingNode:AddCaravan", "RecordingFamily:UpdateWarCaravans"}));
+
+    RegistryTestLog().Reset();
+    EXPECT_FALSE(GameInstance->AddCaravan(Caravan));
+    EXPECT_EQ(GameInstance->Caravans.Num(), 1);
+    EXPECT_EQ(Family->Caravans.Num(), 1);
+    EXPECT_TRUE(RegistryTestLog().IsEmpty());
+
+    ASSERT_TRUE(GameInstance->DestroyCaravan(Caravan));
+    EXPECT_EQ(GameInstance->CaravanPool, (TArray<UCaravanBase*>{Caravan}));
+    EXPECT_TRUE(GameInstance->Caravans.IsEmpty());
+    EXPECT_TRUE(Family->Caravans.IsEmpty());
+    EXPECT_FALSE(Caravan->IsRooted());
+    EXPECT_EQ(RegistryTestLog(), (TArray<FString>{"RecordingNode:RemoveCaravan", "RecordingFamily:UpdateWarCaravans"}));
+
+    EXPECT_FALSE(GameInstance->DestroyCaravan(Caravan));
+    EXPECT_EQ(GameInstance->CaravanPool.Num(), 1);
+    EXPECT_FALSE(GameInstance->AddCaravan(nullptr));
+    EXPECT_FALSE(GameInstance->DestroyCaravan(nullptr));
+}
+
+TEST_F(TessaronRegistryTest, TheDeadStayRootedForHistoryExceptTemporaryCharactersAndDeletedOnes)
+{
+    UCharacterBase* Living = MakeCharacter();
+    UCharacterBase* Temporary = MakeCharacter(true);
+    UCharacterBase* Stranger = NewObject<UCharacterBase>(GameInstance);
+
+    GameInstance->MarkAsDeadCharacter(Stranger);
+    GameInstance->MarkAsDeadCharacter(nullptr);
+    EXPECT_TRUE(GameInstance->DeadCharacters.IsEmpty());
+
+    GameInstance->MarkAsDeadCharacter(Living);
+    GameInstance->MarkAsDeadCharacter(Temporary);
+    EXPECT_TRUE(GameInstance->Characters.IsEmpty());
+    EXPECT_EQ(GameInstance->DeadCharacters, (TArray<UCharacterBase*>{Living}));
+    EXPECT_TRUE(Living->IsRooted());
+
+    // Marking again finds it among the dead, not the living: nothing moves.
+    GameInstance->MarkAsDeadCharacter(Living);
+    EXPECT_EQ(GameInstance->DeadCharacters.Num(), 1);
+
+    GameInstance->DeleteCharacter(Living);
+    EXPECT_TRUE(GameInstance->DeadCharacters.IsEmpty());
+    EXPECT_FALSE(Living->IsRooted());
+    EXPECT_EQ(RegistryTestLog(), (TArray<FString>{"RecordingCharacter:CleanUp"}));
+}
+
+TEST_F(TessaronRegistryTest, TheRegistryKeepsUnrootedObjectsAliveAcrossACollectionUntilItLetsGo)
+{
+    UFamilyBase* Family = MakeFamily("DA_Harlow_Family");
+    UTessaron_GameInstance::CreatePooledCaravan(Controller, GameInstance, Family);
+    ASSERT_EQ(GameInstance->CaravanPool.Num(), 1);
+    const TWeakObjectPtr<UCaravanBase> Spare(GameInstance->CaravanPool[0]);
+    bool New = false;
+    const TWeakObjectPtr<UCharacterData> Data(GameInstance->CreateCharacterData(URecordingCharacter::StaticClass(), Family, ETextGender::Feminine, 3, New));
+    ASSERT_TRUE(New);
+    EXPECT_FALSE(Spare->IsRooted());
+    EXPECT_FALSE(Data->IsRooted());
+    // The controller holds them too; only the registry is left once it goes.
+    Controller->CurrentlyCreatedObjects.Reset();
+    Controller = nullptr;
+
+    CollectGarbage();
+    ASSERT_TRUE(Spare.IsValid());
+    ASSERT_TRUE(Data.IsValid());
+    EXPECT_EQ(GameInstance->CaravanPool[0], Spare.Get());
+
+    GameInstance->ClearCaravans();
+    GameInstance->ClearCharacters();
+    CollectGarbage();
+    EXPECT_FALSE(Spare.IsValid());
+    EXPECT_FALSE(Data.IsValid());
+}
+
+TEST_F(TessaronRegistryTest, TradePerDayIsSpreadOverTheTripAndATripOfNoLengthAddsNothing)
+{
+    UFamilyBase* Family = MakeFamily("DA_Harlow_Family");
+    const struct
+    {
+        int32 Duration;
+        float DurationBetweenLocations;
+        bool PerDay;
+        bool AsInternalValue;
+        int32 Production;
+        int32 Consumption;
+    } Cases[] = {
+        // Starting from 7 and 5: the outputs are added to.
+        {4, 2.5f, false, true, 7 + 1000, 5 + 300},
+        {4, 2.5f, true, true, 7 + 100, 5 + 30},
+        {4, 2.5f, true, false, (7 + 100) / 100, (5 + 30) / 100},
+        {3, 1.f, true, true, 7 + 333, 5 + 100},
+        {0, 2.5f, true, true, 7, 5},
+        {4, 0.f, true, true, 7, 5},
+        {-4, 2.5f, true, true, 7, 5},
+        {-4, -2.5f, true, true, 7, 5},
+        {0, 0.f, false, true, 7 + 1000, 5 + 300},
+    };
+    auto* Trading = NewObject<UFixedTradeDelegation>(GameInstance);
+    Trading->Produced = 1000;
+    Trading->Consumed = 300;
+    Trading->TriggeredDayLimitReached = true;
+    auto* NotYet = NewObject<UFixedTradeDelegation>(GameInstance);
+    NotYet->Produced = 50'000;
+    Family->InvolvedDelegations = {Trading, NotYet};
+    for (const auto& Case : Cases)
+    {
+        Trading->Duration = Case.Duration;
+        Trading->DurationBetweenLocations = Case.DurationBetweenLocations;
+        int32 Production = 7;
+        int32 Consumption = 5;
+        GameInstance->GetTradeResourceProductionAndConsumption(Family, nullptr, Production, Consumption, Case.AsInternalValue, Case.PerDay);
+        EXPECT_EQ(Production, Case.Production) << Case.Duration << " " << Case.DurationBetweenLocations << " " << Case.PerDay;
+        EXPECT_EQ(Consumption, Case.Consumption) << Case.Duration << " " << Case.DurationBetweenLocations << " " << Case.PerDay;
+    }
+    int32 Production = 7;
+    int32 Consumption = 5;
+    GameInstance->GetTradeResourceProductionAndConsumption(nullptr, nullptr, Production, Consumption, false, false);
+    EXPECT_EQ(Production, 7);
+    EXPECT_EQ(Consumption, 5);
+
+    TArray<UDelegationBase*> Found;
+    EXPECT_TRUE(GameInstance->GetResourceDelegations(Family, nullptr, Found));
+    EXPECT_EQ(Found, (TArray<UDelegationBase*>{Trading}));
+}
+
+TEST_F(TessaronRegistryTest, ARandomFamilyIsANormalOneOutsideTheExcludedList)
+{
+    UFamilyBase* Harlow = MakeFamily("DA_Harlow_Family");
+    UFamilyBase* Vey = MakeFamily("DA_Vey_Family");
+    MakeFamily("DA_Bandits_Family", EFamilyType::Bandits);
+    MakeFamily("DA_Emperor_Family", EFamilyType::Emperor);
+    MakeFamily("DA_Gods_Family", EFamilyType::Gods);
+    std::srand(11);
+    TSet<UFamilyBase*> Seen;
+    for (int32 Draw = 0; Draw < 64; ++Draw)
+    {
+        Seen.Add(GameInstance->GetRandomFamily({}));
+    }
+    EXPECT_EQ(Seen.Num(), 2);
+    EXPECT_TRUE(Seen.Contains(Harlow));
+    EXPECT_TRUE(Seen.Contains(Vey));
+    for (int32 Draw = 0; Draw < 16; ++Draw)
+    {
+        EXPECT_EQ(GameInstance->GetRandomFamily({Harlow}), Vey);
+    }
+    EXPECT_EQ(GameInstance->GetRandomFamily({Vey, Harlow}), nullptr);
+}
+
+TEST_F(TessaronRegistryTest, UnitQueriesMatchTheFamilyDataAndCanSkipUnitsInACaravan)
+{
+    UFamilyBase* Harlow = MakeFamily("DA_Harlow_Family");
+    UFamilyBase* Vey = MakeFamily("DA_Vey_Family");
+    auto* MilitaryData = NewObject<UMilitaryUnitData>(GameInstance, "Spearmen");
+    UMilitaryUnitBase* Home = GameInstance->CreateMilitaryUnit(MilitaryData, Harlow);
+    UMilitaryUnitBase* Away = GameInstance->CreateMilitaryUnit(MilitaryData, Harlow);
+    GameInstance->CreateMilitaryUnit(MilitaryData, Vey);
+    Away->Caravan = MakeCaravanInUse(Harlow);
+    UCompanionBase* Hound = GameInstance->CreateCompanion(NewObject<UCompanionData>(GameInstance, "Hound"), Harlow);
+    auto* Orphan = NewObject<UCompanionBase>(GameInstance);
+    GameInstance->Companions.Add(Orphan);
+
+    TArray<UMilitaryUnitBase*> Units{nullptr};
+    EXPECT_TRUE(GameInstance->GetMilitaryUnits(Harlow->FamilyData, Units, false));
+    EXPECT_EQ(Units, (TArray<UMilitaryUnitBase*>{Home, Away}));
+    EXPECT_TRUE(GameInstance->GetMilitaryUnits(Harlow->FamilyData, Units, true));
+    EXPECT_EQ(Units, (TArray<UMilitaryUnitBase*>{Home}));
+    EXPECT_EQ(GameInstance->GetMilitaryUnitsNative(Harlow->FamilyData, nullptr, false, true), 2);
+    EXPECT_EQ(GameInstance->GetMilitaryUnitsNative(Harlow->FamilyData, &Units, true, false), 1);
+    EXPECT_EQ(Units, (TArray<UMilitaryUnitBase*>{Home, Home}));
+
+    TArray<UCompanionBase*> Companions;
+    EXPECT_TRUE(GameInstance->GetCompanions(Harlow->FamilyData, Companions));
+    EXPECT_EQ(Companions, (TArray<UCompanionBase*>{Hound}));
+
+    auto* CharacterData = NewObject<UCharacterData>(GameInstance, "DA_Anna");
+    CharacterData->GameplayClass = URecordingCharacter::StaticClass();
+    UCharacterBase* Anna = GameInstance->CreateCharacter(CharacterData, Controller, "Anna", Harlow, 0, ETextGender::Feminine, false);
+    TArray<UUnitBase*> All;
+    EXPECT_TRUE(GameInstance->GetAllUnitsBelongToFamily(Harlow->FamilyData, All));
+    EXPECT_EQ(All, (TArray<UUnitBase*>{Anna, Home, Away, Hound}));
+    EXPECT_FALSE(GameInstance->GetAllUnitsBelongToFamily(nullptr, All));
+    EXPECT_TRUE(All.IsEmpty());
+}
+
+TEST_F(TessaronRegistryTest, FindingSkipsObjectsMarkedForDestruction)
+{
+    UFamilyBase* Family = MakeFamily("DA_Harlow_Family");
+    UFamilyData* Data = Family->FamilyData;
+    EXPECT_EQ(GameInstance->FindFamily(Data), Family);
+    EXPECT_EQ(GameInstance->FindFamilyFromSoftPtr(Data), Family);
+    EXPECT_EQ(GameInstance->FindFamilyFromSoftPtr(nullptr), nullptr);
+    Family->MarkPendingKill();
+    EXPECT_EQ(GameInstance->FindFamily(Data), nullptr);
+}
