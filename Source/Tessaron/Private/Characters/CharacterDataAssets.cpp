@@ -9,7 +9,6 @@ const FPrimaryAssetType URelationData::RelationAssetType("Relation");
 const FPrimaryAssetType UCharacterTraitData::CharacterTraitAssetType("CharacterTrait");
 const FPrimaryAssetType UCompanionData::CompanionAssetType("Companion");
 const FPrimaryAssetType UCharacterData::CharacterAssetType("Character");
-const FPrimaryAssetType UMilitaryUnitData::MilitaryUnitAssetType("MilitaryUnit");
 const FPrimaryAssetType UDelegationData::DelegationAssetType("Delegation");
 
 FPrimaryAssetId URelationData::GetPrimaryAssetId() const
@@ -25,11 +24,6 @@ FPrimaryAssetId UCharacterTraitData::GetPrimaryAssetId() const
 FPrimaryAssetId UDelegationData::GetPrimaryAssetId() const
 {
     return FPrimaryAssetId(DelegationAssetType, GetFName());
-}
-
-FPrimaryAssetId UMilitaryUnitData::GetPrimaryAssetId() const
-{
-    return FPrimaryAssetId(MilitaryUnitAssetType, GetFName());
 }
 
 void UCharacterData::Initialize(const TSoftClassPtr<UCharacterBase>& InCharacterClass, UFamilyBase* InFamily, ETextGender InGender,

@@ -1,6 +1,7 @@
 #include "Characters/MilitaryUnitBase.h"
 
 #include "Characters/CharacterDataAssets.h"
+#include "Characters/MilitaryUnitData.h"
 #include "GameInstance/TessaronObjectNames.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 

@@ -3,6 +3,7 @@
 #include "Characters/SkillSettings.h"
 #include "Characters/TradeMeter.h"
 #include "Actor.h"
+#include "GameInstance/SaveHeaderFile.h"
 #include "GameInstance/Tessaron_SaveGame.h"
 #include "GameplayStatics.h"
 #include "LocalSettingHelper.h"
@@ -27,6 +28,10 @@ void UTessaron_GameInstance::Init()
 {
     Super::Init();
     RefreshSettingsCaches();
+    // The menus read the cached list: it is built from the save folder once at start.
+    USaveHeaderFile::DeleteSavesData(this);
+    TArray<FSaveHeaderData> Saves;
+    USaveHeaderFile::GetSavesData(this, Saves);
     FCrashContext::SetGameData("GameVersion", ULocalSettingHelper::GetProjectVersion());
 }
 

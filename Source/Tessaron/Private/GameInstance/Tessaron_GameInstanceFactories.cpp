@@ -1,5 +1,6 @@
 #include "Characters/CharacterBase.h"
 #include "Characters/CharacterDataAssets.h"
+#include "Characters/MilitaryUnitData.h"
 #include "Characters/CompanionBase.h"
 #include "Characters/MilitaryUnitBase.h"
 #include "Families/FamilyBase.h"

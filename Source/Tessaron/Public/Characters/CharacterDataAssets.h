@@ -60,18 +60,6 @@ public:
     FPrimaryAssetId GetPrimaryAssetId() const override;
 };
 
-// One kind of military unit; listed as ("MilitaryUnit", the asset's own name).
-UCLASS(BlueprintType)
-class UMilitaryUnitData : public UPrimaryDataAsset
-{
-    GENERATED_BODY()
-
-public:
-    static const FPrimaryAssetType MilitaryUnitAssetType;
-
-    FPrimaryAssetId GetPrimaryAssetId() const override;
-};
-
 // The content of one character; listed as ("Character", the asset's own name).
 UCLASS(BlueprintType)
 class UCharacterData : public UPrimaryDataAsset

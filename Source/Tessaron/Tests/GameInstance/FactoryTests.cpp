@@ -1,4 +1,5 @@
 #include "GameInstance/TessaronObjectNames.h"
+#include "Characters/MilitaryUnitData.h"
 #include "RegistryTestFixture.h"
 #include "TessaronTestProject.h"
 #include "UObject/GarbageCollection.h"

@@ -1,4 +1,5 @@
 #include "Characters/CharacterDataAssets.h"
+#include "Characters/MilitaryUnitData.h"
 #include "RegistryTestFixture.h"
 #include "Strategy/TutorialStepState.h"
 #include "UObject/GarbageCollection.h"

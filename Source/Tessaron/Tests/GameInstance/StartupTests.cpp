@@ -1,5 +1,9 @@
 #include "Characters/CharacterBase.h"
+#include "BasicSettings_GameInstance.h"
+#include "GameInstance/SaveHeaderFile.h"
 #include "GameInstance/Tessaron_GameInstance.h"
+#include "GameInstance/Tessaron_SaveGame.h"
+#include "SaveGameSystem.h"
 #include "Misc/CrashContext.h"
 #include "TessaronTestProject.h"
 #include "UObject/GarbageCollection.h"
@@ -39,6 +43,22 @@ TEST_F(TessaronStartupTest, StartUpSetsTheGameVersionForCrashReports)
     GameInstance->Init();
     EXPECT_EQ(FCrashContext::GetGameData("GameVersion"), "0.7.3");
     EXPECT_NE(GameInstance->DaySettingsCache, nullptr);
+    GameInstance->Shutdown();
+}
+
+TEST_F(TessaronStartupTest, StartUpBuildsTheListOfSavesAfresh)
+{
+    UTessaron_SaveGame* Save = NewObject<UTessaron_SaveGame>();
+    Save->IsDemo = UBasicSettings_GameInstance::GetRunningEditionIsDemo();
+    Save->MapName = "SaveStart";
+    ASSERT_TRUE(FSaveGameSystem::SaveGameToSlot(Save, "Kept", 0));
+    FSaveHeaderData Stale;
+    Stale.SaveFile = "Gone";
+    GameInstance->SaveHeaderData.Add(Stale);
+
+    GameInstance->Init();
+    ASSERT_EQ(GameInstance->SaveHeaderData.Num(), 1);
+    EXPECT_EQ(GameInstance->SaveHeaderData[0].SaveFile, "Kept");
     GameInstance->Shutdown();
 }
 
