@@ -43,3 +43,25 @@ TESSARON_CORE_STRUCT(FBox2D, "Box2D", TESSARON_FIELD(Min) TESSARON_FIELD(Max))
 TESSARON_CORE_TEXT_STRUCT(FDateTime, "DateTime")
 TESSARON_CORE_TEXT_STRUCT(FTimespan, "Timespan")
 TESSARON_CORE_TEXT_STRUCT(FPrimaryAssetId, "PrimaryAssetId")
+
+namespace
+{
+void BuildTextGender(UEnum* Enum)
+{
+    Enum->AddEnumerator("Masculine", static_cast<int64>(ETextGender::Masculine), {});
+    Enum->AddEnumerator("Feminine", static_cast<int64>(ETextGender::Feminine), {});
+    Enum->AddEnumerator("Neuter", static_cast<int64>(ETextGender::Neuter), {});
+    Enum->SetMetaData("BlueprintType", "");
+}
+} // namespace
+
+template <> UEnum* StaticEnum<ETextGender>()
+{
+    static constinit TessaronReflection::FEnumRegistrant Registrant("CoreUObject", "ETextGender", UEnum::ECppForm::EnumClass, &BuildTextGender);
+    return Registrant.Get();
+}
+
+namespace
+{
+const TessaronReflection::FAutoRegister Z_Register_ETextGender(&TessaronReflection::EnumGetter<ETextGender>);
+}

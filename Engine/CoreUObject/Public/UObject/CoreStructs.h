@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Internationalization/Text.h"
 #include "Math/Box.h"
 #include "Math/Box2D.h"
 #include "Math/Color.h"
@@ -12,9 +13,18 @@
 #include "Math/Vector2D.h"
 #include "Misc/DateTime.h"
 #include "Misc/Timespan.h"
+#include "UObject/ObjectMacros.h"
 #include "UObject/PrimaryAssetId.h"
 
+class UEnum;
 class UScriptStruct;
+
+// The text genders of Core as an enum property ("/Script/CoreUObject.ETextGender"), so content
+// can set a gender.
+template <> struct TIsReflectedEnum<ETextGender> : std::true_type
+{
+};
+template <> UEnum* StaticEnum<ETextGender>();
 
 // Reflection of the Core math types ("/Script/CoreUObject.Vector" and so on), so they can be
 // properties: text "(X=1,Y=2,Z=3)", fields in declaration order. Dates, time spans and primary

@@ -4,6 +4,7 @@
 #include "Blueprint/UserWidget.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "InputController.h"
+#include "Prompts/NotificationsSystem.h"
 #include "Sound.h"
 #include "Strategy/DayCycleInterface.h"
 #include "Strategy/DaySettings.h"
@@ -37,6 +38,7 @@ ATessaron_GameState::ATessaron_GameState()
 {
     PrimaryActorTick.bCanEverTick = true;
     PrimaryActorTick.bStartWithTickEnabled = false;
+    NotificationsSystem = CreateDefaultSubobject<UNotificationsSystem>("NotificationsSystem");
 }
 
 UTessaron_GameInstance* ATessaron_GameState::GetTessaronGameInstance() const

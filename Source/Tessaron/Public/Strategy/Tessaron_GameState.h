@@ -2,6 +2,11 @@
 
 #include "AutoText.h"
 #include "CoreMinimal.h"
+#include "DataTable.h"
+#include "EENM_EventCollection.h"
+#include "GameplayTagContainer.h"
+#include "Strategy/GameStateRecordTypes.h"
+#include "Strategy/StartingRelations.h"
 #include "Strategy/StrategyTypes.h"
 #include "UObject/ScriptDelegates.h"
 #include "UObject/SoftObjectPath.h"
@@ -9,16 +14,49 @@
 #include "VerdanholmStates_GameState.h"
 #include "Tessaron_GameState.generated.h"
 
+class AActor;
+class ABuildingBase;
 class AInputController;
+class ALocationBase;
+class ANodeBase;
 class AStrategyPlayerController;
+class ATessaron_EventManager;
+class ATessaron_StateBase;
+class ATraderoute;
 class ATutorialStepState;
+class UCharacterBase;
+class UCharacterTraitData;
+class UCompanionData;
+class UDelegationData;
+class UEnumsToText;
+class UFamilyBase;
+class UFamilyData;
+class UMapModeBase;
+class UMapModeData;
+class UNotificationsSystem;
+class UProfessionData;
+class URelationData;
 class USoundCue;
 class UTessaron_GameInstance;
+class UTessaron_SaveGame;
+class UTraditionTechNode;
+class UUnitBase;
 class UUserWidget;
 
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FTessaronTimeChanged, float, TimeDelta);
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_FourParams(FTessaronDateChanged, int32, NewYear, int32, NewMonth, int32, NewDay, int32, NewHour);
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FTessaronTimeModeChanged, ECastrelTimeMode, InNewTimeMode);
+
+DECLARE_DYNAMIC_MULTICAST_DELEGATE(FOnStateChangedEvent);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE(FOnPlayerCastleChangedEvent);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnMainMenuChangedEvent, bool, InMainMenu);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE(FOnDelegationChangedEvent);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FOnPlayerWarChangedEvent, UFamilyBase*, PlayerFamily, UFamilyBase*, OtherFamily);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FMapModeChangedEvent, UMapModeBase*, InMapMode);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FCharacterDraggedEvent, UCharacterBase*, InCharacter, bool, InStarted);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FUnitDraggedEvent, UUnitBase*, InUnit, bool, InStarted);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FPopulationDraggedEvent, UProfessionData*, InProfession, bool, InStarted);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnTraditionNodeHoveredEvent, UTraditionTechNode*, InTraditionNode);
 
 // The campaign's game state: the state stack of the campaign map, its clock and calendar, the
 // daily family and rank work, and the records and queries every screen reads.
@@ -194,4 +232,232 @@ private:
     float GetFastModeDilation(float Multiplier) const;
     void PushDayCycle();
     void PlayDayChangedSound();
+
+public:
+    // ---- Records: civil war, difficulty, the player's delegations, content settings ----
+
+    UPROPERTY(EditAnywhere, BlueprintReadOnly, SaveGame)
+    ETessaronDifficulty Difficulty = ETessaronDifficulty::Easy;
+    // Added to a profession's production multiplier at Normal and at Hard difficulty.
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    float MediumDifficultyProductionMultiplier = 1.1f;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    float HardDifficultyProductionMultiplier = 1.5f;
+    UPROPERTY(BlueprintReadWrite, SaveGame)
+    bool GaveGameStartDifficultyBuildings = false;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    EGameOver GameOver = EGameOver::GameNotOver;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    int32 YearsUntilGameOver = 50;
+
+    // Years since the campaign start from which each civil-war state applies.
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    TMap<ECivilWarState, int32> CivilWarYears;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TWeakObjectPtr<UFamilyBase> CivilWarAntagonist;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    ECivilWarResult CivilWarResult = ECivilWarResult::Undecided;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TMap<ECivilWarEffect, TWeakObjectPtr<UFamilyBase>> CivilWarEffect;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<FText> CivilWarWinningEffectTexts;
+
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<FDelegationsInfo> PlayerDelegationsInfo;
+    // Older records, merged into PlayerDelegationsInfo after a load.
+    UPROPERTY(BlueprintReadOnly)
+    TArray<UDelegationData*> PlayerStartedDelegations;
+    UPROPERTY(BlueprintReadOnly)
+    TArray<UDelegationData*> PlayerSuccessfulDelegations;
+    UPROPERTY(BlueprintReadOnly)
+    TMap<UDelegationData*, int32> PlayerSuccessfulDelegationCounts;
+
+    UPROPERTY(BlueprintReadWrite, SaveGame)
+    int32 ConflictResolutionSeed = 0;
+
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    FDataTableRowHandle EmperorCompanionsPeaceNegotioations;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    URelationData* DisobeyedLordRelation = nullptr;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    int32 DisobeyedLordRelationValue = -50;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    int32 DisobeyedLordRelationDuration = 0;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    int32 LocationRelationCooldown = 30;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    TArray<FLocationRelation> LocationRelations;
+    // Rolled once when a new campaign starts.
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    TArray<FStartingRelation> StartingRelations;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadWrite, SaveGame)
+    TArray<FTimeLineEvent> TimeLineEvents;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadWrite, SaveGame)
+    FGameplayTagContainer TimeLineLogationTags;
+
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    FEENM_CollectionSelector PopulationGrowthEvents;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    FEENM_CollectionSelector PopulationShrinkEvents;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    FEENM_CollectionSelector CharacterBecameChild;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    FEENM_CollectionSelector CharacterBecameYoung;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    FEENM_CollectionSelector CharacterBecameAdult;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    FEENM_CollectionSelector CharacterBecameMiddleAged;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    FEENM_CollectionSelector CharacterBecameElderly;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    FEENM_CollectionSelector CharacterDied;
+
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    FAutoText BaronTitle;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    FAutoText CountTitle;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    FAutoText DukeTitle;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    FAutoText ViceroyTitle;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    FAutoText FeminineBaronTitle;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    FAutoText FeminineCountTitle;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    FAutoText FeminineDukeTitle;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    FAutoText FeminineViceroyTitle;
+
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    UEnumsToText* EnumsToText = nullptr;
+    // Given to wounded characters.
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    UCharacterTraitData* Wounded = nullptr;
+
+    UPROPERTY(BlueprintAssignable)
+    FOnStateChangedEvent OnStateChanged;
+    UPROPERTY(BlueprintAssignable)
+    FOnPlayerCastleChangedEvent OnPlayerCastleChanged;
+    UPROPERTY(BlueprintAssignable)
+    FOnMainMenuChangedEvent OnMainMenuChanged;
+    UPROPERTY(BlueprintAssignable)
+    FOnDelegationChangedEvent OnDelegationChanged;
+    UPROPERTY(BlueprintAssignable)
+    FOnPlayerWarChangedEvent OnPlayerWarChanged;
+    UPROPERTY(BlueprintAssignable)
+    FMapModeChangedEvent MapModeChanged;
+    UPROPERTY(BlueprintAssignable)
+    FCharacterDraggedEvent CharacterDragged;
+    UPROPERTY(BlueprintAssignable)
+    FUnitDraggedEvent UnitDragged;
+    UPROPERTY(BlueprintAssignable)
+    FPopulationDraggedEvent PopulationDragged;
+    UPROPERTY(BlueprintAssignable)
+    FOnTraditionNodeHoveredEvent OnTraditionNodeHovered;
+
+    UFUNCTION(BlueprintCallable)
+    void SetCivilWarResult(ECivilWarResult InResult) { CivilWarResult = InResult; }
+    UFUNCTION(BlueprintCallable)
+    void SetCivilWarEffectWinner(ECivilWarEffect InEffect, UFamilyBase* InFamily);
+    UFUNCTION(BlueprintPure)
+    bool DidEffectBecomeActive(ECivilWarEffect InEffect) const { return CivilWarEffect.Contains(InEffect); }
+    UFUNCTION(BlueprintPure)
+    UFamilyBase* GetCivilWarEffectWinner(ECivilWarEffect InEffect) const;
+    // Without a winner yet, true exactly for no family.
+    UFUNCTION(BlueprintPure)
+    bool DidWinEffect(ECivilWarEffect InEffect, UFamilyBase* InFamily) const;
+    UFUNCTION(BlueprintPure)
+    bool DidPlayerWinEffect(ECivilWarEffect InEffect) const;
+    UFUNCTION(BlueprintPure)
+    bool DidEmperorWinEffect(ECivilWarEffect InEffect) const;
+    UFUNCTION(BlueprintCallable)
+    void AddCivilWarWinningEffectText(FText InText) { CivilWarWinningEffectTexts.Add(InText); }
+    UFUNCTION(BlueprintCallable)
+    void SetGameOver(EGameOver InGameOver) { GameOver = InGameOver; }
+    UFUNCTION(BlueprintPure)
+    bool PlayerHasStartedDelegation(UDelegationData* InData) const;
+    UFUNCTION(BlueprintPure)
+    bool PlayerHasSuccessfullyMadeDelegation(UDelegationData* InData) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetPlayerSuccessfulDelegationCounts(UDelegationData* InData) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetPlayerDelegationUniqueSuccessulCount(UDelegationData* InData) const;
+    void SetPlayerDelegationStarted(UDelegationData* Delegation);
+    void AddPlayerDelegationResult(UDelegationData* Delegation, UFamilyBase* TargetFamily, bool Success);
+
+    // Removes every binding of Object from all the game state's events.
+    UFUNCTION(BlueprintCallable)
+    void ClearAllEvents(UObject* Object);
+    UFUNCTION(BlueprintCallable)
+    void HoverTradition(UTraditionTechNode* InTradition) { OnTraditionNodeHovered.Broadcast(InTradition); }
+    UFUNCTION(BlueprintCallable)
+    void StartCharacterDragAndDrop(UCharacterBase* InCharacter, bool InStarted) { CharacterDragged.Broadcast(InCharacter, InStarted); }
+    UFUNCTION(BlueprintCallable)
+    void StartUnitDragAndDrop(UUnitBase* InUnit, bool InStarted) { UnitDragged.Broadcast(InUnit, InStarted); }
+    UFUNCTION(BlueprintCallable)
+    void StartPopulationDragAndDrop(UProfessionData* InProfession, bool InStarted) { PopulationDragged.Broadcast(InProfession, InStarted); }
+
+    UFUNCTION(BlueprintCallable)
+    ATessaron_StateBase* GetTessaronState(TSoftClassPtr<AStateBase> State) const;
+    // None when nothing changed on the stack.
+    UFUNCTION(BlueprintCallable)
+    ATessaron_StateBase* SetTessaronState(TSoftClassPtr<AStateBase> State, bool ClearPreviousStates);
+    UFUNCTION(BlueprintCallable)
+    ATessaron_StateBase* GetCurrentTessaronState(bool IgnoreTutorials) const;
+
+    TArray<UCompanionData*> GetEmperorCompanionsForPeaceNegotiations() const;
+
+    // Content creates a bandit army at the node; nothing natively.
+    UFUNCTION(BlueprintNativeEvent)
+    bool CreateBanditsArmy(ANodeBase* InNode, int32 InSize, int32 InType);
+    // Content creates the characters of a new campaign; nothing natively.
+    UFUNCTION(BlueprintNativeEvent)
+    void GenerateStartingCharacters();
+
+    // ---- Map modes ----
+
+    UPROPERTY(BlueprintReadOnly)
+    UMapModeBase* MapMode = nullptr;
+
+    UFUNCTION(BlueprintPure)
+    bool IsInMapMode(UMapModeData* InMode) const;
+    // The mode that colours the provinces: only in the default state.
+    UFUNCTION(BlueprintPure)
+    UMapModeBase* GetProvinceOverrider() const;
+    UFUNCTION(BlueprintPure)
+    bool AllowResourceSelection() const;
+    // ---- Set-up and state-change reactions ----
+
+    UPROPERTY(BlueprintReadOnly)
+    TWeakObjectPtr<UTessaron_GameInstance> CastrelGameInstance;
+    UPROPERTY(BlueprintReadOnly)
+    TWeakObjectPtr<ATessaron_EventManager> EventManager;
+    UPROPERTY(BlueprintReadOnly)
+    TWeakObjectPtr<AStrategyPlayerController> StrategyPlayerController;
+    // What the open screens have selected; active on the map.
+    UPROPERTY(BlueprintReadOnly)
+    TSoftObjectPtr<ALocationBase> Location;
+    UPROPERTY(BlueprintReadOnly)
+    TSoftObjectPtr<ABuildingBase> Building;
+    UPROPERTY(BlueprintReadOnly)
+    TSoftObjectPtr<ATraderoute> Traderoute;
+    // The last camera decision: the current state lets the camera follow the selection.
+    UPROPERTY(BlueprintReadOnly)
+    bool StateAllowedCamera = false;
+    // Seconds of the blend to a location; the blend back takes half.
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    float CameraFadeInTime = 0.5f;
+    UPROPERTY(BlueprintReadOnly)
+    bool InitializationComplete = false;
+    UPROPERTY(VisibleAnywhere, BlueprintReadOnly)
+    UNotificationsSystem* NotificationsSystem = nullptr;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TWeakObjectPtr<UFamilyBase> GodFamily;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    UFamilyData* GodFamilyData = nullptr;
+
+private:
+    FDelegationsInfo& FindOrAddDelegationsInfo(UDelegationData* Delegation);
+    const FDelegationsInfo* FindDelegationsInfo(const UDelegationData* Delegation) const;
 };

@@ -1,0 +1,120 @@
+#include "Characters/CharacterDataAssets.h"
+#include "Characters/DelegationData.h"
+#include "DataTable.h"
+#include "Families/FamilyBase.h"
+#include "Families/FamilyData.h"
+#include "RecordsWorldFixture.h"
+#include "Strategy/AchievementSettings.h"
+
+using FGameStateRecordsTest = FRecordsWorldTest;
+
+TEST_F(FGameStateRecordsTest, EffectWinnersAnswerForFamiliesPlayerAndEmperor)
+{
+    UFamilyData* EmperorData = Make<UFamilyData>();
+    EmperorData->FamilyType = EFamilyType::Emperor;
+    UFamilyBase* Emperor = Make<UFamilyBase>();
+    Emperor->FamilyData = EmperorData;
+    UFamilyBase* Player = Make<UFamilyBase>();
+    Player->bIsPlayer = true;
+
+    const ECivilWarEffect Effect = ECivilWarEffect::ElectiveMonarchy;
+    EXPECT_FALSE(GameState->DidEffectBecomeActive(Effect));
+    EXPECT_TRUE(GameState->DidWinEffect(Effect, nullptr));
+    EXPECT_FALSE(GameState->DidWinEffect(Effect, Player));
+    EXPECT_FALSE(GameState->DidPlayerWinEffect(Effect));
+
+    GameState->SetCivilWarEffectWinner(Effect, Emperor);
+    EXPECT_TRUE(GameState->DidEffectBecomeActive(Effect));
+    EXPECT_FALSE(GameState->DidWinEffect(Effect, nullptr));
+    EXPECT_TRUE(GameState->DidWinEffect(Effect, Emperor));
+    EXPECT_TRUE(GameState->DidEmperorWinEffect(Effect));
+    EXPECT_FALSE(GameState->DidPlayerWinEffect(Effect));
+
+    // A later winner replaces the earlier one.
+    GameState->SetCivilWarEffectWinner(Effect, Player);
+    EXPECT_EQ(GameState->GetCivilWarEffectWinner(Effect), Player);
+    EXPECT_TRUE(GameState->DidPlayerWinEffect(Effect));
+    EXPECT_FALSE(GameState->DidEmperorWinEffect(Effect));
+    EXPECT_EQ(GameState->CivilWarEffect.Num(), 1);
+}
+
+TEST_F(FGameStateRecordsTest, DelegationStatisticsCountSuccessesFailuresAndDistinctTargets)
+{
+    UDelegationData* Kind = Make<UDelegationData>();
+    UDelegationData* Other = Make<UDelegationData>();
+    UFamilyBase* Target = Make<UFamilyBase>();
+    UFamilyBase* SecondTarget = Make<UFamilyBase>();
+
+    EXPECT_FALSE(GameState->PlayerHasStartedDelegation(Kind));
+    EXPECT_EQ(GameState->GetPlayerSuccessfulDelegationCounts(Kind), 0);
+
+    for (int32 Success = 0; Success < 3; ++Success)
+    {
+        GameState->AddPlayerDelegationResult(Kind, Target, true);
+    }
+    GameState->AddPlayerDelegationResult(Kind, SecondTarget, false);
+    EXPECT_EQ(GameState->GetPlayerSuccessfulDelegationCounts(Kind), 3);
+    EXPECT_EQ(GameState->GetPlayerDelegationUniqueSuccessulCount(Kind), 1);
+    EXPECT_TRUE(GameState->PlayerHasSuccessfullyMadeDelegation(Kind));
+    // A result alone does not mark the kind started.
+    EXPECT_FALSE(GameState->PlayerHasStartedDelegation(Kind));
+
+    GameState->SetPlayerDelegationStarted(Other);
+    GameState->SetPlayerDelegationStarted(Kind);
+    EXPECT_TRUE(GameState->PlayerHasStartedDelegation(Kind));
+    EXPECT_TRUE(GameState->PlayerHasStartedDelegation(Other));
+    EXPECT_FALSE(GameState->PlayerHasSuccessfullyMadeDelegation(Other));
+    ASSERT_EQ(GameState->PlayerDelegationsInfo.Num(), 2);
+    EXPECT_EQ(GameState->PlayerDelegationsInfo[0].Delegation, Kind);
+    EXPECT_EQ(GameState->PlayerDelegationsInfo[0].FailedCount, 1);
+    EXPECT_EQ(GameState->PlayerDelegationsInfo[1].FailedCount, 0);
+}
+
+TEST_F(FGameStateRecordsTest, ClearAllEventsRemovesOnlyThatObjectsBindings)
+{
+    URecordsTestListener* Gone = Make<URecordsTestListener>();
+    URecordsTestListener* Stays = Make<URecordsTestListener>();
+    GameState->OnStateChanged.AddDynamic(Gone, &URecordsTestListener::OnEvent);
+    GameState->OnDelegationChanged.AddDynamic(Gone, &URecordsTestListener::OnEvent);
+    GameState->OnMainMenuChanged.AddDynamic(Gone, &URecordsTestListener::OnMainMenu);
+    GameState->OnStateChanged.AddDynamic(Stays, &URecordsTestListener::OnEvent);
+
+    GameState->ClearAllEvents(Gone);
+    GameState->OnStateChanged.Broadcast();
+    GameState->OnDelegationChanged.Broadcast();
+    GameState->OnMainMenuChanged.Broadcast(true);
+    EXPECT_EQ(Gone->Calls, 0);
+    EXPECT_EQ(Stays->Calls, 1);
+}
+
+TEST_F(FGameStateRecordsTest, EmperorCompanionsComeOnlyFromARowOfTheirOwnTable)
+{
+    UCompanionData* Companion = Make<UCompanionData>();
+    UDataTable* Table = Make<UDataTable>();
+    Table->SetRowStruct(FEmperorCompanions::StaticStruct());
+    FEmperorCompanions Row;
+    Row.Companions = {Companion};
+    ASSERT_TRUE(Table->AddRow(FName("Peace"), Row));
+
+    EXPECT_TRUE(GameState->GetEmperorCompanionsForPeaceNegotiations().IsEmpty());
+    GameState->EmperorCompanionsPeaceNegotioations.DataTable = Table;
+    EXPECT_TRUE(GameState->GetEmperorCompanionsForPeaceNegotiations().IsEmpty());
+    GameState->EmperorCompanionsPeaceNegotioations.RowName = FName("Missing");
+    EXPECT_TRUE(GameState->GetEmperorCompanionsForPeaceNegotiations().IsEmpty());
+    GameState->EmperorCompanionsPeaceNegotioations.RowName = FName("Peace");
+    EXPECT_EQ(GameState->GetEmperorCompanionsForPeaceNegotiations(), TArray<UCompanionData*>{Companion});
+
+    UDataTable* OtherTable = Make<UDataTable>();
+    OtherTable->SetRowStruct(FTableRowBase::StaticStruct());
+    GameState->EmperorCompanionsPeaceNegotioations.DataTable = OtherTable;
+    EXPECT_TRUE(GameState->GetEmperorCompanionsForPeaceNegotiations().IsEmpty());
+}
+
+TEST(TessaronAchievementSettings, ThresholdsComeFreshFromTheIniWithTheirDefaults)
+{
+    FTessaronTestProject Project;
+    EXPECT_EQ(UAchievementSettings::Get_BIGGER_THAN_TESSARON_Requirement(nullptr), 500);
+    EXPECT_EQ(UAchievementSettings::Get_MASTER_NEGOTIATOR_Requirement(nullptr), 0);
+    GConfig->SetInt("/Script/Tessaron.AchievementSettings", "MASTER_NEGOTIATOR_Requirement", 12, GGameIni);
+    EXPECT_EQ(UAchievementSettings::Get_MASTER_NEGOTIATOR_Requirement(nullptr), 12);
+}
