@@ -9,6 +9,8 @@
 #include "GameInstance/Tessaron_AssetManager.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "InputCoreTypes.h"
+#include "PlayerStart.h"
+#include "SceneComponent.h"
 #include "Locations/LocationBase.h"
 #include "Locations/ProfessionData.h"
 #include "Map/MapManager.h"
@@ -57,6 +59,9 @@ bool AStrategyPlayerController::InitializePawn()
                                            GetPawn() ? *GetPawn()->GetClass()->GetName() : "missing"));
         return false;
     }
+    Pawn->StrategyPlayerController = this;
+    Pawn->ResetToStart();
+    Pawn->OnInitialize();
     return true;
 }
 
@@ -282,6 +287,10 @@ void AStrategyPlayerController::StartGameSession()
     {
         Events->Initialize();
     }
+    if (AStrategyPawn* Pawn = StrategyPawn.Get())
+    {
+        Pawn->OnFullyLoaded();
+    }
 
     LogWindow = std::make_shared<SEDC_LogWindow>();
     LogWindow->OwningController = this;
@@ -294,6 +303,15 @@ void AStrategyPlayerController::FinishGameLoad()
     if (!IsValid(CampaignState))
     {
         CampaignState = nullptr;
+    }
+
+    if (AStrategyPawn* Pawn = StrategyPawn.Get())
+    {
+        if (GetPlayerFiefdom())
+        {
+            PlacePawnAtPlayerStart(*Pawn);
+        }
+        Pawn->OnFullyInitialized();
     }
 
     OnFullyInitialized();
@@ -335,6 +353,19 @@ void AStrategyPlayerController::FinishGameLoad()
         CampaignState->UpdateStateWidget();
     }
     UWidgetBlueprintLibrary::SetFocusToGameViewport();
+}
+
+void AStrategyPlayerController::PlacePawnAtPlayerStart(AStrategyPawn& Pawn)
+{
+    Pawn.SetActorLocation(FVector::ZeroVector);
+    // Every player start in the engine's order: the last one wins.
+    for (TObjectIterator<APlayerStart> It; It; ++It)
+    {
+        const USceneComponent* Root = It->GetRootComponent();
+        const FVector Location = Root ? Root->GetComponentLocation() : FVector::ZeroVector;
+        Pawn.TargetPosition = FVector(Location.X, Location.Y, 0.f);
+        Pawn.TargetHeight = FMath::Clamp(Location.Z, Pawn.MinHeight, Pawn.MaxHeight);
+    }
 }
 
 UFamilyBase* AStrategyPlayerController::GetPlayerFamilyBase() const
