@@ -3,6 +3,7 @@
 #include "AudioDevice.h"
 #include "DisplayDevice.h"
 #include "Engine.h"
+#include "GameModeBase.h"
 #include "GameThreadTasks.h"
 #include "InputSettings.h"
 #include "LevelLoader.h"
@@ -260,6 +261,8 @@ bool FEngineLoop::Tick(float DeltaSeconds, FString& OutError)
         Summary.MapName = World->GetPackageName();
         Summary.GameSeconds = World->GetTimeSeconds();
         Summary.Actors = World->GetActors().Num();
+        const AGameModeBase* GameMode = World->GetAuthGameMode();
+        Summary.GameSummary = GameMode ? GameMode->GetRunSummary() : FString();
     }
     return true;
 }

@@ -36,6 +36,8 @@ public:
         double RealSeconds = 0.0;
         FString MapName;
         int32 Actors = 0;
+        // The running game mode's own part (AGameModeBase::GetRunSummary); empty when it has none.
+        FString GameSummary;
     };
 
     // Sets the folders, reads the Engine ini, seeds the generators, creates the engine and the

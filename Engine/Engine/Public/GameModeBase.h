@@ -56,6 +56,9 @@ public:
     virtual bool SetPause(APlayerController* PC);
     virtual bool ClearPause();
 
+    // What the game's rules add to the summary of a run ("key value", short); empty by default.
+    virtual FString GetRunSummary() const { return FString(); }
+
     // The options of the level open ("?Key=Value" pairs).
     const FString& GetOptionsString() const { return OptionsString; }
 

@@ -136,7 +136,8 @@ int main(int ArgCount, char** Args)
     }
     const FEngineLoop::FSummary Summary = Loop.GetSummary();
     Loop.Exit();
-    std::printf("Tessaron %s: map %s, %d frames, %.2f s of game time in %.2f s, %d actors\n", TESSARON_VERSION,
-                *Summary.MapName, Summary.Frames, Summary.GameSeconds, Summary.RealSeconds, Summary.Actors);
+    std::printf("Tessaron %s: map %s, %d frames, %.2f s of game time in %.2f s, %d actors%s%s\n", TESSARON_VERSION,
+                *Summary.MapName, Summary.Frames, Summary.GameSeconds, Summary.RealSeconds, Summary.Actors,
+                Summary.GameSummary.IsEmpty() ? "" : ", ", *Summary.GameSummary);
     return ExitDone;
 }

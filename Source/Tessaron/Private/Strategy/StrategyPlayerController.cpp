@@ -351,6 +351,10 @@ void AStrategyPlayerController::FinishGameLoad()
     if (CampaignState)
     {
         CampaignState->UpdateStateWidget();
+        // Twice: whatever speed a save was made at, the speed a pause returns to is Paused too,
+        // so the first toggle of the clock resumes at Normal.
+        CampaignState->ToggleTimeMode(true);
+        CampaignState->ToggleTimeMode(true);
     }
     UWidgetBlueprintLibrary::SetFocusToGameViewport();
 }

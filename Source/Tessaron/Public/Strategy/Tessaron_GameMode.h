@@ -13,4 +13,8 @@ class ATessaron_GameMode : public AGameModeBase
 
 public:
     ATessaron_GameMode();
+
+    // "campaign date YYYY-MM-DD" once the campaign game state exists (year, month and day as
+    // the calendar counts them, from 1).
+    FString GetRunSummary() const override;
 };

@@ -79,9 +79,12 @@ class UStartTestListener : public UObject
 
 public:
     int32 Changes = 0;
+    std::vector<ECastrelTimeMode> TimeModes;
 
     UFUNCTION()
     void OnChanged() { ++Changes; }
+    UFUNCTION()
+    void OnTimeMode(ECastrelTimeMode InNewTimeMode) { TimeModes.push_back(InNewTimeMode); }
 };
 
 // A member that counts its refreshes.

@@ -70,6 +70,10 @@ TEST_F(StrategyStart, TheStagesRunOneAfterTheOtherThenTheGameStartsOnceTheScreen
 
 TEST_F(StrategyStart, TheStartedCampaignHasItsManagersAndTheDefaultState)
 {
+    auto* Starting = Cast<ATessaron_GameState>(GEngine->World->GetGameState());
+    ASSERT_TRUE(Starting);
+    UStartTestListener* Listener = NewObject<UStartTestListener>(Starting);
+    Starting->TimeModeChanged.AddDynamic(Listener, &UStartTestListener::OnTimeMode);
     RunUntilStarted();
     AStrategyPlayerController* Start = Controller();
     ASSERT_TRUE(Start && Start->IsFullyInitialized());
@@ -90,6 +94,13 @@ TEST_F(StrategyStart, TheStartedCampaignHasItsManagersAndTheDefaultState)
     EXPECT_TRUE(Campaign->HasBeenInitialized);
     ASSERT_EQ(Campaign->GetActiveStatesCount(), 1);
     EXPECT_EQ(Campaign->GetCurrentState()->GetClass()->GetName(), "BP_DefaultState_C");
+
+    // Paused twice: the first toggle of the clock then resumes at Normal speed.
+    EXPECT_THAT(Listener->TimeModes, ElementsAre(ECastrelTimeMode::Paused, ECastrelTimeMode::Paused));
+    EXPECT_EQ(Campaign->TimeMode, ECastrelTimeMode::Paused);
+    EXPECT_EQ(Campaign->OldTimeMode, ECastrelTimeMode::Paused);
+    Campaign->ToggleTimeMode(false);
+    EXPECT_EQ(Campaign->TimeMode, ECastrelTimeMode::Normal);
 
     // The quality manager was linked; static scenery lost its tick and its collision.
     ASSERT_TRUE(Start->QualityManager.IsValid());
