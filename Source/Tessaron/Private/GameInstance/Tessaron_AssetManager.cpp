@@ -1,5 +1,10 @@
 #include "GameInstance/Tessaron_AssetManager.h"
 
+#include "Characters/CharacterDataAssets.h"
+#include "Characters/DelegationData.h"
+#include "Characters/MilitaryUnitData.h"
+#include "Families/FamilyData.h"
+#include "Locations/ResourceData.h"
 #include "MaterialInterface.h"
 #include "Sound.h"
 #include "StateData.h"
@@ -236,9 +241,99 @@ void UTessaron_AssetManager::UnloadPlaygroundActions()
     UnloadAllOfType(PlaygroundActionType);
 }
 
+bool UTessaron_AssetManager::GetAllLoadedResources(TArray<UResourceData*>& OutResources)
+{
+    return GetAllLoadedOfType(ResourceType, OutResources);
+}
+
 bool UTessaron_AssetManager::GetAllLoadedStates(TArray<UStateData*>& OutStates)
 {
     return GetAllLoadedOfType(StateType, OutStates);
+}
+
+bool UTessaron_AssetManager::GetAllLoadedRelations(TArray<URelationData*>& OutRelations)
+{
+    return GetAllLoadedOfType(RelationType, OutRelations);
+}
+
+bool UTessaron_AssetManager::GetAllLoadedFamilies(TArray<UFamilyData*>& OutFamilies)
+{
+    return GetAllLoadedOfType(FamilyType, OutFamilies);
+}
+
+bool UTessaron_AssetManager::GetAllLoadedCharacters(TArray<UCharacterData*>& OutCharacters)
+{
+    return GetAllLoadedOfType(CharacterType, OutCharacters);
+}
+
+bool UTessaron_AssetManager::GetAllLoadedDelegations(TArray<UDelegationData*>& OutDelegations)
+{
+    return GetAllLoadedOfType(DelegationType, OutDelegations);
+}
+
+bool UTessaron_AssetManager::GetAllLoadedMilitaryUnits(TArray<UMilitaryUnitData*>& OutMilitaryUnits)
+{
+    return GetAllLoadedOfType(MilitaryUnitType, OutMilitaryUnits);
+}
+
+bool UTessaron_AssetManager::GetAllLoadedCompanions(TArray<UCompanionData*>& OutCompanions)
+{
+    return GetAllLoadedOfType(CompanionType, OutCompanions);
+}
+
+bool UTessaron_AssetManager::GetAllLoadedCharacterTraits(TArray<UCharacterTraitData*>& OutTraits)
+{
+    return GetAllLoadedOfType(CharacterTraitType, OutTraits);
+}
+
+void UTessaron_AssetManager::ResolveAllResources(TArray<UResourceData*>& OutResources)
+{
+    OutResources.Reset();
+    if (UTessaron_AssetManager* Manager = Get())
+    {
+        TArray<FSoftObjectPath> Paths;
+        Manager->GetPrimaryAssetPathList(ResourceType, Paths);
+        for (const FSoftObjectPath& Path : Paths)
+        {
+            if (UResourceData* Resource = Cast<UResourceData>(Path.ResolveObject()))
+            {
+                OutResources.Add(Resource);
+            }
+        }
+    }
+}
+
+FSoftObjectPath UTessaron_AssetManager::FindPathByObjectName(FPrimaryAssetType Type, const FString& Name)
+{
+    UTessaron_AssetManager* Manager = Get();
+    if (!Manager)
+    {
+        return FSoftObjectPath();
+    }
+    TArray<FSoftObjectPath> Paths;
+    Manager->GetPrimaryAssetPathList(Type, Paths);
+    const std::string Wanted = *Name;
+    for (const FSoftObjectPath& Path : Paths)
+    {
+        const std::string Text = *Path.ToString();
+        const size_t Dot = Text.find('.');
+        if (Dot != std::string::npos && Text.compare(Dot + 1, std::string::npos, Wanted) == 0)
+        {
+            return Path;
+        }
+    }
+    return FSoftObjectPath();
+}
+
+bool UTessaron_AssetManager::GetResourceByName(const FString& Name, TSoftObjectPtr<UResourceData>& Resource)
+{
+    const FSoftObjectPath Path = FindPathByObjectName(ResourceType, Name);
+    if (Path.IsNull())
+    {
+        return false;
+    }
+    Resource = TSoftObjectPtr<UResourceData>(Path);
+    return true;
 }
 
 UObject* UTessaron_AssetManager::GetSoftReference(const FSoftObjectPtr& Reference, bool ForceLoad)

@@ -7,7 +7,15 @@
 #include "UObject/SoftObjectPath.h"
 #include "Tessaron_AssetManager.generated.h"
 
+class UCharacterData;
+class UCharacterTraitData;
+class UCompanionData;
+class UDelegationData;
+class UFamilyData;
 class UMaterialInterface;
+class UMilitaryUnitData;
+class URelationData;
+class UResourceData;
 class USoundCue;
 class UStateData;
 class UStaticMesh;
@@ -106,9 +114,34 @@ public:
     UFUNCTION(BlueprintCallable)
     static void UnloadPlaygroundActions();
 
-    // The loaded "State" assets in the asset manager's order; empty before the States stage.
+    // The loaded assets of a type in the asset manager's order (assets not in memory, or of
+    // another class, are left out); empty before their stage. True when one is listed.
+    UFUNCTION(BlueprintCallable)
+    static bool GetAllLoadedResources(TArray<UResourceData*>& OutResources);
     UFUNCTION(BlueprintCallable)
     static bool GetAllLoadedStates(TArray<UStateData*>& OutStates);
+    UFUNCTION(BlueprintCallable)
+    static bool GetAllLoadedRelations(TArray<URelationData*>& OutRelations);
+    UFUNCTION(BlueprintCallable)
+    static bool GetAllLoadedFamilies(TArray<UFamilyData*>& OutFamilies);
+    UFUNCTION(BlueprintCallable)
+    static bool GetAllLoadedCharacters(TArray<UCharacterData*>& OutCharacters);
+    UFUNCTION(BlueprintCallable)
+    static bool GetAllLoadedDelegations(TArray<UDelegationData*>& OutDelegations);
+    UFUNCTION(BlueprintCallable)
+    static bool GetAllLoadedMilitaryUnits(TArray<UMilitaryUnitData*>& OutMilitaryUnits);
+    UFUNCTION(BlueprintCallable)
+    static bool GetAllLoadedCompanions(TArray<UCompanionData*>& OutCompanions);
+    UFUNCTION(BlueprintCallable)
+    static bool GetAllLoadedCharacterTraits(TArray<UCharacterTraitData*>& OutTraits);
+    // The resources already in memory, resolved through their paths; nothing is loaded.
+    static void ResolveAllResources(TArray<UResourceData*>& OutResources);
+
+    // The first "Resource" asset whose object name is Name exactly (letter case counts, so the
+    // name is text: names compare without regard to case); the asset need not be in memory.
+    // False, and the output untouched, when none is.
+    UFUNCTION(BlueprintCallable)
+    static bool GetResourceByName(const FString& Name, TSoftObjectPtr<UResourceData>& Resource);
 
     // The referenced asset: from memory, else loaded now when ForceLoad is set; null when it is
     // not of the class (a forced load has still loaded it).
@@ -129,6 +162,8 @@ private:
     static void LoadAllOfType(FPrimaryAssetType Type, const TArray<FName>& Bundles, FStreamableDelegate OnLoaded);
     static void UnloadAllOfType(FPrimaryAssetType Type);
     static UObject* GetSoftReference(const FSoftObjectPtr& Reference, bool ForceLoad);
+    // The path of the first asset of the type whose object name is Name, case-sensitively.
+    static FSoftObjectPath FindPathByObjectName(FPrimaryAssetType Type, const FString& Name);
 };
 
 template <typename T> bool UTessaron_AssetManager::GetAllLoadedOfType(FPrimaryAssetType Type, TArray<T*>& OutAssets)

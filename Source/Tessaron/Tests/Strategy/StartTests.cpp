@@ -1,6 +1,10 @@
 #include "GameInstance/Tessaron_AssetManager.h"
 #include "GameInstance/Tessaron_GameInstance.h"
+#include "Families/FamilyData.h"
 #include "HostWidget.h"
+#include "Locations/ResourceData.h"
+#include "MaterialInterface.h"
+#include "Texture.h"
 #include "Map/MapManager.h"
 #include "Prompts/ActionPromptManager.h"
 #include "Misc/ConfigCacheIni.h"
@@ -99,6 +103,10 @@ TEST_F(StrategyStart, TheStartedCampaignHasItsManagersAndTheDefaultState)
     EXPECT_THAT(Listener->TimeModes, ElementsAre(ECastrelTimeMode::Paused, ECastrelTimeMode::Paused));
     EXPECT_EQ(Campaign->TimeMode, ECastrelTimeMode::Paused);
     EXPECT_EQ(Campaign->OldTimeMode, ECastrelTimeMode::Paused);
+    // The run's summary shows the campaign's date as the calendar counts it.
+    EXPECT_EQ(std::string(*Loop.GetSummary().GameSummary),
+              std::string(*FString::Printf("campaign date %04d-%02d-%02d", Campaign->Years, Campaign->Months + 1, Campaign->Days + 1)));
+
     Campaign->ToggleTimeMode(false);
     EXPECT_EQ(Campaign->TimeMode, ECastrelTimeMode::Normal);
 
@@ -239,4 +247,54 @@ TEST_F(StrategyStartRecorded, WithoutTheCampaignGameStateTheStartReportsItAndGoe
     // The managers are still found or made, and the stack still starts.
     EXPECT_TRUE(Start->EventManager.IsValid());
     EXPECT_EQ(Start->GameState->GetActiveStatesCount(), 1);
+}
+
+TEST_F(StrategyStart, AssetQueriesListWhatTheStagesLoadedAndFindNamesExactly)
+{
+    // Before its stage a type lists nothing loaded, though its assets are known.
+    TArray<UResourceData*> Resources;
+    EXPECT_FALSE(UTessaron_AssetManager::GetAllLoadedResources(Resources));
+    TSoftObjectPtr<UResourceData> Found;
+    ASSERT_TRUE(UTessaron_AssetManager::GetResourceByName("Iron", Found));
+    EXPECT_EQ(std::string(*Found.ToSoftObjectPath().ToString()), "/Game/Resources/Iron.Iron");
+    EXPECT_FALSE(Found.Get());
+
+    RunUntilStarted();
+    ASSERT_TRUE(UTessaron_AssetManager::GetAllLoadedResources(Resources));
+    ASSERT_EQ(Resources.Num(), 2);
+    // The registry's order: files by path.
+    EXPECT_EQ(Resources[0]->GetName(), "Grain");
+    EXPECT_EQ(Resources[1]->GetName(), "Iron");
+    TArray<UResourceData*> Resolved;
+    UTessaron_AssetManager::ResolveAllResources(Resolved);
+    EXPECT_EQ(Resolved, Resources);
+    EXPECT_EQ(Found.Get(), Resources[1]);
+
+    // Whole object names, letter case included; a miss leaves the output as it was.
+    for (const char* Miss : {"iron", "IRON", "Iro", "Iron.Iron", "Resources"})
+    {
+        TSoftObjectPtr<UResourceData> Untouched = Found;
+        EXPECT_FALSE(UTessaron_AssetManager::GetResourceByName(Miss, Untouched)) << Miss;
+        EXPECT_EQ(Untouched.Get(), Resources[1]) << Miss;
+    }
+    // A type with no assets still ran its stage and lists nothing; so does another class.
+    TArray<UFamilyData*> Families;
+    EXPECT_FALSE(UTessaron_AssetManager::GetAllLoadedFamilies(Families));
+    TArray<UStateData*> States;
+    EXPECT_TRUE(UTessaron_AssetManager::GetAllLoadedStates(States));
+    TArray<UResourceData*> NotResources;
+    EXPECT_FALSE(UTessaron_AssetManager::GetAllLoadedOfType(UTessaron_AssetManager::StateType, NotResources));
+
+    // Soft getters: from memory, or loaded only when asked to.
+    const TSoftObjectPtr<UTexture2D> Missing(FSoftObjectPath("/Game/Textures/T_None.T_None"));
+    EXPECT_EQ(UTessaron_AssetManager::GetTexture(Missing, true), nullptr);
+    EXPECT_EQ(UTessaron_AssetManager::GetTexture(TSoftObjectPtr<UTexture2D>(), true), nullptr);
+    const FSoftObjectPath Blue("/Game/Portraits/T_Blue.T_Blue");
+    ASSERT_EQ(Blue.ResolveObject(), nullptr);
+    EXPECT_EQ(UTessaron_AssetManager::GetTexture(TSoftObjectPtr<UTexture2D>(Blue), false), nullptr);
+    // Another class gives none, but a forced load has still loaded the asset.
+    EXPECT_EQ(UTessaron_AssetManager::GetMaterial(TSoftObjectPtr<UMaterialInterface>(Blue), true), nullptr);
+    UTexture2D* Loaded = Cast<UTexture2D>(Blue.ResolveObject());
+    ASSERT_TRUE(Loaded);
+    EXPECT_EQ(UTessaron_AssetManager::GetTexture(TSoftObjectPtr<UTexture2D>(Blue), false), Loaded);
 }
