@@ -1,7 +1,9 @@
 #include "TessaronLoadingScreen.h"
 
+#include "EngineLoop.h"
 #include "MoviePlayer.h"
 #include "STessaronLoadingScreen.h"
+#include "UObject/SoftObjectPath.h"
 
 namespace
 {
@@ -25,6 +27,18 @@ public:
 
     void StopLoadingScreen() override { GetMoviePlayer()->StopMovie(); }
 
+    void StartupModule() override
+    {
+        for (const char* Path : {STessaronLoadingScreen::BackgroundTexturePath, STessaronLoadingScreen::HintTablePath, STessaronLoadingScreen::FontPath})
+        {
+            FSoftObjectPath(Path).TryLoad();
+        }
+        if (IsMoviePlayerEnabled())
+        {
+            SetupStartupScreen();
+        }
+    }
+
     void SetupStartupScreen() override
     {
         FLoadingScreenAttributes Screen = NewScreen();
@@ -40,7 +54,9 @@ private:
     static FLoadingScreenAttributes NewScreen()
     {
         FLoadingScreenAttributes Screen;
-        Screen.WidgetLoadingScreen = std::make_shared<STessaronLoadingScreen>();
+        const auto Widget = std::make_shared<STessaronLoadingScreen>();
+        Widget->Construct();
+        Screen.WidgetLoadingScreen = Widget;
         Screen.bMoviesAreSkippable = true;
         return Screen;
     }
@@ -52,3 +68,13 @@ ITessaronLoadingScreenModule& ITessaronLoadingScreenModule::Get()
     static FTessaronLoadingScreenModule Module;
     return Module;
 }
+
+namespace
+{
+// The module starts with the engine, once the content is mounted.
+[[maybe_unused]] const bool GStartsWithTheEngine = (FEngineLoop::AddStartupStep("loading screen", [](FString&) {
+                                                        ITessaronLoadingScreenModule::Get().StartupModule();
+                                                        return true;
+                                                    }),
+                                                    true);
+} // namespace

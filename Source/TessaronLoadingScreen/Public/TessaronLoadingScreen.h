@@ -20,4 +20,7 @@ public:
     virtual void StopLoadingScreen() = 0;
     // Prepares the screen the engine shows while it loads the first map.
     virtual void SetupStartupScreen() = 0;
+    // Loads the screen's picture, hint table and font and, with the movie player enabled, sets
+    // up the start-up screen; an engine start-up step runs it.
+    virtual void StartupModule() = 0;
 };

@@ -100,3 +100,18 @@ TEST_F(TessaronLoadingScreen, TheStartupScreenWaitsForTheFirstMapLoad)
     EXPECT_FALSE(Player.IsMovieCurrentlyPlaying());
     EXPECT_EQ(Shown->GetThrobberVisibility(), EVisibility::Collapsed);
 }
+
+TEST_F(TessaronLoadingScreen, TheBackgroundCoversTheHeightWithASixteenByNinePicture)
+{
+    EXPECT_EQ(STessaronLoadingScreen::GetBackgroundImageSize(1080.f), FVector2D(1920.f, 1080.f));
+    EXPECT_EQ(STessaronLoadingScreen::GetBackgroundImageSize(1000.f), FVector2D(1777.f, 1000.f));
+    EXPECT_EQ(STessaronLoadingScreen::GetBackgroundImageSize(0.f), FVector2D(0.f, 0.f));
+}
+
+TEST_F(TessaronLoadingScreen, WithoutTheEngineTheWidgetStaysEmpty)
+{
+    Module.PlayLoadingScreen(false, 0.f);
+    ASSERT_NE(Widget(), nullptr);
+    EXPECT_EQ(Widget()->GetBackgroundBrush(), nullptr);
+    EXPECT_TRUE(Widget()->GetHintText().IsEmpty());
+}

@@ -1,7 +1,9 @@
 #include "GameInstance/Tessaron_AssetManager.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "Families/FamilyData.h"
+#include "DisplayDevice.h"
 #include "HostWidget.h"
+#include "STessaronLoadingScreen.h"
 #include "Locations/ResourceData.h"
 #include "MaterialInterface.h"
 #include "Texture.h"
@@ -297,4 +299,19 @@ TEST_F(StrategyStart, AssetQueriesListWhatTheStagesLoadedAndFindNamesExactly)
     UTexture2D* Loaded = Cast<UTexture2D>(Blue.ResolveObject());
     ASSERT_TRUE(Loaded);
     EXPECT_EQ(UTessaron_AssetManager::GetTexture(TSoftObjectPtr<UTexture2D>(Blue), false), Loaded);
+}
+
+// The in-game screen the start shows: a hint of the fixture's one-row table in that row's size
+// (0 taken as it is) and typeface, over the background sized from the viewport's height.
+TEST_F(StrategyStart, TheLoadingScreenShowsTheHintOfAOneRowTable)
+{
+    const auto* Screen = dynamic_cast<const STessaronLoadingScreen*>(GetMoviePlayer()->GetWidget().get());
+    ASSERT_TRUE(Screen);
+    EXPECT_EQ(std::string(*Screen->GetHintText().ToString()), "Roads fade in as the camera rises.");
+    EXPECT_EQ(Screen->GetHintFont().Size, 0);
+    EXPECT_EQ(Screen->GetHintFont().TypefaceFontName, FName("Bold"));
+    ASSERT_TRUE(Screen->GetBackgroundBrush());
+    EXPECT_TRUE(Cast<UTexture2D>(Screen->GetBackgroundBrush()->GetResourceObject()));
+    const float Height = static_cast<float>(FDisplayDevice::Get().GetViewportSize().Y);
+    EXPECT_EQ(Screen->GetBackgroundBrush()->GetImageSize(), STessaronLoadingScreen::GetBackgroundImageSize(Height));
 }
