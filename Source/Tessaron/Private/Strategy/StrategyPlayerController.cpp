@@ -8,6 +8,7 @@
 #include "Families/FamilyData.h"
 #include "GameInstance/Tessaron_AssetManager.h"
 #include "GameInstance/Tessaron_GameInstance.h"
+#include "GameInstance/Tessaron_SaveGame.h"
 #include "InputCoreTypes.h"
 #include "PlayerStart.h"
 #include "SceneComponent.h"
@@ -16,6 +17,7 @@
 #include "Map/MapManager.h"
 #include "Prompts/ActionPromptManager.h"
 #include "SEDC_LogWindow.h"
+#include "SaveUtils.h"
 #include "StateBase.h"
 #include "StaticMeshComponent.h"
 #include "Strategy/StrategyPawn.h"
@@ -250,6 +252,17 @@ void AStrategyPlayerController::StartGameSession()
     {
         Instance->RefreshSettingsCaches();
         Instance->ClearDataOnNewGame();
+        if (UTessaron_SaveGame* Save = Instance->LoadGame)
+        {
+            FString Error;
+            if (!Save->RestoreObjects(Instance, this, Error))
+            {
+                UTessaron_SaveGame::StopLoad(this, Error);
+                return;
+            }
+            USaveUtils::LoadData(Instance, Save->GameInstanceData, Save->RestoredObjects, false);
+            USaveUtils::LoadData(this, Save->PlayerController, Save->RestoredObjects, false);
+        }
     }
 
     StopStaticMeshTicks();
@@ -296,6 +309,22 @@ void AStrategyPlayerController::StartGameSession()
     LogWindow->OwningController = this;
 }
 
+bool AStrategyPlayerController::RestoreSavedStates(bool LoadData)
+{
+    UTessaron_GameInstance* Instance = CastrelGameInstance.Get();
+    FString Error;
+    if (Instance && (!Instance->RestoreRanksState(this, LoadData, Error) || !Instance->RestoreConflictResolutionState(this, LoadData, Error)))
+    {
+        UTessaron_SaveGame::StopLoad(this, Error);
+        return false;
+    }
+    if (Instance)
+    {
+        Instance->RestoreConflictResolutionSetupState(this, LoadData);
+    }
+    return true;
+}
+
 void AStrategyPlayerController::FinishGameLoad()
 {
     UWorld* World = GetWorld();
@@ -304,10 +333,21 @@ void AStrategyPlayerController::FinishGameLoad()
     {
         CampaignState = nullptr;
     }
+    UTessaron_GameInstance* Instance = CastrelGameInstance.Get();
+    UTessaron_SaveGame* Save = Instance ? Instance->LoadGame : nullptr;
+    if (!RestoreSavedStates(true))
+    {
+        return;
+    }
 
     if (AStrategyPawn* Pawn = StrategyPawn.Get())
     {
-        if (GetPlayerFiefdom())
+        if (Save)
+        {
+            USaveUtils::LoadData(Pawn, Save->PawnData, Save->RestoredObjects, false);
+            Pawn->SetActorLocation(Pawn->TargetPosition);
+        }
+        else if (GetPlayerFiefdom())
         {
             PlacePawnAtPlayerStart(*Pawn);
         }
@@ -319,16 +359,36 @@ void AStrategyPlayerController::FinishGameLoad()
     if (CampaignState && ActionPromptManager)
     {
         ActionPromptManager->Setup(CampaignState, GetPlayerFamilyBase());
+        if (Save)
+        {
+            USaveUtils::LoadData(ActionPromptManager, Save->ActionPromptManager, Save->RestoredObjects, false);
+            ActionPromptManager->RestoreActionPrompts(Save->ActionPrompts, Save->RestoredObjects);
+        }
     }
 
     StopStaticMeshCollision();
 
-    if (UTessaron_GameInstance* Instance = CastrelGameInstance.Get())
+    if (Instance)
     {
-        if (!Instance->LoadGame)
+        if (!Save)
         {
             Instance->IncreaseAchievementStat(this, "FreshNewStart", 1, 2, "A_FRESH_NEW_START");
             Instance->IncreaseAchievementStat(this, "FreshNewStart", 0, 20, "EVERY_CORNER_OF_THE_WORLD");
+        }
+        else
+        {
+            Instance->SetDisableTutorials(Instance->DisableTutorialsSaved);
+            FString Error;
+            if (!Save->PostRestoreObjects(Instance, this, Error))
+            {
+                UTessaron_SaveGame::StopLoad(this, Error);
+                return;
+            }
+            if (!RestoreSavedStates(false))
+            {
+                return;
+            }
+            Instance->LoadGame = nullptr;
         }
         EventManager = AEENM_EventManager::FindEventManager(this, EventManagerClass, World ? World->GetGameState() : nullptr);
         if (AEENM_EventManager* Events = EventManager.Get())

@@ -425,6 +425,9 @@ private:
     // Stops the loading screen, makes the host widgets and waits for the screen layout.
     void FinishLoadingStages();
     void ReportStartProblem(const FString& Problem);
+    // One pass over the saved ranks, conflict and set-up states; false (the load stopped) when
+    // one cannot be had.
+    bool RestoreSavedStates(bool LoadData);
     // A new campaign's view: above the last player start, at a height the pawn allows.
     void PlacePawnAtPlayerStart(AStrategyPawn& Pawn);
     // Turns static scenery's ticks off at the start and its collision off at the end of the load.
