@@ -1,5 +1,6 @@
 #include "GameInstance/Tessaron_AssetManager.h"
 #include "GameInstance/Tessaron_GameInstance.h"
+#include "GameInstance/Tessaron_SaveGame.h"
 #include "Families/FamilyData.h"
 #include "DisplayDevice.h"
 #include "HostWidget.h"
@@ -314,4 +315,41 @@ TEST_F(StrategyStart, TheLoadingScreenShowsTheHintOfAOneRowTable)
     EXPECT_TRUE(Cast<UTexture2D>(Screen->GetBackgroundBrush()->GetResourceObject()));
     const float Height = static_cast<float>(FDisplayDevice::Get().GetViewportSize().Y);
     EXPECT_EQ(Screen->GetBackgroundBrush()->GetImageSize(), STessaronLoadingScreen::GetBackgroundImageSize(Height));
+}
+
+TEST_F(StrategyStart, ALoadedCampaignGetsItsControllerAndPawnBackAndLetsTheSaveGo)
+{
+    RunUntilStarted();
+    AStrategyPlayerController* Saved = Controller();
+    ASSERT_TRUE(Saved && Saved->IsFullyInitialized());
+    TArray<UResourceData*> Resources;
+    ASSERT_TRUE(UTessaron_AssetManager::GetAllLoadedResources(Resources));
+    Saved->LandingDone = true;
+    Saved->SetNotInterestedInBuying(Resources[1], true);
+    auto* Pawn = Cast<AStrategyPawn>(Saved->GetPawn());
+    ASSERT_TRUE(Pawn);
+    Pawn->TargetPosition = FVector(1234.f, 567.f, 0.f);
+    ASSERT_TRUE(UTessaron_SaveGame::SaveGame(Saved, "StartRoundTrip", false));
+
+    FString Error;
+    ASSERT_TRUE(UTessaron_SaveGame::LoadGameWithReason(Saved, "StartRoundTrip", Error)) << *Error;
+    auto* Instance = Cast<UTessaron_GameInstance>(GEngine->GameInstance);
+    ASSERT_TRUE(Instance->LoadGame);
+    for (int32 Frame = 0; Frame < 200 && !(Controller() && Controller() != Saved && Controller()->IsFullyInitialized()); ++Frame)
+    {
+        ASSERT_TRUE(Loop.Tick(1.f / 60.f, Error)) << *Error;
+    }
+    AStrategyPlayerController* Loaded = Controller();
+    ASSERT_TRUE(Loaded && Loaded != Saved && Loaded->IsFullyInitialized());
+    EXPECT_EQ(Instance->LoadGame, nullptr);
+    EXPECT_TRUE(Loaded->LandingDone);
+    ASSERT_EQ(Loaded->InterestedBuying.Num(), 1);
+    EXPECT_EQ(Loaded->InterestedBuying[0]->GetName(), "Iron");
+    ASSERT_TRUE(Loaded->StrategyPawn.IsValid());
+    EXPECT_EQ(Loaded->StrategyPawn->TargetPosition, FVector(1234.f, 567.f, 0.f));
+    EXPECT_EQ(Loaded->StrategyPawn->GetActorLocation(), FVector(1234.f, 567.f, 0.f));
+    auto* Campaign = Cast<ATessaron_GameState>(Loaded->GetWorld()->GetGameState());
+    ASSERT_TRUE(Campaign);
+    EXPECT_EQ(Campaign->TimeMode, ECastrelTimeMode::Paused);
+    EXPECT_EQ(Campaign->OldTimeMode, ECastrelTimeMode::Paused);
 }
