@@ -335,12 +335,15 @@ TEST_F(StrategyStart, ALoadedCampaignGetsItsControllerAndPawnBackAndLetsTheSaveG
     ASSERT_TRUE(UTessaron_SaveGame::LoadGameWithReason(Saved, "StartRoundTrip", Error)) << *Error;
     auto* Instance = Cast<UTessaron_GameInstance>(GEngine->GameInstance);
     ASSERT_TRUE(Instance->LoadGame);
-    for (int32 Frame = 0; Frame < 200 && !(Controller() && Controller() != Saved && Controller()->IsFullyInitialized()); ++Frame)
+    // The old controller's memory may be reused: it is told apart by its weak pointer.
+    const TWeakObjectPtr<AStrategyPlayerController> Old = Saved;
+    for (int32 Frame = 0; Frame < 200 && !(!Old.IsValid() && Controller() && Controller()->IsFullyInitialized()); ++Frame)
     {
         ASSERT_TRUE(Loop.Tick(1.f / 60.f, Error)) << *Error;
     }
     AStrategyPlayerController* Loaded = Controller();
-    ASSERT_TRUE(Loaded && Loaded != Saved && Loaded->IsFullyInitialized());
+    ASSERT_FALSE(Old.IsValid());
+    ASSERT_TRUE(Loaded && Loaded->IsFullyInitialized());
     EXPECT_EQ(Instance->LoadGame, nullptr);
     EXPECT_TRUE(Loaded->LandingDone);
     ASSERT_EQ(Loaded->InterestedBuying.Num(), 1);
