@@ -310,7 +310,12 @@ FEngineLoop::EDaysRunOutcome OutcomeOf(EDaysRunState State)
 FEngineLoop::EDaysRunOutcome FEngineLoop::TickUntilStarted(FString& OutError)
 {
     UGameInstance* GameInstance = GEngine ? GEngine->GameInstance : nullptr;
-    const float FrameTime = GameInstance ? GameInstance->GetDaysRunFrameSeconds() : 0.f;
+    if (!GameInstance)
+    {
+        OutError = "the engine is not running";
+        return EDaysRunOutcome::Refused;
+    }
+    const float FrameTime = GameInstance->GetDaysRunFrameSeconds();
     for (int32 Frame = 0;; ++Frame)
     {
         FString Message;
