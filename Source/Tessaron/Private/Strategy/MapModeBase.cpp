@@ -3,6 +3,7 @@
 #include "Characters/CharacterBase.h"
 #include "Families/FamilyBase.h"
 #include "Locations/LocationBase.h"
+#include "Map/MapManager.h"
 #include "Strategy/StrategyPlayerController.h"
 
 namespace
@@ -115,7 +116,11 @@ void UMapModeBase::RefreshAfterSubjectChange()
 
 void UMapModeBase::RedrawProvinces()
 {
-    // TODO(records): the controller's map manager, OnZoomLevelChanged(PreviousZoomLevel).
+    AStrategyPlayerController* Controller = PlayerController.Get();
+    if (AMapManager* MapManager = Controller ? Controller->MapManager.Get() : nullptr)
+    {
+        MapManager->OnZoomLevelChanged(MapManager->PreviousZoomLevel);
+    }
 }
 
 bool UMapModeBase::CanSelectProvince_Implementation(AProvince* InProvince)

@@ -356,6 +356,9 @@ public:
     UPROPERTY(BlueprintAssignable)
     FOnTraditionNodeHoveredEvent OnTraditionNodeHovered;
 
+    // The state of the largest number of years already played; None before any.
+    UFUNCTION(BlueprintPure)
+    ECivilWarState GetCivilWarState() const;
     UFUNCTION(BlueprintCallable)
     void SetCivilWarResult(ECivilWarResult InResult) { CivilWarResult = InResult; }
     UFUNCTION(BlueprintCallable)
@@ -375,6 +378,12 @@ public:
     void AddCivilWarWinningEffectText(FText InText) { CivilWarWinningEffectTexts.Add(InText); }
     UFUNCTION(BlueprintCallable)
     void SetGameOver(EGameOver InGameOver) { GameOver = InGameOver; }
+    // The new difficulty reaches the economy through its next recomputation.
+    UFUNCTION(BlueprintCallable)
+    void SetDifficultyLevel(ETessaronDifficulty InDifficulty);
+    // The Hard-difficulty head start, once per campaign.
+    virtual void GiveGameStartDifficultyBuildings();
+
     UFUNCTION(BlueprintPure)
     bool PlayerHasStartedDelegation(UDelegationData* InData) const;
     UFUNCTION(BlueprintPure)
@@ -398,6 +407,13 @@ public:
     UFUNCTION(BlueprintCallable)
     void StartPopulationDragAndDrop(UProfessionData* InProfession, bool InStarted) { PopulationDragged.Broadcast(InProfession, InStarted); }
 
+    // A state above the default one with the flag decides; with only the default state open, true.
+    UFUNCTION(BlueprintPure)
+    bool ShowControls() const;
+    UFUNCTION(BlueprintPure)
+    bool ShowDefaultState() const;
+    UFUNCTION(BlueprintPure)
+    bool GetShowEnemyListOnRight() const;
     UFUNCTION(BlueprintCallable)
     ATessaron_StateBase* GetTessaronState(TSoftClassPtr<AStateBase> State) const;
     // None when nothing changed on the stack.
@@ -420,6 +436,11 @@ public:
     UPROPERTY(BlueprintReadOnly)
     UMapModeBase* MapMode = nullptr;
 
+    // False when the mode is already active or cannot be made; no mode disables.
+    UFUNCTION(BlueprintCallable)
+    bool EnableMapMode(UMapModeData* InMode);
+    UFUNCTION(BlueprintCallable)
+    void DisableMapMode() { EnableMapMode(nullptr); }
     UFUNCTION(BlueprintPure)
     bool IsInMapMode(UMapModeData* InMode) const;
     // The mode that colours the provinces: only in the default state.
@@ -427,6 +448,9 @@ public:
     UMapModeBase* GetProvinceOverrider() const;
     UFUNCTION(BlueprintPure)
     bool AllowResourceSelection() const;
+    bool ShouldShowProvinces() const;
+    bool ShouldAlwaysShowProvinces() const;
+
     // ---- Set-up and state-change reactions ----
 
     UPROPERTY(BlueprintReadOnly)
@@ -457,7 +481,36 @@ public:
     UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
     UFamilyData* GodFamilyData = nullptr;
 
+    bool SetStatesController(AVerdanholmStates_PlayerController* Controller) override;
+    bool InitializeStates(AVerdanholmStates_PlayerController* Controller) override;
+    void OnInitializeStates() override;
+    void OnCurrentStateChanged(AStateBase* NewCurrent, AStateBase* OldCurrent) override;
+    // Keeps the selection of the open screens active on the map and the camera on it.
+    virtual void UpdateActiveSelection();
+    // Music and ambience for the states now open.
+    void OnStatesRefreshed() override;
+    void RefreshMusicAndAmbience() { OnStatesRefreshed(); }
+    void BroadcastMainMenu(bool InMainMenu) override;
+
+    void EndPlay(const EEndPlayReason::Type EndPlayReason) override;
+    void Destroyed() override;
+
 private:
     FDelegationsInfo& FindOrAddDelegationsInfo(UDelegationData* Delegation);
     const FDelegationsInfo* FindDelegationsInfo(const UDelegationData* Delegation) const;
+    // Algorithm of ShowControls and ShowDefaultState over one state flag.
+    bool AnyStateAboveDefaultHasFlag(bool ATessaron_StateBase::*Flag) const;
+    // The default state test of a state change, with the action prompts refreshed after it.
+    void UpdateInDefaultState(AStateBase* NewCurrent);
+    void UpdateActionPrompts();
+    void PlayStateSound(AStateBase* State);
+    // Blends the camera to the selected location, or back to the pawn, when the current state
+    // changed what it allows or the selection changed.
+    void UpdateCamera(bool bSelectionChanged);
+    // This object's and the notifications' saved fields.
+    void RestoreFromSave(const UTessaron_SaveGame& Save);
+    // Hands the map mode back to the controller's pool.
+    void ReleaseMapMode();
+    // The map manager's zoom level applied again, which redraws every province.
+    void RedrawProvinces();
 };

@@ -4,7 +4,11 @@
 #include "Families/FamilyBase.h"
 #include "Families/FamilyData.h"
 #include "RecordsWorldFixture.h"
+#include "Locations/ProfessionData.h"
+#include "Locations/ResourceData.h"
 #include "Strategy/AchievementSettings.h"
+
+#include <limits>
 
 using FGameStateRecordsTest = FRecordsWorldTest;
 
@@ -117,4 +121,89 @@ TEST(TessaronAchievementSettings, ThresholdsComeFreshFromTheIniWithTheirDefaults
     EXPECT_EQ(UAchievementSettings::Get_MASTER_NEGOTIATOR_Requirement(nullptr), 0);
     GConfig->SetInt("/Script/Tessaron.AchievementSettings", "MASTER_NEGOTIATOR_Requirement", 12, GGameIni);
     EXPECT_EQ(UAchievementSettings::Get_MASTER_NEGOTIATOR_Requirement(nullptr), 12);
+}
+
+TEST_F(FGameStateRecordsTest, CivilWarStateFollowsTheYearsPlayed)
+{
+    // The test calendar has 90 days a year.
+    GameState->CivilWarYears.Add(ECivilWarState::PreparingForCivilWar, 10);
+    GameState->CivilWarYears.Add(ECivilWarState::CivilWar, 15);
+    GameState->StartTotalDays = 900;
+    struct FCase
+    {
+        int32 YearsPlayed;
+        int32 ExtraDays;
+        ECivilWarState Expected;
+    };
+    const FCase Cases[] = {
+        {0, 0, ECivilWarState::None},
+        {9, 89, ECivilWarState::None},
+        {10, 0, ECivilWarState::PreparingForCivilWar},
+        {14, 89, ECivilWarState::PreparingForCivilWar},
+        {15, 0, ECivilWarState::CivilWar},
+        {40, 3, ECivilWarState::CivilWar},
+    };
+    for (const FCase& Case : Cases)
+    {
+        GameState->TotalDays = FTessaronDate(GameState->StartTotalDays + Case.YearsPlayed * 90 + Case.ExtraDays);
+        EXPECT_EQ(GameState->GetCivilWarState(), Case.Expected) << Case.YearsPlayed << " years " << Case.ExtraDays << " days";
+    }
+    // Equal years: the later entry wins; negative years never count.
+    GameState->CivilWarYears.Empty();
+    GameState->CivilWarYears.Add(ECivilWarState::CivilWar, 2);
+    GameState->CivilWarYears.Add(ECivilWarState::PreparingForCivilWar, 2);
+    GameState->CivilWarYears.Add(ECivilWarState::None, -1);
+    EXPECT_EQ(GameState->GetCivilWarState(), ECivilWarState::PreparingForCivilWar);
+}
+
+TEST_F(FGameStateRecordsTest, DifficultyResetsCachedResourcesWithinTheirClampsWithoutOverflow)
+{
+    ARecordsController* Controller = World->SpawnActor<ARecordsController>();
+    ARecordsMapManager* Map = World->SpawnActor<ARecordsMapManager>();
+    Controller->MapManager = Map;
+    Controller->GameInstance = GameInstance;
+    GameState->SetStatesController(Controller);
+    ARecordsFiefdom* Fiefdom = World->SpawnActor<ARecordsFiefdom>();
+    Map->Fiefdoms = {Fiefdom};
+    Fiefdom->CachedStockpile.CacheValue = 7;
+    Fiefdom->CachedPriorities.Add(nullptr, 1.f);
+    UProfessionData* Profession = NewObject<UProfessionData>(Fiefdom);
+    Fiefdom->Professions = {Profession};
+    struct FCase
+    {
+        bool ClampMin;
+        int32 Min;
+        bool ClampMax;
+        int32 Max;
+        int32 Expected;
+    };
+    const FCase Cases[] = {
+        {false, 0, false, 0, 0},
+        {true, 3, false, 0, 300},
+        {true, -3, false, 0, 0},
+        {true, 5, true, 2, 200},
+        {false, 0, true, -1, -100},
+        {true, std::numeric_limits<int32>::max(), false, 0, std::numeric_limits<int32>::max()},
+        {false, 0, true, std::numeric_limits<int32>::min(), std::numeric_limits<int32>::min()},
+    };
+    for (const FCase& Case : Cases)
+    {
+        UResourceData* Resource = NewObject<UResourceData>(Fiefdom);
+        Resource->ClampMin = Case.ClampMin;
+        Resource->Min = Case.Min;
+        Resource->ClampMax = Case.ClampMax;
+        Resource->Max = Case.Max;
+        Profession->CachedResources.Add({Resource, 1234});
+    }
+    GameState->SetDifficultyLevel(ETessaronDifficulty::Normal);
+    EXPECT_EQ(GameState->Difficulty, ETessaronDifficulty::Normal);
+    EXPECT_EQ(Fiefdom->CachedStockpile.CacheValue, 0u);
+    EXPECT_TRUE(Fiefdom->CachedPriorities.IsEmpty());
+    for (int32 Index = 0; Index < static_cast<int32>(std::size(Cases)); ++Index)
+    {
+        EXPECT_EQ(Profession->CachedResources[Index].Value, Cases[Index].Expected) << "case " << Index;
+    }
+    EXPECT_FALSE(GameState->GaveGameStartDifficultyBuildings);
+    GameState->SetDifficultyLevel(ETessaronDifficulty::Hard);
+    EXPECT_TRUE(GameState->GaveGameStartDifficultyBuildings);
 }
