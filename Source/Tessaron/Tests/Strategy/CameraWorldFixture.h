@@ -51,6 +51,10 @@ protected:
         ASSERT_TRUE(Pawn);
         Controller->GameState = States;
         ASSERT_TRUE(States->InitializeStates(Controller));
+        // The clock stays off (its time dilation would change the frame times the camera sees),
+        // and the blend back to the pawn that the first state change starts is ended.
+        States->SetActorTickEnabled(false);
+        Controller->DestroyBlendingCamera();
         Pawn->StrategyPlayerController = Controller;
         Controller->WasInitialized = true;
     }

@@ -233,6 +233,8 @@ TEST_F(PlayerInput, EqualFadeHeightsSwitchTheRoadsAtOnce)
 TEST_F(PlayerInput, TheRoadMarkerFadesOnUndilatedTime)
 {
     PushRoadScreen();
+    // The clock, running since the state change, would ramp the dilation away.
+    States->SetActorTickEnabled(false);
     World->SetTimeDilation(0.25f);
     Controller->AimAt(5000.f, 250.f);
     Frame(0.05f);
