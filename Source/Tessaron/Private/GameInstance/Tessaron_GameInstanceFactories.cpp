@@ -11,6 +11,7 @@
 #include "InputController.h"
 #include "Map/CaravanBase.h"
 #include "Map/NodeBase.h"
+#include "MaterialInterface.h"
 
 namespace
 {
@@ -255,5 +256,116 @@ UCaravanBase* UTessaron_GameInstance::CreateCaravanForProfession(ANodeBase* Star
     }
     AddCaravan(Caravan);
     Caravan->SetCaravanType(ECaravanType::Profession);
+    return Caravan;
+}
+
+UCaravanBase* UTessaron_GameInstance::CreateCaravanForResources(ANodeBase* StartNode, UFamilyBase* InFamily, const TArray<FResourceValue>& Resources)
+{
+    if (Resources.IsEmpty())
+    {
+        return nullptr;
+    }
+    UCaravanBase* Caravan = CreateCaravan(StartNode, this, InFamily);
+    if (!Caravan)
+    {
+        return nullptr;
+    }
+    AddCaravan(Caravan);
+    Caravan->SetCaravanType(ECaravanType::Resource);
+    for (const FResourceValue& Entry : Resources)
+    {
+        Caravan->AddResource(Entry.Resource, Entry.Value, 1.f, false, true);
+    }
+    return Caravan;
+}
+
+UCaravanBase* UTessaron_GameInstance::CreateCaravanForTaxes(ANodeBase* StartNode, UFamilyBase* InFamily, const TArray<FResourceValue>& Resources)
+{
+    if (Resources.IsEmpty())
+    {
+        return nullptr;
+    }
+    UCaravanBase* Caravan = CreateCaravan(StartNode, this, InFamily);
+    if (!Caravan)
+    {
+        return nullptr;
+    }
+    AddCaravan(Caravan);
+    Caravan->SetCaravanType(ECaravanType::Taxes);
+    Caravan->SetIcon(InFamily->FamilyData ? InFamily->FamilyData->Icon.Get() : nullptr);
+    Caravan->SetTitle(InFamily->Surname);
+    for (const FResourceValue& Entry : Resources)
+    {
+        Caravan->AddResource(Entry.Resource, Entry.Value, 1.f, false, true);
+    }
+    return Caravan;
+}
+
+UCaravanBase* UTessaron_GameInstance::CreateCaravanForCharacter(UCharacterBase* InCharacter)
+{
+    if (!IsValid(InCharacter))
+    {
+        return nullptr;
+    }
+    UCaravanBase* Caravan = CreateCaravan(InCharacter->CurrentNode.Get(), this, InCharacter->GetFamily());
+    if (!Caravan)
+    {
+        return nullptr;
+    }
+    AddCaravan(Caravan);
+    Caravan->SetTitle(InCharacter->GetTitle());
+    Caravan->SetIcon(InCharacter->CaravanIcon);
+    Caravan->SetCaravanType(ECaravanType::Character);
+    InCharacter->AddToCaravan(Caravan, true);
+    return Caravan;
+}
+
+UCaravanBase* UTessaron_GameInstance::CreateCaravanForCharacters(const TArray<UCharacterBase*>& InCharacters)
+{
+    if (InCharacters.IsEmpty() || !IsValid(InCharacters[0]))
+    {
+        return nullptr;
+    }
+    UCaravanBase* Caravan = CreateCaravan(InCharacters[0]->CurrentNode.Get(), this, InCharacters[0]->GetFamily());
+    if (!Caravan)
+    {
+        return nullptr;
+    }
+    AddCaravan(Caravan);
+    Caravan->SetCaravanType(ECaravanType::Character);
+    for (UCharacterBase* Character : InCharacters)
+    {
+        if (IsValid(Character))
+        {
+            Character->AddToCaravan(Caravan, true);
+        }
+    }
+    return Caravan;
+}
+
+UCaravanBase* UTessaron_GameInstance::CreateCaravanForDelegation(UDelegationBase* InDelegation)
+{
+    if (!IsValid(InDelegation))
+    {
+        return nullptr;
+    }
+    const UCharacterBase* Character = InDelegation->CharacterBase.Get();
+    if (UCaravanBase* Travelling = Character ? Character->Caravan.Get() : nullptr)
+    {
+        InDelegation->SetCaravan(Travelling);
+        return Travelling;
+    }
+    UCaravanBase* Caravan = CreateCaravan(InDelegation->CurrentNode.Get(), this, InDelegation->FamilyBase.Get());
+    if (!Caravan)
+    {
+        return nullptr;
+    }
+    AddCaravan(Caravan);
+    Caravan->SetDelegation(InDelegation);
+    InDelegation->SetCaravan(Caravan);
+    if (InDelegation->IsPlayerDelegation())
+    {
+        Caravan->ZoomCameraToCaravan();
+    }
     return Caravan;
 }

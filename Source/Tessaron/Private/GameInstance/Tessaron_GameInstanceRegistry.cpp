@@ -2,6 +2,7 @@
 #include "Characters/CharacterDataAssets.h"
 #include "Characters/CompanionBase.h"
 #include "Characters/DelegationBase.h"
+#include "Characters/DelegationData.h"
 #include "Characters/MilitaryUnitBase.h"
 #include "Families/FamilyBase.h"
 #include "Families/FamilyData.h"
@@ -9,6 +10,7 @@
 #include "Families/WarBase.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "Map/CaravanBase.h"
+#include "Locations/LocationBase.h"
 #include "Map/NodeBase.h"
 
 #include <cstdlib>
@@ -441,4 +443,159 @@ UFamilyBase* UTessaron_GameInstance::GetRandomFamily(const TArray<UFamilyBase*>&
     const float Draw = static_cast<float>(std::rand() & 0x7fff) / 32767.f;
     const int32 Index = FMath::Min(Candidates.Num() - 1, static_cast<int32>(Draw * Candidates.Num()));
     return Candidates[Index];
+}
+
+namespace
+{
+// The last entry of the caravan's path; none for an empty path. A last entry that is no live node
+// means the caravan's bookkeeping is broken beyond repair.
+ANodeBase* GetCaravanGoal(const UCaravanBase* Caravan)
+{
+    if (Caravan->Path.IsEmpty())
+    {
+        return nullptr;
+    }
+    ANodeBase* Goal = ResolveNode(Caravan->Path.Last());
+    if (!Goal)
+    {
+        LowLevelFatalError("Last Path index is not valid! Callstack:\n%s", *FFatalError::GetCallstack());
+    }
+    return Goal;
+}
+
+UFamilyBase* GoalOwner(const ANodeBase* Goal)
+{
+    const auto* Location = Cast<ALocationBase>(Goal);
+    return Location ? Location->OwnerFamilyBase.Get() : nullptr;
+}
+} // namespace
+
+bool UTessaron_GameInstance::GatherCaravansInvolvingFamily(UFamilyBase* InFamily, TArray<UCaravanBase*>& OutCaravans, bool AllowInDelegation) const
+{
+    if (!IsValid(InFamily))
+    {
+        OutCaravans.Reset();
+        return false;
+    }
+    for (UCaravanBase* Caravan : Caravans)
+    {
+        if (!Caravan || (!AllowInDelegation && Caravan->Delegation.IsValid()))
+        {
+            continue;
+        }
+        const ANodeBase* Goal = Caravan->Family.Get() == InFamily ? nullptr : GetCaravanGoal(Caravan);
+        if (Caravan->Family.Get() == InFamily || (Cast<APopulationCenter>(Goal) && GoalOwner(Goal) == InFamily))
+        {
+            OutCaravans.Add(Caravan);
+        }
+    }
+    return !OutCaravans.IsEmpty();
+}
+
+bool UTessaron_GameInstance::GetFamilyAttackableCaravans(TArray<UCaravanBase*>& FamilyCaravans, UFamilyBase* InFamily,
+                                                         UFamilyBase* InAttackingFamily) const
+{
+    if (InFamily == InAttackingFamily)
+    {
+        return false;
+    }
+    FamilyCaravans.Reset();
+    if (!IsValid(InFamily))
+    {
+        return false;
+    }
+    for (UCaravanBase* Caravan : Caravans)
+    {
+        if (!Caravan)
+        {
+            continue;
+        }
+        const ANodeBase* Goal = GetCaravanGoal(Caravan);
+        if (Caravan->Family.Get() != InFamily && (!Goal || Goal != InFamily->Fiefdom.Get() || Caravan->Resources.IsEmpty()))
+        {
+            continue;
+        }
+        const UDelegationBase* Delegation = Caravan->Delegation.Get();
+        if (!Cast<ALocationBase>(Goal) || GoalOwner(Goal) == InAttackingFamily ||
+            (Delegation && Delegation->OtherFamilyBase.Get() == InAttackingFamily))
+        {
+            continue;
+        }
+        FamilyCaravans.Add(Caravan);
+    }
+    return !FamilyCaravans.IsEmpty();
+}
+
+int32 UTessaron_GameInstance::GetResourceInCaravans(UFamilyBase* InFamily, UResourceData* InResource) const
+{
+    if (!IsValid(InFamily))
+    {
+        return 0;
+    }
+    int32 Sum = 0;
+    for (const UCaravanBase* Caravan : Caravans)
+    {
+        const ANodeBase* Goal = Caravan ? GetCaravanGoal(Caravan) : nullptr;
+        if (!Cast<APopulationCenter>(Goal))
+        {
+            continue;
+        }
+        const bool OwnGoal = GoalOwner(Goal) == InFamily;
+        const UDelegationBase* Delegation = Caravan->Delegation.Get();
+        const bool Counts = Delegation ? Delegation->IsFamilyInvolved(InFamily) && Delegation->CharacterBase.IsValid() &&
+                                             (!OwnGoal || Delegation->GetResourceForFamily(InFamily, InResource, true, true) <= 0)
+                                       : OwnGoal;
+        if (!Counts)
+        {
+            continue;
+        }
+        const FResourceValue* Entry =
+            Caravan->Resources.FindByPredicate([InResource](const FResourceValue& Held) { return Held.Resource == InResource; });
+        if (Entry)
+        {
+            Sum += Entry->Value / 100;
+        }
+    }
+    return Sum;
+}
+
+bool UTessaron_GameInstance::GetAllWaitingDelegationsOfType(UDelegationData* InType, TArray<UDelegationBase*>& OutDelegations,
+                                                            UFamilyBase* InDisallowedFamily, bool InDisallowPlayer) const
+{
+    OutDelegations.Reset();
+    if (!IsValid(InType))
+    {
+        return false;
+    }
+    for (UDelegationBase* Delegation : Delegations)
+    {
+        if (!Delegation || Delegation->DelegationData != InType || !Delegation->InTargetBuilding || Delegation->TriggeredDayLimitReached)
+        {
+            continue;
+        }
+        if ((InDisallowedFamily && Delegation->IsFamilyInvolved(InDisallowedFamily)) || (InDisallowPlayer && Delegation->GetIsPlayerInvolved()))
+        {
+            continue;
+        }
+        OutDelegations.Add(Delegation);
+    }
+    return !OutDelegations.IsEmpty();
+}
+
+bool UTessaron_GameInstance::GetCharactersTravellingTo(ALocationBase* InLocation, TArray<UCharacterBase*>& OutCharacters,
+                                                       UDelegationData* InRequiredDelegation) const
+{
+    OutCharacters.Empty(10);
+    for (const UDelegationBase* Delegation : Delegations)
+    {
+        if (!Delegation || (InRequiredDelegation && Delegation->DelegationData != InRequiredDelegation))
+        {
+            continue;
+        }
+        if (Delegation->CurrentNode.Get() == InLocation || Delegation->GetGoalLocation() == InLocation)
+        {
+            OutCharacters.Add(Delegation->CharacterBase.Get());
+        }
+    }
+    return !OutCharacters.IsEmpty();
 }

@@ -1,6 +1,7 @@
 #include "Map/CaravanBase.h"
 
 #include "Characters/CharacterBase.h"
+#include "Characters/DelegationBase.h"
 #include "Families/FamilyBase.h"
 #include "Map/NodeBase.h"
 
@@ -29,8 +30,35 @@ void UCaravanBase::Initialize(ANodeBase* StartNode, UTessaron_GameInstance* Game
     CaravanType = ECaravanType::None;
     CaravanLeader = nullptr;
     Path.Reset();
+    Resources.Reset();
+    Delegation = nullptr;
     DistanceTravelled = 0.f;
     TargetLength = 0.f;
+}
+
+void UCaravanBase::AddResource(UResourceData* InResource, int32 Value, float Multiplier, bool BroadcastChange, bool AsInternalValue)
+{
+    if (!InResource)
+    {
+        return;
+    }
+    const int32 Amount = static_cast<int32>((AsInternalValue ? Value : Value * 100) * Multiplier);
+    FResourceValue* Entry = Resources.FindByPredicate([InResource](const FResourceValue& Held) { return Held.Resource == InResource; });
+    if (Entry)
+    {
+        Entry->Value += Amount;
+        return;
+    }
+    FResourceValue Added;
+    Added.Resource = InResource;
+    Added.Value = Amount;
+    Resources.Add(Added);
+}
+
+void UCaravanBase::SetDelegation(UDelegationBase* InDelegation)
+{
+    Delegation = InDelegation;
+    CaravanType = ECaravanType::Delegation;
 }
 
 void UCaravanBase::SetCaravanLeader(UCharacterBase* InCharacter)

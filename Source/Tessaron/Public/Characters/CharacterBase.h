@@ -9,7 +9,9 @@
 
 class AHiddenLocation;
 class UDelegationBase;
+class ANodeBase;
 class UCharacterData;
+class UMaterialInterface;
 class UDelegationData;
 class UTessaron_GameInstance;
 class UTextureRenderTarget2D;
@@ -43,6 +45,12 @@ public:
     // trace among the dead.
     UPROPERTY(SaveGame)
     bool TemporaryCharacter = false;
+    // Where the character stands.
+    UPROPERTY(SaveGame)
+    TSoftObjectPtr<ANodeBase> CurrentNode;
+    // The icon of the caravans the character travels with alone.
+    UPROPERTY(Transient)
+    UMaterialInterface* CaravanIcon = nullptr;
     // The delegation the character leads, or none.
     UPROPERTY(SaveGame)
     TWeakObjectPtr<UDelegationBase> Delegation;

@@ -4,6 +4,7 @@
 #include "GameInstance/RestoredObject.h"
 #include "DelegationBase.generated.h"
 
+class ALocationBase;
 class ANodeBase;
 class UCaravanBase;
 class UCharacterBase;
@@ -48,6 +49,21 @@ public:
     int32 Duration = 0;
     UPROPERTY(BlueprintReadOnly, SaveGame)
     float DurationBetweenLocations = 0.f;
+
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TWeakObjectPtr<UCaravanBase> Caravan;
+
+    UFUNCTION(BlueprintCallable)
+    virtual void SetCaravan(UCaravanBase* InCaravan);
+    // The location the trip goes to; the delegation subsystem fills it.
+    UFUNCTION(BlueprintPure)
+    virtual ALocationBase* GetGoalLocation() const { return nullptr; }
+    // The sending family is the player's.
+    UFUNCTION(BlueprintPure)
+    virtual bool IsPlayerDelegation() const;
+    // The sending or the target family is the player's.
+    UFUNCTION(BlueprintPure)
+    virtual bool GetIsPlayerInvolved() const;
 
     // The sending or the target family.
     UFUNCTION(BlueprintPure)

@@ -40,6 +40,10 @@ public:
     // Makes the family the unit's current one.
     virtual void AddToFamily(UFamilyBase* Family);
 
+    // The displayed title; the character subsystem fills it.
+    UFUNCTION(BlueprintPure)
+    virtual FText GetTitle() const { return FText(); }
+
     // Sets the displayed name; the character subsystem fills it.
     virtual void SetName(const FText& NewName, bool GenerateEmptyNames) {}
     // Removes every binding of the unit's multicast delegates.

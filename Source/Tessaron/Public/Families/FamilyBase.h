@@ -46,6 +46,8 @@ public:
     TArray<TWeakObjectPtr<UFamilyBase>> RightToVassalize;
 
     UPROPERTY(BlueprintReadOnly, SaveGame)
+    FText Surname;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
     bool bIsPlayer = false;
     UPROPERTY(BlueprintReadOnly, SaveGame)
     TWeakObjectPtr<AFiefdom> Fiefdom;

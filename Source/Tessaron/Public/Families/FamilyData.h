@@ -10,6 +10,7 @@
 class UCaravanBase;
 class UCharacterData;
 class UFamilyBase;
+class UMaterialInterface;
 
 // The content of one family; listed by the asset manager as ("Family", the asset's own name).
 UCLASS(BlueprintType)
@@ -33,6 +34,8 @@ public:
     TSoftClassPtr<UCaravanBase> CaravanClass;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     TSoftObjectPtr<UCharacterData> CharacterTemplate;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TSoftObjectPtr<UMaterialInterface> Icon;
 
     FPrimaryAssetId GetPrimaryAssetId() const override;
 };

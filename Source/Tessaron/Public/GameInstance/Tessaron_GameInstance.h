@@ -20,7 +20,10 @@
 class AStrategyPlayerController;
 class ATessaron_GameState;
 class AInputController;
+class ALocationBase;
 class ANodeBase;
+class UDelegationData;
+class UResourceData;
 class ATutorialStepState;
 class UCanvas;
 class UCharacterBase;
@@ -181,6 +184,19 @@ public:
     UFUNCTION(BlueprintCallable)
     bool GetFamilyCaravans(TArray<UCaravanBase*>& FamilyCaravans, UFamilyBase* InFamily) const;
 
+    // Appends the caravans of the family and those bound for a population centre it owns.
+    UFUNCTION(BlueprintCallable)
+    bool GatherCaravansInvolvingFamily(UFamilyBase* InFamily, TArray<UCaravanBase*>& OutCaravans, bool AllowInDelegation) const;
+    // Caravans another family may attack: the family's own bound for a location the attacker
+    // does not own, and others bringing resources to its fiefdom. False, output untouched, when
+    // the two families are one.
+    UFUNCTION(BlueprintCallable)
+    bool GetFamilyAttackableCaravans(TArray<UCaravanBase*>& FamilyCaravans, UFamilyBase* InFamily, UFamilyBase* InAttackingFamily) const;
+    // Whole units of the resource on the way to the family's population centres, each caravan's
+    // share rounded down.
+    UFUNCTION(BlueprintPure)
+    int32 GetResourceInCaravans(UFamilyBase* InFamily, UResourceData* InResource) const;
+
     // Characters, then military units, then companions of the family of that data.
     UFUNCTION(BlueprintCallable)
     bool GetAllUnitsBelongToFamily(UFamilyData* FamilyData, TArray<UUnitBase*>& OutUnits) const;
@@ -206,6 +222,13 @@ public:
     UFUNCTION(BlueprintCallable)
     void GetTradeResourceProductionAndConsumption(UFamilyBase* InFamily, UResourceData* InResource, int32& Production, int32& Consumption,
                                                   bool AsInternalValue, bool PerDay) const;
+    // Delegations of the kind that wait in their target building before their day limit.
+    UFUNCTION(BlueprintCallable)
+    bool GetAllWaitingDelegationsOfType(UDelegationData* InType, TArray<UDelegationBase*>& OutDelegations, UFamilyBase* InDisallowedFamily,
+                                        bool InDisallowPlayer) const;
+    // The characters of delegations (of the kind, when given) at or bound for the location.
+    UFUNCTION(BlueprintCallable)
+    bool GetCharactersTravellingTo(ALocationBase* InLocation, TArray<UCharacterBase*>& OutCharacters, UDelegationData* InRequiredDelegation) const;
     UFUNCTION(BlueprintPure)
     UDelegationBase* GetDelegationInvolvingWar(UWarBase* InWarBase, UDelegationData* InOptionalDelegation) const;
 
@@ -239,6 +262,19 @@ public:
 
     UFUNCTION(BlueprintCallable)
     UCaravanBase* CreateCaravanForProfession(ANodeBase* StartNode, UFamilyBase* InFamily);
+    // Null for an empty list; nothing is taken from the pool then.
+    UFUNCTION(BlueprintCallable)
+    UCaravanBase* CreateCaravanForResources(ANodeBase* StartNode, UFamilyBase* InFamily, const TArray<FResourceValue>& Resources);
+    UFUNCTION(BlueprintCallable)
+    UCaravanBase* CreateCaravanForTaxes(ANodeBase* StartNode, UFamilyBase* InFamily, const TArray<FResourceValue>& Resources);
+    // A caravan at the character's node for its family, which the character joins.
+    UFUNCTION(BlueprintCallable)
+    UCaravanBase* CreateCaravanForCharacter(UCharacterBase* InCharacter);
+    UFUNCTION(BlueprintCallable)
+    UCaravanBase* CreateCaravanForCharacters(const TArray<UCharacterBase*>& InCharacters);
+    // The caravan the delegation's character already travels with, or a new one.
+    UFUNCTION(BlueprintCallable)
+    UCaravanBase* CreateCaravanForDelegation(UDelegationBase* InDelegation);
     // The caravan of the family's class at StartNode, from the pool when it holds one of that
     // exact class; not yet registered.
     static UCaravanBase* CreateCaravan(ANodeBase* StartNode, UTessaron_GameInstance* GameInstance, UFamilyBase* Family);

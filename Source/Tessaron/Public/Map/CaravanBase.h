@@ -2,6 +2,8 @@
 
 #include "CoreMinimal.h"
 #include "GameInstance/RestoredObject.h"
+#include "Internationalization/Text.h"
+#include "Locations/LocationTypes.h"
 #include "Map/MapTypes.h"
 #include "UObject/SoftObjectPath.h"
 #include "CaravanBase.generated.h"
@@ -9,7 +11,10 @@
 class ACaravanVisualizer;
 class ANodeBase;
 class UCharacterBase;
+class UDelegationBase;
 class UFamilyBase;
+class UMaterialInterface;
+class UResourceData;
 class UTessaron_GameInstance;
 class UUnitBase;
 
@@ -30,6 +35,17 @@ public:
     TSoftObjectPtr<ANodeBase> CurrentNode;
     UPROPERTY(BlueprintReadOnly, SaveGame)
     ECaravanType CaravanType = ECaravanType::None;
+    // What the caravan carries, in hundredths.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<FResourceValue> Resources;
+    // The delegation that travels with the caravan, or none.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TWeakObjectPtr<UDelegationBase> Delegation;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    FText Title;
+    UPROPERTY(BlueprintReadOnly, Transient)
+    UMaterialInterface* Icon = nullptr;
+
     // The nodes to travel; the last is the goal.
     UPROPERTY(BlueprintReadOnly, SaveGame)
     TArray<TSoftObjectPtr<ANodeBase>> Path;
@@ -54,6 +70,20 @@ public:
     void SetCaravanLeader(UCharacterBase* InCharacter);
     UFUNCTION(BlueprintCallable)
     void SetCaravanType(ECaravanType InType) { CaravanType = InType; }
+    UFUNCTION(BlueprintCallable)
+    void SetTitle(const FText& InTitle) { Title = InTitle; }
+    UFUNCTION(BlueprintCallable)
+    void SetIcon(UMaterialInterface* InIcon) { Icon = InIcon; }
+    // Adds Value times Multiplier of the resource (Value in whole units unless AsInternalValue).
+    UFUNCTION(BlueprintCallable)
+    virtual void AddResource(UResourceData* InResource, int32 Value, float Multiplier, bool BroadcastChange, bool AsInternalValue);
+    // The delegation travels with the caravan, which becomes a delegation caravan; the map
+    // subsystem takes its title and icon.
+    UFUNCTION(BlueprintCallable)
+    virtual void SetDelegation(UDelegationBase* InDelegation);
+    // Moves the camera to the caravan; the map subsystem fills it.
+    UFUNCTION(BlueprintCallable)
+    virtual void ZoomCameraToCaravan() {}
 
     // Makes a new or pooled caravan ready for a trip: whatever an earlier trip left is reset and
     // the caravan stands at StartNode for the family. The map subsystem resets the rest.

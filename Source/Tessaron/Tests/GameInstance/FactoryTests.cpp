@@ -1,5 +1,6 @@
 #include "GameInstance/TessaronObjectNames.h"
 #include "Characters/MilitaryUnitData.h"
+#include "Locations/ResourceData.h"
 #include "RegistryTestFixture.h"
 #include "TessaronTestProject.h"
 #include "UObject/GarbageCollection.h"
@@ -277,4 +278,76 @@ TEST_F(TessaronFactoryTest, UnitsAreRegisteredRootedAndJoinTheirFamily)
     EXPECT_EQ(GameInstance->CreateMilitaryUnit(nullptr, Harlow), nullptr);
     EXPECT_EQ(GameInstance->Companions.Num(), 1);
     EXPECT_EQ(GameInstance->MilitaryUnits.Num(), 1);
+}
+
+TEST_F(TessaronFactoryTest, ResourceAndTaxCaravansCarryTheirListAndAnEmptyListMakesNothing)
+{
+    UFamilyBase* Harlow = MakeFamily("DA_Harlow_Family");
+    Harlow->Surname = FText::FromString("Harlow");
+    UTessaron_GameInstance::CreatePooledCaravan(Controller, GameInstance, Harlow);
+    EXPECT_EQ(GameInstance->CreateCaravanForResources(Node, Harlow, {}), nullptr);
+    EXPECT_EQ(GameInstance->CreateCaravanForTaxes(Node, Harlow, {}), nullptr);
+    EXPECT_EQ(GameInstance->CaravanPool.Num(), 1);
+
+    auto* Grain = NewObject<UResourceData>(GameInstance, "Grain");
+    FResourceValue Load;
+    Load.Resource = Grain;
+    Load.Value = 250;
+    UCaravanBase* Cart = GameInstance->CreateCaravanForResources(Node, Harlow, {Load, Load});
+    ASSERT_NE(Cart, nullptr);
+    EXPECT_TRUE(GameInstance->CaravanPool.IsEmpty()) << "the spare is taken";
+    EXPECT_EQ(Cart->CaravanType, ECaravanType::Resource);
+    ASSERT_EQ(Cart->Resources.Num(), 1);
+    EXPECT_EQ(Cart->Resources[0].Value, 500);
+    EXPECT_TRUE(GameInstance->Caravans.Contains(Cart));
+
+    UCaravanBase* Taxes = GameInstance->CreateCaravanForTaxes(Node, Harlow, {Load});
+    ASSERT_NE(Taxes, nullptr);
+    EXPECT_EQ(Taxes->CaravanType, ECaravanType::Taxes);
+    EXPECT_EQ(Taxes->Title.ToString(), "Harlow");
+    EXPECT_EQ(Taxes->Resources[0].Value, 250);
+}
+
+TEST_F(TessaronFactoryTest, ACharacterCaravanStartsWhereTheCharacterStands)
+{
+    UFamilyBase* Harlow = MakeFamily("DA_Harlow_Family");
+    UCharacterData* Data = MakeCharacterData("DA_Knight");
+    UCharacterBase* Anna = GameInstance->CreateCharacter(Data, Controller, "Anna", Harlow, 0, ETextGender::Feminine, false);
+    EXPECT_EQ(GameInstance->CreateCaravanForCharacter(Anna), nullptr) << "nowhere on the map";
+    Anna->CurrentNode = Node;
+    RegistryTestLog().Reset();
+    UCaravanBase* Caravan = GameInstance->CreateCaravanForCharacter(Anna);
+    ASSERT_NE(Caravan, nullptr);
+    EXPECT_EQ(Caravan->CaravanType, ECaravanType::Character);
+    EXPECT_EQ(Caravan->Family.Get(), Harlow);
+    EXPECT_EQ(RegistryTestLog(), (TArray<FString>{"RecordingCaravan:Initialize", "RecordingNode:AddCaravan", "RecordingCharacter:AddToCaravan"}));
+
+    EXPECT_EQ(GameInstance->CreateCaravanForCharacters({}), nullptr);
+    EXPECT_EQ(GameInstance->CreateCaravanForCharacters({nullptr, Anna}), nullptr);
+    ASSERT_NE(GameInstance->CreateCaravanForCharacters({Anna, nullptr, Anna}), nullptr);
+}
+
+TEST_F(TessaronFactoryTest, ADelegationJoinsTheCaravanItsCharacterTravelsWith)
+{
+    UFamilyBase* Harlow = MakeFamily("DA_Harlow_Family");
+    auto* Envoy = NewObject<URecordingCharacter>(GameInstance);
+    auto* Delegation = NewObject<UDelegationBase>(GameInstance);
+    Delegation->CharacterBase = Envoy;
+    Delegation->FamilyBase = Harlow;
+    Delegation->CurrentNode = Node;
+
+    UCaravanBase* Made = GameInstance->CreateCaravanForDelegation(Delegation);
+    ASSERT_NE(Made, nullptr);
+    EXPECT_EQ(Made->CaravanType, ECaravanType::Delegation);
+    EXPECT_EQ(Made->Delegation.Get(), Delegation);
+    EXPECT_EQ(Delegation->Caravan.Get(), Made);
+
+    Envoy->Caravan = Made;
+    auto* Second = NewObject<UDelegationBase>(GameInstance);
+    Second->CharacterBase = Envoy;
+    const int32 Before = GameInstance->Caravans.Num();
+    EXPECT_EQ(GameInstance->CreateCaravanForDelegation(Second), Made);
+    EXPECT_EQ(Second->Caravan.Get(), Made);
+    EXPECT_EQ(GameInstance->Caravans.Num(), Before);
+    EXPECT_EQ(GameInstance->CreateCaravanForDelegation(nullptr), nullptr);
 }

@@ -74,6 +74,12 @@ void URecordingCharacter::SetName(const FText& NewName, bool GenerateEmptyNames)
     Record(this, "SetName " + NewName.ToString());
 }
 
+void URecordingCharacter::AddToCaravan(UCaravanBase* InCaravan, bool InUpdate)
+{
+    Record(this, "AddToCaravan");
+    Caravan = InCaravan;
+}
+
 void URecordingFamily::Initialize(UTessaron_GameInstance* InGameInstance, UFamilyData* Data)
 {
     Super::Initialize(InGameInstance, Data);

@@ -46,6 +46,7 @@ public:
     void InitializeCharacter(UTessaron_GameInstance* GameInstance, UCharacterData* InCharacterData, UFamilyBase* InFamily, int32 InBirthday,
                              ETextGender InGender, bool InRandomizeSkills) override;
     void SetName(const FText& NewName, bool GenerateEmptyNames) override;
+    void AddToCaravan(UCaravanBase* InCaravan, bool InUpdate) override;
 };
 
 UCLASS()

@@ -1,5 +1,8 @@
 #include "Characters/CharacterDataAssets.h"
 #include "Characters/MilitaryUnitData.h"
+#include "Characters/DelegationData.h"
+#include "Locations/LocationBase.h"
+#include "Locations/ResourceData.h"
 #include "RegistryTestFixture.h"
 #include "Strategy/TutorialStepState.h"
 #include "UObject/GarbageCollection.h"
@@ -327,4 +330,155 @@ TEST_F(TessaronRegistryTest, FindingSkipsObjectsMarkedForDestruction)
     EXPECT_EQ(GameInstance->FindFamilyFromSoftPtr(nullptr), nullptr);
     Family->MarkPendingKill();
     EXPECT_EQ(GameInstance->FindFamily(Data), nullptr);
+}
+
+namespace
+{
+struct TessaronCaravanQueryTest : FRegistryTest
+{
+    UResourceData* Grain = nullptr;
+    UFamilyBase* Harlow = nullptr;
+    UFamilyBase* Vey = nullptr;
+    APopulationCenter* HarlowTown = nullptr;
+    AFiefdom* VeyHome = nullptr;
+    ALocationBase* Ruin = nullptr;
+
+    void SetUp() override
+    {
+        FRegistryTest::SetUp();
+        Grain = NewObject<UResourceData>(GameInstance, "Grain");
+        Harlow = MakeFamily("DA_Harlow_Family");
+        Vey = MakeFamily("DA_Vey_Family");
+        HarlowTown = NewObject<APopulationCenter>(GameInstance, "HarlowTown");
+        HarlowTown->OwnerFamilyBase = Harlow;
+        VeyHome = NewObject<AFiefdom>(GameInstance, "VeyHome");
+        VeyHome->OwnerFamilyBase = Vey;
+        Vey->Fiefdom = VeyHome;
+        Ruin = NewObject<ALocationBase>(GameInstance, "Ruin");
+    }
+    UCaravanBase* Send(UFamilyBase* Family, ANodeBase* Goal, int32 GrainHundredths = 0, UDelegationBase* Delegation = nullptr)
+    {
+        UCaravanBase* Caravan = UTessaron_GameInstance::CreateCaravan(Node, GameInstance, Family);
+        GameInstance->AddCaravan(Caravan);
+        if (Goal)
+        {
+            Caravan->Path.Add(Goal);
+        }
+        if (GrainHundredths > 0)
+        {
+            Caravan->AddResource(Grain, GrainHundredths, 1.f, false, true);
+        }
+        Caravan->Delegation = Delegation;
+        return Caravan;
+    }
+};
+} // namespace
+
+TEST_F(TessaronCaravanQueryTest, CaravansInvolvingAFamilyAreItsOwnAndThoseBoundForItsTowns)
+{
+    UCaravanBase* Own = Send(Harlow, nullptr);
+    UCaravanBase* Visiting = Send(Vey, HarlowTown);
+    Send(Vey, VeyHome);
+    auto* Delegation = NewObject<UDelegationBase>(GameInstance);
+    UCaravanBase* Envoy = Send(Vey, HarlowTown, 0, Delegation);
+
+    TArray<UCaravanBase*> Found{nullptr};
+    EXPECT_TRUE(GameInstance->GatherCaravansInvolvingFamily(Harlow, Found, true));
+    EXPECT_EQ(Found, (TArray<UCaravanBase*>{nullptr, Own, Visiting, Envoy}));
+    Found.Reset();
+    EXPECT_TRUE(GameInstance->GatherCaravansInvolvingFamily(Harlow, Found, false));
+    EXPECT_EQ(Found, (TArray<UCaravanBase*>{Own, Visiting}));
+    EXPECT_FALSE(GameInstance->GatherCaravansInvolvingFamily(nullptr, Found, true));
+    EXPECT_TRUE(Found.IsEmpty());
+}
+
+TEST_F(TessaronCaravanQueryTest, AttackableCaravansAreTheFamilysOwnOutboundAndResourcesForItsFiefdom)
+{
+    UFamilyBase* Raiders = MakeFamily("DA_Raiders_Family");
+    UCaravanBase* ToTown = Send(Vey, HarlowTown);
+    Send(Vey, nullptr);                                 // no goal
+    Send(Vey, NewObject<ANodeBase>(GameInstance));      // a goal that is no location
+    UCaravanBase* Bringing = Send(Harlow, VeyHome, 300); // brings grain home to Vey
+    Send(Harlow, VeyHome);                              // brings nothing
+    auto* RaidersTown = NewObject<APopulationCenter>(GameInstance, "RaidersTown");
+    RaidersTown->OwnerFamilyBase = Raiders;
+    Send(Vey, RaidersTown);
+    auto* Envoy = NewObject<UDelegationBase>(GameInstance);
+    Envoy->OtherFamilyBase = Raiders;
+    Send(Vey, Ruin, 0, Envoy);
+
+    TArray<UCaravanBase*> Found{nullptr};
+    EXPECT_FALSE(GameInstance->GetFamilyAttackableCaravans(Found, Vey, Vey));
+    EXPECT_EQ(Found.Num(), 1) << "left as it was";
+    EXPECT_TRUE(GameInstance->GetFamilyAttackableCaravans(Found, Vey, Raiders));
+    EXPECT_EQ(Found, (TArray<UCaravanBase*>{ToTown, Bringing}));
+}
+
+TEST_F(TessaronCaravanQueryTest, GrainOnTheWayIsCountedInWholeUnitsPerCaravan)
+{
+    Send(Vey, HarlowTown, 150);
+    Send(Vey, HarlowTown, 150);
+    Send(Harlow, VeyHome, 900); // bound for another family's town
+    Send(Harlow, Ruin, 900);    // no population centre
+    auto* Trade = NewObject<UFixedTradeDelegation>(GameInstance);
+    Trade->CharacterBase = NewObject<UCharacterBase>(GameInstance);
+    Send(Harlow, VeyHome, 450, Trade); // a delegation of its own trading elsewhere
+    EXPECT_EQ(GameInstance->GetResourceInCaravans(Harlow, Grain), 1 + 1 + 4);
+    Trade->Produced = 10;
+    Send(Vey, HarlowTown, 700, Trade); // bound home, but the delegation produces for the family
+    EXPECT_EQ(GameInstance->GetResourceInCaravans(Harlow, Grain), 1 + 1 + 4);
+    EXPECT_EQ(GameInstance->GetResourceInCaravans(nullptr, Grain), 0);
+}
+
+TEST_F(TessaronCaravanQueryTest, ACaravanWhoseGoalIsGoneStopsTheProgram)
+{
+    UCaravanBase* Lost = Send(Vey, nullptr);
+    Lost->Path.Add(TSoftObjectPtr<ANodeBase>(FSoftObjectPath("/Game/Maps/Gone.Gone:PersistentLevel.Node")));
+    FScopedFatalErrorCatcher Catcher;
+    try
+    {
+        GameInstance->GetResourceInCaravans(Harlow, Grain);
+        ADD_FAILURE() << "no fatal error";
+    }
+    catch (const FFatalErrorException& Error)
+    {
+        EXPECT_TRUE(Error.Message.Contains("Last Path index is not valid! Callstack:\n")) << *Error.Message;
+    }
+}
+
+TEST_F(TessaronCaravanQueryTest, DelegationQueriesFollowTheirKindPlaceAndParticipants)
+{
+    auto* Trade = NewObject<UDelegationData>(GameInstance, "Trade");
+    Harlow->bIsPlayer = true;
+    const auto Make = [&](UFamilyBase* From, UFamilyBase* To, bool InBuilding, bool DayLimit, ANodeBase* At) {
+        auto* Delegation = NewObject<UDelegationBase>(GameInstance);
+        Delegation->DelegationData = Trade;
+        Delegation->FamilyBase = From;
+        Delegation->OtherFamilyBase = To;
+        Delegation->InTargetBuilding = InBuilding;
+        Delegation->TriggeredDayLimitReached = DayLimit;
+        Delegation->CurrentNode = At;
+        Delegation->CharacterBase = NewObject<UCharacterBase>(GameInstance);
+        GameInstance->Delegations.Add(Delegation);
+        return Delegation;
+    };
+    UFamilyBase* Third = MakeFamily("DA_Third_Family");
+    UDelegationBase* Waiting = Make(Vey, Third, true, false, HarlowTown);
+    UDelegationBase* WithPlayer = Make(Vey, Harlow, true, false, Ruin);
+    Make(Vey, Third, false, false, nullptr);
+    Make(Vey, Third, true, true, HarlowTown);
+
+    TArray<UDelegationBase*> Found;
+    EXPECT_TRUE(GameInstance->GetAllWaitingDelegationsOfType(Trade, Found, nullptr, false));
+    EXPECT_EQ(Found, (TArray<UDelegationBase*>{Waiting, WithPlayer}));
+    EXPECT_TRUE(GameInstance->GetAllWaitingDelegationsOfType(Trade, Found, nullptr, true));
+    EXPECT_EQ(Found, (TArray<UDelegationBase*>{Waiting}));
+    EXPECT_FALSE(GameInstance->GetAllWaitingDelegationsOfType(Trade, Found, Third, true));
+    EXPECT_FALSE(GameInstance->GetAllWaitingDelegationsOfType(nullptr, Found, nullptr, false));
+
+    TArray<UCharacterBase*> Travellers;
+    EXPECT_TRUE(GameInstance->GetCharactersTravellingTo(HarlowTown, Travellers, nullptr));
+    EXPECT_EQ(Travellers.Num(), 2);
+    EXPECT_EQ(Travellers[0], Waiting->CharacterBase.Get());
+    EXPECT_FALSE(GameInstance->GetCharactersTravellingTo(HarlowTown, Travellers, NewObject<UDelegationData>(GameInstance, "War")));
 }
