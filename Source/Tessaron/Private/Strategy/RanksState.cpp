@@ -7,16 +7,28 @@
 void ARanksState::SetRankStateType(ERankStateType InRankStateType)
 {
     RankStateType = InRankStateType;
-    if (InRankStateType != ERankStateType::Selection)
+    const UTessaron_GameInstance* Instance = Cast<UTessaron_GameInstance>(GameInstance.Get());
+    if (InRankStateType != ERankStateType::Selection || !Instance)
     {
         return;
     }
-    // TODO: reset the rank points of the game instance's families once its registries land.
+    for (UFamilyBase* Family : Instance->Families)
+    {
+        if (IsValid(Family))
+        {
+            Family->ResetRankPoints();
+        }
+    }
 }
 
 void ARanksState::SetContestingRank(URankBase* InRank)
 {
-    // TODO: take a family rank the game instance lists once its registries land.
+    const UTessaron_GameInstance* Instance = Cast<UTessaron_GameInstance>(GameInstance.Get());
+    UFamilyRank* FamilyRank = Cast<UFamilyRank>(InRank);
+    if (Instance && FamilyRank && Instance->FamilyRanks.Contains(FamilyRank))
+    {
+        ContestingRank = FamilyRank;
+    }
 }
 
 void ARanksState::GiveRanks(const TArray<URankBase*>& InRanks)

@@ -31,7 +31,19 @@ UCaravanBase* CaravanOf(const UUnitBase* Unit)
 
 void ATessaron_StateBase::SetCaravanVisualizersVisibility(bool Visible)
 {
-    // TODO: walk the game instance's live caravans once its registries land.
+    const UTessaron_GameInstance* Instance = Cast<UTessaron_GameInstance>(GameInstance.Get());
+    if (!Instance)
+    {
+        return;
+    }
+    for (UCaravanBase* Caravan : Instance->Caravans)
+    {
+        ACaravanVisualizer* Visualizer = IsValid(Caravan) ? Caravan->Visualizer.Get() : nullptr;
+        if (IsValid(Visualizer))
+        {
+            Visualizer->SetVisibility(Visible);
+        }
+    }
 }
 
 void ATessaron_StateBase::AddMergeUnit(UUnitBase* InUnit, bool InDestination)

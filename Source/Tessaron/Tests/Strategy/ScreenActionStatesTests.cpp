@@ -138,3 +138,43 @@ TEST_F(ScreenActionStates, TheRanksScreenHandsOutRanksInOrderAndCanLockTheBackBu
     Ranks->IsBackButtonDisabled = true;
     EXPECT_TRUE(Ranks->GetDisallowBackButton());
 }
+
+TEST_F(ScreenActionStates, TheRanksScreenWorksOnTheRegisteredFamiliesAndRanks)
+{
+    ASSERT_TRUE(States->SetCurrentState(ARanksState::StaticClass(), false));
+    ARanksState* Ranks = Find<ARanksState>();
+    ASSERT_TRUE(Ranks);
+    GameInstance->Families = {Make<UScreenTestFamily>("Hartwell"), nullptr, Make<UScreenTestFamily>("Moss")};
+    TakeLog();
+    Ranks->SetRankStateType(ERankStateType::Election);
+    EXPECT_TRUE(TakeLog().empty());
+    Ranks->SetRankStateType(ERankStateType::Selection);
+    EXPECT_EQ(TakeLog(), (FNames{"Hartwell.ResetRankPoints", "Moss.ResetRankPoints"}));
+
+    UScreenTestRank* Listed = Make<UScreenTestRank>("Listed");
+    UScreenTestRank* Unlisted = Make<UScreenTestRank>("Unlisted");
+    UCharacterRank* OfACharacter = Make<UCharacterRank>("OfACharacter");
+    GameInstance->FamilyRanks = {Listed};
+    Ranks->SetContestingRank(Listed);
+    EXPECT_EQ(Ranks->ContestingRank.Get(), Listed);
+    Ranks->SetContestingRank(Unlisted);
+    Ranks->SetContestingRank(OfACharacter);
+    Ranks->SetContestingRank(nullptr);
+    EXPECT_EQ(Ranks->ContestingRank.Get(), Listed);
+}
+
+TEST_F(ScreenActionStates, CaravanVisualizersFollowTheScreen)
+{
+    ATessaron_StateBase* Screen = Cast<ATessaron_StateBase>(States->GetCurrentState());
+    ASSERT_TRUE(Screen);
+    UScreenTestCaravan* Shown = Make<UScreenTestCaravan>("Shown");
+    UScreenTestCaravan* Bare = Make<UScreenTestCaravan>("Bare");
+    FActorSpawnParameters Parameters;
+    Parameters.Name = "Cart";
+    Shown->Visualizer = Cast<ACaravanVisualizer>(World->SpawnActor(AScreenTestVisualizer::StaticClass(), static_cast<const FTransform*>(nullptr), Parameters));
+    GameInstance->Caravans = {Shown, nullptr, Bare};
+    TakeLog();
+    Screen->SetCaravanVisualizersVisibility(false);
+    Screen->SetCaravanVisualizersVisibility(true);
+    EXPECT_EQ(TakeLog(), (FNames{"Cart.SetVisibility false", "Cart.SetVisibility true"}));
+}

@@ -120,6 +120,13 @@ void UScreenTestUnit::AddToCaravan(UCaravanBase* InCaravan, bool InUpdate)
     ScreenTestLog().emplace_back(*(GetName() + ".AddToCaravan " + InCaravan->GetName()));
 }
 
+void UScreenTestFamily::ResetRankPoints() { ScreenTestLog().emplace_back(*(GetName() + ".ResetRankPoints")); }
+
+void AScreenTestVisualizer::SetVisibility(bool Visible)
+{
+    ScreenTestLog().emplace_back(*(GetName() + ".SetVisibility " + (Visible ? "true" : "false")));
+}
+
 void UScreenTestRank::SetNewOwnerByPower() { ScreenTestLog().emplace_back(*(GetName() + ".SetNewOwnerByPower")); }
 
 void UScreenTestListener::HearCharactersUpdated() { Record(this, "OnCharactersUpdated"); }

@@ -6,7 +6,9 @@
 #include "HostWidget.h"
 #include "Characters/CharacterBase.h"
 #include "Locations/LocationBase.h"
+#include "Families/FamilyBase.h"
 #include "Families/RankBase.h"
+#include "Map/CaravanVisualizer.h"
 #include "Map/CaravanBase.h"
 #include "Map/MapManager.h"
 #include "Map/Traderoute.h"
@@ -166,6 +168,24 @@ public:
     AMapManager* GetMapManager() const override { return TestMapManager; }
     AFiefdom* GetPlayerFiefdom() const override { return TestFiefdom; }
     UScreenTestWidget* TestWidget() const { return Cast<UScreenTestWidget>(Widget); }
+};
+
+UCLASS()
+class UScreenTestFamily : public UFamilyBase
+{
+    GENERATED_BODY()
+
+public:
+    void ResetRankPoints() override;
+};
+
+UCLASS()
+class AScreenTestVisualizer : public ACaravanVisualizer
+{
+    GENERATED_BODY()
+
+public:
+    void SetVisibility(bool Visible) override;
 };
 
 UCLASS()
