@@ -2,8 +2,11 @@
 
 #include "AudioStatics.h"
 #include "Blueprint/UserWidget.h"
+#include "Characters/CharacterBase.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "InputController.h"
+#include "Locations/LocationBase.h"
+#include "Prompts/ActionPromptManager.h"
 #include "Prompts/NotificationsSystem.h"
 #include "Sound.h"
 #include "Strategy/DayCycleInterface.h"
@@ -97,7 +100,13 @@ bool ATessaron_GameState::ShouldBePaused() const
     {
         return true;
     }
-    return false;
+    const UActionPromptManager* Prompts = GetActionPromptManager();
+    if (IsValid(Prompts) && Prompts->HasActivePromptsForCategory(EActionPromptType::Now))
+    {
+        return true;
+    }
+    const AFiefdom* Fiefdom = GetPlayerFiefdom();
+    return IsLiveActor(Fiefdom) && Fiefdom->CanCreateSiegeDefenderArmy;
 }
 
 void ATessaron_GameState::RampTimeDilation(float Target, float DeltaSeconds)
@@ -211,10 +220,27 @@ void ATessaron_GameState::AdvanceHour()
                               (static_cast<float>(FramesPerDayCount) + 1.f);
         FramesPerDayCount = AddOneSaturating(FramesPerDayCount);
         FramesPerDay = 0;
+        RunFamilyAndRankDay(true);
         OnDayChanged.Broadcast(Years, Months, Days, Hours);
+        if (UTessaron_GameInstance* Instance = GetTessaronGameInstance())
+        {
+            const TArray<UCharacterBase*> Characters = Instance->Characters;
+            for (UCharacterBase* Character : Characters)
+            {
+                if (IsValid(Character))
+                {
+                    Character->DailyUpdate();
+                }
+            }
+        }
+        if (UActionPromptManager* Prompts = GetActionPromptManager(); IsValid(Prompts))
+        {
+            Prompts->Update(true);
+        }
         PlayDayChangedSound();
     }
     RunEventChecks();
+    RunFamiliesAIShare();
     if (NewMonth)
     {
         OnMonthChanged.Broadcast(Years, Months, Days, Hours);

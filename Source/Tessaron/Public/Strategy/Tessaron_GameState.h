@@ -16,14 +16,17 @@
 
 class AActor;
 class ABuildingBase;
+class AFiefdom;
 class AInputController;
 class ALocationBase;
+class AMapManager;
 class ANodeBase;
 class AStrategyPlayerController;
 class ATessaron_EventManager;
 class ATessaron_StateBase;
 class ATraderoute;
 class ATutorialStepState;
+class UActionPromptManager;
 class UCharacterBase;
 class UCharacterTraitData;
 class UCompanionData;
@@ -216,7 +219,61 @@ public:
     // Writes the save slot the clock asks for at each new month; true when written.
     virtual bool SaveGameToSlot(const FString& SlotName, bool IsQuickSave);
 
+    // ---- Daily family and rank work (Tessaron_GameStateDayWork.cpp) ----
+
+    // The think queue: every family, refilled each day and drained by the hours' AI share.
+    UPROPERTY(SaveGame) TArray<UFamilyBase*> FamiliesToThink;
+    // The queue's length at the last refill.
+    UPROPERTY(SaveGame) int32 FamiliesToThinkCount = 0;
+    // The hourly event runner's queue: the player's family, then the other normal families.
+    UPROPERTY(SaveGame) TArray<UFamilyBase*> FamiliesToHaveEvents;
+    // Days after the campaign start before the first rank selection is due.
+    UPROPERTY(EditDefaultsOnly, SaveGame) int32 RankStartDelay = 10;
+    // TotalDays of the last rank selection and election; 0 while there was none.
+    UPROPERTY(SaveGame) int32 LastFamilyRankSelectionDate = 0;
+    UPROPERTY(SaveGame) int32 LastFamilyRankElectionDate = 0;
+    UPROPERTY(EditDefaultsOnly) int32 FamilySelectionInterval = 730;
+    // Days from a selection to the election that follows it.
+    UPROPERTY(EditDefaultsOnly) int32 FamilyElectionDelay = 365;
+    // The delegations that arrange a selection and an election at the rank location.
+    UPROPERTY(EditDefaultsOnly) UDelegationData* ArrangeRankSelectionDelegation = nullptr;
+    UPROPERTY(EditDefaultsOnly) UDelegationData* ArrangeRankElectionDelegation = nullptr;
+    // The hidden location where ranks are decided.
+    UPROPERTY(EditDefaultsOnly) FGameplayTagContainer RankLocationTag;
+    UPROPERTY(SaveGame, BlueprintReadOnly) ERankStateType RanksStateType = ERankStateType::None;
+
+    // Once per day before the day is announced: the families' day and objective work, the rank
+    // envoys, the characters' first daily step. Without NewDay only the characters' step runs.
+    virtual void RunFamilyAndRankDay(bool NewDay);
+    // Negative once the first selection is overdue.
+    UFUNCTION(BlueprintPure)
+    int32 GetDaysUntilNextRankSelection() const;
+    UFUNCTION(BlueprintPure)
+    int32 GetDaysUntilNextRankElection() const;
+    // Whole days from the first viceroy family's fiefdom to the rank location; 0 without one of
+    // them or a path.
+    UFUNCTION(BlueprintPure)
+    int32 GetViceroyTravelDaysToRank() const;
+    // The rank timer's fill, 0 to 1.
+    UFUNCTION(BlueprintPure)
+    float GetRankTimeProgress() const;
+    UFUNCTION(BlueprintPure)
+    ERankStateType GetRankStateType() const { return RanksStateType; }
+    UFUNCTION(BlueprintCallable)
+    void SetRankStateType(ERankStateType InRankStateType) { RanksStateType = InRankStateType; }
+    UFUNCTION(BlueprintCallable)
+    void SetLastFamilyRankSelectionDate() { LastFamilyRankSelectionDate = TotalDays.DateInDays; }
+    UFUNCTION(BlueprintCallable)
+    void SetLastFamilyRankElectionDate() { LastFamilyRankElectionDate = TotalDays.DateInDays; }
+    UDelegationData* GetArrangeRankElectionDelegation() const { return ArrangeRankElectionDelegation; }
+
 protected:
+    // What the clock and the day work use of the player controller; none without it.
+    virtual UFamilyBase* GetPlayerFamily() const;
+    virtual AFiefdom* GetPlayerFiefdom() const;
+    virtual AMapManager* GetMapManager() const;
+    virtual UActionPromptManager* GetActionPromptManager() const;
+
     // The game's game instance, or none.
     UTessaron_GameInstance* GetTessaronGameInstance() const;
     // The campaign's player controller, or none.
@@ -232,6 +289,11 @@ private:
     float GetFastModeDilation(float Multiplier) const;
     void PushDayCycle();
     void PlayDayChangedSound();
+    // The share of the think queue whose turn has come this hour.
+    void RunFamiliesAIShare();
+    // Sends the viceroy's envoy to arrange the selection or election that falls due.
+    void RunRankTiming();
+    void SendRankEnvoy(UFamilyBase* Viceroy, UDelegationData* Delegation, bool Election);
 
 public:
     // ---- Records: civil war, difficulty, the player's delegations, content settings ----

@@ -1,5 +1,7 @@
 #include "ClockTestTypes.h"
 
+#include "Characters/DelegationData.h"
+
 TArray<FString>& ClockTestLog()
 {
     static TArray<FString> Log;
@@ -16,6 +18,55 @@ bool AClockTestGameState::SaveGameToSlot(const FString& SlotName, bool IsQuickSa
 {
     ClockTestLog().Add(FString::Printf("Save %s%s", *SlotName, IsQuickSave ? " quick" : ""));
     return SaveSucceeds;
+}
+
+void UClockTestFamily::DayChanged()
+{
+    ClockTestLog().Add(GetName() + ".DayChanged");
+}
+
+void UClockTestFamily::TriggerObjectiveEvents()
+{
+    ClockTestLog().Add(GetName() + ".Objectives");
+}
+
+void UClockTestFamily::RunAI()
+{
+    ClockTestLog().Add(GetName() + ".AI");
+}
+
+bool UClockTestFamily::HasDelegationsOfTypeGoingForFamily(UDelegationData* InDelegation, UFamilyBase* InFamily) const
+{
+    return ArrangingDelegation;
+}
+
+void UClockTestCharacter::RunDailyUpdate(bool NewDay)
+{
+    ClockTestLog().Add(GetName() + (NewDay ? ".RunDailyUpdate new day" : ".RunDailyUpdate"));
+}
+
+void UClockTestCharacter::DailyUpdate()
+{
+    ClockTestLog().Add(GetName() + ".DailyUpdate");
+}
+
+UDelegationBase* UClockTestCharacter::SendDelegationToHiddenLocation(AHiddenLocation* InLocation, UDelegationData* InDelegation,
+                                                                     bool TriggerStartEvent)
+{
+    ClockTestLog().Add(FString::Printf("%s.Send %s to %s%s", *GetName(), *InDelegation->GetName(), *InLocation->GetName(),
+                                       TriggerStartEvent ? " with start event" : ""));
+    return nullptr;
+}
+
+bool AClockTestFiefdom::FindPathTo(ANodeBase* Node, TArray<ANodeBase*>& Path, float& OutLength, bool AllowWater)
+{
+    OutLength = HasPath && AllowWater ? PathLength : 0.f;
+    return HasPath && AllowWater;
+}
+
+void UClockTestPrompts::Update(bool ForceUpdate)
+{
+    ClockTestLog().Add(ForceUpdate ? "Prompts.Update forced" : "Prompts.Update");
 }
 
 namespace

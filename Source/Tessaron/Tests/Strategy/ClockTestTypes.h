@@ -3,7 +3,12 @@
 #include "CoreMinimal.h"
 #include "Actor.h"
 #include "Blueprint/UserWidget.h"
+#include "Characters/CharacterBase.h"
+#include "Families/FamilyBase.h"
 #include "InputController.h"
+#include "Locations/LocationBase.h"
+#include "Map/MapManager.h"
+#include "Prompts/ActionPromptManager.h"
 #include "Strategy/DayCycleInterface.h"
 #include "Strategy/Tessaron_GameState.h"
 #include "UObject/Object.h"
@@ -12,7 +17,8 @@
 // What the test classes saw, in order.
 TArray<FString>& ClockTestLog();
 
-// A campaign game state whose hooks into later subsystems say that they ran.
+// A campaign game state whose hooks into later subsystems say that they ran, and which sees
+// the player's family, fiefdom, map manager and prompts the test gives it.
 UCLASS()
 class AClockTestGameState : public ATessaron_GameState
 {
@@ -24,9 +30,93 @@ public:
     // Timer as each hour step saw it.
     TArray<float> TimersSeenByHours;
 
+    UPROPERTY() UFamilyBase* TestPlayerFamily = nullptr;
+    UPROPERTY() AFiefdom* TestPlayerFiefdom = nullptr;
+    UPROPERTY() AMapManager* TestMapManager = nullptr;
+    UPROPERTY() UActionPromptManager* TestPrompts = nullptr;
+
     void RunEventChecks() override;
     bool SaveGameToSlot(const FString& SlotName, bool IsQuickSave) override;
     float OnDayCycle_Implementation() override { return DayCycleValue; }
+
+protected:
+    UFamilyBase* GetPlayerFamily() const override { return TestPlayerFamily; }
+    AFiefdom* GetPlayerFiefdom() const override { return TestPlayerFiefdom; }
+    AMapManager* GetMapManager() const override { return TestMapManager; }
+    UActionPromptManager* GetActionPromptManager() const override { return TestPrompts; }
+};
+
+// Logs "<Name>.<hook>" for its day, objective and AI work.
+UCLASS()
+class UClockTestFamily : public UFamilyBase
+{
+    GENERATED_BODY()
+
+public:
+    // A delegation arranging ranks is under way.
+    bool ArrangingDelegation = false;
+
+    void DayChanged() override;
+    void TriggerObjectiveEvents() override;
+    void RunAI() override;
+    bool HasDelegationsOfTypeGoingForFamily(UDelegationData* InDelegation, UFamilyBase* InFamily) const override;
+};
+
+// Logs its daily steps and the delegations it is sent on.
+UCLASS()
+class UClockTestCharacter : public UCharacterBase
+{
+    GENERATED_BODY()
+
+public:
+    bool AtHome = true;
+
+    void RunDailyUpdate(bool NewDay) override;
+    void DailyUpdate() override;
+    bool IsAtHome() const override { return AtHome; }
+    UDelegationBase* SendDelegationToHiddenLocation(AHiddenLocation* InLocation, UDelegationData* InDelegation, bool TriggerStartEvent) override;
+};
+
+// A fiefdom with a path of PathLength to every node, or none.
+UCLASS()
+class AClockTestFiefdom : public AFiefdom
+{
+    GENERATED_BODY()
+
+public:
+    bool HasPath = true;
+    float PathLength = 0.f;
+
+    bool FindPathTo(ANodeBase* Node, TArray<ANodeBase*>& Path, float& OutLength, bool AllowWater) override;
+};
+
+// Travel takes a day per ten units; the rank location is RankLocation.
+UCLASS()
+class AClockTestMapManager : public AMapManager
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY() AHiddenLocation* RankLocation = nullptr;
+
+    AHiddenLocation* GetHiddenLocationByTag(const FGameplayTagContainer& InTags) override { return RankLocation; }
+    float CalculateTravelDuration(float Length, bool Army) override { return Army ? 0.f : Length / 10.f; }
+};
+
+// Holds the clock while it has an immediate prompt; logs its updates.
+UCLASS()
+class UClockTestPrompts : public UActionPromptManager
+{
+    GENERATED_BODY()
+
+public:
+    bool HasNowPrompt = false;
+
+    void Update(bool ForceUpdate) override;
+    bool HasActivePromptsForCategory(EActionPromptType InType) const override
+    {
+        return InType == EActionPromptType::Now && HasNowPrompt;
+    }
 };
 
 // Bound to the clock's events by function name; logs "<Event> Y-M-D h".

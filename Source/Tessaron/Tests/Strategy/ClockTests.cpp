@@ -301,6 +301,8 @@ TEST_F(ClockTest, EachPauseReasonHoldsTheClock)
     UUserWidget* Widget = CreateWidget<UClockTestWidget>(GameInstance);
     UUserWidget* Other = CreateWidget<UClockTestWidget>(GameInstance);
     ASSERT_TRUE(Widget && Other);
+    UClockTestPrompts* Prompts = NewObject<UClockTestPrompts>(State);
+    AFiefdom* Fiefdom = World->SpawnActor<AFiefdom>();
     const struct
     {
         const char* Name;
@@ -324,10 +326,28 @@ TEST_F(ClockTest, EachPauseReasonHoldsTheClock)
              State->RemoveTimePausedWidget(Widget);
          },
          true},
+        {"an immediate prompt",
+         [&] {
+             State->TestPrompts = Prompts;
+             Prompts->HasNowPrompt = true;
+         },
+         true},
+        {"prompts, none immediate", [&] { State->TestPrompts = Prompts; }, false},
+        {"the fiefdom waits for its siege defenders",
+         [&] {
+             State->TestPlayerFiefdom = Fiefdom;
+             Fiefdom->CanCreateSiegeDefenderArmy = true;
+         },
+         true},
+        {"the fiefdom does not wait", [&] { State->TestPlayerFiefdom = Fiefdom; }, false},
     };
     for (const auto& Case : Cases)
     {
         State->InDefaultState = true;
+        State->TestPrompts = nullptr;
+        Prompts->HasNowPrompt = false;
+        State->TestPlayerFiefdom = nullptr;
+        Fiefdom->CanCreateSiegeDefenderArmy = false;
         State->TimePausedWidgets.Empty();
         State->TimeMode = ECastrelTimeMode::Normal;
         SetDate(960, 0, 0, 0);
