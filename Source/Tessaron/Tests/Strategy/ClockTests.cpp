@@ -84,6 +84,9 @@ TEST_F(ClockTest, AFrameRunsEveryWholeHourItsClockTimeHoldsWithTheTimerAtZero)
         {0.03f, 1.f, 0.03f, 1, 0.01f, 0.6f},
         {0.f, 2.f, 0.06f, 2, 0.02f, 2.4f},   // clock time is frame time x NormalMultiplier
         {0.f, 1.f, 1.21f, 24, 0.01f, 24.2f}, // a whole day in one frame
+        // A broken saved timer starts the hour afresh.
+        {NaN, 1.f, 0.12f, 2, 0.02f, 2.4f},
+        {-3.f, 1.f, 0.12f, 2, 0.02f, 2.4f},
     };
     for (const auto& Case : Cases)
     {
@@ -116,6 +119,7 @@ TEST_F(ClockTest, AClockThatCannotRunAdvancesNothing)
         {"TimerDelay 0", 0.f, 1.f, 0.5f},    {"TimerDelay -1", -1.f, 1.f, 0.5f},  {"TimerDelay NaN", NaN, 1.f, 0.5f},
         {"NormalMultiplier 0", 0.05f, 0.f, 0.5f}, {"NormalMultiplier -2", 0.05f, -2.f, 0.5f},
         {"NormalMultiplier NaN", 0.05f, NaN, 0.5f}, {"no frame time", 0.05f, 1.f, 0.f},
+        {"clock time beyond a float", 0.05f, std::numeric_limits<float>::max(), 4.f},
     };
     AClockTestDayCycleActor* Actor = World->SpawnActor<AClockTestDayCycleActor>();
     State->DayNightCycleActors.Add(Actor);
