@@ -1,5 +1,7 @@
+#include "AudioDevice.h"
 #include "ClockWorld.h"
 #include "GameInstance/Tessaron_SaveGame.h"
+#include "Sound.h"
 
 #include <cmath>
 #include <functional>
@@ -504,4 +506,24 @@ TEST_F(ClockTest, DateTextFillsDayMonthAndYearIntoTheFormat)
         State->GetTessaronDateFormat(FTessaronDate(Case.Date), Text);
         EXPECT_EQ(Text.ToString(), FString(Case.Expected)) << Case.Date;
     }
+}
+
+TEST_F(ClockTest, EachNewDayPlaysTheDaySound)
+{
+    FAudioDevice::Get().Reset();
+    USoundCue* Sound = NewObject<USoundCue>(GameInstance);
+    Sound->Duration = 100.f;
+    State->DayChangedSound = Sound;
+    SetDate(960, 0, 4, 22);
+    State->AdvanceHour();
+    EXPECT_EQ(FAudioDevice::Get().NumActiveComponents(), 0);
+    State->AdvanceHour();
+    EXPECT_EQ(FAudioDevice::Get().NumActiveComponents(), 1);
+
+    // A sound that cannot be loaded plays nothing.
+    State->DayChangedSound = TSoftObjectPtr<USoundCue>(FSoftObjectPath(FString("/Game/Missing/DaySound.DaySound")));
+    SetDate(960, 0, 4, 23);
+    State->AdvanceHour();
+    EXPECT_EQ(FAudioDevice::Get().NumActiveComponents(), 1);
+    FAudioDevice::Get().Reset();
 }
