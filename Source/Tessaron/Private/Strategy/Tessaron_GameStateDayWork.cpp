@@ -45,7 +45,7 @@ void ATessaron_GameState::RunFamilyAndRankDay(bool NewDay)
     }
     if (NewDay)
     {
-        FamiliesToThink = Instance->Families;
+        FamiliesToThink = GetFamilies();
         FamiliesToThinkCount = FamiliesToThink.Num();
         UFamilyBase* Player = GetPlayerFamily();
         // Day handlers may change the queues; today's work goes over the families as refilled.
@@ -59,7 +59,7 @@ void ATessaron_GameState::RunFamilyAndRankDay(bool NewDay)
         }
         RunRankTiming();
 
-        FamiliesToHaveEvents = Instance->Families;
+        FamiliesToHaveEvents = GetFamilies();
         for (int32 Index = FamiliesToHaveEvents.Num() - 1; Index >= 0; --Index)
         {
             if (!IsNormalFamily(FamiliesToHaveEvents[Index]))
@@ -136,12 +136,8 @@ int32 ATessaron_GameState::GetDaysUntilNextRankElection() const
 
 int32 ATessaron_GameState::GetViceroyTravelDaysToRank() const
 {
-    const UTessaron_GameInstance* Instance = GetTessaronGameInstance();
-    if (!Instance)
-    {
-        return 0;
-    }
-    const UFamilyBase* const* Found = Instance->Families.FindByPredicate(
+    const TArray<UFamilyBase*> Families = GetFamilies();
+    const UFamilyBase* const* Found = Families.FindByPredicate(
         [](const UFamilyBase* Family) { return IsValid(Family) && Family->FeudalLevel == EFeudalLevel::Viceroy; });
     if (!Found)
     {
@@ -260,6 +256,12 @@ void ATessaron_GameState::SendRankEnvoy(UFamilyBase* Viceroy, UDelegationData* D
     {
         Envoy->SendDelegationToHiddenLocation(RankLocation, Delegation, false);
     }
+}
+
+TArray<UFamilyBase*> ATessaron_GameState::GetFamilies() const
+{
+    const UTessaron_GameInstance* Instance = GetTessaronGameInstance();
+    return Instance ? Instance->Families : TArray<UFamilyBase*>();
 }
 
 UFamilyBase* ATessaron_GameState::GetPlayerFamily() const

@@ -273,6 +273,8 @@ protected:
     virtual AFiefdom* GetPlayerFiefdom() const;
     virtual AMapManager* GetMapManager() const;
     virtual UActionPromptManager* GetActionPromptManager() const;
+    // The game instance's families in registration order; empty without them.
+    virtual TArray<UFamilyBase*> GetFamilies() const;
 
     // The game's game instance, or none.
     UTessaron_GameInstance* GetTessaronGameInstance() const;
