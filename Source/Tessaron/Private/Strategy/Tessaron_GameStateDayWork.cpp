@@ -258,10 +258,11 @@ void ATessaron_GameState::SendRankEnvoy(UFamilyBase* Viceroy, UDelegationData* D
     }
 }
 
+// TODO: the game instance's registry of families once it keeps one; until then the day work
+// sees no family.
 TArray<UFamilyBase*> ATessaron_GameState::GetFamilies() const
 {
-    const UTessaron_GameInstance* Instance = GetTessaronGameInstance();
-    return Instance ? Instance->Families : TArray<UFamilyBase*>();
+    return {};
 }
 
 UFamilyBase* ATessaron_GameState::GetPlayerFamily() const

@@ -34,6 +34,7 @@ public:
     UPROPERTY() AFiefdom* TestPlayerFiefdom = nullptr;
     UPROPERTY() AMapManager* TestMapManager = nullptr;
     UPROPERTY() UActionPromptManager* TestPrompts = nullptr;
+    UPROPERTY() TArray<UFamilyBase*> TestFamilies;
 
     void RunEventChecks() override;
     bool SaveGameToSlot(const FString& SlotName, bool IsQuickSave) override;
@@ -44,6 +45,7 @@ protected:
     AFiefdom* GetPlayerFiefdom() const override { return TestPlayerFiefdom; }
     AMapManager* GetMapManager() const override { return TestMapManager; }
     UActionPromptManager* GetActionPromptManager() const override { return TestPrompts; }
+    TArray<UFamilyBase*> GetFamilies() const override { return TestFamilies; }
 };
 
 // Logs "<Name>.<hook>" for its day, objective and AI work.

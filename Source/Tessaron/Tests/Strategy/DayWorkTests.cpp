@@ -27,12 +27,12 @@ struct DayWorkTest : FClockWorldTest
         Data->FamilyType = Type;
         return Data;
     }
-    // A family registered with the game instance.
+    // A family in the registry the game state reads.
     UClockTestFamily* AddFamily(const char* Name, UFamilyData* Data = nullptr)
     {
         UClockTestFamily* Family = NewObject<UClockTestFamily>(GameInstance, UClockTestFamily::StaticClass(), FName(Name));
         Family->FamilyData = Data ? Data : NormalData;
-        GameInstance->Families.Add(Family);
+        State->TestFamilies.Add(Family);
         return Family;
     }
     UClockTestCharacter* AddCharacter(const char* Name)
@@ -120,8 +120,8 @@ TEST_F(DayWorkTest, ADayRunsTheFamiliesThenObjectivesPlayerLastThenCharacters)
     AddFamily("Bandits", MakeData("BanditData", EFamilyType::Bandits));
     UClockTestFamily* Player = AddFamily("Player", MakeData("EmperorData", EFamilyType::Emperor));
     AddFamily("C");
-    GameInstance->Families.Add(Player); // registered twice by a broken save
-    GameInstance->Families.Add(nullptr);
+    State->TestFamilies.Add(Player); // registered twice by a broken save
+    State->TestFamilies.Add(nullptr);
     AddFamily("Gone")->MarkPendingKill();
     AddCharacter("X");
     AddCharacter("Y");
