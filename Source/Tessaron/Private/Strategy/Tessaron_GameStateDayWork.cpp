@@ -258,11 +258,10 @@ void ATessaron_GameState::SendRankEnvoy(UFamilyBase* Viceroy, UDelegationData* D
     }
 }
 
-// TODO: the game instance's registry of families once it keeps one; until then the day work
-// sees no family.
 TArray<UFamilyBase*> ATessaron_GameState::GetFamilies() const
 {
-    return {};
+    const UTessaron_GameInstance* GameInstance = GetTessaronGameInstance();
+    return GameInstance ? GameInstance->Families : TArray<UFamilyBase*>();
 }
 
 UFamilyBase* ATessaron_GameState::GetPlayerFamily() const

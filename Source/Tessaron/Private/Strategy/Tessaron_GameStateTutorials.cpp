@@ -13,14 +13,13 @@ UTessaron_GameInstance* ATessaron_GameState::GetTutorialGameInstance() const
 
 void ATessaron_GameState::OnStateAddedOrRemoved()
 {
-    // TODO: raise OnStateChanged first once the game state's reactions land.
+    OnStateChanged.Broadcast();
     CheckTutorials();
 }
 
 void ATessaron_GameState::CheckTutorials()
 {
-    // TODO: wait for InitializationComplete once the game state's set-up lands.
-    if (!HasBeenInitialized || IsInTutorialState())
+    if (!InitializationComplete || IsInTutorialState())
     {
         return;
     }
@@ -79,8 +78,7 @@ bool ATessaron_GameState::TriggerTutorialFromButton(TSoftClassPtr<ATutorialStepS
     {
         return true;
     }
-    // TODO: SetTessaronState once the game state's queries land.
-    return SetCurrentState(InTutorial, false) && Cast<ATessaron_StateBase>(GetState(InTutorial));
+    return SetTessaronState(InTutorial, false) != nullptr;
 }
 
 TSoftClassPtr<ATutorialStepState> ATessaron_GameState::HasTriggeredTutorials()

@@ -102,7 +102,10 @@ void ATessaron_StateBase::UpdateWidgetPositions() const
 
 void ATessaron_StateBase::UpdateActiveSelection() const
 {
-    // TODO: the game state's UpdateActiveSelection once its reactions land.
+    if (ATessaron_GameState* Game = Tessaron_GameState.Get())
+    {
+        Game->UpdateActiveSelection();
+    }
 }
 
 void ATessaron_StateBase::SetLocation(ALocationBase* InLocation, bool ForceUpdate)
@@ -413,7 +416,10 @@ void ATessaron_StateBase::SetDelegation(UDelegationData* InDelegation)
         return;
     }
     Delegation = InDelegation;
-    // TODO: raise the game state's OnDelegationChanged once its records land.
+    if (ATessaron_GameState* Game = Tessaron_GameState.Get())
+    {
+        Game->OnDelegationChanged.Broadcast();
+    }
     if (UTessaron_StateWidget* StateWidget = GetStateWidget())
     {
         StateWidget->OnDelegationChanged();
@@ -428,7 +434,10 @@ void ATessaron_StateBase::SetDelegationBase(UDelegationBase* InDelegation, bool 
         return;
     }
     DelegationBase = InDelegation;
-    // TODO: raise the game state's OnDelegationChanged once its records land.
+    if (ATessaron_GameState* Game = Tessaron_GameState.Get())
+    {
+        Game->OnDelegationChanged.Broadcast();
+    }
     if (UTessaron_StateWidget* StateWidget = GetStateWidget())
     {
         StateWidget->OnDelegationChanged();
@@ -541,8 +550,8 @@ TArray<UCharacterBase*> ATessaron_StateBase::GetCharacters() const
 
 bool ATessaron_StateBase::CheckAutoclickButton() const
 {
-    // TODO: the game state's EventManager once its set-up lands.
-    const ATessaron_EventManager* Events = nullptr;
+    const ATessaron_GameState* Game = Tessaron_GameState.Get();
+    const ATessaron_EventManager* Events = Game ? Game->EventManager.Get() : nullptr;
     return IsCurrent && Events && Events->ChooseForPlayer;
 }
 
