@@ -15,16 +15,8 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 
 # A short campaign run of the main job under the sanitizers: two in-game years.
 scratch="$(mktemp -d)"
-status=0
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  "$root/build/asan/Engine/Launch/tessaron" --content "$root/Content" --saved "$scratch" --headless --days 720 \
-  >"$scratch/summary.txt" 2>"$scratch/errors.txt" || status=$?
-cat "$scratch/summary.txt" "$scratch/errors.txt"
-# Until the first state change starts the clock and the map's default state is maintained, the clock
-# stays held (exit 3, saying so).
-if [ "$status" -ne 0 ] && ! { [ "$status" -eq 3 ] && grep -q "default state\|first state change" "$scratch/errors.txt"; }; then
-  exit "$status"
-fi
+  "$root/build/asan/Engine/Launch/tessaron" --content "$root/Content" --saved "$scratch" --headless --days 720
 rm -rf "$scratch"
 
 bash "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-10}"

@@ -191,7 +191,9 @@ int32 UEnum::GetIndexByNameString(const FString& Name) const
         Short = Short.RightChop(Prefix.Len());
     }
     const FName Found = FName::Find(*Short);
-    if (Found.IsNone())
+    // An enumerator may be called "None", which is the null name; any other word without a name
+    // is no enumerator.
+    if (Found.IsNone() && Short.Compare("None", ESearchCase::IgnoreCase) != 0)
     {
         return INDEX_NONE;
     }

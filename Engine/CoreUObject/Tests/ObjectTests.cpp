@@ -188,6 +188,14 @@ TEST(Objects, EnumsKnowNamesValuesAndDisplayNames)
     EXPECT_EQ(Enum->GetDisplayNameStringByIndex(0), FString("Baron"));
     EXPECT_EQ(Enum->GetMaxEnumValue(), 4);
     EXPECT_EQ(StaticEnum<ETestPlainEnum>()->GetValueByNameString("TestPlainA"), -2);
+
+    // "None" is the null name, yet an enumerator may carry it; an unknown word still matches nothing.
+    const UEnum* Phase = StaticEnum<ETestPhase>();
+    EXPECT_EQ(Phase->GetValueByNameString("None"), 0);
+    EXPECT_EQ(Phase->GetValueByNameString("ETestPhase::none"), 0);
+    EXPECT_EQ(Phase->GetValueByNameString("NoSuchPhase"), INDEX_NONE);
+    EXPECT_EQ(Phase->GetValueByNameString(""), INDEX_NONE);
+    EXPECT_EQ(Enum->GetValueByNameString("None"), INDEX_NONE);
 }
 
 TEST(Objects, IteratesLiveObjectsOfAClass)

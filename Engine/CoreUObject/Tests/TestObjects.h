@@ -23,6 +23,13 @@ enum class ETestRank : uint8
 };
 
 UENUM()
+enum class ETestPhase : uint8
+{
+    None,
+    Running = 5,
+};
+
+UENUM()
 enum ETestPlainEnum : int32
 {
     TestPlainA = -2,

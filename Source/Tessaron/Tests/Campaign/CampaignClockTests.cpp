@@ -61,11 +61,6 @@ TEST_F(CampaignClock, TheFirstDayMonthAndYearComeInOrder)
         {
             break;
         }
-        if (State == EDaysRunState::Stalled &&
-            (Message.Contains("first state change") || Message.Contains("default state")))
-        {
-            GTEST_SKIP() << "the first state change is not answered yet: " << *Message;
-        }
         ASSERT_TRUE(State == EDaysRunState::Starting || State == EDaysRunState::Running) << *Message;
         const ATessaron_GameState* GameState = GEngine->World->GetGameState<ATessaron_GameState>();
         ASSERT_NE(GameState, nullptr);

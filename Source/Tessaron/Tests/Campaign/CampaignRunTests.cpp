@@ -88,29 +88,13 @@ protected:
         ASSERT_EQ(Result.ExitCode, 0) << Result.Err;
         ASSERT_TRUE(fs::is_regular_file(SlotFile(Slot))) << Result.Err;
     }
-
-    // The clock of the map runs only once the map's default state is maintained, and a load ends
-    // only once the controller's last stage finishes it; until both are in place such a run stops
-    // with exit 3 saying which, and the tests that need it wait.
-    static bool WaitsForAPartNotBuilt(const FRun& Result)
-    {
-        return Result.ExitCode == 3 && (Result.Err.find("default state") != std::string::npos ||
-                                        Result.Err.find("first state change") != std::string::npos ||
-                                        Result.Err.find("still being restored") != std::string::npos);
-    }
 };
 
-#define SKIP_WHILE_A_PART_IS_NOT_BUILT(Result)                                                                               \
-    if (WaitsForAPartNotBuilt(Result))                                                                                       \
-    {                                                                                                                        \
-        GTEST_SKIP() << "a part the run needs is not built yet: " << (Result).Err;                                           \
-    }
 } // namespace
 
 TEST_F(CampaignRun, ThePlayedDaysEndInASummaryAndTheMonthlyAutosave)
 {
     const FRun Result = Run({"--headless", "--days", "40", "--seed", "7"});
-    SKIP_WHILE_A_PART_IS_NOT_BUILT(Result);
     ASSERT_EQ(Result.ExitCode, 0) << Result.Err;
     for (const char* Line : {"seed: 7\n", "days run: 40\n"})
     {
@@ -130,7 +114,6 @@ TEST_F(CampaignRun, ThePlayedDaysEndInASummaryAndTheMonthlyAutosave)
 TEST_F(CampaignRun, TheSameSeedGivesTheSameSummaryAndSave)
 {
     const FRun First = Run({"--headless", "--days", "45", "--seed", "11", "--save", "First"});
-    SKIP_WHILE_A_PART_IS_NOT_BUILT(First);
     const FRun Second = Run({"--headless", "--days", "45", "--seed", "11", "--save", "Second"});
     ASSERT_EQ(First.ExitCode, 0) << First.Err;
     ASSERT_EQ(Second.ExitCode, 0) << Second.Err;
@@ -141,10 +124,8 @@ TEST_F(CampaignRun, TheSameSeedGivesTheSameSummaryAndSave)
 TEST_F(CampaignRun, AContinuedCampaignPlaysTheSameTwice)
 {
     const FRun Straight = Run({"--headless", "--days", "100", "--save", "Day100"});
-    SKIP_WHILE_A_PART_IS_NOT_BUILT(Straight);
     ASSERT_EQ(Straight.ExitCode, 0) << Straight.Err;
     const FRun First = Run({"--headless", "--load", "Day100", "--days", "100"});
-    SKIP_WHILE_A_PART_IS_NOT_BUILT(First);
     const FRun Second = Run({"--headless", "--load", "Day100", "--days", "100"});
     ASSERT_EQ(First.ExitCode, 0) << First.Err;
     EXPECT_EQ(First.Out, Second.Out);
@@ -157,8 +138,7 @@ TEST_F(CampaignRun, ALoadedSlotResavesToTheSameBytes)
     for (const char* Copy : {"CopyA", "CopyB"})
     {
         const FRun Result = Run({"--headless", "--load", "Start", "--days", "0", "--save", Copy});
-        SKIP_WHILE_A_PART_IS_NOT_BUILT(Result);
-        ASSERT_EQ(Result.ExitCode, 0) << Result.Err;
+            ASSERT_EQ(Result.ExitCode, 0) << Result.Err;
     }
     EXPECT_EQ(ReadFile(SlotFile("CopyA")), ReadFile(SlotFile("CopyB")));
 }
@@ -235,7 +215,6 @@ TEST_F(CampaignRun, TheBundledCampaignStartsWithoutPlayingADay)
     EXPECT_EQ(Result.Out.find("startup seconds"), std::string::npos) << "figures only with --bench";
 
     const FRun Bench = Run({"--headless", "--days", "0", "--bench"});
-    SKIP_WHILE_A_PART_IS_NOT_BUILT(Bench);
     ASSERT_EQ(Bench.ExitCode, 0) << Bench.Err;
     for (const char* Line : {"startup seconds: ", "days per second: ", "save milliseconds: ", "load milliseconds: ",
                              "peak memory megabytes: "})
