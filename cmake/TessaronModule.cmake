@@ -58,7 +58,7 @@ function(tessaron_test_program module program sources headers libs)
   target_link_libraries(${program} PRIVATE ${module} ${libs} GTest::gtest GTest::gtest_main GTest::gmock)
   tessaron_compile_options(${program})
   add_test(NAME ${program} COMMAND ${program} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
-  set_tests_properties(${program} PROPERTIES ENVIRONMENT "TESSARON_SOURCE_DIR=${CMAKE_SOURCE_DIR};TESSARON_TEST_TMP=${CMAKE_BINARY_DIR}/TestTmp")
+  set_tests_properties(${program} PROPERTIES ENVIRONMENT "TESSARON_SOURCE_DIR=${CMAKE_SOURCE_DIR};TESSARON_TEST_TMP=${CMAKE_BINARY_DIR}/TestTmp/${program}")
 endfunction()
 
 function(tessaron_module name)
