@@ -55,23 +55,13 @@ bool FSaveGameSystem::SaveGameToMemory(const USaveGame* SaveGameObject, TArray<u
     return true;
 }
 
-USaveGame* FSaveGameSystem::LoadGameFromMemory(const TArray<uint8>& Data, FString* OutError)
+namespace
 {
-    FSaveGameFileContents Contents;
+// Reads every field the file holds into the object; fields the class does not know are skipped.
+bool ImportSaveFields(USaveGame* SaveGame, const FSaveGameFileContents& Contents, FString* OutError)
+{
+    UClass* Class = SaveGame->GetClass();
     FString Error;
-    if (!FSaveGameFile::Parse(Data.GetData(), Data.Num(), Contents, Error))
-    {
-        Fail(OutError, Error);
-        return nullptr;
-    }
-    UClass* Class = FindClassByName(Contents.ClassPath);
-    if (!Class || !Class->IsChildOf(USaveGame::StaticClass()) || Class->HasAnyClassFlags(CLASS_Abstract | CLASS_Deprecated))
-    {
-        Fail(OutError, FString::Printf("it holds a %s, which is not a save-game class of this build", *Contents.ClassPath));
-        return nullptr;
-    }
-
-    USaveGame* SaveGame = NewObject<USaveGame>(GetTransientPackage(), Class);
     for (const TPair<FString, FString>& Field : Contents.Fields)
     {
         // Only names the program already knows can be fields; others are not interned.
@@ -85,12 +75,74 @@ USaveGame* FSaveGameSystem::LoadGameFromMemory(const TArray<uint8>& Data, FStrin
         }
         if (!ImportObjectPropertyText(SaveGame, Name, Field.Value, SaveFilePortFlags, &Error))
         {
-            SaveGame->MarkPendingKill();
-            Fail(OutError, FString::Printf("the field %s does not read back (%s)", *Property->GetName(), *Error));
-            return nullptr;
+            return Fail(OutError, FString::Printf("the field %s does not read back (%s)", *Property->GetName(), *Error));
         }
     }
+    return true;
+}
+
+UClass* FindSaveGameClass(const FSaveGameFileContents& Contents, FString* OutError)
+{
+    UClass* Class = FindClassByName(Contents.ClassPath);
+    if (!Class || !Class->IsChildOf(USaveGame::StaticClass()) || Class->HasAnyClassFlags(CLASS_Abstract | CLASS_Deprecated))
+    {
+        Fail(OutError, FString::Printf("it holds a %s, which is not a save-game class of this build", *Contents.ClassPath));
+        return nullptr;
+    }
+    return Class;
+}
+} // namespace
+
+USaveGame* FSaveGameSystem::LoadGameFromMemory(const TArray<uint8>& Data, FString* OutError)
+{
+    FSaveGameFileContents Contents;
+    FString Error;
+    if (!FSaveGameFile::Parse(Data.GetData(), Data.Num(), Contents, Error))
+    {
+        Fail(OutError, Error);
+        return nullptr;
+    }
+    UClass* Class = FindSaveGameClass(Contents, OutError);
+    if (!Class)
+    {
+        return nullptr;
+    }
+    USaveGame* SaveGame = NewObject<USaveGame>(GetTransientPackage(), Class);
+    if (!ImportSaveFields(SaveGame, Contents, OutError))
+    {
+        SaveGame->MarkPendingKill();
+        return nullptr;
+    }
     return SaveGame;
+}
+
+bool FSaveGameSystem::LoadGameFromSlotInto(USaveGame* Target, const FString& SlotName, FString* OutError)
+{
+    TArray<uint8> Data;
+    FString Reason;
+    FSaveGameFileContents Contents;
+    if (!IsValid(Target) || !ReadSlotFile(Data, SlotName, Reason) ||
+        !FSaveGameFile::Parse(Data.GetData(), Data.Num(), Contents, Reason))
+    {
+        return Fail(OutError, IsValid(Target) ? Reason : FString("there is no object to read it into"));
+    }
+    if (FindSaveGameClass(Contents, &Reason) != Target->GetClass())
+    {
+        UE_LOG(LogSaveGame, Warning, "Save slot \"%s\" (%s) refused: it holds a %s, not a %s.", *QuoteForMessage(SlotName),
+               *QuoteForMessage(FindSlotFile(SlotName), MaxQuotedPathBytes), *QuoteForMessage(Contents.ClassPath),
+               *Target->GetClass()->GetName());
+        return Fail(OutError, FString::Printf("it holds a %s, not a %s", *Contents.ClassPath, *Target->GetClass()->GetName()));
+    }
+    // Fields a file leaves out read as the class defaults, not as the previous slot's values.
+    const UObject* Defaults = Target->GetClass()->GetDefaultObject();
+    for (TFieldIterator<FProperty> It(Target->GetClass()); It; ++It)
+    {
+        if (IsSavedField(*It))
+        {
+            It->CopyCompleteValue(It->ContainerPtrToValuePtr(Target), It->ContainerPtrToValuePtr(Defaults));
+        }
+    }
+    return ImportSaveFields(Target, Contents, OutError);
 }
 
 bool FSaveGameSystem::SaveGameToSlot(USaveGame* SaveGameObject, const FString& SlotName, int32 UserIndex, FString* OutError)

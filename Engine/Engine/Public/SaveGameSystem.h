@@ -38,6 +38,10 @@ public:
                                FString* OutError = nullptr);
     // A new object of the class the file names (a USaveGame subclass), with every field read.
     static USaveGame* LoadGameFromSlot(const FString& SlotName, int32 UserIndex, FString* OutError = nullptr);
+    // Reads the slot into an object of exactly the file's class, every saved field reset to the
+    // class defaults first. Readers that look at many slots use one object for all of them, so
+    // the number of slots on disc does not change which objects a run makes.
+    static bool LoadGameFromSlotInto(USaveGame* Target, const FString& SlotName, FString* OutError = nullptr);
     static bool DeleteGameInSlot(const FString& SlotName, int32 UserIndex);
 
     // The slot's bytes, unchanged (copying a slot).

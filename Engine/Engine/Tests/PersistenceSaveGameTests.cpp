@@ -197,6 +197,31 @@ TEST_F(PersistenceSaveGame, FieldsTheClassNoLongerHasAreSkipped)
     EXPECT_EQ(Loaded->NotSaved, 7) << "a transient field is never read";
 }
 
+// One object read from several slots: each slot's fields, the rest back at the defaults, and a
+// slot of another class or that does not read leaves the caller told so.
+TEST_F(PersistenceSaveGame, OneObjectReadsSlotAfterSlot)
+{
+    UPersistenceTestSave* Full = MakeFilledSave();
+    ASSERT_TRUE(FSaveGameSystem::SaveGameToSlot(Full, "Full", 0));
+    ASSERT_TRUE(FSaveGameSystem::SaveDataToSlot(Bytes(WithHeader("{\"Count\": \"5\"}\n", TestSaveClass())), "Sparse", 0));
+    ASSERT_TRUE(FSaveGameSystem::SaveGameToSlot(NewObject<UPersistenceTestOtherSave>(), "Other", 0));
+
+    auto* Reader = NewObject<UPersistenceTestSave>();
+    ASSERT_TRUE(FSaveGameSystem::LoadGameFromSlotInto(Reader, "Full"));
+    ExpectSameFields(Full, Reader);
+
+    ASSERT_TRUE(FSaveGameSystem::LoadGameFromSlotInto(Reader, "Sparse"));
+    EXPECT_EQ(Reader->Count, 5);
+    EXPECT_TRUE(Reader->Note.IsEmpty()) << "a field the slot leaves out is the default, not the last slot's";
+    EXPECT_TRUE(Reader->Objects.IsEmpty());
+
+    FString Error;
+    EXPECT_FALSE(FSaveGameSystem::LoadGameFromSlotInto(Reader, "Other", &Error));
+    EXPECT_TRUE(Error.Contains("not a PersistenceTestSave")) << *Error;
+    EXPECT_FALSE(FSaveGameSystem::LoadGameFromSlotInto(Reader, "Missing", &Error));
+    EXPECT_FALSE(FSaveGameSystem::LoadGameFromSlotInto(nullptr, "Full", &Error));
+}
+
 TEST_F(PersistenceSaveGame, SlotsAreFoundWithoutLetterCase)
 {
     UPersistenceTestSave* Save = MakeFilledSave();

@@ -33,11 +33,6 @@ FSaveHeaderData MakeHeader(const FString& SlotName, const FDateTime& Time, const
     return Header;
 }
 
-// The slot as the slot store reads it; null when it does not read or is no campaign.
-UTessaron_SaveGame* ReadCampaign(const FString& SlotName)
-{
-    return Cast<UTessaron_SaveGame>(FSaveGameSystem::LoadGameFromSlot(SlotName, 0));
-}
 } // namespace
 
 bool USaveHeaderFile::GetSavesData(UObject* InGameInstance, TArray<FSaveHeaderData>& OutSaves)
@@ -93,19 +88,18 @@ void USaveHeaderFile::ScanSaveGamesFolder(TArray<FSaveHeaderData>& OutSaves)
         });
 
     const bool bRunningDemo = UBasicSettings_GameInstance::GetRunningEditionIsDemo();
+    // One reading object for every slot, made even when there are none: the objects a campaign
+    // makes later, and so its saved names, do not depend on the saves on disc.
+    auto* Reader = NewObject<UTessaron_SaveGame>(GetTransientPackage());
     for (const FSaveHeaderData& Entry : Found)
     {
-        UTessaron_SaveGame* Save = ReadCampaign(Entry.SaveFile);
-        if (Save && Save->IsDemo == bRunningDemo)
+        if (FSaveGameSystem::LoadGameFromSlotInto(Reader, Entry.SaveFile) && Reader->IsDemo == bRunningDemo)
         {
-            OutSaves.Add(MakeHeader(Entry.SaveFile, Entry.PlatformTime, Save));
-        }
-        if (Save)
-        {
-            // The list needs three fields; the rest of a big save should not wait for the next collection.
-            Save->MarkPendingKill();
+            OutSaves.Add(MakeHeader(Entry.SaveFile, Entry.PlatformTime, Reader));
         }
     }
+    // The list needs three fields; the rest of a big save should not wait for the next collection.
+    Reader->MarkPendingKill();
 }
 
 void USaveHeaderFile::UpdateSaveHeaders(UTessaron_GameInstance* GameInstance, const FString& SlotName, const FDateTime* Time,
@@ -129,10 +123,7 @@ void USaveHeaderFile::UpdateSaveHeaders(UTessaron_GameInstance* GameInstance, co
         Cache.Insert(MakeHeader(SlotName, Stamp, Written), 0);
         return;
     }
-    UTessaron_SaveGame* Save = ReadCampaign(SlotName);
-    Cache.Insert(MakeHeader(SlotName, Stamp, Save), 0);
-    if (Save)
-    {
-        Save->MarkPendingKill();
-    }
+    auto* Reader = NewObject<UTessaron_SaveGame>(GetTransientPackage());
+    Cache.Insert(MakeHeader(SlotName, Stamp, FSaveGameSystem::LoadGameFromSlotInto(Reader, SlotName) ? Reader : nullptr), 0);
+    Reader->MarkPendingKill();
 }
