@@ -57,8 +57,10 @@ bool FSaveGameSystem::SaveGameToMemory(const USaveGame* SaveGameObject, TArray<u
 
 namespace
 {
-// Reads every field the file holds into the object; fields the class does not know are skipped.
-bool ImportSaveFields(USaveGame* SaveGame, const FSaveGameFileContents& Contents, FString* OutError)
+// Reads the fields the file holds into the object (only those named, when names are given);
+// fields the class does not know are skipped.
+bool ImportSaveFields(USaveGame* SaveGame, const FSaveGameFileContents& Contents, FString* OutError,
+                      const TArray<FName>* OnlyFields = nullptr)
 {
     UClass* Class = SaveGame->GetClass();
     FString Error;
@@ -66,6 +68,10 @@ bool ImportSaveFields(USaveGame* SaveGame, const FSaveGameFileContents& Contents
     {
         // Only names the program already knows can be fields; others are not interned.
         const FName Name = FName::Find(*Field.Key);
+        if (OnlyFields && !OnlyFields->Contains(Name))
+        {
+            continue;
+        }
         const FProperty* Property = Name.IsNone() ? nullptr : Class->FindPropertyByName(Name);
         if (!Property || !IsSavedField(Property))
         {
@@ -116,7 +122,8 @@ USaveGame* FSaveGameSystem::LoadGameFromMemory(const TArray<uint8>& Data, FStrin
     return SaveGame;
 }
 
-bool FSaveGameSystem::LoadGameFromSlotInto(USaveGame* Target, const FString& SlotName, FString* OutError)
+bool FSaveGameSystem::LoadGameFromSlotInto(USaveGame* Target, const FString& SlotName, FString* OutError,
+                                           const TArray<FName>* OnlyFields)
 {
     TArray<uint8> Data;
     FString Reason;
@@ -142,7 +149,7 @@ bool FSaveGameSystem::LoadGameFromSlotInto(USaveGame* Target, const FString& Slo
             It->CopyCompleteValue(It->ContainerPtrToValuePtr(Target), It->ContainerPtrToValuePtr(Defaults));
         }
     }
-    return ImportSaveFields(Target, Contents, OutError);
+    return ImportSaveFields(Target, Contents, OutError, OnlyFields);
 }
 
 bool FSaveGameSystem::SaveGameToSlot(USaveGame* SaveGameObject, const FString& SlotName, int32 UserIndex, FString* OutError)

@@ -39,9 +39,11 @@ public:
     // A new object of the class the file names (a USaveGame subclass), with every field read.
     static USaveGame* LoadGameFromSlot(const FString& SlotName, int32 UserIndex, FString* OutError = nullptr);
     // Reads the slot into an object of exactly the file's class, every saved field reset to the
-    // class defaults first. Readers that look at many slots use one object for all of them, so
-    // the number of slots on disc does not change which objects a run makes.
-    static bool LoadGameFromSlotInto(USaveGame* Target, const FString& SlotName, FString* OutError = nullptr);
+    // class defaults first; with OnlyFields, only those fields are read, so references in the
+    // others load nothing. Readers that look at many slots use one object for all of them, so the
+    // slots on disc do not change which objects a run makes.
+    static bool LoadGameFromSlotInto(USaveGame* Target, const FString& SlotName, FString* OutError = nullptr,
+                                     const TArray<FName>* OnlyFields = nullptr);
     static bool DeleteGameInSlot(const FString& SlotName, int32 UserIndex);
 
     // The slot's bytes, unchanged (copying a slot).

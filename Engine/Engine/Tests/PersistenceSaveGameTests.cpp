@@ -215,6 +215,11 @@ TEST_F(PersistenceSaveGame, OneObjectReadsSlotAfterSlot)
     EXPECT_TRUE(Reader->Note.IsEmpty()) << "a field the slot leaves out is the default, not the last slot's";
     EXPECT_TRUE(Reader->Objects.IsEmpty());
 
+    const TArray<FName> OnlyNote = {"Note"};
+    ASSERT_TRUE(FSaveGameSystem::LoadGameFromSlotInto(Reader, "Full", nullptr, &OnlyNote));
+    EXPECT_EQ(Reader->Note, Full->Note);
+    EXPECT_EQ(Reader->Count, 0) << "fields not asked for are left at the defaults";
+
     FString Error;
     EXPECT_FALSE(FSaveGameSystem::LoadGameFromSlotInto(Reader, "Other", &Error));
     EXPECT_TRUE(Error.Contains("not a PersistenceTestSave")) << *Error;

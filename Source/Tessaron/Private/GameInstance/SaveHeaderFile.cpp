@@ -10,6 +10,13 @@ namespace
 {
 const char* const SlotExtension = ".sav";
 
+// What an entry of the list shows; the rest of a slot is not read.
+const TArray<FName>& HeaderFields()
+{
+    static const TArray<FName> Fields = {"IsDemo", "IsQuickSave", "MapName"};
+    return Fields;
+}
+
 UTessaron_GameInstance* CheckedGameInstance(UObject* Object)
 {
     auto* GameInstance = Cast<UTessaron_GameInstance>(Object);
@@ -93,12 +100,11 @@ void USaveHeaderFile::ScanSaveGamesFolder(TArray<FSaveHeaderData>& OutSaves)
     auto* Reader = NewObject<UTessaron_SaveGame>(GetTransientPackage());
     for (const FSaveHeaderData& Entry : Found)
     {
-        if (FSaveGameSystem::LoadGameFromSlotInto(Reader, Entry.SaveFile) && Reader->IsDemo == bRunningDemo)
+        if (FSaveGameSystem::LoadGameFromSlotInto(Reader, Entry.SaveFile, nullptr, &HeaderFields()) && Reader->IsDemo == bRunningDemo)
         {
             OutSaves.Add(MakeHeader(Entry.SaveFile, Entry.PlatformTime, Reader));
         }
     }
-    // The list needs three fields; the rest of a big save should not wait for the next collection.
     Reader->MarkPendingKill();
 }
 
@@ -124,6 +130,6 @@ void USaveHeaderFile::UpdateSaveHeaders(UTessaron_GameInstance* GameInstance, co
         return;
     }
     auto* Reader = NewObject<UTessaron_SaveGame>(GetTransientPackage());
-    Cache.Insert(MakeHeader(SlotName, Stamp, FSaveGameSystem::LoadGameFromSlotInto(Reader, SlotName) ? Reader : nullptr), 0);
+    Cache.Insert(MakeHeader(SlotName, Stamp, FSaveGameSystem::LoadGameFromSlotInto(Reader, SlotName, nullptr, &HeaderFields()) ? Reader : nullptr), 0);
     Reader->MarkPendingKill();
 }
