@@ -287,6 +287,11 @@ void AStrategyPlayerController::StartGameSession()
     {
         Map->Initialize(this);
     }
+    if (UTessaron_GameInstance* Instance = CastrelGameInstance.Get())
+    {
+        // A loaded game has the emperor's family already; a new one gets it here.
+        Instance->CreateFamilyOfType(this, EFamilyType::Emperor);
+    }
 
     FindQualityManager();
     UpdateCachedPlayerFiefdom();
@@ -370,6 +375,14 @@ void AStrategyPlayerController::FinishGameLoad()
 
     if (Instance)
     {
+        for (int32 Spare = 0; Spare < Instance->InitialCaravanPoolSize; ++Spare)
+        {
+            UTessaron_GameInstance::CreatePooledCaravan(this, Instance, GetPlayerFamilyBase());
+            if (AMapManager* Map = MapManager.Get())
+            {
+                Map->SpawnCaravanVisualizer(GetPlayerFamilyBase());
+            }
+        }
         if (!Save)
         {
             Instance->IncreaseAchievementStat(this, "FreshNewStart", 1, 2, "A_FRESH_NEW_START");
@@ -384,11 +397,16 @@ void AStrategyPlayerController::FinishGameLoad()
                 UTessaron_SaveGame::StopLoad(this, Error);
                 return;
             }
+            Instance->FixupVassals();
             if (!RestoreSavedStates(false))
             {
                 return;
             }
             Instance->LoadGame = nullptr;
+        }
+        else
+        {
+            Instance->FixupVassals();
         }
         EventManager = AEENM_EventManager::FindEventManager(this, EventManagerClass, World ? World->GetGameState() : nullptr);
         if (AEENM_EventManager* Events = EventManager.Get())
@@ -525,6 +543,11 @@ void AStrategyPlayerController::OnMainMenu_Implementation(bool InMainMenu)
 {
     AVerdanholmStates_PlayerController::OnMainMenu_Implementation(InMainMenu);
     DestroyAllTooltips();
+    UWorld* World = GetWorld();
+    if (ATessaron_GameState* Campaign = World ? Cast<ATessaron_GameState>(World->GetGameState()) : nullptr; IsValid(Campaign))
+    {
+        Campaign->OnMainMenuChanged.Broadcast(InMainMenu);
+    }
 }
 
 void AStrategyPlayerController::ReleaseSessionWidgets()

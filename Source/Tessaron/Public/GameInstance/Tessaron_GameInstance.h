@@ -282,6 +282,11 @@ public:
     static void CreatePooledCaravan(AInputController* Controller, UTessaron_GameInstance* GameInstance, UFamilyBase* Family);
     // --- end of registry block ---
 
+    // Start fix-up (the strategy controller runs it at the end of every game start): each family
+    // whose live overlord does not list it is taken out of every vassal list and given to it.
+    UFUNCTION(BlueprintCallable)
+    void FixupVassals();
+
     // Tutorial records: the steps finished in this campaign, in finishing order, and the steps
     // finished once and then re-armed to run again (kept across new campaigns).
     UPROPERTY(SaveGame)

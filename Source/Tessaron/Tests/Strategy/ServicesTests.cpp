@@ -1,3 +1,4 @@
+#include "GameInstance/Tessaron_GameInstance.h"
 #include "Locations/ResourceData.h"
 #include "StartTestTypes.h"
 #include "StrategyStartFixture.h"
@@ -159,4 +160,29 @@ TEST_F(StrategyServices, AFamilyHasNoUseForAResourceOnlyWhenEveryConditionHolds)
         }
         EXPECT_EQ(Family->CheckHasNoUseForResource(Resource), Case.NoUse);
     }
+}
+
+TEST_F(StrategyServices, VassalsFollowTheirOverlordsAndNoFamilyBecomesItsOwnVassal)
+{
+    auto* Instance = Cast<UTessaron_GameInstance>(GEngine->GameInstance);
+    ASSERT_TRUE(Instance);
+    UStartTestFamily* Duke = Make<UStartTestFamily>();
+    UStartTestFamily* Count = Make<UStartTestFamily>();
+    UStartTestFamily* Baron = Make<UStartTestFamily>();
+    UStartTestFamily* Proud = Make<UStartTestFamily>();
+    Count->Overlord = Duke;       // listed by the wrong family
+    Baron->Overlord = Count;      // already listed: stays once
+    Proud->Overlord = Proud;      // a save or mod may say so
+    Baron->Vassals = {Count};
+    Count->Vassals = {Baron};
+    Instance->Families = {Duke, Count, Baron, Proud};
+
+    Instance->FixupVassals();
+    ASSERT_EQ(Duke->Vassals.Num(), 1);
+    EXPECT_EQ(Duke->Vassals[0].Get(), Count);
+    EXPECT_TRUE(Baron->Vassals.IsEmpty());
+    ASSERT_EQ(Count->Vassals.Num(), 1);
+    EXPECT_EQ(Count->Vassals[0].Get(), Baron);
+    EXPECT_TRUE(Proud->Vassals.IsEmpty());
+    Instance->Families.Reset();
 }
