@@ -404,7 +404,7 @@ void AStrategyPlayerController::FinishGameLoad()
             }
             Instance->LoadGame = nullptr;
         }
-        else
+        if (!Save)
         {
             Instance->FixupVassals();
         }
