@@ -98,6 +98,8 @@ void USaveHeaderFile::ScanSaveGamesFolder(TArray<FSaveHeaderData>& OutSaves)
     // One reading object for every slot, made even when there are none: the objects a campaign
     // makes later, and so its saved names, do not depend on the saves on disc.
     auto* Reader = NewObject<UTessaron_SaveGame>(GetTransientPackage());
+    // Reading a slot starts from the class defaults; they are made here, slots or none.
+    UTessaron_SaveGame::StaticClass()->GetDefaultObject();
     for (const FSaveHeaderData& Entry : Found)
     {
         if (FSaveGameSystem::LoadGameFromSlotInto(Reader, Entry.SaveFile, nullptr, &HeaderFields()) && Reader->IsDemo == bRunningDemo)
