@@ -1,21 +1,14 @@
 #pragma once
 
 #include "AssetManager.h"
-#include "AudioDevice.h"
-#include "Blueprint/InterfaceFrame.h"
-#include "Blueprint/InterfaceTestDriver.h"
 #include "ContentStartup.h"
-#include "DisplayDevice.h"
 #include "GameInstance/Tessaron_GameInstance.h"
-#include "GameUserSettings.h"
-#include "Misc/ConfigCacheIni.h"
 #include "PackageName.h"
 #include "Misc/Paths.h"
 #include "ScreenTestTypes.h"
 #include "StateData.h"
 #include "Strategy/DaySettings.h"
-#include "TessaronTestDirs.h"
-#include "UObject/GarbageCollection.h"
+#include "TessaronTestWorld.h"
 #include "World.h"
 
 #include <gtest/gtest.h>
@@ -30,11 +23,12 @@
 class FScreenWorldTest : public ::testing::Test
 {
 protected:
+    TessaronTest::FPlayWorld Play;
+    FInterfaceTestDriver& Driver = Play.Driver;
     UTessaron_GameInstance* GameInstance = nullptr;
     UWorld* World = nullptr;
     AScreenTestGameState* States = nullptr;
     AScreenTestController* Controller = nullptr;
-    FInterfaceTestDriver Driver;
     TArray<UObject*> Loaded;
 
     static FString ContentDir() { return FString(TessaronTest::SourceDir()) + "/Source/Tessaron/Tests/Strategy/ScreenContent"; }
@@ -42,10 +36,8 @@ protected:
     void SetUp() override
     {
         const ::testing::TestInfo* Info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::string Scratch = TessaronTest::MakeScratchDir("Screens_" + std::string(Info->test_suite_name()) + "_" + Info->name()).string();
-        FPaths::SetProjectSavedDir(FString(Scratch));
+        const std::string Scratch = TessaronTest::FPlayWorld::Prepare("Screens_" + std::string(Info->test_suite_name()) + "_" + Info->name());
         FPaths::SetProjectContentDir(ContentDir());
-        ForgetCachedConfig();
         UDaySettings::ClearInstance();
         ScreenTestLog().clear();
         ATutorialTestStep::Refused.Empty();
@@ -66,62 +58,39 @@ protected:
             Loaded.Add(Asset);
         }
 
-        FDisplayDevice::Get().SetWindow(FIntPoint(1280, 720), EWindowMode::Windowed);
-        FInterfaceFrame::Startup();
         GameInstance = NewObject<UTessaron_GameInstance>();
-        GameInstance->AddToRoot();
-        ASSERT_TRUE(GameInstance->CreateInitialPlayer(Error)) << *Error;
-        static int32 Count = 0;
-        World = UWorld::CreateWorld(GameInstance, FString::Printf("/Game/Maps/ScreensTest%d", ++Count));
-        World->AddToRoot();
-        World->GameModeClassOverride = AScreenTestGameMode::StaticClass();
-        ASSERT_TRUE(World->InitializeActorsForPlay(FString(), Error)) << *Error;
-        World->BeginPlay();
+        ASSERT_TRUE(Play.Start(GameInstance, "ScreensTest", AScreenTestGameMode::StaticClass(), Error)) << *Error;
+        World = Play.World;
         States = World->GetGameState<AScreenTestGameState>();
         Controller = World->GetFirstPlayerController<AScreenTestController>();
         ASSERT_TRUE(States);
         ASSERT_TRUE(Controller);
-        for (int32 Frames = 0; Frames < 5 && !Controller->IsFullyInitialized(); ++Frames)
-        {
-            Frame();
-        }
+        Play.RunUntilInitialized(Controller);
         ASSERT_EQ(States->GetActiveStatesCount(), 1);
         ScreenTestLog().clear();
     }
     void TearDown() override
     {
         GameInstance->SetDisableTutorials(false);
-        World->CleanupWorld(EEndPlayReason::Quit);
-        World->RemoveFromRoot();
-        GameInstance->RemoveFromRoot();
+        if (World)
+        {
+            World->CleanupWorld(EEndPlayReason::Quit);
+            World->RemoveFromRoot();
+            Play.World = nullptr;
+        }
         for (UObject* Asset : Loaded)
         {
             Asset->RemoveFromRoot();
         }
-        FInterfaceFrame::Shutdown();
         FContentStartup::Shutdown();
         FPackageName::UnRegisterMountPoint("/Game/");
-        CollectGarbage();
-        ForgetCachedConfig();
+        Play.Stop();
         UDaySettings::ClearInstance();
         AScreenTestScreen::TestMapManager = nullptr;
         AScreenTestScreen::TestFiefdom = nullptr;
-        FPaths::SetProjectContentDir(FString());
-        FPaths::SetProjectSavedDir(FString());
-    }
-    static void ForgetCachedConfig()
-    {
-        UGameUserSettings::ReleaseGameUserSettings();
-        GConfig->Clear();
-        FDisplayDevice::Get().Reset();
-        FAudioDevice::Get().Reset();
     }
 
-    void Frame()
-    {
-        Driver.AdvanceFrames(1);
-        World->Tick(LEVELTICK_All, 1.f / 30.f);
-    }
+    void Frame() { Play.Frame(); }
     // The stack as class names, "Dead" for dead entries.
     std::vector<std::string> Stack() const
     {

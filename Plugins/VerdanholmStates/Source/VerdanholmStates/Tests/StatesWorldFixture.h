@@ -1,17 +1,8 @@
 #pragma once
 
-#include "AudioDevice.h"
 #include "BasicSettings_GameInstance.h"
-#include "Blueprint/InterfaceFrame.h"
-#include "Blueprint/InterfaceTestDriver.h"
-#include "DisplayDevice.h"
-#include "GameUserSettings.h"
-#include "Misc/ConfigCacheIni.h"
-#include "Misc/Paths.h"
 #include "StatesTestTypes.h"
-#include "TessaronTestDirs.h"
-#include "UObject/GarbageCollection.h"
-#include "World.h"
+#include "TessaronTestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -24,68 +15,37 @@
 class FStatesWorldTest : public ::testing::Test
 {
 protected:
+    TessaronTest::FPlayWorld Play;
+    FInterfaceTestDriver& Driver = Play.Driver;
     UBasicSettings_GameInstance* GameInstance = nullptr;
     UWorld* World = nullptr;
     AStatesTestGameState* States = nullptr;
     AStatesTestController* Controller = nullptr;
-    FInterfaceTestDriver Driver;
 
     void SetUp() override
     {
         const ::testing::TestInfo* Info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::string Scratch = TessaronTest::MakeScratchDir("VerdanholmStates_" + std::string(Info->test_suite_name()) + "_" + Info->name()).string();
-        FPaths::SetProjectSavedDir(FString(Scratch));
+        TessaronTest::FPlayWorld::Prepare("VerdanholmStates_" + std::string(Info->test_suite_name()) + "_" + Info->name());
         FPaths::SetProjectContentDir(FString(TessaronTest::SourceDir() + "/Plugins/VerdanholmStates/Source/VerdanholmStates/Tests/Content"));
-        ForgetCachedConfig();
         StatesTestLog().Empty();
-        FDisplayDevice::Get().SetWindow(FIntPoint(1280, 720), EWindowMode::Windowed);
-        FInterfaceFrame::Startup();
         GameInstance = NewObject<UBasicSettings_GameInstance>();
-        GameInstance->AddToRoot();
         FString Error;
-        ASSERT_TRUE(GameInstance->CreateInitialPlayer(Error)) << *Error;
-        static int32 Count = 0;
-        World = UWorld::CreateWorld(GameInstance, FString::Printf("/Game/Maps/StatesTest%d", ++Count));
-        World->AddToRoot();
-        World->GameModeClassOverride = AStatesTestGameMode::StaticClass();
-        ASSERT_TRUE(World->InitializeActorsForPlay(FString(), Error)) << *Error;
-        World->BeginPlay();
+        ASSERT_TRUE(Play.Start(GameInstance, "StatesTest", AStatesTestGameMode::StaticClass(), Error)) << *Error;
+        World = Play.World;
         States = World->GetGameState<AStatesTestGameState>();
         Controller = World->GetFirstPlayerController<AStatesTestController>();
         ASSERT_TRUE(States);
         ASSERT_TRUE(Controller);
-        for (int32 Frames = 0; Frames < 5 && !Controller->IsFullyInitialized(); ++Frames)
-        {
-            Frame();
-        }
+        Play.RunUntilInitialized(Controller);
         Frame(); // the default state builds its widget
     }
     void TearDown() override
     {
         AStatesTestController::RefusePawn = false;
-        World->CleanupWorld(EEndPlayReason::Quit);
-        World->RemoveFromRoot();
-        GameInstance->RemoveFromRoot();
-        FInterfaceFrame::Shutdown();
-        CollectGarbage();
-        ForgetCachedConfig();
-        FPaths::SetProjectContentDir(FString());
-        FPaths::SetProjectSavedDir(FString());
-    }
-    static void ForgetCachedConfig()
-    {
-        UGameUserSettings::ReleaseGameUserSettings();
-        GConfig->Clear();
-        FDisplayDevice::Get().Reset();
-        FAudioDevice::Get().Reset();
+        Play.Stop();
     }
 
-    // One interface frame (layout), then one world frame (states, controller, timers).
-    void Frame()
-    {
-        Driver.AdvanceFrames(1);
-        World->Tick(LEVELTICK_All, 1.f / 30.f);
-    }
+    void Frame() { Play.Frame(); }
     // The log since the last call, emptied.
     std::vector<std::string> TakeLog()
     {
