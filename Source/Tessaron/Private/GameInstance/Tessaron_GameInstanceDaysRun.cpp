@@ -2,6 +2,7 @@
 
 #include "Characters/CharacterBase.h"
 #include "GameInstance/Tessaron_SaveGame.h"
+#include "Prompts/NotificationsSystem.h"
 #include "Strategy/DaySettings.h"
 #include "Strategy/StrategyPlayerController.h"
 #include "Strategy/Tessaron_GameState.h"
@@ -193,6 +194,10 @@ void UTessaron_GameInstance::GetDaysRunSummary(TArray<FString>& OutLines) const
     OutLines.Add(FString::Printf("characters alive: %d", Characters.Num()));
     OutLines.Add(FString::Printf("characters born: %d", Born));
     OutLines.Add(FString::Printf("characters died: %d", DeadCharacters.Num()));
+    if (GameState->NotificationsSystem)
+    {
+        GameState->NotificationsSystem->GetRunSummary(OutLines);
+    }
 }
 
 bool UTessaron_GameInstance::SaveDaysRun(const FString& Slot, FString& OutError)

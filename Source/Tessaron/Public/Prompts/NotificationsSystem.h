@@ -57,8 +57,9 @@ struct FSystemLogMessage
 
 DECLARE_DYNAMIC_MULTICAST_DELEGATE(FNotificationSystemEvent);
 
-// The game state's component that keeps the recent notifications and the system log. Adding
-// messages comes with the widgets subsystem; until then both lists stay as loaded.
+// The game state's component that keeps the recent notifications (newest first, capped) and the
+// system log (oldest first, kept whole). Game code posts through the Add... functions, which
+// format a template with named arguments and date the entry with the current game day.
 UCLASS(Blueprintable)
 class UNotificationsSystem : public UActorComponent
 {
@@ -139,4 +140,48 @@ public:
 
     UPROPERTY(BlueprintAssignable)
     FNotificationSystemEvent OnNotificationAdded;
+
+    // Every Add... function answers whether an entry was stored; an empty text (after formatting)
+    // never is.
+    UFUNCTION(BlueprintCallable)
+    bool AddNotification(FText InDate, FText InText);
+    UFUNCTION(BlueprintCallable)
+    bool AddNotificationWithDate(FText InText);
+    UFUNCTION(BlueprintCallable)
+    bool AddNotificationWithName(FText InText, FText InTitle, int32 InProgress);
+    UFUNCTION(BlueprintCallable)
+    bool AddNotificationWithNameFloat(FText InText, FText InTitle, float InValue);
+    UFUNCTION(BlueprintCallable)
+    bool AddNotificationWithTwoNames(FText InText, FText InTitle1, FText InTitle2, int32 InProgress);
+    UFUNCTION(BlueprintCallable)
+    bool AddNotificationWithThreeNames(FText InText, FText InTitle1, FText InTitle2, FText InTitle3, int32 InProgress);
+
+    // Without a game state the log has no day to stamp: a fatal error.
+    UFUNCTION(BlueprintCallable)
+    bool AddSystemLogMessage(FText InText, ESystemLogCategory InCategory, UCharacterBase* Owner, UCharacterBase* OtherOwner, bool ShowInAllMessagesLog);
+    UFUNCTION(BlueprintCallable)
+    bool AddSystemLogMessageWithOneName(FText InText, FText InName1, ESystemLogCategory InCategory, UCharacterBase* Owner, UCharacterBase* OtherOwner,
+                                        bool ShowInAllMessagesLog);
+    UFUNCTION(BlueprintCallable)
+    bool AddSystemLogMessageWithTwoNames(FText InText, FText InName1, FText InName2, ESystemLogCategory InCategory, UCharacterBase* Owner,
+                                         UCharacterBase* OtherOwner, bool ShowInAllMessagesLog);
+    UFUNCTION(BlueprintCallable)
+    bool AddSystemLogMessageWithThreeNames(FText InText, FText InName1, FText InName2, FText InName3, ESystemLogCategory InCategory,
+                                           UCharacterBase* Owner, UCharacterBase* OtherOwner, bool ShowInAllMessagesLog);
+
+    UFUNCTION(BlueprintCallable)
+    void ClearAllEvents(UObject* Object);
+
+    // The game state's date text of the current day; empty without a game state.
+    FText GetCurrentDateText() const;
+
+    // The number of entries of one category, for the run summary.
+    int32 CountSystemLogMessages(ESystemLogCategory InCategory) const;
+    // Notifications stored since the component was made (not saved).
+    int32 GetPostedNotificationsCount() const { return PostedNotifications; }
+    // Lines of a headless run's summary: counts and the newest notifications.
+    void GetRunSummary(TArray<FString>& OutLines) const;
+
+private:
+    int32 PostedNotifications = 0;
 };
