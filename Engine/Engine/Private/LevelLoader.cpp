@@ -264,7 +264,9 @@ bool ApplyProperties(UObject* Object, const FJson& Properties, const FString& Wh
     return true;
 }
 
-bool SpawnComponent(AActor* Actor, const FLevelComponentData& Data, const FString& Where, FString& OutError)
+// Finds or makes the component and attaches it; its properties come later, once the actor's
+// own properties, which may name it, are read.
+UActorComponent* SpawnComponent(AActor* Actor, const FLevelComponentData& Data, const FString& Where, FString& OutError)
 {
     UActorComponent* Component = FindComponentByName(Actor, Data.Name);
     if (Component)
@@ -276,7 +278,7 @@ bool SpawnComponent(AActor* Actor, const FLevelComponentData& Data, const FStrin
             {
                 OutError = FString::Printf("%s: component \"%s\" is a %s, not %s", *Where, *Data.Name,
                                            *Component->GetClass()->GetName(), *Data.ClassPath);
-                return false;
+                return nullptr;
             }
         }
     }
@@ -286,13 +288,13 @@ bool SpawnComponent(AActor* Actor, const FLevelComponentData& Data, const FStrin
         {
             OutError =
                 FString::Printf("%s: the actor has no component \"%s\" and no class is given", *Where, *Data.Name);
-            return false;
+            return nullptr;
         }
         UClass* Class = FLevelLoader::ResolveClass(Data.ClassPath);
         if (FindObject<UObject>(Actor, *Data.Name))
         {
             OutError = FString::Printf("%s: the name \"%s\" is taken in the actor", *Where, *Data.Name);
-            return false;
+            return nullptr;
         }
         Component = NewObject<UActorComponent>(Actor, Class, FName(*Data.Name), RF_Transient);
         Actor->AddOwnedComponent(Component);
@@ -307,7 +309,7 @@ bool SpawnComponent(AActor* Actor, const FLevelComponentData& Data, const FStrin
             {
                 OutError = FString::Printf("%s: component \"%s\" cannot be attached to \"%s\"", *Where, *Data.Name,
                                            *Data.AttachTo);
-                return false;
+                return nullptr;
             }
         }
         else if (!Scene->GetAttachParent() && Actor->GetRootComponent() && Actor->GetRootComponent() != Scene)
@@ -319,6 +321,11 @@ bool SpawnComponent(AActor* Actor, const FLevelComponentData& Data, const FStrin
             Actor->SetRootComponent(Scene);
         }
     }
+    return Component;
+}
+
+bool FinishComponent(UActorComponent* Component, const FLevelComponentData& Data, const FString& Where, FString& OutError)
+{
     if (!ApplyProperties(Component, Data.Properties, Where + " component " + Data.Name, OutError))
     {
         return false;
@@ -480,13 +487,24 @@ bool FLevelLoader::SpawnActors(UWorld* World, const FLevelData& Level, FString& 
             OutError = FString::Printf("%s: cannot be spawned", *Where);
             return false;
         }
+        // Components first: an actor property may name one of them (a spline, say).
+        TArray<UActorComponent*> Spawned;
+        for (const FLevelComponentData& Component : Data.Components)
+        {
+            UActorComponent* Made = SpawnComponent(Actor, Component, Where, OutError);
+            if (!Made)
+            {
+                return false;
+            }
+            Spawned.Add(Made);
+        }
         if (!ApplyProperties(Actor, Data.Properties, Where, OutError))
         {
             return false;
         }
-        for (const FLevelComponentData& Component : Data.Components)
+        for (int32 ComponentIndex = 0; ComponentIndex < Spawned.Num(); ++ComponentIndex)
         {
-            if (!SpawnComponent(Actor, Component, Where, OutError))
+            if (!FinishComponent(Spawned[ComponentIndex], Data.Components[ComponentIndex], Where, OutError))
             {
                 return false;
             }

@@ -6,7 +6,26 @@
 UNiagaraComponent::UNiagaraComponent()
 {
     bAutoActivate = true;
-    SetCollisionProfileName(FName(TEXT("NoCollision")));
+}
+
+UObject* UNiagaraComponent::GetFXSystemAsset() const
+{
+    return Asset;
+}
+
+void UNiagaraComponent::SetFloatParameter(FName ParameterName, float Param)
+{
+    SetNiagaraVariableFloat(ParameterName.ToString(), Param);
+}
+
+void UNiagaraComponent::SetVectorParameter(FName ParameterName, FVector Param)
+{
+    SetNiagaraVariableVec3(ParameterName.ToString(), Param);
+}
+
+void UNiagaraComponent::SetColorParameter(FName ParameterName, FLinearColor Param)
+{
+    SetNiagaraVariableLinearColor(ParameterName.ToString(), Param);
 }
 
 void UNiagaraComponent::SetAsset(UNiagaraSystem* InAsset)

@@ -2,7 +2,7 @@
 
 #include "CoreMinimal.h"
 #include "Math/Color.h"
-#include "PrimitiveComponent.h"
+#include "FXSystemComponent.h"
 #include "NiagaraComponent.generated.h"
 
 // A particle effect asset; nothing is simulated, so it is only a name components refer to.
@@ -13,9 +13,8 @@ class UNiagaraSystem : public UObject
 };
 
 // A particle effect as state: which system, whether it runs, and the parameters set on it.
-// It has no collision.
 UCLASS()
-class UNiagaraComponent : public UPrimitiveComponent
+class UNiagaraComponent : public UFXSystemComponent
 {
     GENERATED_BODY()
 
@@ -47,6 +46,11 @@ public:
     bool GetFloatParameter(const FString& InVariableName, float& OutValue) const;
     bool GetVectorParameter(const FString& InVariableName, FVector& OutValue) const;
     bool GetColorParameter(const FString& InVariableName, FLinearColor& OutValue) const;
+
+    UObject* GetFXSystemAsset() const override;
+    void SetFloatParameter(FName ParameterName, float Param) override;
+    void SetVectorParameter(FName ParameterName, FVector Param) override;
+    void SetColorParameter(FName ParameterName, FLinearColor Param) override;
 
 
 private:

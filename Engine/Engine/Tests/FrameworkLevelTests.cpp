@@ -154,6 +154,8 @@ TEST_F(FrameworkLevelTest, LevelActorsHaveStablePathsPropertiesAndComponents)
     EXPECT_EQ(Marker->GetAttachParent(), Node->Child);
     EXPECT_TRUE(Marker->IsRegistered());
     EXPECT_EQ(Node->GetComponents().Last(), Marker);
+    // The actor's properties are read once the level's components exist.
+    EXPECT_EQ(Node->Linked, Marker);
 
     AFrameworkTestActor* Other = FindActor<AFrameworkTestActor>("Node_13");
     ASSERT_NE(Other, nullptr);

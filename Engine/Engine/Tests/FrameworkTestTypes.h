@@ -54,6 +54,10 @@ public:
     UPROPERTY()
     UFrameworkTestComponent* Counter = nullptr;
 
+    // A component the level adds, named by the actor's own properties.
+    UPROPERTY()
+    USceneComponent* Linked = nullptr;
+
     UPROPERTY()
     int32 Score = 0;
 
