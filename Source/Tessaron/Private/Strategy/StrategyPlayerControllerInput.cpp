@@ -9,6 +9,7 @@
 #include "MaterialParameterCollection.h"
 #include "SplineComponent.h"
 #include "Strategy/BlendingCamera.h"
+#include "Strategy/MapModeBase.h"
 #include "Strategy/StrategyPawn.h"
 #include "Strategy/StrategyPlayerController.h"
 #include "Strategy/Tessaron_GameState.h"
@@ -79,19 +80,10 @@ bool AStrategyPlayerController::IsReadyForKeys() const
     return IsFullyInitialized() && !BindingKeysWidget.IsValid();
 }
 
-ATessaron_StateBase* AStrategyPlayerController::GetCurrentScreen() const
+UMapModeBase* AStrategyPlayerController::GetDefaultStateMapMode() const
 {
-    // Tutorial steps are skipped: a click belongs to the screen the step explains.
-    const AVerdanholmStates_GameState* States = GameState.Get();
-    for (int32 Index = States ? States->ActiveStates.Num() - 1 : -1; Index >= 0; --Index)
-    {
-        ATessaron_StateBase* State = Cast<ATessaron_StateBase>(AVerdanholmStates_GameState::LiveState(States->ActiveStates[Index]));
-        if (State && !State->GetIsTutorialState())
-        {
-            return State;
-        }
-    }
-    return nullptr;
+    const ATessaron_GameState* Campaign = GetCampaignGameState();
+    return Campaign && Campaign->InDefaultState && IsValid(Campaign->MapMode) ? Campaign->MapMode : nullptr;
 }
 
 ATessaron_StateBase* AStrategyPlayerController::GetTopTessaronState() const
@@ -362,15 +354,14 @@ void AStrategyPlayerController::UpdateProvinceSelection()
         return;
     }
     ATessaron_StateBase* Top = GetTopTessaronState();
-    // The map mode joins once the campaign game state carries one.
-    UMapModeBase* Mode = nullptr;
+    UMapModeBase* Mode = GetDefaultStateMapMode();
 
     AProvince* New = nullptr;
     bool CanSelect = false;
-    if (Top && !MainMenuWidget && Top->ShowProvinces)
+    if (Top && !MainMenuWidget && ((Mode && Mode->ShowProvinces) || Top->ShowProvinces))
     {
         Map->SetShowingProvinces(true);
-        CanSelect = Top->CanSelectProvinces;
+        CanSelect = Mode ? Mode->AllowProvinceSelection : Top->CanSelectProvinces;
         Map->SetShowAllProvinces(CanSelect);
         AProvince* Hovered = nullptr;
         FVector Origin, Direction;
@@ -387,7 +378,7 @@ void AStrategyPlayerController::UpdateProvinceSelection()
                 }
                 // The cheap distance first: the shape test only for a province closer than the best.
                 const float Distance = FVector::DistSquared(Origin, RootLocationOf(Province));
-                if (Distance < Best && Top->CanSelectProvince(Province) &&
+                if (Distance < Best && (Mode ? Mode->CanSelectProvince(Province) : Top->CanSelectProvince(Province)) &&
                     Province->IsHovered(Origin, Direction))
                 {
                     Hovered = Province;
@@ -444,7 +435,8 @@ void AStrategyPlayerController::OnMouseLeftPressed()
 {
     AMapManager* Map = MapManager.Get();
     ATessaron_GameState* Campaign = GetCampaignGameState();
-    ATessaron_StateBase* Current = Campaign ? GetCurrentScreen() : nullptr;
+    // Tutorial steps are skipped: a click belongs to the screen the step explains.
+    ATessaron_StateBase* Current = Campaign ? Campaign->GetCurrentTessaronState(true) : nullptr;
     if (!IsFullyInitialized() || !Map || !Current)
     {
         return;
@@ -486,9 +478,19 @@ void AStrategyPlayerController::OnMouseLeftPressed()
         return;
     }
 
-    // The map mode joins once the campaign game state carries one.
-    UMapModeBase* Mode = nullptr;
-    if (!Mode && Current->CanSelectProvinces)
+    if (UMapModeBase* Mode = GetDefaultStateMapMode())
+    {
+        // A mode that selects provinces takes the click; any other lets it through as a free click.
+        if (Mode->AllowProvinceSelection)
+        {
+            if (AProvince* Province = SelectedProvince.Get())
+            {
+                Mode->OnProvinceClicked(Province);
+            }
+            return;
+        }
+    }
+    else if (Current->CanSelectProvinces)
     {
         if (AProvince* Province = SelectedProvince.Get())
         {
@@ -513,7 +515,7 @@ void AStrategyPlayerController::OnMouseLeftPressed()
 void AStrategyPlayerController::OnMouseLeftReleased()
 {
     ATessaron_GameState* Campaign = GetCampaignGameState();
-    ATessaron_StateBase* Current = Campaign ? GetCurrentScreen() : nullptr;
+    ATessaron_StateBase* Current = Campaign ? Campaign->GetCurrentTessaronState(true) : nullptr;
     if (!IsFullyInitialized() || !MapManager.IsValid() || !Current || Current->CanSelectRoadPosition)
     {
         return;

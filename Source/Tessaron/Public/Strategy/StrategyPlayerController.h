@@ -33,6 +33,7 @@ class UEventWidget;
 class UFamilyBase;
 class UFamilyData;
 class UResourceData;
+class UMapModeBase;
 class USplineComponent;
 class UTessaron_StateWidget;
 class UMaterialParameterCollection;
@@ -406,8 +407,9 @@ private:
     // The world's game state when it is a live campaign game state.
     ATessaron_GameState* GetCampaignGameState() const;
     void UpdateCampaignStateWidgets();
-    // The screen clicks go to: the top one that is not a tutorial step.
-    ATessaron_StateBase* GetCurrentScreen() const;
+    // The campaign's map mode while only the default state is shown, else none: it takes over
+    // province hover and clicks from the screen.
+    UMapModeBase* GetDefaultStateMapMode() const;
     // Once per frame: the road under the mouse, the preview path, road visibility and the
     // map's road parameters; then the province under the mouse.
     void UpdateRoadSelection(float DeltaTime);

@@ -232,3 +232,13 @@ bool AInputTestTutorial::OnTimeControls_Implementation(ECastrelTimeMode InTime)
     Log(FString::Printf("Tutorial.OnTimeControls %d", static_cast<int32>(InTime)));
     return false;
 }
+
+bool UInputTestMapMode::CanSelectProvince_Implementation(AProvince* InProvince)
+{
+    return !Refused.Contains(InProvince);
+}
+
+void UInputTestMapMode::OnProvinceClicked_Implementation(AProvince* InProvince)
+{
+    Log("Mode.OnProvinceClicked " + NameOf(InProvince));
+}

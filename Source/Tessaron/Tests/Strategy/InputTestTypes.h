@@ -6,6 +6,7 @@
 #include "Map/MapManager.h"
 #include "Map/Province.h"
 #include "Blueprint/UserWidget.h"
+#include "Strategy/MapModeBase.h"
 #include "Strategy/Tessaron_StateBase.h"
 #include "Strategy/TutorialStepState.h"
 #include "InputTestTypes.generated.h"
@@ -139,6 +140,19 @@ public:
     bool MouseLeftPressed(FVector Origin, FVector Direction) override;
     bool MouseRightPressed() override;
     bool OnTimeControls_Implementation(ECastrelTimeMode InTime) override;
+};
+
+// A map mode that records the province calls and refuses the provinces it is told to.
+UCLASS()
+class UInputTestMapMode : public UMapModeBase
+{
+    GENERATED_BODY()
+
+public:
+    TArray<AProvince*> Refused;
+
+    bool CanSelectProvince_Implementation(AProvince* InProvince) override;
+    void OnProvinceClicked_Implementation(AProvince* InProvince) override;
 };
 
 // A widget that can wait for a key.

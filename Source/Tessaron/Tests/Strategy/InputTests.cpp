@@ -495,6 +495,56 @@ TEST_F(PlayerInput, TheNearestSelectableProvinceUnderTheMouseIsHovered)
     EXPECT_EQ(Controller->DefaultMouseCursor, EMouseCursor::Default);
 }
 
+// Over the default state alone the campaign's map mode decides province hover and clicks;
+// any screen above hands them back to the screen.
+TEST_F(PlayerInput, AMapModeOverTheDefaultStateTakesProvinceHoverAndClicks)
+{
+    ASSERT_TRUE(States->InDefaultState);
+    UInputTestMapMode* Mode = NewObject<UInputTestMapMode>(Controller);
+    Mode->AllowProvinceSelection = true;
+    States->MapMode = Mode;
+    AInputTestProvince* Far = World->SpawnActor<AInputTestProvince>(FVector(0.f, 0.f, -5000.f), FRotator::ZeroRotator);
+    AInputTestProvince* Near = World->SpawnActor<AInputTestProvince>(FVector(0.f, 0.f, 0.f), FRotator::ZeroRotator);
+    Map->Provinces = {Far, Near};
+    Mode->Refused = {Near};
+    Controller->AimAt(0.f, 0.f, 10000.f);
+    TakeInputLog();
+
+    // The default state shows no provinces itself: the mode does, with its own choice.
+    Frame();
+    EXPECT_EQ(Controller->SelectedProvince.Get(), Far);
+    EXPECT_EQ(Controller->DefaultMouseCursor, EMouseCursor::Hand);
+    const FLines Hover = TakeInputLog();
+    const std::string FarName(*Far->GetName());
+    EXPECT_NE(std::find(Hover.begin(), Hover.end(), FarName + ".OnHover"), Hover.end());
+    EXPECT_EQ(std::find(Hover.begin(), Hover.end(), FarName + ".SetProvinceHidden 0"), Hover.end()) << "a mode shows its own overlay";
+
+    Controller->OnMouseLeftPressed();
+    EXPECT_EQ(TakeInputLog({"Mode.", "Screen."}), FLines{"Mode.OnProvinceClicked " + FarName});
+    EXPECT_FALSE(Pawn->IsPanning);
+
+    // A mode that selects no provinces hovers none and lets a click drag the map.
+    Mode->AllowProvinceSelection = false;
+    Frame();
+    EXPECT_EQ(Controller->SelectedProvince.Get(), nullptr);
+    EXPECT_EQ(Controller->DefaultMouseCursor, EMouseCursor::Default);
+    Controller->OnMouseLeftPressed();
+    EXPECT_EQ(TakeInputLog({"Mode."}), FLines{});
+    EXPECT_TRUE(Pawn->IsPanning);
+    Controller->OnMouseLeftReleased();
+
+    // A screen above the default state: the mode is set aside and the screen's rules hold.
+    Mode->AllowProvinceSelection = true;
+    AInputTestScreen* Screen = PushInputScreen();
+    Screen->ShowProvinces = true;
+    Screen->CanSelectProvinces = true;
+    ASSERT_FALSE(States->InDefaultState);
+    Frame();
+    EXPECT_EQ(Controller->SelectedProvince.Get(), Near);
+    Controller->OnMouseLeftPressed();
+    EXPECT_EQ(TakeInputLog({"Mode.", "Screen."}), FLines{"Screen.OnProvinceClicked " + std::string(*Near->GetName())});
+}
+
 TEST_F(PlayerInput, TheCameraPawnTellsTheMapOfIconScaleAndZoomChangesOnly)
 {
     Pawn->IconScaleMin = 0.5f;
