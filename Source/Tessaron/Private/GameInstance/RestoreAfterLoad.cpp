@@ -9,6 +9,10 @@
 #include "GameplayStatics.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/MessageQuote.h"
+#include "Characters/CharacterBase.h"
+#include "Families/FamilyBase.h"
+#include "Locations/LocationBase.h"
+#include "Map/CaravanBase.h"
 #include "Map/MapManager.h"
 #include "Map/NodeBase.h"
 #include "Locations/ProfessionData.h"
@@ -122,6 +126,7 @@ bool UTessaron_SaveGame::RestoreLocations(AMapManager* InMapManager, FString& Ou
 {
     TArray<ANodeBase*> Nodes;
     InMapManager->GetNodesCallable(Nodes);
+    TSet<const ANodeBase*> Restored;
     for (const FLocationSave& Entry : Locations)
     {
         ANodeBase* Node = FindSavedNode(Entry, Nodes);
@@ -130,6 +135,7 @@ bool UTessaron_SaveGame::RestoreLocations(AMapManager* InMapManager, FString& Ou
             OutError = FString::Printf("Failed to restore location \"%s\".", *QuoteForMessage(Entry.Actor.ToString()));
             return false;
         }
+        Restored.Add(Node);
         USaveUtils::LoadData(Node, Entry.Data, RestoredObjects, false);
         TArray<UProfessionData*> Professions;
         Node->GetComponents(Professions);
@@ -157,6 +163,15 @@ bool UTessaron_SaveGame::RestoreLocations(AMapManager* InMapManager, FString& Ou
                 return false;
             }
             USaveUtils::LoadData(Found, Building.Data, RestoredObjects, false);
+            Found->OnRestored();
+        }
+    }
+    // A node the save does not know (added to the level since) starts as in a new campaign.
+    for (ANodeBase* Node : Nodes)
+    {
+        if (IsValid(Node) && !Restored.Contains(Node))
+        {
+            Node->InitializeNewGame();
         }
     }
     return true;
@@ -181,6 +196,71 @@ bool UTessaron_SaveGame::PostRestoreObjects(UTessaron_GameInstance* GameInstance
         if (auto* Restored = Cast<URestoredObject>(Object))
         {
             Restored->OnPostRestored(GameInstance, Controller);
+        }
+    }
+    if (IsValid(GameInstance))
+    {
+        // A hook may drop a caravan: walk a copy.
+        for (UCaravanBase* Caravan : TArray<UCaravanBase*>(GameInstance->Caravans))
+        {
+            if (IsValid(Caravan))
+            {
+                Caravan->UpdateVisualizer();
+            }
+        }
+    }
+    if (!IsValid(Controller))
+    {
+        return true;
+    }
+    if (AMapManager* Map = Controller->MapManager.Get())
+    {
+        TArray<ANodeBase*> Nodes;
+        Map->GetNodesCallable(Nodes);
+        for (ANodeBase* Node : Nodes)
+        {
+            if (IsValid(Node))
+            {
+                Node->OnRestored();
+            }
+        }
+    }
+    return CheckPlayerBuildings(Controller, OutError);
+}
+
+bool UTessaron_SaveGame::CheckPlayerBuildings(AStrategyPlayerController* Controller, FString& OutError)
+{
+    // Member and building must name each other both ways; a save where they disagree is damaged.
+    TArray<UCharacterBase*> Members;
+    if (UFamilyBase* Family = Controller->GetPlayerFamilyBase(); IsValid(Family))
+    {
+        Family->GetFamilyMembers(Members);
+    }
+    for (UCharacterBase* Member : Members)
+    {
+        const UProfessionData* Building = IsValid(Member) && !Member->Dead ? Member->GetAssignedBuilding() : nullptr;
+        if (IsValid(Building) && Building->Character.Get() != Member)
+        {
+            OutError = FString::Printf("Mismatching character in save file! Profession doesn't have \"%s\" as character!",
+                                       *QuoteForMessage(Member->GetName()));
+            return false;
+        }
+    }
+    AFiefdom* Fiefdom = Controller->GetPlayerFiefdom();
+    if (!IsValid(Fiefdom))
+    {
+        return true;
+    }
+    TArray<UProfessionData*> Professions;
+    Fiefdom->GetComponents(Professions);
+    for (UProfessionData* Profession : Professions)
+    {
+        const UCharacterBase* Overseer = Profession->Character.Get();
+        if (IsValid(Overseer) && Overseer->GetAssignedBuilding() != Profession)
+        {
+            OutError = FString::Printf("Mismatching character in save file! Character doesn't have \"%s\" as profession!",
+                                       *QuoteForMessage(Profession->GetName()));
+            return false;
         }
     }
     return true;

@@ -404,6 +404,10 @@ void AStrategyPlayerController::FinishGameLoad()
             }
             Instance->LoadGame = nullptr;
         }
+        if (CampaignState)
+        {
+            CampaignState->SyncPlayerDelegationsInfo();
+        }
         if (!Save)
         {
             Instance->FixupVassals();

@@ -257,6 +257,27 @@ void ATessaron_GameState::AddPlayerDelegationResult(UDelegationData* Delegation,
     Info.SuccessfulTargets.AddUnique(TargetFamily);
 }
 
+void ATessaron_GameState::SyncPlayerDelegationsInfo()
+{
+    for (UDelegationData* Delegation : PlayerStartedDelegations)
+    {
+        FindOrAddDelegationsInfo(Delegation).Started = true;
+    }
+    for (UDelegationData* Delegation : PlayerSuccessfulDelegations)
+    {
+        FDelegationsInfo& Info = FindOrAddDelegationsInfo(Delegation);
+        Info.SuccessfulCount = FMath::Max(Info.SuccessfulCount, 1);
+    }
+    for (const auto& [Delegation, Count] : PlayerSuccessfulDelegationCounts)
+    {
+        FDelegationsInfo& Info = FindOrAddDelegationsInfo(Delegation);
+        Info.SuccessfulCount = FMath::Max(Info.SuccessfulCount, Count);
+    }
+    PlayerStartedDelegations.Empty();
+    PlayerSuccessfulDelegations.Empty();
+    PlayerSuccessfulDelegationCounts.Empty();
+}
+
 void ATessaron_GameState::ClearAllEvents(UObject* Object)
 {
     OnTimeChanged.RemoveAll(Object);

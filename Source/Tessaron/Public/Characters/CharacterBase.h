@@ -13,6 +13,7 @@ class ANodeBase;
 class UCharacterData;
 class UMaterialInterface;
 class UDelegationData;
+class UProfessionData;
 class UTessaron_GameInstance;
 class UTextureRenderTarget2D;
 
@@ -89,6 +90,9 @@ public:
 
     UFUNCTION(BlueprintPure)
     virtual bool IsAtHome() const { return false; }
+    // The building the character oversees, or none.
+    UFUNCTION(BlueprintPure)
+    virtual UProfessionData* GetAssignedBuilding() const { return nullptr; }
 
     // Starts a delegation of the character to the hidden location when it may go; none when refused.
     UFUNCTION(BlueprintCallable)

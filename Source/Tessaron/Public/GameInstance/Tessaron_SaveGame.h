@@ -160,14 +160,19 @@ public:
     // on each; then their fields; then OnRestored on each.
     bool RestoreObjects(UTessaron_GameInstance* GameInstance, AStrategyPlayerController* Controller, FString& OutError);
     // The map manager's record, then every saved node and building, found by its own name
-    // (letter case ignored) so that a level under another package name still fits.
+    // (letter case ignored) so that a level under another package name still fits; each
+    // building's restore hook after its fields, and a new campaign's set-up for every node the
+    // save lacks.
     bool RestoreMapManager(AMapManager* InMapManager, FString& OutError);
     bool RestoreLocations(AMapManager* InMapManager, FString& OutError);
     static ANodeBase* FindSavedNode(const FLocationSave& Entry, const TArray<ANodeBase*>& Nodes);
     // The event manager's and its balancer's records, then the active events' targets again.
     void RestoreEventManager(AEENM_EventManager* InEventManager);
-    // OnPostRestored on every restored object, after the managers, states and nodes.
+    // OnPostRestored on every restored object, after the managers, states and nodes; then the
+    // caravans' visualizers, the nodes' restore hooks and the player's members and buildings,
+    // which must name each other.
     bool PostRestoreObjects(UTessaron_GameInstance* GameInstance, AStrategyPlayerController* Controller, FString& OutError);
+    static bool CheckPlayerBuildings(AStrategyPlayerController* Controller, FString& OutError);
     // Ends a load that cannot go on: reports the message, drops what was restored and opens the
     // start map. No partial campaign continues.
     static void StopLoad(UObject* WorldContextObject, const FString& Message);

@@ -45,6 +45,9 @@ public:
     // Completes the building at once.
     UFUNCTION(BlueprintCallable)
     virtual bool BuildBuildingInstantly(int32 BuildingIndex, UDelegationBase* InDelegation, UFamilyBase* InCostPayer) { return false; }
+
+    // After a load, once the saved fields are back.
+    virtual void OnRestored() {}
 };
 
 // The castle component of a fiefdom.

@@ -84,6 +84,9 @@ public:
     // Moves the camera to the caravan; the map subsystem fills it.
     UFUNCTION(BlueprintCallable)
     virtual void ZoomCameraToCaravan() {}
+    // Places or refreshes the caravan's visualizer on its current link.
+    UFUNCTION(BlueprintCallable)
+    virtual void UpdateVisualizer() {}
 
     // Makes a new or pooled caravan ready for a trip: whatever an earlier trip left is reset and
     // the caravan stands at StartNode for the family. The map subsystem resets the rest.

@@ -40,4 +40,10 @@ public:
     virtual USplineComponent* GetLinkTo(ANodeBase* Neighbour, bool& CreatedByThis);
     UFUNCTION(BlueprintCallable)
     virtual void ShowRoads(bool Show) {}
+
+    // --- Restore after a load ---------------------------------------------------------------
+    // After a load: drops caravans and characters the node no longer holds.
+    virtual void OnRestored() {}
+    // A campaign's start for a node with nothing saved: new or absent from a loaded save.
+    virtual void InitializeNewGame() {}
 };

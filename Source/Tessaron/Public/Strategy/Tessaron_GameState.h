@@ -458,6 +458,10 @@ public:
     int32 GetPlayerDelegationUniqueSuccessulCount(UDelegationData* InData) const;
     void SetPlayerDelegationStarted(UDelegationData* Delegation);
     void AddPlayerDelegationResult(UDelegationData* Delegation, UFamilyBase* TargetFamily, bool Success);
+    // Moves the three older delegation records into PlayerDelegationsInfo and empties them; run at
+    // the end of every game start.
+    UFUNCTION(BlueprintCallable)
+    void SyncPlayerDelegationsInfo();
 
     // Removes every binding of Object from all the game state's events.
     UFUNCTION(BlueprintCallable)

@@ -1,4 +1,5 @@
 #include "Characters/TraitBase.h"
+#include "Locations/LocationBase.h"
 #include "SaveGameFile.h"
 #include "SaveTestGame.h"
 #include "SaveUtils.h"
@@ -203,11 +204,82 @@ TEST_F(LocationRestoreTest, NodesAndBuildingsComeBackByTheirOwnNamesWhateverTheL
     Smithy->Workers = 0;
     MapManager()->Season = 0.f;
     FString Error;
+    SaveTestHookLog().Empty();
     ASSERT_TRUE(Save->RestoreMapManager(MapManager(), Error)) << *Error;
     EXPECT_EQ(NodeA->Garrison, 5);
     EXPECT_EQ(NodeC->Garrison, 9);
     EXPECT_EQ(Smithy->Workers, 3);
     EXPECT_FLOAT_EQ(MapManager()->Season, 0.25f);
+    // The building's hook sees its fields back; the node the save lacks starts as in a new campaign.
+    EXPECT_EQ(SaveTestHookLog(), (TArray<FString>{"BuildingRestored Smithy 3", "NewGame Node_B"}));
+}
+
+// After the managers and states: the objects' late hooks, then the caravans' visualizers, then
+// every node's own restore.
+TEST_F(LocationRestoreTest, PostRestoreRunsTheLateHooksThenVisualizersThenNodes)
+{
+    ASSERT_TRUE(Game.Started());
+    Game.MakeObject("House", 1, "House");
+    UTessaron_SaveGame* Save = SaveAndRead("Campaign");
+    ASSERT_TRUE(Restore(Save));
+    auto* Caravan = NewObject<USaveTestCaravan>(Game.GameInstance(), "Caravan_Test");
+    Game.GameInstance()->Caravans = {nullptr, Caravan};
+    Game.Controller()->MapManager = MapManager();
+    SaveTestHookLog().Empty();
+    FString Error;
+    ASSERT_TRUE(Save->PostRestoreObjects(Game.GameInstance(), Game.Controller(), Error)) << *Error;
+    EXPECT_EQ(SaveTestHookLog(), (TArray<FString>{"Post House", "Visualizer Caravan_Test", "NodeRestored Node_A", "NodeRestored Node_B",
+                                                  "NodeRestored Node_C"}));
+    Game.GameInstance()->Caravans.Empty();
+}
+
+// The player's members and the buildings of the player's fiefdom must name each other; a save
+// where they disagree is damaged and stops the load.
+TEST_F(LocationRestoreTest, PlayerMembersAndBuildingsThatDisagreeStopThePostRestore)
+{
+    ASSERT_TRUE(Game.Started());
+    UTessaron_SaveGame* Save = SaveAndRead("Campaign");
+    ASSERT_TRUE(Restore(Save));
+    auto* Family = NewObject<USaveTestFamily>(Game.GameInstance());
+    auto* Member = NewObject<USaveTestCharacter>(Game.GameInstance(), "Anna_Test_ID1");
+    auto* Other = NewObject<USaveTestCharacter>(Game.GameInstance(), "Berta_Test_ID2");
+    AFiefdom* Fiefdom = Game.World()->SpawnActor<AFiefdom>();
+    ASSERT_NE(Fiefdom, nullptr);
+    auto* Mill = NewObject<USaveTestProfession>(Fiefdom, FName("Mill"));
+    auto* Elsewhere = NewObject<USaveTestProfession>(Find<ASaveTestNode>("Node_C"), FName("Farm"));
+    Family->Members = {Member};
+    Game.Controller()->PlayerFamilyBase = Family;
+    Game.Controller()->CachedFiefdom = Fiefdom;
+
+    struct FCase
+    {
+        const char* Label;
+        UProfessionData* MemberBuilding;
+        UCharacterBase* MillOverseer;
+        bool Dead;
+        const char* Error;
+    };
+    const FCase Cases[] = {
+        {"both agree", Mill, Member, false, ""},
+        {"nobody assigned", nullptr, nullptr, false, ""},
+        {"member's building names another",
+         Elsewhere, nullptr, false, "Mismatching character in save file! Profession doesn't have \"Anna_Test_ID1\" as character!"},
+        {"a dead member is not asked", Elsewhere, nullptr, true, ""},
+        {"building's overseer sits elsewhere",
+         nullptr, Other, false, "Mismatching character in save file! Character doesn't have \"Mill\" as profession!"},
+    };
+    for (const FCase& Case : Cases)
+    {
+        Member->AssignedBuilding = Case.MemberBuilding;
+        Member->Dead = Case.Dead;
+        Other->AssignedBuilding = Elsewhere;
+        Mill->Character = Case.MillOverseer;
+        FString Error;
+        EXPECT_EQ(Save->PostRestoreObjects(Game.GameInstance(), Game.Controller(), Error), *Case.Error == 0) << Case.Label;
+        EXPECT_EQ(Error, FString(Case.Error)) << Case.Label;
+    }
+    Game.Controller()->PlayerFamilyBase = nullptr;
+    Game.Controller()->CachedFiefdom = nullptr;
 }
 
 // What only the opened level shows stops the load with a message naming the entry.

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Characters/CharacterBase.h"
+#include "Families/FamilyBase.h"
 #include "GameInstance/RestoredObject.h"
 #include "GameModeBase.h"
 #include "GameplayStatics.h"
 #include "Locations/ProfessionData.h"
+#include "Map/CaravanBase.h"
 #include "Map/MapManager.h"
 #include "Map/NodeBase.h"
 #include "Strategy/StrategyPawn.h"
@@ -82,9 +85,20 @@ public:
     void OnAutoSave_Implementation() override { ++AutoSaveNotices; }
 };
 
+// A node without saved fields that records its restore and new-campaign hooks.
+UCLASS()
+class ASaveTestPlainNode : public ANodeBase
+{
+    GENERATED_BODY()
+
+public:
+    void OnRestored() override { SaveTestHookLog().Add("NodeRestored " + GetName()); }
+    void InitializeNewGame() override { SaveTestHookLog().Add("NewGame " + GetName()); }
+};
+
 // A node with a saved field, and a profession component with one.
 UCLASS()
-class ASaveTestNode : public ANodeBase
+class ASaveTestNode : public ASaveTestPlainNode
 {
     GENERATED_BODY()
 
@@ -101,6 +115,47 @@ class USaveTestProfession : public UProfessionData
 public:
     UPROPERTY(SaveGame)
     int32 Workers = 0;
+
+    // Its fields are back by now.
+    void OnRestored() override { SaveTestHookLog().Add(FString::Printf("BuildingRestored %s %d", *GetName(), Workers)); }
+};
+
+UCLASS()
+class USaveTestCaravan : public UCaravanBase
+{
+    GENERATED_BODY()
+
+public:
+    void UpdateVisualizer() override { SaveTestHookLog().Add("Visualizer " + GetName()); }
+};
+
+// A character whose assigned building the test chooses, and a family of the test's members.
+UCLASS()
+class USaveTestCharacter : public UCharacterBase
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY(Transient)
+    UProfessionData* AssignedBuilding = nullptr;
+
+    UProfessionData* GetAssignedBuilding() const override { return AssignedBuilding; }
+};
+
+UCLASS()
+class USaveTestFamily : public UFamilyBase
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY(Transient)
+    TArray<UCharacterBase*> Members;
+
+    bool GetFamilyMembers(TArray<UCharacterBase*>& OutMembers) const override
+    {
+        OutMembers = Members;
+        return !OutMembers.IsEmpty();
+    }
 };
 
 // A saved game screen, standing for the ranks and conflict screens.

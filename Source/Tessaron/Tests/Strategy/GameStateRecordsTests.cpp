@@ -74,6 +74,39 @@ TEST_F(FGameStateRecordsTest, DelegationStatisticsCountSuccessesFailuresAndDisti
     EXPECT_EQ(GameState->PlayerDelegationsInfo[1].FailedCount, 0);
 }
 
+// The older records join the statistics: a kind found is updated, a new one appended in the
+// order met; counts only grow; the old records are emptied.
+TEST_F(FGameStateRecordsTest, OlderDelegationRecordsMergeIntoTheStatistics)
+{
+    UDelegationData* Known = Make<UDelegationData>();
+    UDelegationData* Started = Make<UDelegationData>();
+    UDelegationData* Succeeded = Make<UDelegationData>();
+    UDelegationData* Counted = Make<UDelegationData>();
+    for (int32 Success = 0; Success < 4; ++Success)
+    {
+        GameState->AddPlayerDelegationResult(Known, nullptr, true);
+    }
+    GameState->PlayerStartedDelegations = {Known, Started};
+    GameState->PlayerSuccessfulDelegations = {Succeeded, Known};
+    GameState->PlayerSuccessfulDelegationCounts = {{Known, 2}, {Counted, 5}, {Succeeded, 3}};
+
+    GameState->SyncPlayerDelegationsInfo();
+    const TArray<FDelegationsInfo>& Info = GameState->PlayerDelegationsInfo;
+    ASSERT_EQ(Info.Num(), 4);
+    const UDelegationData* Order[] = {Known, Started, Succeeded, Counted};
+    const int32 Counts[] = {4, 0, 3, 5};
+    const bool Starts[] = {true, true, false, false};
+    for (int32 Index = 0; Index < 4; ++Index)
+    {
+        EXPECT_EQ(Info[Index].Delegation, Order[Index]) << Index;
+        EXPECT_EQ(Info[Index].SuccessfulCount, Counts[Index]) << Index;
+        EXPECT_EQ(Info[Index].Started, Starts[Index]) << Index;
+    }
+    EXPECT_TRUE(GameState->PlayerStartedDelegations.IsEmpty());
+    EXPECT_TRUE(GameState->PlayerSuccessfulDelegations.IsEmpty());
+    EXPECT_TRUE(GameState->PlayerSuccessfulDelegationCounts.IsEmpty());
+}
+
 TEST_F(FGameStateRecordsTest, ClearAllEventsRemovesOnlyThatObjectsBindings)
 {
     URecordsTestListener* Gone = Make<URecordsTestListener>();
