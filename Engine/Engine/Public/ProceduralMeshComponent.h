@@ -84,6 +84,17 @@ public:
     UPROPERTY()
     bool bUseComplexAsSimpleCollision = true;
 
+    // Collision is traced straight from the sections and nothing is drawn, so cooking, convex
+    // collision and render state are kept as state for callers that set them.
+    UPROPERTY()
+    bool bUseAsyncCooking = false;
+    TArray<TArray<FVector>> CollisionConvexElems;
+
+    void AddCollisionConvexMesh(const TArray<FVector>& ConvexVerts) { CollisionConvexElems.Add(ConvexVerts); }
+    void ClearCollisionConvexMeshes() { CollisionConvexElems.Empty(); }
+    void MarkRenderStateDirty() { bRenderStateDirty = true; }
+    bool IsRenderStateDirty() const { return bRenderStateDirty; }
+
     // Index triples that point past the vertices are dropped with a warning.
     void CreateMeshSection(int32 SectionIndex, const TArray<FVector>& Vertices, const TArray<int32>& Triangles,
                            const TArray<FVector>& Normals, const TArray<FVector2D>& UV0, const TArray<FColor>& VertexColors,
@@ -110,6 +121,8 @@ public:
     FBox CalcLocalBounds() const override;
 
 private:
+    bool bRenderStateDirty = false;
+
     FProcMeshSection& SectionAt(int32 SectionIndex);
     void FinishSection(FProcMeshSection& Section, const TArray<int32>& Triangles, bool bCreateCollision);
 };
