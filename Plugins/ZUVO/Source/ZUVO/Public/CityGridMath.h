@@ -20,6 +20,13 @@ FVector RightAxisOf(const FVector& X);
 // repeated points never become hull points.
 TArray<FVector> ConvexHull2D(const TArray<FVector>& Points);
 
+// A wall point per hull point, pushed out from the root by half a building, at the root's height.
+TArray<FVector> PushOutFromRoot(const TArray<FVector>& Hull, const FVector& Root, float BuildingSize);
+
+// Pulls every long wall segment inwards, step by step, wherever no building centre stands
+// close; the points added go after the segment's start.
+void TightenWall(TArray<FVector>& Points, const TArray<FVector>& Centers, const FVector& Root, float BuildingSize);
+
 // Whether a traced actor (or any object) is water: its class name or its own name holds
 // "Water", "Ocean" or "Lake", without regard to case.
 bool IsWaterObject(const UObject* Object);

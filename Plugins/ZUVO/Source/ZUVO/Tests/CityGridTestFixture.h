@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "GridTypes.h"
 #include "MaterialInterface.h"
 #include "StaticMesh.h"
 #include "World.h"
@@ -65,4 +66,20 @@ protected:
         return World->SpawnActor<T>(T::StaticClass(), Location, FRotator::ZeroRotator, Parameters);
     }
 };
+} // namespace CityGridTest
+
+namespace CityGridTest
+{
+// An axis-aligned cell of side Size around Center, front edge towards -Y.
+inline FGridQuad SquareCell(const FVector& Center, float Size = 100.f)
+{
+    const float H = Size / 2.f;
+    FGridQuad Cell;
+    Cell.Points[0] = Center + FVector(-H, -H, 0);
+    Cell.Points[1] = Center + FVector(H, -H, 0);
+    Cell.Points[2] = Center + FVector(H, H, 0);
+    Cell.Points[3] = Center + FVector(-H, H, 0);
+    Cell.Center = Center;
+    return Cell;
+}
 } // namespace CityGridTest

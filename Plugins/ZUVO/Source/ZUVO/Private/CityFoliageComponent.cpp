@@ -1,0 +1,6 @@
+#include "CityFoliageComponent.h"
+
+UCityFoliageComponent::UCityFoliageComponent()
+{
+    SetCollisionProfileName(FName("NoCollision"));
+}
