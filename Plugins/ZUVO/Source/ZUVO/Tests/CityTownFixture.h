@@ -8,6 +8,7 @@
 #include "SplineComponent.h"
 
 #include <algorithm>
+#include <set>
 
 namespace CityGridTest
 {
