@@ -81,16 +81,13 @@ TEST_F(DeformerMeshTest, CornerSettersWriteTopAndBottomFromTheMeshBounds)
     // The rest is the box.
     EXPECT_EQ(Deformer->Positions[1], FVector(-50, -50, 300));
     EXPECT_EQ(Deformer->Positions[7], FVector(50, 50, 0));
-    const struct
+    Deformer->SetBackLeft(FVector(7, 8, 9), false);
+    Deformer->SetBackRight(FVector(7, 8, 10), false);
+    Deformer->SetFrontRight(FVector(7, 8, 11), false);
+    for (int32 Top = 1; Top < 4; ++Top)
     {
-        void (UDeformerMesh::*Setter)(FVector, bool);
-        int32 Top;
-    } Cases[] = {{&UDeformerMesh::SetBackLeft, 1}, {&UDeformerMesh::SetBackRight, 2}, {&UDeformerMesh::SetFrontRight, 3}};
-    for (const auto& Case : Cases)
-    {
-        (Deformer->*Case.Setter)(FVector(7, 8, 9), false);
-        EXPECT_EQ(Deformer->Positions[Case.Top], FVector(7, 8, 309)) << Case.Top;
-        EXPECT_EQ(Deformer->Positions[Case.Top + 4], FVector(7, 8, 9)) << Case.Top;
+        EXPECT_EQ(Deformer->Positions[Top], FVector(7, 8, 308 + Top)) << Top;
+        EXPECT_EQ(Deformer->Positions[Top + 4], FVector(7, 8, 8 + Top)) << Top;
     }
     EXPECT_EQ(Deformer->GetNumSections(), 0) << "no rebuild was asked for";
 }

@@ -60,7 +60,8 @@ TEST_F(GridBuildingTest, FindGridBuildingsListsOnlyThoseTheActorOwns)
 {
     AActor* Grid = Spawn<AActor>();
     AActor* Other = Spawn<AActor>();
-    EXPECT_FALSE(AGridBuilding::FindGridBuildings(Grid, *new TArray<AGridBuilding*>()));
+    TArray<AGridBuilding*> None;
+    EXPECT_FALSE(AGridBuilding::FindGridBuildings(Grid, None));
     AGridBuilding* First = Spawn<AGridBuilding>(FVector::ZeroVector, Grid);
     Spawn<AGridBuilding>(FVector::ZeroVector, Other);
     AGridBuilding* Second = Spawn<AGridBuilding>(FVector::ZeroVector, Grid);
