@@ -1,6 +1,7 @@
 #include "EngineLoop.h"
 
 #include "AudioDevice.h"
+#include "Containers/Ticker.h"
 #include "DisplayDevice.h"
 #include "Engine.h"
 #include "GameModeBase.h"
@@ -242,6 +243,7 @@ bool FEngineLoop::Tick(float DeltaSeconds, FString& OutError)
     // Sound and the loading screen run on real time, whatever the world's dilation or pause.
     FAudioDevice::Get().Update(DeltaSeconds);
     FMoviePlayer::Get().Tick(DeltaSeconds);
+    FTicker::GetCoreTicker().Tick(DeltaSeconds);
     if (const FFrameHook& Hook = InterfaceFrameHook())
     {
         Hook(DeltaSeconds);

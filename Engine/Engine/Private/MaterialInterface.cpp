@@ -1,6 +1,8 @@
 #include "MaterialInterface.h"
 
+#include "Fonts/OfflineFontBuilder.h"
 #include "Texture.h"
+#include "UObject/WeakObjectPtr.h"
 
 namespace
 {
@@ -29,7 +31,69 @@ template <typename TEntry, typename TValue> void SetValue(TArray<TEntry>& Entrie
 
 // Parent chains come from content and may loop; a bounded walk ends them.
 constexpr int32 MaxParentDepth = 64;
+
+bool FindFont(const TArray<FFontParameterValue>& Entries, FName Name, UFont*& OutFont, int32& OutPage)
+{
+    if (const FFontParameterValue* Entry = Entries.FindByPredicate([&](const FFontParameterValue& E) { return E.ParameterName == Name; }))
+    {
+        OutFont = Entry->FontValue;
+        OutPage = Entry->FontPage;
+        return true;
+    }
+    return false;
+}
+
+// An engine material in a package of its own, so soft references to its path find it.
+UMaterial* MakeEngineMaterial(const char* Name)
+{
+    UPackage* Package = CreatePackage(*(FString("/Engine/EngineMaterials/") + Name));
+    UMaterial* Material = NewObject<UMaterial>(Package, Name);
+    Material->AddToRoot();
+    return Material;
+}
 } // namespace
+
+void UMaterialInterface::GetAllFontParameterNames(TArray<FName>& OutNames) const
+{
+    OutNames.Reset();
+    if (const UMaterial* Base = GetMaterial())
+    {
+        for (const FFontParameterValue& Entry : Base->FontParameters)
+        {
+            OutNames.AddUnique(Entry.ParameterName);
+        }
+    }
+}
+
+bool UMaterial::GetFontParameterValue(FName ParameterName, UFont*& OutFontValue, int32& OutFontPage) const
+{
+    return FindFont(FontParameters, ParameterName, OutFontValue, OutFontPage);
+}
+
+UMaterial* UMaterial::GetDefaultMaterial(EMaterialDomain Domain)
+{
+    static TWeakObjectPtr<UMaterial> Made;
+    if (!Made.IsValid())
+    {
+        Made = MakeEngineMaterial("DefaultMaterial");
+    }
+    return Made.Get();
+}
+
+UMaterial* UMaterial::GetDefaultTextMaterial()
+{
+    static TWeakObjectPtr<UMaterial> Made;
+    if (!Made.IsValid())
+    {
+        UMaterial* Material = MakeEngineMaterial("DefaultTextMaterialOpaque");
+        Material->BlendMode = BLEND_Masked;
+        FFontParameterValue& Font = Material->FontParameters.AddDefaulted_GetRef();
+        Font.ParameterName = "Font";
+        Font.FontValue = FOfflineFontBuilder::GetDefaultTextFont();
+        Made = Material;
+    }
+    return Made.Get();
+}
 
 bool UMaterial::GetScalarParameterValue(FName ParameterName, float& OutValue) const
 {
@@ -120,6 +184,25 @@ bool UMaterialInstance::GetTextureParameterValue(FName ParameterName, UTexture*&
     return FindInChain(this, ParameterName, OutValue, FTextureLookup());
 }
 
+bool UMaterialInstance::GetFontParameterValue(FName ParameterName, UFont*& OutFontValue, int32& OutFontPage) const
+{
+    const UMaterialInterface* Current = this;
+    for (int32 Depth = 0; IsValid(Current) && Depth < MaxParentDepth; ++Depth)
+    {
+        const UMaterialInstance* Instance = Cast<UMaterialInstance>(Current);
+        if (!Instance)
+        {
+            return Current->GetFontParameterValue(ParameterName, OutFontValue, OutFontPage);
+        }
+        if (FindFont(Instance->FontParameterValues, ParameterName, OutFontValue, OutFontPage))
+        {
+            return true;
+        }
+        Current = Instance->Parent;
+    }
+    return false;
+}
+
 UMaterialInstanceDynamic* UMaterialInstanceDynamic::Create(UMaterialInterface* ParentMaterial, UObject* InOuter, FName Name)
 {
     if (!IsValid(ParentMaterial))
@@ -144,6 +227,19 @@ void UMaterialInstanceDynamic::SetVectorParameterValue(FName ParameterName, cons
 void UMaterialInstanceDynamic::SetTextureParameterValue(FName ParameterName, UTexture* Value)
 {
     SetValue(TextureParameterValues, ParameterName, Value);
+}
+
+void UMaterialInstanceDynamic::SetFontParameterValue(FName ParameterName, UFont* FontValue, int32 FontPage)
+{
+    FFontParameterValue* Entry =
+        FontParameterValues.FindByPredicate([&](const FFontParameterValue& E) { return E.ParameterName == ParameterName; });
+    if (!Entry)
+    {
+        Entry = &FontParameterValues.AddDefaulted_GetRef();
+        Entry->ParameterName = ParameterName;
+    }
+    Entry->FontValue = FontValue;
+    Entry->FontPage = FontPage;
 }
 
 float UMaterialInstanceDynamic::K2_GetScalarParameterValue(FName ParameterName) const
@@ -176,6 +272,7 @@ void UMaterialInstanceDynamic::CopyParameterOverrides(UMaterialInstance* Source)
     ScalarParameterValues = Source->ScalarParameterValues;
     VectorParameterValues = Source->VectorParameterValues;
     TextureParameterValues = Source->TextureParameterValues;
+    FontParameterValues = Source->FontParameterValues;
 }
 
 void UMaterialInstanceDynamic::ClearParameterValues()
@@ -183,4 +280,5 @@ void UMaterialInstanceDynamic::ClearParameterValues()
     ScalarParameterValues.Empty();
     VectorParameterValues.Empty();
     TextureParameterValues.Empty();
+    FontParameterValues.Empty();
 }

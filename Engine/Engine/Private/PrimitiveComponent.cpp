@@ -161,6 +161,10 @@ void UPrimitiveComponent::OnUpdateTransform()
 {
     Super::OnUpdateTransform();
     UpdateBounds();
+    if (SceneProxy)
+    {
+        RecreateRenderState();
+    }
 }
 
 void UPrimitiveComponent::OnRegister()
@@ -168,12 +172,45 @@ void UPrimitiveComponent::OnRegister()
     Super::OnRegister();
     UpdateBounds();
     FCollisionQuery::RegisterComponent(this);
+    RecreateRenderState();
 }
 
 void UPrimitiveComponent::OnUnregister()
 {
+    DestroyRenderState();
     FCollisionQuery::UnregisterComponent(this);
     Super::OnUnregister();
+}
+
+void UPrimitiveComponent::MarkRenderStateDirty()
+{
+    // Nothing to build before registration: registering builds it.
+    if (IsRegistered())
+    {
+        RecreateRenderState();
+    }
+}
+
+void UPrimitiveComponent::RecreateRenderState()
+{
+    SceneProxy.reset();
+    SceneProxy.reset(CreateSceneProxy());
+    ++RenderStateBuildCount;
+    if (SceneProxy)
+    {
+        SceneProxy->CreateRenderThreadResources();
+    }
+}
+
+void UPrimitiveComponent::DestroyRenderState()
+{
+    SceneProxy.reset();
+}
+
+FPrimitiveSceneProxy::FPrimitiveSceneProxy(const UPrimitiveComponent* InComponent)
+    : LocalToWorld(InComponent ? InComponent->GetComponentTransform() : FTransform::Identity),
+      bVisible(InComponent && InComponent->IsVisible() && !InComponent->bHiddenInGame)
+{
 }
 
 bool UPrimitiveComponent::LineTraceComponent(FHitResult& OutHit, const FVector& Start, const FVector& End,

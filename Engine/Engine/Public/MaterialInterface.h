@@ -2,7 +2,9 @@
 
 #include "CanvasDraw.h"
 #include "CoreMinimal.h"
+#include "Fonts/FontAsset.h"
 #include "Math/Color.h"
+#include "UObject/EnumAsByte.h"
 #include "UObject/Object.h"
 #include "MaterialInterface.generated.h"
 
@@ -45,6 +47,35 @@ struct FTextureParameterValue
     UTexture* ParameterValue = nullptr;
 };
 
+// A font page a material samples: glyph pages of an offline font (world text).
+USTRUCT()
+struct FFontParameterValue
+{
+    GENERATED_BODY()
+
+    UPROPERTY()
+    FName ParameterName;
+
+    UPROPERTY()
+    UFont* FontValue = nullptr;
+
+    UPROPERTY()
+    int32 FontPage = 0;
+};
+
+// What a material is drawn as: surfaces of the world, or something else (decals, post
+// processing, the interface) that world meshes cannot use.
+UENUM()
+enum EMaterialDomain : uint8
+{
+    MD_Surface,
+    MD_DeferredDecal,
+    MD_LightFunction,
+    MD_Volume,
+    MD_PostProcess,
+    MD_UI,
+};
+
 // Something a surface or widget is drawn with. Only its named parameters are modelled: a
 // material declares them with their defaults, instances override them.
 UCLASS(Abstract)
@@ -60,6 +91,9 @@ public:
     virtual bool GetScalarParameterValue(FName ParameterName, float& OutValue) const { return false; }
     virtual bool GetVectorParameterValue(FName ParameterName, FLinearColor& OutValue) const { return false; }
     virtual bool GetTextureParameterValue(FName ParameterName, UTexture*& OutValue) const { return false; }
+    virtual bool GetFontParameterValue(FName ParameterName, UFont*& OutFontValue, int32& OutFontPage) const { return false; }
+    // The font parameters the base material declares (instances set values, not parameters).
+    void GetAllFontParameterNames(TArray<FName>& OutNames) const;
 };
 
 UCLASS()
@@ -71,6 +105,9 @@ public:
     EBlendMode BlendMode = BLEND_Opaque;
 
     UPROPERTY()
+    TEnumAsByte<EMaterialDomain> MaterialDomain = MD_Surface;
+
+    UPROPERTY()
     TArray<FScalarParameterValue> ScalarParameters;
 
     UPROPERTY()
@@ -79,11 +116,23 @@ public:
     UPROPERTY()
     TArray<FTextureParameterValue> TextureParameters;
 
+    UPROPERTY()
+    TArray<FFontParameterValue> FontParameters;
+
     UMaterial* GetMaterial() override { return this; }
     const UMaterial* GetMaterial() const override { return this; }
     bool GetScalarParameterValue(FName ParameterName, float& OutValue) const override;
     bool GetVectorParameterValue(FName ParameterName, FLinearColor& OutValue) const override;
     bool GetTextureParameterValue(FName ParameterName, UTexture*& OutValue) const override;
+    bool GetFontParameterValue(FName ParameterName, UFont*& OutFontValue, int32& OutFontPage) const override;
+
+    // The engine's own materials, made on first use and kept for the process: the default
+    // surface material "/Engine/EngineMaterials/DefaultMaterial" (any domain but Surface has
+    // none, and gets it too), and the world text material
+    // "/Engine/EngineMaterials/DefaultTextMaterialOpaque" (masked, with the font parameter
+    // "Font" on page 0 of the default world text font).
+    static UMaterial* GetDefaultMaterial(EMaterialDomain Domain);
+    static UMaterial* GetDefaultTextMaterial();
 };
 
 // A material with some parameters overridden; the rest come from its parent.
@@ -105,11 +154,15 @@ public:
     UPROPERTY()
     TArray<FTextureParameterValue> TextureParameterValues;
 
+    UPROPERTY()
+    TArray<FFontParameterValue> FontParameterValues;
+
     UMaterial* GetMaterial() override;
     const UMaterial* GetMaterial() const override;
     bool GetScalarParameterValue(FName ParameterName, float& OutValue) const override;
     bool GetVectorParameterValue(FName ParameterName, FLinearColor& OutValue) const override;
     bool GetTextureParameterValue(FName ParameterName, UTexture*& OutValue) const override;
+    bool GetFontParameterValue(FName ParameterName, UFont*& OutFontValue, int32& OutFontPage) const override;
 };
 
 UCLASS()
@@ -131,6 +184,7 @@ public:
     void SetScalarParameterValue(FName ParameterName, float Value);
     void SetVectorParameterValue(FName ParameterName, const FLinearColor& Value);
     void SetTextureParameterValue(FName ParameterName, UTexture* Value);
+    void SetFontParameterValue(FName ParameterName, UFont* FontValue, int32 FontPage);
     // The value in effect: this instance's, else the parent chain's, else zero (none).
     float K2_GetScalarParameterValue(FName ParameterName) const;
     FLinearColor K2_GetVectorParameterValue(FName ParameterName) const;

@@ -4,7 +4,11 @@
 #include "CollisionQuery.h"
 #include "CoreMinimal.h"
 #include "Math/Box.h"
+#include "PrimitiveSceneProxy.h"
 #include "SceneComponent.h"
+
+#include <memory>
+
 #include "PrimitiveComponent.generated.h"
 
 class UMaterialInterface;
@@ -109,11 +113,24 @@ public:
     void OnRegister() override;
     void OnUnregister() override;
 
+    // Render state: while registered, the component keeps a scene proxy made by
+    // CreateSceneProxy. Registration makes it, a transform change or MarkRenderStateDirty
+    // makes it again, unregistration drops it. Null for a component that draws nothing.
+    virtual FPrimitiveSceneProxy* CreateSceneProxy() { return nullptr; }
+    void MarkRenderStateDirty();
+    FPrimitiveSceneProxy* GetSceneProxy() const { return SceneProxy.get(); }
+    // How many times the render state was built (registration, transform changes, dirty marks).
+    int32 GetRenderStateBuildCount() const { return RenderStateBuildCount; }
+
 protected:
     void OnUpdateTransform() override;
+    void RecreateRenderState();
+    void DestroyRenderState();
 
 private:
     ECollisionEnabled::Type CollisionEnabled = ECollisionEnabled::QueryAndPhysics;
     ECollisionChannel ObjectType = ECC_WorldDynamic;
     ECollisionResponse Responses[ECC_MAX];
+    std::unique_ptr<FPrimitiveSceneProxy> SceneProxy;
+    int32 RenderStateBuildCount = 0;
 };

@@ -22,6 +22,12 @@ struct FViewProjection
     bool ProjectWorldToScreen(const FVector& WorldLocation, FVector2D& OutScreenPosition) const;
     // The ray through a screen position; false for an empty viewport.
     bool DeprojectScreenToWorld(const FVector2D& ScreenPosition, FVector& OutWorldOrigin, FVector& OutWorldDirection) const;
+    // The pixel rectangle the view covers and the tangents of its half angles (what a painter
+    // needs to project view-space points itself); false for an empty viewport.
+    bool GetViewRect(FVector2D& OutMin, FVector2D& OutSize, float& OutTanX, float& OutTanY) const
+    {
+        return ViewRect(OutMin, OutSize, OutTanX, OutTanY);
+    }
 
 private:
     // The pixel rectangle the view covers, and the tangents of its half angles.

@@ -1,6 +1,6 @@
 #include "SlateTestUtils.h"
 
-#include "Fonts/Font.h"
+#include "Fonts/FontAsset.h"
 #include "Misc/Paths.h"
 #include "Slate/FontServices.h"
 #include "UObject/Object.h"

@@ -138,7 +138,7 @@ TEST_P(BadLayouts, AreRefusedWithTheirProblem)
 INSTANTIATE_TEST_SUITE_P(
     UMG, BadLayouts,
     ::testing::Values(
-        FBadLayoutCase{"NotAWidgetClass", R"({"ParentClass": "/Script/UMG.UserWidget", "Tree": {"Class": "/Script/UMG.Font"}})",
+        FBadLayoutCase{"NotAWidgetClass", R"({"ParentClass": "/Script/UMG.UserWidget", "Tree": {"Class": "/Script/Engine.Font"}})",
                        "is not a widget class"},
         FBadLayoutCase{"AbstractClass", R"({"ParentClass": "/Script/UMG.UserWidget", "Tree": {"Class": "/Script/UMG.PanelWidget"}})",
                        "is not a widget class"},

@@ -1,16 +1,11 @@
 #include "UMGResources.h"
 
 #include "CanvasDraw.h"
-#include "Fonts/Font.h"
+#include "Fonts/FontAsset.h"
 #include "MaterialInterface.h"
-#include "Misc/Paths.h"
 #include "Slate/FontServices.h"
 #include "Slate/SoftwareRenderer.h"
 #include "Texture.h"
-
-#include <filesystem>
-
-DEFINE_LOG_CATEGORY_STATIC(LogUMGResources, Log, All);
 
 namespace
 {
@@ -38,35 +33,6 @@ bool MaterialPixels(const UMaterialInterface* Material, FSlateImagePixels& OutPi
     return CopyPixels(Texture, OutPixels);
 }
 } // namespace
-
-FString UFont::ResolveFontFile(FName Typeface) const
-{
-    FString File = FontFile;
-    for (const FFontTypefaceEntry& Entry : Typefaces)
-    {
-        if (Entry.Name == Typeface && !Entry.FontFile.IsEmpty())
-        {
-            File = Entry.FontFile;
-            break;
-        }
-    }
-    if (File.IsEmpty())
-    {
-        return FString();
-    }
-    const FString ContentDir = FPaths::ProjectContentDir();
-    FString Full = FPaths::ConvertRelativePathToFull(ContentDir, File);
-    FPaths::CollapseRelativeDirectories(Full);
-    std::error_code Error;
-    if (!FPaths::IsRelative(File) || !FPaths::IsUnderDirectory(Full, ContentDir) ||
-        !std::filesystem::is_regular_file(Full.ToStdString(), Error))
-    {
-        UE_LOG(LogUMGResources, Warning, "%s: the font file \"%s\" is not a file inside the content folder; using the default font",
-               *GetPathName(), *File);
-        return FString();
-    }
-    return Full;
-}
 
 void FUMGResources::Install()
 {

@@ -1,0 +1,298 @@
+#include "CameraTypes.h"
+#include "Fonts/DefaultFontFiles.h"
+#include "Fonts/OfflineFontBuilder.h"
+#include "FrameworkTestEngine.h"
+#include "MaterialInterface.h"
+#include "MeshPainter.h"
+#include "RenderStateTestTypes.h"
+#include "TessaronTestFont.h"
+#include "Texture.h"
+
+namespace
+{
+class WorldGeometry : public FrameworkEngineTest
+{
+protected:
+    void SetUp() override { StartEngine("Other"); }
+
+    URenderStateTestComponent* SpawnSquare(const FVector& Location)
+    {
+        AActor* Actor = World()->SpawnActor<AActor>(AActor::StaticClass(), &Location, nullptr);
+        URenderStateTestComponent* Square = NewObject<URenderStateTestComponent>(Actor);
+        Actor->SetRootComponent(Square);
+        Square->RegisterComponent();
+        Actor->SetActorLocation(Location);
+        return Square;
+    }
+
+    // A camera at the origin looking along X with a 90-degree field of view.
+    static FViewProjection Camera(int32 Size = 64)
+    {
+        FMinimalViewInfo View;
+        View.FOV = 90.f;
+        return FViewProjection(View, FIntPoint(Size, Size));
+    }
+};
+
+FString DefaultFontFile()
+{
+    FString Error;
+    const FString File = FDefaultFontFiles::Find(NAME_None, &Error);
+    EXPECT_FALSE(File.IsEmpty()) << *Error;
+    return File;
+}
+} // namespace
+
+TEST(OfflineFonts, CutFromAFontFileTheSameWayEveryTime)
+{
+    FOfflineFontSettings Settings;
+    Settings.FontFile = DefaultFontFile();
+    Settings.PixelSize = 20.f;
+    Settings.Characters = "Tessaron ÄW";
+    Settings.PageSize = 64;
+    UFont* First = NewObject<UFont>();
+    UFont* Second = NewObject<UFont>();
+    FString Error;
+    ASSERT_TRUE(FOfflineFontBuilder::Build(First, Settings, Error)) << *Error;
+    ASSERT_TRUE(FOfflineFontBuilder::Build(Second, Settings, Error)) << *Error;
+
+    EXPECT_EQ(First->FontCacheType, EFontCacheType::Offline);
+    // Repeated characters are cut once: T e s a r o n space Ä W.
+    ASSERT_EQ(First->Characters.Num(), 10);
+    EXPECT_GT(First->Textures.Num(), 1) << "a 64-texel page cannot hold ten cells of a 20-pixel font";
+    const FFontCharacter* W = First->FindCharacter('W');
+    const FFontCharacter* Space = First->FindCharacter(' ');
+    ASSERT_TRUE(W && Space);
+    EXPECT_EQ(W->VSize, First->GetMaxCharHeight());
+    EXPECT_EQ(Space->VSize, First->GetMaxCharHeight());
+    EXPECT_GT(W->USize, Space->USize);
+    EXPECT_EQ(First->FindCharacter('x'), nullptr);
+    EXPECT_NE(First->FindCharacter(0xC4), nullptr);
+
+    for (int32 i = 0; i < First->Characters.Num(); ++i)
+    {
+        EXPECT_EQ(First->Characters[i].StartU, Second->Characters[i].StartU);
+        EXPECT_EQ(First->Characters[i].StartV, Second->Characters[i].StartV);
+        EXPECT_EQ(First->Characters[i].TextureIndex, Second->Characters[i].TextureIndex);
+    }
+    for (int32 Page = 0; Page < First->Textures.Num(); ++Page)
+    {
+        EXPECT_EQ(First->Textures[Page]->PlatformData->Mips[0].BulkData.GetBytes(),
+                  Second->Textures[Page]->PlatformData->Mips[0].BulkData.GetBytes());
+    }
+    // Cells hold the glyphs: the W's cell has covered texels, the space's none.
+    FPixelImage Pixels;
+    ASSERT_TRUE(First->Textures[W->TextureIndex]->ReadPixels(Pixels));
+    int32 Covered = 0;
+    for (int32 Y = W->StartV; Y < W->StartV + W->VSize; ++Y)
+    {
+        for (int32 X = W->StartU; X < W->StartU + W->USize; ++X)
+        {
+            Covered += Pixels.Pixels[Y * Pixels.SizeX + X].A > 128 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(Covered, 20);
+}
+
+TEST(OfflineFonts, RefuseWhatCannotBeCutAndLeaveTheFontAsItWas)
+{
+    struct FCase
+    {
+        const char* Name;
+        FString File;
+        float PixelSize;
+        int32 PageSize;
+    };
+    const FString Real = DefaultFontFile();
+    for (const FCase& Case : {FCase{"missing file", "/nonexistent/font.ttf", 20.f, 256}, FCase{"zero size", Real, 0.f, 256},
+                              FCase{"page too small for a cell", Real, 64.f, 16}, FCase{"page too large", Real, 20.f, 100000}})
+    {
+        UFont* Font = TessaronTest::MakeTestFont();
+        FOfflineFontSettings Settings;
+        Settings.FontFile = Case.File;
+        Settings.PixelSize = Case.PixelSize;
+        Settings.PageSize = Case.PageSize;
+        FString Error;
+        EXPECT_FALSE(FOfflineFontBuilder::Build(Font, Settings, Error)) << Case.Name;
+        EXPECT_FALSE(Error.IsEmpty()) << Case.Name;
+        EXPECT_EQ(Font->Characters.Num(), 7) << Case.Name;
+    }
+}
+
+TEST(OfflineFonts, LookUpCharactersThroughTheRemappingAndSkipMissingPages)
+{
+    UFont* Font = TessaronTest::MakeTestFont();
+    EXPECT_EQ(Font->GetMaxCharHeight(), 10);
+    EXPECT_EQ(Font->RemapChar('a'), Font->RemapChar('A'));
+    EXPECT_EQ(Font->RemapChar('x'), INDEX_NONE);
+    EXPECT_EQ(Font->RemapChar(0x1F600), INDEX_NONE);
+    UTexture2D* Page = nullptr;
+    ASSERT_NE(Font->FindCharacter('W', &Page), nullptr);
+    EXPECT_EQ(Page, Font->Textures[1]);
+    EXPECT_EQ(Font->FindCharacter('Z'), nullptr);
+    EXPECT_EQ(Font->FindCharacter('Q'), nullptr);
+    // Without remapping the code is the index.
+    Font->IsRemapped = false;
+    EXPECT_EQ(Font->RemapChar(3), 3);
+    EXPECT_EQ(Font->RemapChar('A'), INDEX_NONE);
+    EXPECT_EQ(NewObject<UFont>()->GetMaxCharHeight(), 0);
+}
+
+TEST(OfflineFonts, TheDefaultTextFontIsMadeOnceUnderItsEnginePath)
+{
+    UFont* Font = FOfflineFontBuilder::GetDefaultTextFont();
+    ASSERT_NE(Font, nullptr);
+    EXPECT_EQ(Font, FOfflineFontBuilder::GetDefaultTextFont());
+    EXPECT_EQ(Font->GetPathName(), "/Engine/EngineFonts/RobotoDistanceField.RobotoDistanceField");
+    EXPECT_EQ(Font->FontCacheType, EFontCacheType::Offline);
+    EXPECT_GT(Font->GetMaxCharHeight(), 30);
+    EXPECT_NE(Font->FindCharacter('g'), nullptr);
+}
+
+TEST(MaterialFonts, FontParametersComeThroughTheInstanceChain)
+{
+    UFont* FontA = TessaronTest::MakeTestFont();
+    UFont* FontB = TessaronTest::MakeTestFont();
+    UMaterial* Base = NewObject<UMaterial>();
+    EXPECT_EQ(Base->MaterialDomain, MD_Surface);
+    Base->FontParameters.Add(FFontParameterValue{"Font", FontA, 0});
+    Base->FontParameters.Add(FFontParameterValue{"Outline", FontA, 1});
+    UMaterialInstanceConstant* Middle = NewObject<UMaterialInstanceConstant>();
+    Middle->Parent = Base;
+    Middle->FontParameterValues.Add(FFontParameterValue{"Outline", FontB, 0});
+    UMaterialInstanceDynamic* Top = UMaterialInstanceDynamic::Create(Middle, nullptr);
+    Top->SetFontParameterValue("Font", FontB, 1);
+
+    UFont* Font = nullptr;
+    int32 Page = -1;
+    ASSERT_TRUE(Top->GetFontParameterValue("Font", Font, Page));
+    EXPECT_EQ(Font, FontB);
+    EXPECT_EQ(Page, 1);
+    ASSERT_TRUE(Top->GetFontParameterValue("Outline", Font, Page));
+    EXPECT_EQ(Font, FontB);
+    EXPECT_EQ(Page, 0);
+    ASSERT_TRUE(Middle->GetFontParameterValue("Font", Font, Page));
+    EXPECT_EQ(Font, FontA);
+    EXPECT_FALSE(Top->GetFontParameterValue("Missing", Font, Page));
+
+    TArray<FName> Names;
+    Top->GetAllFontParameterNames(Names);
+    EXPECT_EQ(Names, (TArray<FName>{"Font", "Outline"}));
+    Top->ClearParameterValues();
+    ASSERT_TRUE(Top->GetFontParameterValue("Font", Font, Page));
+    EXPECT_EQ(Font, FontA);
+}
+
+TEST(MaterialFonts, TheEngineMaterialsAreSurfaceMaterialsUnderTheirPaths)
+{
+    UMaterial* Surface = UMaterial::GetDefaultMaterial(MD_Surface);
+    ASSERT_NE(Surface, nullptr);
+    EXPECT_EQ(Surface, UMaterial::GetDefaultMaterial(MD_UI));
+    EXPECT_EQ(Surface->MaterialDomain, MD_Surface);
+    UMaterial* Text = UMaterial::GetDefaultTextMaterial();
+    ASSERT_NE(Text, nullptr);
+    EXPECT_EQ(Text->GetPathName(), "/Engine/EngineMaterials/DefaultTextMaterialOpaque.DefaultTextMaterialOpaque");
+    EXPECT_EQ(Text->MaterialDomain, MD_Surface);
+    UFont* Font = nullptr;
+    int32 Page = -1;
+    ASSERT_TRUE(Text->GetFontParameterValue("Font", Font, Page));
+    EXPECT_EQ(Font, FOfflineFontBuilder::GetDefaultTextFont());
+    EXPECT_EQ(Page, 0);
+    CollectGarbage();
+    EXPECT_TRUE(IsValid(Text));
+    EXPECT_TRUE(IsValid(Font));
+}
+
+TEST_F(WorldGeometry, TheRenderStateIsBuiltOnRegistrationTransformChangesAndDirtyMarks)
+{
+    URenderStateTestComponent* Square = SpawnSquare(FVector(100, 0, 0));
+    ASSERT_NE(Square->GetSceneProxy(), nullptr);
+    const int32 AfterSpawn = Square->GetRenderStateBuildCount();
+    EXPECT_TRUE(Square->GetSceneProxy()->GetRenderMatrix().GetLocation().Equals(FVector(100, 0, 0)));
+
+    Square->GetOwner()->SetActorLocation(FVector(300, 20, 0));
+    EXPECT_EQ(Square->GetRenderStateBuildCount(), AfterSpawn + 1);
+    EXPECT_TRUE(Square->GetSceneProxy()->GetRenderMatrix().GetLocation().Equals(FVector(300, 20, 0)));
+
+    Square->Colour = FColor(10, 20, 30, 255);
+    Square->MarkRenderStateDirty();
+    EXPECT_EQ(Square->GetRenderStateBuildCount(), AfterSpawn + 2);
+    EXPECT_EQ(Square->GetSceneProxy()->GetMeshData().Vertices[0].Color, FColor(10, 20, 30, 255));
+
+    Square->UnregisterComponent();
+    EXPECT_EQ(Square->GetSceneProxy(), nullptr);
+    // Unregistered: nothing is built until it registers again.
+    Square->MarkRenderStateDirty();
+    EXPECT_EQ(Square->GetRenderStateBuildCount(), AfterSpawn + 2);
+    Square->RegisterComponent();
+    EXPECT_NE(Square->GetSceneProxy(), nullptr);
+}
+
+TEST_F(WorldGeometry, ThePainterDrawsTexturedSquaresThroughTheCameraWithDepth)
+{
+    // A red square in front, a larger textured square behind it.
+    URenderStateTestComponent* Front = SpawnSquare(FVector(100, 0, 0));
+    Front->Colour = FColor(255, 0, 0, 255);
+    Front->Size = 60.f;
+    URenderStateTestComponent* Back = SpawnSquare(FVector(200, 0, 0));
+    Back->Size = 300.f;
+    UMaterial* Textured = NewObject<UMaterial>();
+    Textured->TextureParameters.Add(FTextureParameterValue{"Texture", TessaronTest::MakeSolidPage(4, 4, FColor(0, 0, 255, 255))});
+    Back->Material = Textured;
+    Front->MarkRenderStateDirty();
+    Back->MarkRenderStateDirty();
+
+    FMeshPainter Painter(Camera());
+    Painter.DrawWorld(World());
+    const FPixelImage& Image = Painter.GetImage();
+    ASSERT_EQ(Image.SizeX, 64);
+    // The front square covers 60/200 of the view's width around the centre: pixels 22 to 41.
+    EXPECT_EQ(Image.Pixels[32 * 64 + 32], FColor(255, 0, 0, 255));
+    EXPECT_EQ(Image.Pixels[32 * 64 + 25], FColor(255, 0, 0, 255));
+    EXPECT_EQ(Image.Pixels[32 * 64 + 18], FColor(0, 0, 255, 255));
+    EXPECT_EQ(Image.Pixels[32 * 64 + 10], FColor(0, 0, 255, 255));
+    EXPECT_EQ(Image.Pixels[32 * 64 + 2], FColor(0, 0, 0, 255));
+
+    // Drawn the other way round the depth test keeps the front square in front.
+    FMeshPainter Reversed(Camera());
+    Reversed.DrawPrimitive(Front);
+    Reversed.DrawPrimitive(Back);
+    EXPECT_EQ(Reversed.GetImage().Pixels, Image.Pixels);
+}
+
+TEST_F(WorldGeometry, ThePainterClipsAtTheNearPlaneAndBlendsByMaterial)
+{
+    // A floor reaching from behind the camera to in front of it: the part before the near
+    // plane fills the lower half of the view.
+    URenderStateTestComponent* Floor = SpawnSquare(FVector(50, 0, -50));
+    Floor->GetOwner()->SetActorRotation(FRotator(90, 0, 0));
+    Floor->Size = 400.f;
+    FMeshPainter Clipped(Camera());
+    Clipped.DrawPrimitive(Floor);
+    EXPECT_EQ(Clipped.GetImage().Pixels[60 * 64 + 32], FColor(255, 255, 255, 255));
+    EXPECT_EQ(Clipped.GetImage().Pixels[20 * 64 + 32], FColor(0, 0, 0, 255));
+    Floor->GetOwner()->Destroy();
+
+    struct FCase
+    {
+        EBlendMode Mode;
+        uint8 Alpha;
+        FColor Expected;
+    };
+    for (const FCase& Case : {FCase{BLEND_Opaque, 64, FColor(200, 200, 200, 255)}, FCase{BLEND_Masked, 64, FColor(0, 0, 0, 255)},
+                              FCase{BLEND_Masked, 200, FColor(200, 200, 200, 255)},
+                              FCase{BLEND_Translucent, 128, FColor(100, 100, 100, 255)}})
+    {
+        URenderStateTestComponent* Square = SpawnSquare(FVector(100, 0, 0));
+        Square->Colour = FColor(200, 200, 200, Case.Alpha);
+        UMaterial* Material = NewObject<UMaterial>();
+        Material->BlendMode = Case.Mode;
+        Square->Material = Material;
+        Square->MarkRenderStateDirty();
+        FMeshPainter Painter(Camera());
+        Painter.DrawPrimitive(Square);
+        const FColor Centre = Painter.GetImage().Pixels[32 * 64 + 32];
+        EXPECT_NEAR(Centre.R, Case.Expected.R, 1) << int32(Case.Mode) << " " << int32(Case.Alpha);
+        Square->GetOwner()->Destroy();
+    }
+}
