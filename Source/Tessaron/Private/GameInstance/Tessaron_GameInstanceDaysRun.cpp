@@ -2,6 +2,7 @@
 
 #include "Characters/CharacterBase.h"
 #include "GameInstance/Tessaron_SaveGame.h"
+#include "Prompts/ActionPromptManager.h"
 #include "Prompts/NotificationsSystem.h"
 #include "Strategy/DaySettings.h"
 #include "Strategy/StrategyPlayerController.h"
@@ -100,6 +101,15 @@ EDaysRunState UTessaron_GameInstance::TickDaysRun(FString& OutMessage)
         OutMessage = "the campaign game state is gone";
         return EDaysRunState::Refused;
     }
+    // Nobody answers the immediate prompts of a run without a player: the prompts' own answers do.
+    if (UActionPromptManager* Prompts = Controller ? Controller->ActionPromptManager : nullptr)
+    {
+        Prompts->SetAnswersNowPrompts(true);
+        if (!Prompts->CheckHeadlessClock(OutMessage))
+        {
+            return EDaysRunState::Stalled;
+        }
+    }
     if (GetDaysRunDaysPlayed() >= DaysRunTarget)
     {
         return EDaysRunState::Done;
@@ -197,6 +207,11 @@ void UTessaron_GameInstance::GetDaysRunSummary(TArray<FString>& OutLines) const
     if (GameState->NotificationsSystem)
     {
         GameState->NotificationsSystem->GetRunSummary(OutLines);
+    }
+    const UWorld* World = GetWorld();
+    if (const auto* Controller = World ? World->GetFirstPlayerController<AStrategyPlayerController>() : nullptr; Controller && Controller->ActionPromptManager)
+    {
+        Controller->ActionPromptManager->GetRunSummary(OutLines);
     }
 }
 

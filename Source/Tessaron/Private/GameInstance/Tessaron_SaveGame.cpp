@@ -241,10 +241,7 @@ bool UTessaron_SaveGame::SaveGame(UObject* WorldContextObject, const FString& Fi
     Write(Controller->ActionPromptManager, Save->ActionPromptManager);
     if (Controller->ActionPromptManager)
     {
-        for (UActionPrompt* Prompt : Controller->ActionPromptManager->ActionPrompts)
-        {
-            Write(Prompt, Save->ActionPrompts.AddDefaulted_GetRef());
-        }
+        Controller->ActionPromptManager->SaveActionPrompts(Save->ActionPrompts, SavedObjects);
     }
     SaveStateRecord(InGameState, Controller->ConflictResolutionData, Save->ConflictResolution, SavedObjects);
     SaveStateRecord(InGameState, Controller->ConflictResolutionSetupData, Save->ConflictResolutionSetup, SavedObjects);

@@ -16,8 +16,12 @@ public:
     UPROPERTY() UNotificationsSystem* System = nullptr;
     TArray<int32> StoredAtBroadcast;
 
+    TArray<UObject*> Targets;
+
     UFUNCTION()
     void Added() { StoredAtBroadcast.Add(System ? System->NewNotifications.Num() : -1); }
+    UFUNCTION()
+    void Target(UObject* Object) { Targets.Add(Object); }
 };
 
 // Counts its content events and lets a test run its tick and destruct.
