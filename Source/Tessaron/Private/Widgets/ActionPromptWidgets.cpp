@@ -2,7 +2,7 @@
 
 #include "Components/PanelWidget.h"
 #include "Components/WidgetSwitcher.h"
-#include "GameplayStatics.h"
+#include "World.h"
 #include "InputController.h"
 #include "Prompts/ActionPrompt.h"
 #include "Prompts/ActionPromptManager.h"
@@ -41,7 +41,8 @@ bool IsShownWithAncestors(const UWidget* Widget)
 
 AInputController* ActionPromptWidgets::FindInputController(const UObject* WorldContext)
 {
-    return WorldContext ? Cast<AInputController>(UGameplayStatics::GetPlayerController(WorldContext, 0)) : nullptr;
+    const UWorld* World = WorldContext ? WorldContext->GetWorld() : nullptr;
+    return World ? Cast<AInputController>(World->GetFirstPlayerController()) : nullptr;
 }
 
 // --- List -----------------------------------------------------------------------------------
