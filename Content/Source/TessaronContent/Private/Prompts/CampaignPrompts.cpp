@@ -1,0 +1,66 @@
+#include "Prompts/CampaignPrompts.h"
+
+#include "Characters/CharacterBase.h"
+#include "Characters/DelegationData.h"
+#include "Families/FamilyBase.h"
+#include "Locations/LocationBase.h"
+#include "Locations/ResourceData.h"
+#include "Prompts/ActionPromptManager.h"
+
+UForcedDelegationPrompt::UForcedDelegationPrompt()
+{
+    Title.Text = NSLOCTEXT("ActionPrompts", "ForcedDelegation", "The overlord demands a delegation");
+    Type = EActionPromptType::Now;
+    AllowTargets = true;
+    CanClickTargets = true;
+    Implements_IsActiveDelegationType = true;
+}
+
+bool UForcedDelegationPrompt::IsActiveDelegationType_Implementation(UFamilyBase* InFamily, UDelegationData* InDelegation) const
+{
+    return IsValid(InFamily) && IsValid(InDelegation);
+}
+
+UResourceShortagePrompt::UResourceShortagePrompt()
+{
+    Title.Text = NSLOCTEXT("ActionPrompts", "ResourceShortage", "Resources in shortage");
+    Type = EActionPromptType::Suggestions;
+    AllowTargets = true;
+    Implements_IsActiveResource = true;
+}
+
+bool UResourceShortagePrompt::IsActiveResource_Implementation(const UResourceData* InResource) const
+{
+    const UActionPromptManager* Owner = Manager.Get();
+    const AFiefdom* Fiefdom = Owner ? Owner->Fiefdom : nullptr;
+    auto* Resource = const_cast<UResourceData*>(InResource);
+    return IsValid(Fiefdom) && Resource && Fiefdom->GetResourceConsumption(Resource, true, true, false) > 0 && !Fiefdom->IsAbleToProduce(Resource);
+}
+
+UMembersAtHomePrompt::UMembersAtHomePrompt()
+{
+    Title.Text = NSLOCTEXT("ActionPrompts", "MembersAtHome", "Members at home");
+    Type = EActionPromptType::Info;
+    AllowTargets = true;
+    CanClickTargets = true;
+    Implements_IsActiveCharacter = true;
+}
+
+bool UMembersAtHomePrompt::IsActiveCharacter_Implementation(const UCharacterBase* InCharacter) const
+{
+    // At home: not travelling with a caravan.
+    return IsValid(InCharacter) && !InCharacter->Caravan.IsValid();
+}
+
+UObjectivesPrompt::UObjectivesPrompt()
+{
+    Title.Text = NSLOCTEXT("ActionPrompts", "Objectives", "Objectives");
+    Type = EActionPromptType::Objectives;
+    AllowTargets = true;
+    Implements_IsActiveObjective = true;
+}
+
+bool UObjectivesPrompt::IsActiveObjective_Implementation(const UObject* InCondition, const UObject* InObjective) const
+{
+    return IsValid(InCondition);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "Prompts/ActionPrompt.h"
+#include "Prompts/HeadlessPromptAnswer.h"
+#include "CampaignPrompts.generated.h"
+
+// Now: a delegation the overlord forces on the player family waits to be sent; one target per
+// forced delegation (its target family).
+UCLASS()
+class UForcedDelegationPrompt : public UActionPrompt, public IHeadlessPromptAnswer
+{
+    GENERATED_BODY()
+
+public:
+    UForcedDelegationPrompt();
+
+    bool IsActiveDelegationType_Implementation(UFamilyBase* InFamily, UDelegationData* InDelegation) const override;
+    // The AI sends the forced delegations; a run without a player has no sender for them yet.
+    bool AnswerAsHeadlessPlayer() override { return false; }
+};
+
+// Suggestions: resources the player's fiefdom uses but cannot make.
+UCLASS()
+class UResourceShortagePrompt : public UActionPrompt
+{
+    GENERATED_BODY()
+
+public:
+    UResourceShortagePrompt();
+
+    bool IsActiveResource_Implementation(const UResourceData* InResource) const override;
+};
+
+// Info (shown among the messages): members of the player family at home, free for a task.
+UCLASS()
+class UMembersAtHomePrompt : public UActionPrompt
+{
+    GENERATED_BODY()
+
+public:
+    UMembersAtHomePrompt();
+
+    bool IsActiveCharacter_Implementation(const UCharacterBase* InCharacter) const override;
+};
+
+// Objectives: the conditions of the family's current objectives.
+UCLASS()
+class UObjectivesPrompt : public UActionPrompt
+{
+    GENERATED_BODY()
+
+public:
+    UObjectivesPrompt();
+
+    bool IsActiveObjective_Implementation(const UObject* InCondition, const UObject* InObjective) const override;
+};
