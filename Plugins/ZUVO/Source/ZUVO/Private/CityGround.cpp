@@ -24,9 +24,11 @@ struct FWallSide
 
 FWallSide SideOfWall(const USplineComponent* Spline, const FVector& Position)
 {
+    // One search for the nearest key serves both the point and the direction there.
+    const float Key = Spline->FindInputKeyClosestToWorldLocation(Position);
     FWallSide Side;
-    Side.Closest = Spline->FindLocationClosestToWorldLocation(Position, ESplineCoordinateSpace::World);
-    FVector Direction = Spline->FindDirectionClosestToWorldLocation(Position, ESplineCoordinateSpace::World);
+    Side.Closest = Spline->GetLocationAtSplineInputKey(Key, ESplineCoordinateSpace::World);
+    FVector Direction = Spline->GetDirectionAtSplineInputKey(Key, ESplineCoordinateSpace::World);
     Direction.Z = 0.f;
     Direction = CityGridMath::NormalizedIfLong(Direction);
     Side.bInside = Direction.Y * (Side.Closest.X - Position.X) - Direction.X * (Side.Closest.Y - Position.Y) > 0.f;
