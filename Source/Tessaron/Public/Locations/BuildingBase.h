@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Actor.h"
 #include "CoreMinimal.h"
+#include "GridBuilding.h"
 #include "BuildingBase.generated.h"
 
 class ALocationBase;
@@ -9,7 +9,7 @@ class UProfessionData;
 
 // The actor of a building in a city grid.
 UCLASS(Blueprintable)
-class ABuildingBase : public AActor
+class ABuildingBase : public AGridBuilding
 {
     GENERATED_BODY()
 
