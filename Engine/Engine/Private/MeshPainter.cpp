@@ -12,6 +12,7 @@
 namespace
 {
 constexpr float MaskClip = 1.f / 3.f;
+constexpr float MaxScreenCoordinate = 4.0e6f;
 
 bool IsTranslucent(EBlendMode Mode)
 {
@@ -184,6 +185,16 @@ void FMeshPainter::DrawViewTriangle(const FViewVertex& A, const FViewVertex& B, 
     {
         return;
     }
+    // Content may hold anything: a point that is not a finite number draws nothing.
+    for (int32 i = 0; i < Count; ++i)
+    {
+        const FViewVertex& V = Out[i];
+        if (!std::isfinite(V.View.X) || !std::isfinite(V.View.Y) || !std::isfinite(V.View.Z) || !std::isfinite(V.UV.X) ||
+            !std::isfinite(V.UV.Y))
+        {
+            return;
+        }
+    }
     const FScreenVertex S0 = Project(Out[0]);
     for (int32 i = 1; i + 1 < Count; ++i)
     {
@@ -196,8 +207,10 @@ FMeshPainter::FScreenVertex FMeshPainter::Project(const FViewVertex& Vertex) con
     FScreenVertex Out;
     const float NdcX = Vertex.View.Y / (Vertex.View.X * TanX);
     const float NdcY = Vertex.View.Z / (Vertex.View.X * TanY);
-    Out.X = RectMin.X + (NdcX + 1.f) * 0.5f * RectSize.X;
-    Out.Y = RectMin.Y + (1.f - NdcY) * 0.5f * RectSize.Y;
+    // Far outside the view a point only needs to stay outside it: the clamp keeps the fixed
+    // point edge arithmetic of the rasterizer within 64 bits.
+    Out.X = FMath::Clamp(RectMin.X + (NdcX + 1.f) * 0.5f * RectSize.X, -MaxScreenCoordinate, MaxScreenCoordinate);
+    Out.Y = FMath::Clamp(RectMin.Y + (1.f - NdcY) * 0.5f * RectSize.Y, -MaxScreenCoordinate, MaxScreenCoordinate);
     Out.InvDepth = 1.f / Vertex.View.X;
     Out.UVOverDepth = Vertex.UV * Out.InvDepth;
     Out.R = Vertex.Color.R * Out.InvDepth;
@@ -213,9 +226,7 @@ void FMeshPainter::Rasterize(const FScreenVertex& A, const FScreenVertex& B, con
     // Edges are walked in fixed point (1/256 pixel), exactly: two triangles that share an
     // edge never both cover, nor both miss, a pixel on it, so translucent seams are not
     // blended twice.
-    const auto Fixed = [](float Value) {
-        return static_cast<int64>(std::llround(FMath::Clamp(Value, -4.0e6f, 4.0e6f) * 256.f));
-    };
+    const auto Fixed = [](float Value) { return static_cast<int64>(std::llround(Value * 256.f)); };
     const int64 AX = Fixed(A.X), AY = Fixed(A.Y), BX = Fixed(B.X), BY = Fixed(B.Y), CX = Fixed(C.X), CY = Fixed(C.Y);
     int64 Area = (BX - AX) * (CY - AY) - (BY - AY) * (CX - AX);
     if (Area == 0)
@@ -326,7 +337,7 @@ void FMeshPainter::DrawSectionsOf(const FPrimitiveSceneProxy& Proxy, bool bTrans
     const FTransform RenderMatrix = Proxy.GetRenderMatrix();
     for (const FDynamicMeshSection& Section : Mesh.Sections)
     {
-        const FMeshPaintMaterial Material = FMeshPaintMaterial::Resolve(Section.Material);
+        const FMeshPaintMaterial Material = FMeshPaintMaterial::Resolve(Section.Material.Get());
         if (IsTranslucent(Material.BlendMode) == bTranslucentPass)
         {
             DrawSection(Mesh, Section, RenderMatrix, Material);

@@ -130,6 +130,7 @@ void UPrimitiveComponent::SetMaterial(int32 ElementIndex, UMaterialInterface* Ma
         OverrideMaterials.SetNum(ElementIndex + 1);
     }
     OverrideMaterials[ElementIndex] = Material;
+    MarkRenderStateDirty();
 }
 
 void UPrimitiveComponent::SetMaterialByName(FName MaterialSlotName, UMaterialInterface* Material)

@@ -75,6 +75,10 @@ public:
     UPROPERTY()
     int32 CustomDepthStencilValue = 0;
 
+    // Scales the extent and radius of bounds that a component computes for a transform.
+    UPROPERTY()
+    float BoundsScale = 1.f;
+
     FBoxSphereBounds Bounds;
 
     void SetCollisionProfileName(FName InCollisionProfileName, bool bUpdateOverlaps = true);

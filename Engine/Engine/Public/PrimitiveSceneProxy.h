@@ -5,6 +5,7 @@
 #include "Math/Transform.h"
 #include "Math/Vector.h"
 #include "Math/Vector2D.h"
+#include "UObject/WeakObjectPtr.h"
 
 class UMaterialInterface;
 class UPrimitiveComponent;
@@ -24,14 +25,15 @@ struct FDynamicMeshVertex
 };
 
 // A run of triangles drawn with one material. Indices are relative to FirstVertex, so a
-// section reaches at most 65536 vertices through its 16-bit indices.
+// section reaches at most 65536 vertices through its 16-bit indices. The material is held
+// weakly: a proxy may outlive it, and then draws with the default material.
 struct FDynamicMeshSection
 {
     int32 FirstIndex = 0;
     int32 NumIndices = 0;
     int32 FirstVertex = 0;
     int32 NumVertices = 0;
-    UMaterialInterface* Material = nullptr;
+    TWeakObjectPtr<UMaterialInterface> Material;
 };
 
 struct FDynamicMeshData

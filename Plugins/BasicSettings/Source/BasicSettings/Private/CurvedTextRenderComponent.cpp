@@ -230,7 +230,10 @@ FBox UCurvedTextRenderComponent::CalcLocalBounds() const
 
 FBoxSphereBounds UCurvedTextRenderComponent::CalcBounds(const FTransform& LocalToWorld) const
 {
-    return FBoxSphereBounds::FromLocalBox(CalcLocalBounds(), LocalToWorld);
+    FBoxSphereBounds Out = FBoxSphereBounds::FromLocalBox(CalcLocalBounds(), LocalToWorld);
+    Out.BoxExtent = Out.BoxExtent * BoundsScale;
+    Out.SphereRadius *= BoundsScale;
+    return Out;
 }
 
 FVector UCurvedTextRenderComponent::GetTextLocalSize() const

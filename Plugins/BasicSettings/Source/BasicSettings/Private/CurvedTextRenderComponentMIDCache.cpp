@@ -30,9 +30,12 @@ FCurvedTextRenderComponentMIDCache::FCurvedTextRenderComponentMIDCache()
         std::lock_guard<std::mutex> Guard(Lock);
         for (const auto& [Key, Entry] : Entries)
         {
-            for (UMaterialInstanceDynamic* Instance : Entry.Data->MaterialInstances)
+            for (const TWeakObjectPtr<UMaterialInstanceDynamic>& Instance : Entry.Instances)
             {
-                OutRoots.Add(Instance);
+                if (UMaterialInstanceDynamic* Live = Instance.Get())
+                {
+                    OutRoots.Add(Live);
+                }
             }
         }
     });
@@ -49,8 +52,13 @@ TSharedPtr<FCurvedTextMIDData> FCurvedTextRenderComponentMIDCache::GetMIDData(UM
     auto Found = Entries.find(Key);
     if (Found != Entries.end())
     {
-        Found->second.bUnreferencedAtLastPurge = false;
-        return Found->second.Data;
+        if (Found->second.IsAlive())
+        {
+            Found->second.bUnreferencedAtLastPurge = false;
+            return Found->second.Data;
+        }
+        // Something of it was destroyed, and another object may have its address now.
+        Entries.erase(Found);
     }
     TArray<FName> FontParameters;
     Material->GetAllFontParameterNames(FontParameters);
@@ -79,8 +87,32 @@ TSharedPtr<FCurvedTextMIDData> FCurvedTextRenderComponentMIDCache::GetMIDData(UM
             Data->MaterialInstances.Add(Instance);
         }
     }
-    Entries.emplace(Key, FEntry{Data, false});
+    FEntry Entry;
+    Entry.Data = Data;
+    Entry.Material = Material;
+    Entry.Font = Font;
+    for (UMaterialInstanceDynamic* Instance : Data->MaterialInstances)
+    {
+        Entry.Instances.Add(Instance);
+    }
+    Entries.emplace(Key, std::move(Entry));
     return Data;
+}
+
+bool FCurvedTextRenderComponentMIDCache::FEntry::IsAlive() const
+{
+    if (!Material.IsValid() || !Font.IsValid())
+    {
+        return false;
+    }
+    for (const TWeakObjectPtr<UMaterialInstanceDynamic>& Instance : Instances)
+    {
+        if (!Instance.IsValid())
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 void FCurvedTextRenderComponentMIDCache::Purge()
@@ -89,7 +121,11 @@ void FCurvedTextRenderComponentMIDCache::Purge()
     for (auto It = Entries.begin(); It != Entries.end();)
     {
         FEntry& Entry = It->second;
-        if (Entry.Data.use_count() > 1)
+        if (!Entry.IsAlive())
+        {
+            It = Entries.erase(It);
+        }
+        else if (Entry.Data.use_count() > 1)
         {
             Entry.bUnreferencedAtLastPurge = false;
             ++It;

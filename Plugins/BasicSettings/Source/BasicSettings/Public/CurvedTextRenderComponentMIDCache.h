@@ -3,6 +3,7 @@
 #include "Containers/Ticker.h"
 #include "CoreMinimal.h"
 #include "Slate/SharedPointer.h"
+#include "UObject/WeakObjectPtr.h"
 
 #include <map>
 #include <mutex>
@@ -12,7 +13,8 @@ class UFont;
 class UMaterialInterface;
 class UMaterialInstanceDynamic;
 
-// The dynamic material instances of one (material, font) pair: one per font page.
+// The dynamic material instances of one (material, font) pair: one per font page. Read them
+// while the cache holds the entry (a proxy reads them when it builds its mesh).
 struct FCurvedTextMIDData
 {
     TArray<UMaterialInstanceDynamic*> MaterialInstances;
@@ -24,7 +26,8 @@ struct FCurvedTextMIDData
 // real time (the core ticker) a purge notes the entries only the cache still holds, and
 // drops those it had already noted at the purge before: an entry left alone lives 10 to
 // 20 seconds. The instances are kept alive for the garbage collector as one root provider.
-// Every access holds one lock, so scene proxies may be made off the game thread.
+// Every access holds one lock, so scene proxies may be made off the game thread. An entry
+// whose material, font or instances were destroyed is dropped at the next lookup or purge.
 class FCurvedTextRenderComponentMIDCache
 {
 public:
@@ -50,7 +53,14 @@ private:
     struct FEntry
     {
         TSharedPtr<FCurvedTextMIDData> Data;
+        // The collector may destroy any of these (a content error, or the game's own
+        // instance): an entry with a dead one is dropped, never handed out.
+        TWeakObjectPtr<UMaterialInterface> Material;
+        TWeakObjectPtr<UFont> Font;
+        TArray<TWeakObjectPtr<UMaterialInstanceDynamic>> Instances;
         bool bUnreferencedAtLastPurge = false;
+
+        bool IsAlive() const;
     };
     using FKey = std::pair<const UMaterialInterface*, const UFont*>;
 

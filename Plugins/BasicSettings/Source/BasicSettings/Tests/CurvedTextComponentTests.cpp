@@ -4,6 +4,7 @@
 #include "Fonts/OfflineFontBuilder.h"
 #include "Internationalization/Internationalization.h"
 #include "MaterialInterface.h"
+#include "MeshPainter.h"
 
 #include <functional>
 
@@ -353,4 +354,42 @@ TEST_F(CurvedText, ACultureChangeRebuildsEveryCurvedText)
     EXPECT_EQ(ProxyOf(Second)->GetMeshData().Vertices.Num(), 12);
     I18n.SetCurrentCulture(Culture);
     EXPECT_TRUE(ProxyOf(First)->GetMeshData().Vertices.IsEmpty());
+}
+
+TEST_F(CurvedText, ACacheEntryWithADestroyedPartIsDroppedNotHandedOut)
+{
+    FCurvedTextRenderComponentMIDCache& Cache = FCurvedTextRenderComponentMIDCache::Get();
+    // A material destroyed under the cache: its successor gets instances of its own.
+    UMaterial* Material = MakeFontMaterial();
+    TSharedPtr<FCurvedTextMIDData> Old = Cache.GetMIDData(Material, TestFont);
+    ASSERT_TRUE(Old);
+    TWeakObjectPtr<UMaterialInstanceDynamic> OldInstance = Old->MaterialInstances[0];
+    Old.reset();
+    Material->MarkPendingKill();
+    CollectGarbage();
+    UMaterial* Successor = MakeFontMaterial();
+    const TSharedPtr<FCurvedTextMIDData> Fresh = Cache.GetMIDData(Successor, TestFont);
+    ASSERT_TRUE(Fresh);
+    EXPECT_EQ(Fresh->MaterialInstances[0]->Parent, Successor);
+    // The purge drops the dead entry; its instances are collected after it.
+    Cache.Purge();
+    CollectGarbage();
+    EXPECT_FALSE(OldInstance.IsValid());
+
+    // The game's own instance as the material, destroyed while a text still draws with it.
+    UCurvedTextRenderComponent* Text = SpawnTestText("AB")->TextRender;
+    UMaterialInstanceDynamic* Own = UMaterialInstanceDynamic::Create(MakeFontMaterial(), nullptr);
+    Text->SetTextMaterial(Own);
+    Own->MarkPendingKill();
+    CollectGarbage();
+    EXPECT_EQ(Text->TextMaterial, nullptr);
+    Cache.Purge();
+    // The old proxy still draws, with the default material.
+    EXPECT_FALSE(ProxyOf(Text)->GetMeshData().Sections[0].Material.IsValid());
+    FMinimalViewInfo View;
+    View.Location = FVector(100, -5, 5);
+    View.Rotation = FRotator(0, 180, 0);
+    FMeshPainter Painter(FViewProjection(View, FIntPoint(32, 32)));
+    Painter.DrawPrimitive(Text);
+    EXPECT_GT(Painter.GetPixelsWritten(), 0);
 }
