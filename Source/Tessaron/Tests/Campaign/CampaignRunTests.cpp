@@ -1,50 +1,15 @@
+#include "CampaignMainJob.h"
 #include "TessaronTestDirs.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <initializer_list>
-#include <sstream>
 #include <string>
-
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
 namespace
 {
-struct FRun
-{
-    int ExitCode = -1;
-    std::string Out;
-    std::string Err;
-};
-
-std::string ReadFile(const fs::path& Path)
-{
-    std::ifstream In(Path, std::ios::binary);
-    std::ostringstream Text;
-    Text << In.rdbuf();
-    return Text.str();
-}
-
-std::string Quoted(const std::string& Text)
-{
-    std::string Result = "'";
-    for (const char C : Text)
-    {
-        Result += C == '\'' ? std::string("'\\''") : std::string(1, C);
-    }
-    return Result + "'";
-}
-
-std::string BundledContent()
-{
-    return TessaronTest::SourceDir() + "/Content";
-}
-
 // The main job as a player runs it, on its own saved folder.
 class CampaignRun : public ::testing::Test
 {
@@ -62,21 +27,7 @@ protected:
 
     FRun Run(std::initializer_list<std::string> Args, const std::string& Content = BundledContent())
     {
-        const fs::path Out = Scratch / ("out" + std::to_string(Runs) + ".txt");
-        const fs::path Err = Scratch / ("err" + std::to_string(Runs) + ".txt");
-        ++Runs;
-        std::string Command = Quoted(TESSARON_BINARY) + " --content " + Quoted(Content) + " --saved " + Quoted(Saved.string());
-        for (const std::string& Arg : Args)
-        {
-            Command += " " + Quoted(Arg);
-        }
-        Command += " >" + Quoted(Out.string()) + " 2>" + Quoted(Err.string()) + " </dev/null";
-        const int Status = std::system(Command.c_str());
-        FRun Result;
-        Result.ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
-        Result.Out = ReadFile(Out);
-        Result.Err = ReadFile(Err);
-        return Result;
+        return RunMainJob(Args, Content, Saved, Scratch, Runs++);
     }
 
     fs::path SlotFile(const std::string& Slot) const { return Saved / "SaveGames" / (Slot + ".sav"); }
