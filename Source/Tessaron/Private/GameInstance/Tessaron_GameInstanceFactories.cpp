@@ -9,6 +9,7 @@
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "GameInstance/TessaronObjectNames.h"
 #include "InputController.h"
+#include "Locations/LocationBase.h"
 #include "Map/CaravanBase.h"
 #include "Map/NodeBase.h"
 #include "MaterialInterface.h"
@@ -320,6 +321,53 @@ UCaravanBase* UTessaron_GameInstance::CreateCaravanForCharacter(UCharacterBase* 
     return Caravan;
 }
 
+UCaravanBase* UTessaron_GameInstance::CreateCaravanForArmy(ANodeBase* StartNode, const TArray<UCharacterBase*>& InCharacters,
+                                                           const TArray<UMilitaryUnitBase*>& InUnits, UMaterialInterface* InOverrideFamilyIcon)
+{
+    if (InUnits.IsEmpty() || !IsValid(InUnits[0]) || InCharacters.IsEmpty() || !IsValid(InCharacters[0]))
+    {
+        return nullptr;
+    }
+    UFamilyBase* Family = InUnits[0]->GetFamily();
+    if (!Family)
+    {
+        LowLevelFatalError("No family!");
+    }
+    UCaravanBase* Caravan = CreateCaravan(StartNode, this, Family);
+    if (!Caravan)
+    {
+        return nullptr;
+    }
+    AddCaravan(Caravan);
+    Caravan->SetCaravanType(ECaravanType::Army);
+    Caravan->OverrideFamilyIcon = InOverrideFamilyIcon;
+    for (UCharacterBase* Character : InCharacters)
+    {
+        if (IsValid(Character))
+        {
+            Character->AddToCaravan(Caravan, true);
+        }
+    }
+    for (UMilitaryUnitBase* Unit : InUnits)
+    {
+        if (IsValid(Unit))
+        {
+            Unit->AddToCaravan(Caravan, true);
+        }
+    }
+    if (UMaterialInterface* Icon = InUnits[0]->GetIcon())
+    {
+        Caravan->SetIcon(Icon);
+    }
+    Caravan->SetTitle(FText::FromString("Army (NOT LOCALIZED)"));
+    Caravan->UpdateVisualizer();
+    if (AFiefdom* Fiefdom = Family->Fiefdom.Get())
+    {
+        Fiefdom->OnCreatedSiegeDefenderArmy();
+    }
+    return Caravan;
+}
+
 UCaravanBase* UTessaron_GameInstance::CreateCaravanForCharacters(const TArray<UCharacterBase*>& InCharacters)
 {
     if (InCharacters.IsEmpty() || !IsValid(InCharacters[0]))
@@ -368,4 +416,16 @@ UCaravanBase* UTessaron_GameInstance::CreateCaravanForDelegation(UDelegationBase
         Caravan->ZoomCameraToCaravan();
     }
     return Caravan;
+}
+
+UTimelineLogData* UTessaron_GameInstance::CreateTimelineLogData(ETimelineLogCategory Category, const FAutoText& Description,
+                                                                ALocationBase* Location, FTessaronDate StartDate, FTessaronDate EndDate)
+{
+    UTimelineLogData* Record = NewObject<UTimelineLogData>(this);
+    Record->Category = Category;
+    Record->Description = Description;
+    Record->Location = Location;
+    Record->StartDate = StartDate;
+    Record->EndDate = EndDate;
+    return Record;
 }

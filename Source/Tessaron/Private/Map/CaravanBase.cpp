@@ -32,6 +32,7 @@ void UCaravanBase::Initialize(ANodeBase* StartNode, UTessaron_GameInstance* Game
     Path.Reset();
     Resources.Reset();
     Delegation = nullptr;
+    OverrideFamilyIcon = nullptr;
     DistanceTravelled = 0.f;
     TargetLength = 0.f;
 }

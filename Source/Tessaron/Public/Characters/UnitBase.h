@@ -7,6 +7,7 @@
 
 class UCaravanBase;
 class UFamilyBase;
+class UMaterialInterface;
 class UPrimaryDataAsset;
 class UTessaron_GameInstance;
 
@@ -43,6 +44,9 @@ public:
     // The displayed title; the character subsystem fills it.
     UFUNCTION(BlueprintPure)
     virtual FText GetTitle() const { return FText(); }
+    // The unit's icon; the character subsystem fills it.
+    UFUNCTION(BlueprintPure)
+    virtual UMaterialInterface* GetIcon() { return nullptr; }
 
     // Sets the displayed name; the character subsystem fills it.
     virtual void SetName(const FText& NewName, bool GenerateEmptyNames) {}

@@ -14,6 +14,7 @@
 #include "Families/WarBase.h"
 #include "GameInstance/CharacterIconQueue.h"
 #include "GameInstance/SaveHeaderFile.h"
+#include "GameInstance/TimelineLogData.h"
 #include "Map/CaravanBase.h"
 #include "Tessaron_GameInstance.generated.h"
 
@@ -272,6 +273,11 @@ public:
     UCaravanBase* CreateCaravanForCharacter(UCharacterBase* InCharacter);
     UFUNCTION(BlueprintCallable)
     UCaravanBase* CreateCaravanForCharacters(const TArray<UCharacterBase*>& InCharacters);
+    // An army at StartNode for the family of the first unit, with every valid character and unit
+    // aboard; null unless both lists start with a valid entry.
+    UFUNCTION(BlueprintCallable)
+    UCaravanBase* CreateCaravanForArmy(ANodeBase* StartNode, const TArray<UCharacterBase*>& InCharacters,
+                                       const TArray<UMilitaryUnitBase*>& InUnits, UMaterialInterface* InOverrideFamilyIcon);
     // The caravan the delegation's character already travels with, or a new one.
     UFUNCTION(BlueprintCallable)
     UCaravanBase* CreateCaravanForDelegation(UDelegationBase* InDelegation);
@@ -280,6 +286,10 @@ public:
     static UCaravanBase* CreateCaravan(ANodeBase* StartNode, UTessaron_GameInstance* GameInstance, UFamilyBase* Family);
     // One spare caravan of the family's class, unnamed and not set up until it is taken.
     static void CreatePooledCaravan(AInputController* Controller, UTessaron_GameInstance* GameInstance, UFamilyBase* Family);
+    // A time-line record under this game instance, for the caller to keep.
+    UFUNCTION(BlueprintCallable)
+    UTimelineLogData* CreateTimelineLogData(ETimelineLogCategory Category, const FAutoText& Description, ALocationBase* Location,
+                                            FTessaronDate StartDate, FTessaronDate EndDate);
     // --- end of registry block ---
 
     // Start fix-up (the strategy controller runs it at the end of every game start): each family

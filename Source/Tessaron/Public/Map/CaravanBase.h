@@ -45,6 +45,9 @@ public:
     FText Title;
     UPROPERTY(BlueprintReadOnly, Transient)
     UMaterialInterface* Icon = nullptr;
+    // Shown instead of the family's icon; an army's own banner.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    UMaterialInterface* OverrideFamilyIcon = nullptr;
 
     // The nodes to travel; the last is the goal.
     UPROPERTY(BlueprintReadOnly, SaveGame)

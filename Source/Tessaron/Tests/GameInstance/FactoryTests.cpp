@@ -1,6 +1,8 @@
 #include "GameInstance/TessaronObjectNames.h"
 #include "Characters/MilitaryUnitData.h"
+#include "Locations/LocationBase.h"
 #include "Locations/ResourceData.h"
+#include "MaterialInterface.h"
 #include "RegistryTestFixture.h"
 #include "TessaronTestProject.h"
 #include "UObject/GarbageCollection.h"
@@ -255,6 +257,23 @@ TEST_F(TessaronFactoryTest, CharacterDataComesFromTheFamilyTemplateOrIsMadeAtRun
     EXPECT_EQ(GameInstance->DynamicCharacters.Num(), 1);
 }
 
+// A time-line record belongs to whoever asked for it: the game instance keeps no list of them.
+TEST_F(TessaronFactoryTest, ATimelineRecordIsMadeUnderTheGameInstanceAndKeptNowhere)
+{
+    FAutoText Text;
+    Text.Text = FText::FromString("The siege of Harlow");
+    UTimelineLogData* Record =
+        GameInstance->CreateTimelineLogData(ETimelineLogCategory::Category_War, Text, nullptr, FTessaronDate(40), FTessaronDate(55));
+    ASSERT_NE(Record, nullptr);
+    EXPECT_EQ(Record->GetOuter(), GameInstance);
+    EXPECT_EQ(Record->Category, ETimelineLogCategory::Category_War);
+    EXPECT_EQ(Record->Description.Text.ToString(), "The siege of Harlow");
+    EXPECT_EQ(Record->StartDate, FTessaronDate(40));
+    EXPECT_EQ(Record->EndDate, FTessaronDate(55));
+    EXPECT_NE(GameInstance->CreateTimelineLogData(ETimelineLogCategory::Category_Other, {}, nullptr, {}, {}), Record) << "one per call";
+    EXPECT_FALSE(Record->IsRooted());
+}
+
 TEST_F(TessaronFactoryTest, UnitsAreRegisteredRootedAndJoinTheirFamily)
 {
     UFamilyBase* Harlow = MakeFamily("DA_Harlow_Family");
@@ -306,6 +325,47 @@ TEST_F(TessaronFactoryTest, ResourceAndTaxCaravansCarryTheirListAndAnEmptyListMa
     EXPECT_EQ(Taxes->CaravanType, ECaravanType::Taxes);
     EXPECT_EQ(Taxes->Title.ToString(), "Harlow");
     EXPECT_EQ(Taxes->Resources[0].Value, 250);
+}
+
+// An army belongs to its first unit's family; it takes the characters, then the units, then its
+// look, and the family's fiefdom may no longer raise a defending army.
+TEST_F(TessaronFactoryTest, AnArmyCaravanTakesItsCharactersAndUnitsAndEndsTheFiefdomsDefenderArmy)
+{
+    UFamilyBase* Harlow = MakeFamily("DA_Harlow_Family");
+    auto* Seat = NewObject<AFiefdom>(GameInstance);
+    Seat->CanCreateSiegeDefenderArmy = true;
+    Harlow->Fiefdom = Seat;
+    UCharacterBase* Anna = GameInstance->CreateCharacter(MakeCharacterData("DA_Knight"), Controller, "Anna", Harlow, 0,
+                                                         ETextGender::Feminine, false);
+    auto* Spears = NewObject<URecordingMilitaryUnit>(GameInstance, "Spears");
+    auto* Bows = NewObject<URecordingMilitaryUnit>(GameInstance, "Bows");
+    Spears->AddToFamily(Harlow);
+    Spears->Banner = NewObject<UMaterial>(GameInstance, "Banner");
+    auto* Standard = NewObject<UMaterial>(GameInstance, "Standard");
+
+    EXPECT_EQ(GameInstance->CreateCaravanForArmy(Node, {}, {Spears}, Standard), nullptr);
+    EXPECT_EQ(GameInstance->CreateCaravanForArmy(Node, {Anna}, {}, Standard), nullptr);
+    EXPECT_EQ(GameInstance->CreateCaravanForArmy(Node, {nullptr, Anna}, {Spears}, Standard), nullptr);
+    EXPECT_EQ(GameInstance->CreateCaravanForArmy(Node, {Anna}, {nullptr, Spears}, Standard), nullptr);
+    {
+        FScopedFatalErrorCatcher Catcher;
+        EXPECT_THROW(GameInstance->CreateCaravanForArmy(Node, {Anna}, {Bows}, Standard), FFatalErrorException) << "a unit without family";
+    }
+    EXPECT_TRUE(Seat->CanCreateSiegeDefenderArmy);
+
+    RegistryTestLog().Reset();
+    UCaravanBase* Army = GameInstance->CreateCaravanForArmy(Node, {Anna, nullptr}, {Spears, Bows}, Standard);
+    ASSERT_NE(Army, nullptr);
+    EXPECT_EQ(RegistryTestLog(), (TArray<FString>{"RecordingCaravan:Initialize", "RecordingNode:AddCaravan",
+                                                  "RecordingCharacter:AddToCaravan", "RecordingMilitaryUnit:AddToCaravan", "RecordingMilitaryUnit:AddToCaravan",
+                                                  "RecordingCaravan:UpdateVisualizer"}));
+    EXPECT_EQ(Army->CaravanType, ECaravanType::Army);
+    EXPECT_EQ(Army->Family.Get(), Harlow);
+    EXPECT_EQ(Army->OverrideFamilyIcon, Standard);
+    EXPECT_EQ(Army->Icon, Spears->Banner);
+    EXPECT_EQ(Army->Title.ToString(), "Army (NOT LOCALIZED)");
+    EXPECT_TRUE(GameInstance->Caravans.Contains(Army));
+    EXPECT_FALSE(Seat->CanCreateSiegeDefenderArmy);
 }
 
 TEST_F(TessaronFactoryTest, ACharacterCaravanStartsWhereTheCharacterStands)

@@ -91,6 +91,17 @@ void URecordingFamily::UpdateWarCaravans()
     Record(this, "UpdateWarCaravans");
 }
 
+void URecordingMilitaryUnit::AddToCaravan(UCaravanBase* InCaravan, bool InUpdate)
+{
+    Record(this, "AddToCaravan");
+    Caravan = InCaravan;
+}
+
+void URecordingCaravan::UpdateVisualizer()
+{
+    Record(this, "UpdateVisualizer");
+}
+
 void URecordingCaravan::Initialize(ANodeBase* StartNode, UTessaron_GameInstance* GameInstance, UFamilyBase* InFamily)
 {
     Super::Initialize(StartNode, GameInstance, InFamily);

@@ -33,7 +33,12 @@ class URecordingMilitaryUnit : public UMilitaryUnitBase
     GENERATED_BODY()
 
 public:
+    UPROPERTY(Transient)
+    UMaterialInterface* Banner = nullptr;
+
     void UnbindAllDelegates() override;
+    void AddToCaravan(UCaravanBase* InCaravan, bool InUpdate) override;
+    UMaterialInterface* GetIcon() override { return Banner; }
 };
 
 UCLASS()
@@ -66,6 +71,7 @@ class URecordingCaravan : public UCaravanBase
 
 public:
     void Initialize(ANodeBase* StartNode, UTessaron_GameInstance* GameInstance, UFamilyBase* InFamily) override;
+    void UpdateVisualizer() override;
 };
 
 UCLASS()
