@@ -1,5 +1,7 @@
 #include "SplineCurve.h"
 
+#include "Math/Box.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -233,6 +235,24 @@ float FSplineCurve::GetInputKeyAtDistance(float Distance) const
     return static_cast<float>(Segment + Alpha);
 }
 
+float FSplineCurve::SegmentBoundsDistanceSquared(int32 Segment, const FVector& Location) const
+{
+    const FSplineCurvePoint& A = Points[Segment];
+    const FSplineCurvePoint& B = EndPoint(Segment);
+    FBox Box(A.Position, A.Position);
+    Box += B.Position;
+    if (A.Type != ESplinePointType::Linear && A.Type != ESplinePointType::Constant)
+    {
+        // The cubic's Bezier control points.
+        Box += A.Position + A.LeaveTangent / 3.f;
+        Box += B.Position - B.ArriveTangent / 3.f;
+    }
+    const FVector Outside(FMath::Max3(Box.Min.X - Location.X, 0.f, Location.X - Box.Max.X),
+                          FMath::Max3(Box.Min.Y - Location.Y, 0.f, Location.Y - Box.Max.Y),
+                          FMath::Max3(Box.Min.Z - Location.Z, 0.f, Location.Z - Box.Max.Z));
+    return Outside.SizeSquared();
+}
+
 float FSplineCurve::FindInputKeyClosestTo(const FVector& Location) const
 {
     const int32 Segments = NumSegments();
@@ -243,10 +263,22 @@ float FSplineCurve::FindInputKeyClosestTo(const FVector& Location) const
     auto DistanceAt = [&](int32 Segment, double Alpha)
     { return FVector::DistSquared(SegmentPosition(Segment, static_cast<float>(Alpha)), Location); };
 
+    // No answer lies farther than the nearest segment start, and a segment lies inside the box of
+    // its control points: one whose box is farther than that cannot win, so long splines skip
+    // most of their segments.
+    float Reach = MAX_flt;
+    for (int32 Segment = 0; Segment < Segments; ++Segment)
+    {
+        Reach = std::min(Reach, DistanceAt(Segment, 0.0));
+    }
     float BestKey = 0.f;
     float BestDistance = MAX_flt;
     for (int32 Segment = 0; Segment < Segments; ++Segment)
     {
+        if (SegmentBoundsDistanceSquared(Segment, Location) > std::min(Reach, BestDistance) * 1.0001f + 1.e-3f)
+        {
+            continue;
+        }
         int32 BestSample = 0;
         float SegmentBest = MAX_flt;
         for (int32 Sample = 0; Sample <= ClosestSamplesPerSegment; ++Sample)

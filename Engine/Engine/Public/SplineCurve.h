@@ -40,6 +40,8 @@ class FSplineCurve
     // The segment and the fraction within it of an input key, clamped to the curve.
     void Locate(float InputKey, int32& OutSegment, float& OutAlpha) const;
     const FSplineCurvePoint& EndPoint(int32 Segment) const;
+    // How far a location is, at least, from a segment (squared).
+    float SegmentBoundsDistanceSquared(int32 Segment, const FVector& Location) const;
 
 public:
     TArray<FSplineCurvePoint>& GetPoints() { return Points; }

@@ -1,5 +1,6 @@
 #include "CityTownFixture.h"
 #include "IrregularGrid.h"
+#include "ShapeComponent.h"
 
 using namespace CityGridTest;
 
@@ -228,4 +229,27 @@ TEST_F(CityGridGenerator, GeneratedCellsBecomeOneSectionInTheComponentsSpace)
     ACityGrid::GenerateGridForProceduralMesh(Mesh, nullptr, 3, 0, 100.f, false, 1000.f, 0, 0.f);
     EXPECT_EQ(Mesh->GetNumSections(), 1);
     ACityGrid::GenerateGridForProceduralMesh(nullptr, Material, 3, 1, 100.f, false, 1000.f, 0, 0.f);
+}
+
+TEST_F(CityGround, TracedGroundLiesOneAboveTheTerrainAndOutsideTheGrid)
+{
+    SetRectangleWall(1010.f, 500.f);
+    Grid->DoTrace = true;
+    Grid->TraceStartHeight = 1000.f;
+    AActor* Hill = Spawn<AActor>(FVector(0, 0, 0));
+    UBoxComponent* Box = NewObject<UBoxComponent>(Hill);
+    Box->SetBoxExtent(FVector(2000, 2000, 25));
+    Hill->SetRootComponent(Box);
+    Box->RegisterComponent();
+    Hill->SetActorLocation(FVector(0, 0, 25));
+    // The grid's own pieces are not terrain: a wall piece standing over the middle is looked through.
+    Grid->WallMesh->SetCollisionProfileName(FName("BlockAll"));
+    Grid->WallMesh->AddInstance(FTransform(FVector(0, 0, 100)), true);
+    FHitResult Hit;
+    ASSERT_TRUE(World->LineTraceSingleByChannel(Hit, FVector(0, 0, 1000), FVector(0, 0, -1000), ECC_WorldStatic,
+                                                FCollisionQueryParams(FName("Check"), true)));
+    ASSERT_EQ(Hit.GetActor(), Grid);
+    Grid->BuildGroundMesh();
+    const int32 Middle = 16 * 55 + 27;
+    ExpectNear(Ground()->ProcVertexBuffer[Middle].Position, FVector(5, 5, 56));
 }
