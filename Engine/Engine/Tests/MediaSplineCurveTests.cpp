@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -91,6 +92,35 @@ TEST(MediaSplineCurve, ClosestKeyFindsTheNearestPoint)
     const FSplineCurve Bend = MakeCurve({{0, 0, 0}, {500, 400, 0}, {1000, 0, 0}});
     const float Key = Bend.FindInputKeyClosestTo({500, 1000, 0});
     EXPECT_NEAR(Key, 1.f, 1e-3f);
+}
+
+// Segments far from the location are skipped; the answer must stay the nearest point of all.
+TEST(MediaSplineCurve, ClosestKeyOnALongWindingLoopMatchesADenseSearch)
+{
+    FSplineCurve Curve;
+    for (int32 i = 0; i < 60; ++i)
+    {
+        const float Angle = 2.f * PI * static_cast<float>(i) / 60.f;
+        const float Radius = 1000.f + 300.f * std::sin(5.f * Angle);
+        Curve.GetPoints().Add({FVector(Radius * std::cos(Angle), Radius * std::sin(Angle), 50.f * std::cos(3.f * Angle)),
+                               FVector::ZeroVector, FVector::ZeroVector,
+                               i % 3 == 0 ? ESplinePointType::Linear : ESplinePointType::Curve});
+    }
+    Curve.SetClosedLoop(true);
+    Curve.Update();
+    for (int32 Probe = 0; Probe < 40; ++Probe)
+    {
+        const FVector Location(1800.f * std::cos(0.7f * static_cast<float>(Probe)), 1500.f * std::sin(1.3f * static_cast<float>(Probe)), 0.f);
+        float Best = MAX_flt;
+        for (int32 Step = 0; Step <= 60 * 400; ++Step)
+        {
+            Best = std::min(Best, FVector::DistSquared(Curve.GetPosition(static_cast<float>(Step) / 400.f), Location));
+        }
+        const float Found = FVector::DistSquared(Curve.GetPosition(Curve.FindInputKeyClosestTo(Location)), Location);
+        // Single-precision squared distances near 1000 are loose by a few hundredths; a wrong
+        // segment would be far off.
+        EXPECT_LE(std::sqrt(Found), std::sqrt(Best) + 0.5f) << Probe;
+    }
 }
 
 TEST(MediaSplineCurve, DegenerateCurvesAreSafe)
