@@ -5,7 +5,7 @@ packages=(
   build-essential g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libpng-dev libcurl4-openssl-dev libfreetype-dev fonts-dejavu-core
-  clang libclang-rt-14-dev ccache libicu-dev
+  clang libclang-rt-14-dev ccache libicu-dev libboost-dev
 )
 missing=()
 for p in "${packages[@]}"; do
