@@ -24,3 +24,7 @@ void UDelegationBase::SetCaravan(UCaravanBase* InCaravan)
 {
     Caravan = InCaravan;
 }
+
+void UDelegationBase::OnRunAI_Implementation(bool DayChanged)
+{
+}

@@ -17,7 +17,14 @@ bool UFamilyBase::IsEmperor() const
 bool UFamilyBase::GetFamilyMembers(TArray<UCharacterBase*>& OutMembers) const
 {
     OutMembers.Reset();
-    return false;
+    for (const TWeakObjectPtr<UCharacterBase>& Member : Members)
+    {
+        if (UCharacterBase* Character = Member.Get(); IsValid(Character) && !Character->Dead)
+        {
+            OutMembers.Add(Character);
+        }
+    }
+    return !OutMembers.IsEmpty();
 }
 
 UFamilyBase* UFamilyBase::GetViceroy() const

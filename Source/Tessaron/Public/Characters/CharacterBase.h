@@ -1,31 +1,74 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Characters/RelationTypes.h"
+#include "Characters/TraitTypes.h"
 #include "Characters/UnitBase.h"
 #include "Internationalization/Text.h"
 #include "PIL_PortraitPiece.h"
 #include "Strategy/StrategyTypes.h"
+#include "UObject/CoreStructs.h"
 #include "CharacterBase.generated.h"
 
 class AHiddenLocation;
-class UDelegationBase;
 class ANodeBase;
 class UCharacterData;
-class UMaterialInterface;
+class UDelegationBase;
 class UDelegationData;
+class UMaterialInterface;
+class UMaterialInstanceDynamic;
 class UProfessionData;
+class URelationBase;
+class URelationData;
+class USkillData;
 class UTessaron_GameInstance;
 class UTextureRenderTarget2D;
+class UTraitBase;
+class UTraitDataBase;
 
-// A character of the campaign. For now it holds what its portrait icon needs: the four chosen
-// portrait pieces, the render target the icon is drawn into and the dates its age comes from,
-// and the daily steps and queries the campaign calls, which the character subsystem fills.
+DECLARE_DYNAMIC_MULTICAST_DELEGATE(FCharacterDataEvent);
+
+UENUM(BlueprintType)
+enum class EAgeGroup : uint8
+{
+    None = 0,
+    Toddler = 1,
+    Child = 2,
+    Youth = 3,
+    Adult = 4,
+    MiddleAged = 5,
+    Elder = 6,
+};
+
+// A member of a noble family. Kinship is not stored: it is read from the character's relations
+// by their type. The work is split by topic over the CharacterBase*.cpp files.
 UCLASS(Blueprintable)
 class UCharacterBase : public UUnitBase
 {
     GENERATED_BODY()
 
 public:
+    UCharacterBase();
+
+    // A character made for one purpose (an incident army's leader): it leaves no trace among
+    // the dead.
+    UPROPERTY(SaveGame)
+    bool TemporaryCharacter = false;
+    // The data the character was made from.
+    UPROPERTY(SaveGame)
+    UCharacterData* CharacterData = nullptr;
+    UPROPERTY(SaveGame)
+    TSoftObjectPtr<UObject> AssignedBuilding;
+    // The character this one is custodian of.
+    UPROPERTY(SaveGame)
+    TWeakObjectPtr<UCharacterBase> AssignedCharacter;
+    // Assignments to a character made today.
+    int32 DebuggingAssignedCounterDeleteMe = 0;
+    UPROPERTY(SaveGame)
+    TArray<FName> PortraitTags;
+    // The skin colour group of the portrait; -1 until chosen.
+    UPROPERTY(SaveGame)
+    int32 SkinColorIndex = -1;
     UPROPERTY(SaveGame)
     TSoftObjectPtr<UPIL_PortraitPiece> HeadPiece;
     UPROPERTY(SaveGame)
@@ -34,27 +77,42 @@ public:
     TSoftObjectPtr<UPIL_PortraitPiece> HatHairPiece;
     UPROPERTY(SaveGame)
     TSoftObjectPtr<UPIL_PortraitPiece> BackgroundPiece;
-
+    UPROPERTY(Transient)
+    UMaterialInstanceDynamic* Icon = nullptr;
+    UPROPERTY(Transient)
+    UMaterialInstanceDynamic* SurfaceIcon = nullptr;
     // The rendered portrait; made again after a load.
     UPROPERTY(Transient)
     UTextureRenderTarget2D* SavedIcon = nullptr;
-
-    // The data the character was made from.
-    UPROPERTY(SaveGame)
-    UCharacterData* CharacterData = nullptr;
-    // A character made outside the family's generation (an incident army's leader): it leaves no
-    // trace among the dead.
-    UPROPERTY(SaveGame)
-    bool TemporaryCharacter = false;
-    // Where the character stands.
+    // Where the character stands; unset while it is nowhere on the map.
     UPROPERTY(SaveGame)
     TSoftObjectPtr<ANodeBase> CurrentNode;
+    UPROPERTY(SaveGame)
+    TSoftObjectPtr<UObject> CurrentProvince;
+    UPROPERTY(SaveGame)
+    FTessaronDate PauseDate;
+    UPROPERTY(SaveGame)
+    FTessaronDate CurrentNodeStartDate;
+    UPROPERTY(SaveGame)
+    FTessaronDate RelationCooldownDate;
     // The icon of the caravans the character travels with alone.
     UPROPERTY(Transient)
     UMaterialInterface* CaravanIcon = nullptr;
-    // The delegation the character leads, or none.
-    UPROPERTY(SaveGame)
-    TWeakObjectPtr<UDelegationBase> Delegation;
+
+    UPROPERTY(BlueprintAssignable)
+    FCharacterDataEvent StartedTravelling;
+    UPROPERTY(BlueprintAssignable)
+    FCharacterDataEvent ReachedGoal;
+    UPROPERTY(BlueprintAssignable)
+    FCharacterDataEvent ReachedNode;
+    UPROPERTY(BlueprintAssignable)
+    FCharacterDataEvent AssignedToBuilding;
+    UPROPERTY(BlueprintAssignable)
+    FCharacterDataEvent AssignedAsCustodian;
+    UPROPERTY(BlueprintAssignable)
+    FCharacterDataEvent ActionPromptHovered;
+    UPROPERTY(BlueprintAssignable)
+    FCharacterDataEvent ActionPromptUnhovered;
 
     UPROPERTY(SaveGame)
     FTessaronDate Birthday;
@@ -63,36 +121,383 @@ public:
     // The campaign day of death.
     UPROPERTY(SaveGame)
     int32 DeathDay = 0;
-
     // When set, the next request for the icon rebuilds it.
     UPROPERTY(SaveGame)
     bool ForceIconUpdate = false;
+    // The delegation the character takes part in, or none.
+    UPROPERTY(SaveGame)
+    TWeakObjectPtr<UDelegationBase> Delegation;
+    UPROPERTY(SaveGame)
+    TArray<TSoftObjectPtr<ANodeBase>> LocationsVisitedThisTrip;
+    UPROPERTY(SaveGame)
+    UDelegationData* NextDelegation = nullptr;
+    UPROPERTY(SaveGame)
+    TWeakObjectPtr<UCharacterBase> NextDelegationOther;
 
-    // Whole years from the birthday to the day of death; the living are 0 until the campaign
-    // clock exists.
-    UFUNCTION(BlueprintPure)
-    int32 GetAgeCallable() const;
-
-    // Native: the engine's text genders are not a reflected enum.
+    // Relation totals towards other characters by their object index, with and without recent
+    // wars; emptied wholesale whenever relations or traits change.
+    TMap<uint32, int32> CachedRelations;
+    TMap<uint32, int32> CachedRelationsIgnoreWar;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<URelationBase*> Relations;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<FName> Tags;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    FText NickName;
+    // The displayed full name; rebuilt by SetName.
+    UPROPERTY(BlueprintReadOnly, Transient)
+    FText Title;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
     ETextGender Gender = ETextGender::Masculine;
+    UPROPERTY(BlueprintReadOnly)
+    int32 VitalityPoints = 0;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<UTraitBase*> Traits;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    bool IsSomeoneComingToMeetMe = false;
+    // Consecutive days in the family's fiefdom.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    int32 DaysBeenHome = 0;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TMap<USkillData*, int32> SkillXP;
+    int32 LastTimeDelegationWithOther = 0;
 
+    // --- Set-up, restore, names (CharacterBase.cpp) ---
+
+    // The set-up after creation: data, skills, family, position, dates and name.
+    virtual void InitializeCharacter(UTessaron_GameInstance* InGameInstance, UCharacterData* InCharacterData, UFamilyBase* InFamily,
+                                     int32 InBirthday, ETextGender InGender, bool InRandomizeSkills);
+    void OnPostRestored(UTessaron_GameInstance* InGameInstance, AStrategyPlayerController* Controller) override;
+    UUnitData* GetUnitData() const override;
+    void AddToFamily(UFamilyBase* InFamily) override;
+    FText GetTitle() const override { return Title; }
+    FText GetLastName() const override;
+    void SetName(const FText& NewName, bool GenerateEmptyNames) override;
+    UFUNCTION(BlueprintCallable)
+    void SetNickName(const FText& NewName);
+    void ClearAllEvents(UObject* Object) override;
+    void ClearAllDelegates() override;
+    UTextureRenderTarget2D* GetSavedIcon() const override { return SavedIcon; }
+    UFUNCTION(BlueprintCallable)
+    void AddTag(FName Tag);
+    UFUNCTION(BlueprintPure)
+    bool HasTag(FName Tag) const { return Tags.Contains(Tag); }
+    // Makes SavedIcon once: a render target owned by the character with four 8-bit channels,
+    // cleared to opaque black, of the full portrait size.
+    void CreateSavedIcon();
+
+    UFUNCTION(BlueprintNativeEvent)
+    float CalculateDeathProbability() const;
     // The largest number of units the character can lead as an army.
     UFUNCTION(BlueprintNativeEvent)
     int32 CalculateArmyMaxSize() const;
+    UFUNCTION(BlueprintNativeEvent)
+    bool GetIsFunctional() const;
+    UFUNCTION(BlueprintPure)
+    bool IsFunctional() const { return GetIsFunctional(); }
+    UFUNCTION(BlueprintNativeEvent)
+    void OnRunAI(bool DayChanged);
 
-    // The first daily step, before the day is announced: birthday, age group, portrait and the
-    // day of a delegation the character leads.
+    // --- Ages (CharacterAges.cpp) ---
+
+    // Whole years to today, or to the day of death.
+    UFUNCTION(BlueprintPure)
+    int32 GetAgeCallable() const;
+    UFUNCTION(BlueprintPure)
+    float GetAgeInYears() const { return static_cast<float>(GetAgeCallable()); }
+    UFUNCTION(BlueprintPure)
+    EAgeGroup GetAgeGroup() const;
+    UFUNCTION(BlueprintPure)
+    bool IsToddler() const;
+    UFUNCTION(BlueprintPure)
+    bool GetIsToddler() const { return IsToddler(); }
+    UFUNCTION(BlueprintPure)
+    bool IsChild() const;
+    UFUNCTION(BlueprintPure)
+    bool GetIsChild() const { return IsChild(); }
+    UFUNCTION(BlueprintPure)
+    bool IsYouth() const;
+    UFUNCTION(BlueprintPure)
+    bool GetIsYouth() const { return IsYouth(); }
+    UFUNCTION(BlueprintPure)
+    bool IsAdult() const;
+    UFUNCTION(BlueprintPure)
+    bool GetIsAdult() const { return IsAdult(); }
+    UFUNCTION(BlueprintPure)
+    bool IsMiddleAge() const;
+    UFUNCTION(BlueprintPure)
+    bool GetIsMiddleAged() const { return IsMiddleAge(); }
+    UFUNCTION(BlueprintPure)
+    bool IsElderly() const;
+    UFUNCTION(BlueprintPure)
+    bool GetIsElderly() const { return IsElderly(); }
+    UFUNCTION(BlueprintPure)
+    bool IsAdultOrMiddleAged() const;
+    UFUNCTION(BlueprintPure)
+    bool GetIsAdultOrMiddleAged() const { return IsAdultOrMiddleAged(); }
+    UFUNCTION(BlueprintPure)
+    bool IsAdultOrOlder() const;
+    UFUNCTION(BlueprintPure)
+    bool GetIsAdultOrOlder() const { return IsAdultOrOlder(); }
+    UFUNCTION(BlueprintPure)
+    bool GetIsBirthday() const;
+    UFUNCTION(BlueprintPure)
+    bool IsCharacterDead() const { return Dead; }
+    UFUNCTION(BlueprintPure)
+    FTessaronDate GetBirthday() const { return Birthday; }
+    UFUNCTION(BlueprintPure)
+    ETextGender GetTextGender() const { return Gender; }
+    UFUNCTION(BlueprintPure)
+    bool IsMale() const { return Gender == ETextGender::Masculine; }
+    UFUNCTION(BlueprintPure)
+    bool GetIsMale() const { return IsMale(); }
+    UFUNCTION(BlueprintPure)
+    bool IsFemale() const { return Gender == ETextGender::Feminine; }
+    UFUNCTION(BlueprintPure)
+    bool GetIsFemale() const { return IsFemale(); }
+    // Orders the characters oldest first.
     UFUNCTION(BlueprintCallable)
-    virtual void RunDailyUpdate(bool NewDay) {}
-    // The second daily step, after the day is announced.
-    UFUNCTION(BlueprintCallable)
-    virtual void DailyUpdate() {}
+    static bool SortFromOldest(TArray<UCharacterBase*>& OutSiblings);
+
+    // --- Kinship (CharacterKinship.cpp) ---
 
     UFUNCTION(BlueprintPure)
-    virtual bool IsAtHome() const { return false; }
-    // The building the character oversees, or none.
+    UCharacterBase* GetFather() const;
     UFUNCTION(BlueprintPure)
-    virtual UProfessionData* GetAssignedBuilding() const { return nullptr; }
+    bool HasFather() const { return GetFather() != nullptr; }
+    UFUNCTION(BlueprintPure)
+    UCharacterBase* GetMother() const;
+    UFUNCTION(BlueprintPure)
+    bool HasMother() const { return GetMother() != nullptr; }
+    UFUNCTION(BlueprintPure)
+    UCharacterBase* GetSpouse() const;
+    UFUNCTION(BlueprintCallable)
+    bool GetFatherInLaw(UCharacterBase*& OutFatherInLaw) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetMotherInLaw(UCharacterBase*& OutMotherInLaw) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetChildren(TArray<UCharacterBase*>& OutChildren, bool AliveOnly) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetChildrenFromOldest(TArray<UCharacterBase*>& OutChildren, bool AliveOnly) const;
+    UFUNCTION(BlueprintPure)
+    UCharacterBase* GetOldestChild() const;
+    UFUNCTION(BlueprintPure)
+    UCharacterBase* GetYoungestChild() const;
+    UFUNCTION(BlueprintPure)
+    bool HasChildren() const { return HasRelationsOfType(ERelationType::MyChild); }
+    UFUNCTION(BlueprintCallable)
+    bool GetSiblings(TArray<UCharacterBase*>& OutSiblings, bool AliveOnly) const;
+    UFUNCTION(BlueprintPure)
+    bool HasSiblings() const;
+    UFUNCTION(BlueprintCallable)
+    bool GetSiblingsFromOldest(TArray<UCharacterBase*>& OutSiblings, bool AliveOnly) const;
+    UFUNCTION(BlueprintPure)
+    UCharacterBase* GetOldestSibling() const;
+    UFUNCTION(BlueprintPure)
+    UCharacterBase* GetYoungestSibling() const;
+    UFUNCTION(BlueprintCallable)
+    bool GetSiblingsHusbands(TArray<UCharacterBase*>& OutCharacters, bool AliveOnly) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetSiblingsWifes(TArray<UCharacterBase*>& OutCharacters, bool AliveOnly) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetSpousesBrothers(TArray<UCharacterBase*>& OutCharacters, bool AliveOnly) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetSpousesSisters(TArray<UCharacterBase*>& OutCharacters, bool AliveOnly) const;
+    UFUNCTION(BlueprintPure)
+    bool IsChildOf(const UCharacterBase* InCharacter) const;
+    UFUNCTION(BlueprintPure)
+    bool IsParentOf(const UCharacterBase* InCharacter) const;
+    UFUNCTION(BlueprintPure)
+    bool IsFatherOf(const UCharacterBase* InCharacter) const;
+    UFUNCTION(BlueprintPure)
+    bool IsMotherOf(const UCharacterBase* InCharacter) const;
+    UFUNCTION(BlueprintPure)
+    bool IsSibling(const UCharacterBase* InCharacter) const;
+    UFUNCTION(BlueprintPure)
+    bool IsBloodRelated(const UCharacterBase* InCharacter) const;
+    UFUNCTION(BlueprintPure)
+    bool IsMarried() const { return HasRelationsOfType(ERelationType::Married); }
+    UFUNCTION(BlueprintPure)
+    bool IsMarriedTo(const UCharacterBase* InCharacter) const;
+    UFUNCTION(BlueprintPure)
+    bool IsBetrothed() const { return HasRelationsOfType(ERelationType::Betrothed); }
+    UFUNCTION(BlueprintPure)
+    bool IsPregnant() const { return HasRelationsOfType(ERelationType::Pregnant); }
+    UFUNCTION(BlueprintPure)
+    bool GetIsPregnant() const { return IsPregnant(); }
+    UFUNCTION(BlueprintPure)
+    bool HasRelationsOfType(ERelationType Type) const;
+    UFUNCTION(BlueprintPure)
+    bool IsOppositeGender(const UCharacterBase* InCharacter) const;
+    UFUNCTION(BlueprintPure)
+    UCharacterBase* GetHeadOfFamily() const;
+    UFUNCTION(BlueprintPure)
+    bool IsHeadOfTheFamily() const;
+    UFUNCTION(BlueprintPure)
+    bool IsHeadOfFamilyOf(const UCharacterBase* InCharacter) const;
+    UFUNCTION(BlueprintPure)
+    UCharacterBase* GetRegent() const;
+    UFUNCTION(BlueprintPure)
+    bool IsRegent() const;
+    UFUNCTION(BlueprintPure)
+    bool IsEmperor() const;
+    UFUNCTION(BlueprintPure)
+    float GetNumFamilyMembers() const;
+    UFUNCTION(BlueprintPure)
+    float GetNumAdultFamilyMembers() const;
+    // What this character is to the other.
+    UFUNCTION(BlueprintPure)
+    EFamilyRelationToCharacter GetFamilyRelationToOtherCharacter(const UCharacterBase* InOther) const;
+    // The successor when the head dies or leaves: the living spouse in the family, else the
+    // oldest living child in it, else the first adult member, else the first member.
+    virtual UCharacterBase* SelectNewHeadOfFamily();
+
+    // --- Skills and experience (CharacterSkills.cpp) ---
+
+    int32 GetSkill(USkillData* InSkill) const override;
+    void GetSkillByName(FName InName, float& OutValue) const override;
+    UFUNCTION(BlueprintCallable)
+    bool GainXP(USkillData* InSkill, int32 InXP);
+    UFUNCTION(BlueprintPure)
+    int32 GetXP(USkillData* InSkill) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetXPLimit(USkillData* InSkill) const;
+    UFUNCTION(BlueprintPure)
+    bool IsHighestSkill(USkillData* InSkill) const;
+    UFUNCTION(BlueprintPure)
+    bool IsLowestSkill(USkillData* InSkill) const;
+    UFUNCTION(BlueprintCallable)
+    void GetHighestSkill(USkillData*& Highest, TArray<USkillData*>& Others) const;
+    // Starting skills: random points up to a total of 45, or a year of growth per year of age.
+    virtual void RandomizeSkills(bool bRandom);
+    virtual void GrowSkillsWithAge(int32 Age, int32 ChildAge, int32 YoungAge, int32 AdultAge);
+
+    // --- Traits (CharacterTraits.cpp) ---
+
+    UFUNCTION(BlueprintCallable)
+    bool GiveTrait(UTraitDataBase* InTrait, bool AddSystemLogMessage);
+    UFUNCTION(BlueprintCallable)
+    bool RemoveTrait(UTraitDataBase* InTrait, bool AddSystemLogMessage);
+    bool HasTrait(const UTraitDataBase* InTrait) const override;
+    UFUNCTION(BlueprintPure)
+    bool HasOppositeTrait(const UTraitDataBase* InTrait) const;
+    UFUNCTION(BlueprintPure)
+    bool HasTraitOrOpposite(const UTraitDataBase* InTrait) const { return HasTrait(InTrait) || HasOppositeTrait(InTrait); }
+    // The character's own traits, then its family's.
+    UFUNCTION(BlueprintPure)
+    TArray<UTraitBase*> GetTraits() const;
+    UFUNCTION(BlueprintCallable)
+    bool IncreaseTraitDuration(UTraitDataBase* InTrait, int32 Duration);
+    UFUNCTION(BlueprintCallable)
+    bool DecreaseTraitDuration(UTraitDataBase* InTrait, int32 Duration);
+    UFUNCTION(BlueprintCallable)
+    bool SetTraitDuration(UTraitDataBase* InTrait, int32 Duration);
+    UFUNCTION(BlueprintPure)
+    int32 GetRelationFromTraits(const UCharacterBase* InOther, ETraitSelector TraitType) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetTraitRelationsBreakdown(const FAutoText& InAutoText, const UCharacterBase* InOther, TArray<FText>& OutTexts,
+                                    TArray<int32>& OutValues) const;
+    float GetTraitMultiplier(ETraitMultiplier InMultiplier, float InValue) const override;
+    // Drops the traits past their last day.
+    void ExpireTraits(int32 Today);
+
+    // --- Relations (CharacterRelations.cpp) ---
+
+    UFUNCTION(BlueprintPure)
+    int32 GetRelationTotalValue(const UCharacterBase* InCharacter, bool IgnoreRecentlyInWar);
+    UFUNCTION(BlueprintPure)
+    float GetRelationTotalFloatValue(UObject* InObject);
+    UFUNCTION(BlueprintPure)
+    float GetRelationTotalFloatValueIgnoreRecentlyInWar(UObject* InObject);
+    UFUNCTION(BlueprintPure)
+    int32 GetFamilyRelationTotalValue(const UCharacterBase* InOther, bool IgnoreRecentlyInWar) const;
+    UFUNCTION(BlueprintPure)
+    float GetFamilyRelationTotalFloatValue(UObject* InObject) const;
+    UFUNCTION(BlueprintPure)
+    float GetFamilyRelationTowardsPlayer() const;
+    UFUNCTION(BlueprintPure)
+    int32 GetRelationCooldownTime() const;
+    // What wars between the two families add; the wars come with the family subsystem.
+    virtual int32 GetRelationFromWar(const UCharacterBase* InOther) const { return 0; }
+    UFUNCTION(BlueprintPure)
+    int32 GetRelationValue(const UCharacterBase* InCharacter, const URelationData* InRelation) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetRelationValueOfType(const UCharacterBase* InCharacter, ERelationType InType) const;
+    UFUNCTION(BlueprintCallable)
+    TArray<FRelationValue> GetRelationValues(const UCharacterBase* InCharacter, bool Merge) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetRelations(const UCharacterBase* InCharacter, TArray<URelationBase*>& OutRelations) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetRelationsOfType(const UCharacterBase* InCharacter, ERelationType Type, TArray<URelationBase*>& OutRelations) const;
+    UFUNCTION(BlueprintPure)
+    bool HasRelationOfClass(const UCharacterBase* InCharacter, const URelationData* InRelation) const;
+    UFUNCTION(BlueprintPure)
+    bool HasRelationOfType(const UCharacterBase* InCharacter, ERelationType InType) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetFriends(TArray<UCharacterBase*>& OutCharacters) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetEnemies(TArray<UCharacterBase*>& OutCharacters) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetLovers(TArray<UCharacterBase*>& OutCharacters) const;
+    // Appends the relation unless the character is dead and the relation does not outlive it.
+    virtual void AddRelation(URelationBase* Relation);
+    UFUNCTION(BlueprintCallable)
+    bool RemoveRelation(UCharacterBase* InCharacter, URelationData* InRelation);
+    UFUNCTION(BlueprintCallable)
+    bool RemoveRelationOfType(UCharacterBase* InCharacter, ERelationType InType);
+    UFUNCTION(BlueprintCallable)
+    bool RemoveSharedRelationOfType(UCharacterBase* InCharacter, ERelationType InType) { return RemoveRelationOfType(InCharacter, InType); }
+    UFUNCTION(BlueprintCallable)
+    bool RemoveAllRelationsByDataAsset(URelationData* InRelation);
+    // Drops entries a load cannot use; each dropped one is reported.
+    static void RemoveInvalidRelations(UCharacterBase* Character, TArray<URelationBase*>& InOutRelations);
+    void ClearCachedRelations();
+    // Drops this character's entry from every living character's caches.
+    void ClearCachedRelationsWithMe();
+    // The daily fading and expiry of timed relations.
+    void UpdateTimedRelations();
+
+    // --- Life (CharacterLife.cpp) ---
+
+    // The first daily step, before the day is announced: birthday, age group and relations.
+    UFUNCTION(BlueprintCallable)
+    virtual void RunDailyUpdate(bool NewDay);
+    // The second daily step, after the day is announced: traits and days at home.
+    UFUNCTION(BlueprintCallable)
+    virtual void DailyUpdate();
+    void Death() override;
+    virtual void CheckAgeGroup();
+    // Leaves node, building, relations and delegations when the character is discarded.
+    virtual void CleanUpOnDelete();
+    UFUNCTION(BlueprintPure)
+    virtual bool IsAtHome() const;
+    // The building the character works in or oversees, when it is in memory; none otherwise.
+    UFUNCTION(BlueprintPure)
+    virtual UProfessionData* GetAssignedBuilding() const;
+    UFUNCTION(BlueprintPure)
+    bool IsInEther() const;
+    UFUNCTION(BlueprintPure)
+    bool GetIsInEther() const { return IsInEther(); }
+    UFUNCTION(BlueprintCallable)
+    bool AssignToCharacter(UCharacterBase* InCharacter, const FString& DebuggingString);
+    UFUNCTION(BlueprintPure)
+    bool IsAssignedAsCustodian() const { return AssignedCharacter.IsValid(); }
+    UFUNCTION(BlueprintCallable)
+    void PauseTravelFor(int32 Days);
+    UFUNCTION(BlueprintPure)
+    bool IsTravellingPaused() const;
+    UFUNCTION(BlueprintCallable)
+    bool GiveVitalityPoints(int32 Points);
+    UFUNCTION(BlueprintCallable)
+    bool UseVitalityPoints(int32 Points);
+    UFUNCTION(BlueprintPure)
+    int32 GetVitalityPoints() const { return VitalityPoints; }
+    UFUNCTION(BlueprintCallable)
+    void SetNextDelegation(UDelegationData* InDelegation, UCharacterBase* InCharacter);
+    UFUNCTION(BlueprintCallable)
+    void SetLastTimeDelegationWithOther();
+    UFUNCTION(BlueprintPure)
+    bool GetIsInADelegation() const { return Delegation.IsValid(); }
 
     // Starts a delegation of the character to the hidden location when it may go; none when refused.
     UFUNCTION(BlueprintCallable)
@@ -101,14 +506,8 @@ public:
         return nullptr;
     }
 
-    // The set-up after creation. The base takes the data, birthday and gender and joins the
-    // family; the character subsystem builds the rest.
-    virtual void InitializeCharacter(UTessaron_GameInstance* GameInstance, UCharacterData* InCharacterData, UFamilyBase* InFamily,
-                                     int32 InBirthday, ETextGender InGender, bool InRandomizeSkills);
-    // Leaves node, building, relations and delegations when the character is discarded.
-    virtual void CleanUpOnDelete() {}
-
-    // Makes SavedIcon once: a render target owned by the character with four 8-bit channels,
-    // cleared to opaque black, of the full portrait size.
-    void CreateSavedIcon();
+private:
+    // The other character of the first relation of the type; none when that is a family relation.
+    UCharacterBase* GetFirstOtherOfType(ERelationType Type) const;
+    int32 ComputeRelationTotal(const UCharacterBase* InCharacter, bool IgnoreRecentlyInWar) const;
 };

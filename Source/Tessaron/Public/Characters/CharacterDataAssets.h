@@ -1,15 +1,26 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "AutoText.h"
+#include "Characters/RelationTypes.h"
+#include "Characters/TraitData.h"
+#include "Characters/UnitData.h"
 #include "DataAsset.h"
 #include "Internationalization/Text.h"
+#include "PIL_PortraitPiece.h"
+#include "Strategy/StrategyTypes.h"
+#include "UObject/CoreStructs.h"
 #include "UObject/PrimaryAssetId.h"
 #include "UObject/SoftObjectPath.h"
 #include "CharacterDataAssets.generated.h"
 
 class UCharacterBase;
+class UCompanionBase;
 class UFamilyBase;
 class UFamilyData;
+class UMaterialInterface;
+class URelationBase;
+class UOverseerEffectData;
 
 // A designer-made character that exists once (None: any number of characters share the data).
 UENUM(BlueprintType)
@@ -24,7 +35,8 @@ enum class ECustomCharacterType : uint8
     GrandChildren = 6,
 };
 
-// One kind of relation between two characters; listed as ("Relation", the asset's own name).
+// One kind of relation between two characters or two families; listed as ("Relation", the
+// asset's own name).
 UCLASS(BlueprintType)
 class URelationData : public UPrimaryDataAsset
 {
@@ -33,53 +45,104 @@ class URelationData : public UPrimaryDataAsset
 public:
     static const FPrimaryAssetType RelationAssetType;
 
-    FPrimaryAssetId GetPrimaryAssetId() const override;
-};
+    URelationData();
 
-// One kind of character trait; listed as ("CharacterTrait", the asset's own name).
-UCLASS(BlueprintType)
-class UCharacterTraitData : public UPrimaryDataAsset
-{
-    GENERATED_BODY()
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TSoftClassPtr<URelationBase> GameplayClass;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TSoftObjectPtr<UMaterialInterface> Icon;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FAutoText Name;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FAutoText Description;
+    // One object in both participants' lists.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    bool Shared = false;
+    // A dead character keeps and still receives it.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    bool KeepAfterDeath = false;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    ERelationType Type = ERelationType::None;
 
-public:
-    static const FPrimaryAssetType CharacterTraitAssetType;
+    UFUNCTION(BlueprintPure)
+    FText GetTitle() const { return Name.Text; }
+    UFUNCTION(BlueprintPure)
+    FText GetDescription() const { return Description.Text; }
+    UFUNCTION(BlueprintPure)
+    bool GetShared() const { return Shared; }
+    UFUNCTION(BlueprintCallable)
+    static URelationData* LoadRelationData(const TSoftObjectPtr<URelationData>& RelationData);
 
     FPrimaryAssetId GetPrimaryAssetId() const override;
 };
 
 // One kind of companion; listed as ("Companion", the asset's own name).
 UCLASS(BlueprintType)
-class UCompanionData : public UPrimaryDataAsset
+class UCompanionData : public UUnitData
 {
     GENERATED_BODY()
 
 public:
     static const FPrimaryAssetType CompanionAssetType;
 
+    UCompanionData();
+
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FAutoText Name;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TSoftClassPtr<UCompanionBase> GameplayClass;
+
+    bool IsCompanionData() const override { return true; }
+    FText GetUnitTitle() const override { return Name.Text; }
+    UFUNCTION(BlueprintCallable)
+    static UCompanionData* LoadCompanionData(const TSoftObjectPtr<UCompanionData>& Data);
+
     FPrimaryAssetId GetPrimaryAssetId() const override;
+
+protected:
+    bool TakesSkillType(ESkillType Type) const override;
 };
 
 // The content of one character; listed as ("Character", the asset's own name).
 UCLASS(BlueprintType)
-class UCharacterData : public UPrimaryDataAsset
+class UCharacterData : public UUnitData
 {
     GENERATED_BODY()
 
 public:
     static const FPrimaryAssetType CharacterAssetType;
 
+    UCharacterData();
+
     UPROPERTY(EditAnywhere, BlueprintReadOnly, SaveGame)
     ECustomCharacterType CustomCharacterType = ECustomCharacterType::None;
+    // The first name as authored.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly, SaveGame)
+    FString CharacterName;
     // The class of the character object.
     UPROPERTY(EditAnywhere, BlueprintReadOnly, SaveGame)
     TSoftClassPtr<UCharacterBase> GameplayClass;
     UPROPERTY(EditAnywhere, BlueprintReadOnly, SaveGame)
+    ETextGender Gender = ETextGender::Masculine;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly, SaveGame)
     TSoftObjectPtr<UFamilyData> Family;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly, SaveGame)
+    FTessaronDate Birthday;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    UOverseerEffectData* OverseerData = nullptr;
 
-    // Fills data made at run time. The base takes the class and the family's data; the character
-    // subsystem builds the rest.
+    // Fills data made at run time: the class, the family's data, the birthday and gender, and
+    // the default skills.
     virtual void Initialize(const TSoftClassPtr<UCharacterBase>& InCharacterClass, UFamilyBase* InFamily, ETextGender InGender, int32 InBirthday);
 
+    UClass* LoadGameplayClass() const override;
+    bool IsCharacterData() const override { return true; }
+    FText GetUnitTitle() const override { return FText::AsCultureInvariant(CharacterName); }
+    UFUNCTION(BlueprintCallable)
+    static UCharacterData* LoadCharacterData(const TSoftObjectPtr<UCharacterData>& Data);
+
     FPrimaryAssetId GetPrimaryAssetId() const override;
+
+protected:
+    bool TakesSkillType(ESkillType Type) const override;
 };

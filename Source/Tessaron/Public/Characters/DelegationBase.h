@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Characters/DelegationTypes.h"
 #include "GameInstance/RestoredObject.h"
 #include "DelegationBase.generated.h"
 
@@ -72,4 +73,18 @@ public:
     // the delegation subsystem fills it.
     UFUNCTION(BlueprintPure)
     virtual int32 GetResourceForFamily(UFamilyBase* InFamily, UResourceData* InResource, bool Production, bool AsInternalValue) const { return 0; }
+
+    // Day work, the day-limit check, the pending event and the end are bound by name; the
+    // delegation subsystem builds them.
+    UFUNCTION(BlueprintCallable)
+    virtual void DayChanged() {}
+    UFUNCTION(BlueprintCallable)
+    virtual void TriggerDayLimitReached() {}
+    UFUNCTION(BlueprintCallable)
+    virtual void DoTriggerEvent() {}
+    UFUNCTION(BlueprintCallable)
+    virtual void StopDelegation(EDelegationStatus InStatus) {}
+    // Content's hook on the leader's day; raised instead of the leader's own.
+    UFUNCTION(BlueprintNativeEvent)
+    void OnRunAI(bool DayChanged);
 };

@@ -3,6 +3,15 @@
 #include "CoreMinimal.h"
 #include "DelegationTypes.generated.h"
 
+// How a delegation ended; Undetermined while it runs.
+UENUM(BlueprintType)
+enum class EDelegationStatus : uint8
+{
+    Undetermined = 0,
+    Failed = 1,
+    Success = 2,
+};
+
 // Why a character may not be sent on a delegation; CanSend allows it.
 UENUM(BlueprintType)
 enum class ECanSendToDelegation : uint8

@@ -1,34 +1,146 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Characters/SkillData.h"
+#include "Characters/TraitTypes.h"
 #include "GameInstance/RestoredObject.h"
+#include "GameplayTagContainer.h"
 #include "Internationalization/Text.h"
+#include "UObject/ScriptDelegates.h"
 #include "UnitBase.generated.h"
 
+class ATessaron_GameState;
 class UCaravanBase;
 class UFamilyBase;
+class UFamilyData;
 class UMaterialInterface;
 class UPrimaryDataAsset;
 class UTessaron_GameInstance;
+class UTextureRenderTarget2D;
+class UUnitData;
+class UUnitBase;
 
-// Base of characters, companions and military units: the families a unit has belonged to and
-// the caravan it travels with.
+DECLARE_DYNAMIC_MULTICAST_DELEGATE(FUnitBaseEvent);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FUnitBaseUnitEvent, UUnitBase*, Unit);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FUnitNameChangedEvent, FText, NewName, bool, Valid);
+
+// What a unit is doing on a playground.
+UENUM(BlueprintType)
+enum class EUnitState : uint8
+{
+    None = 0,
+    Attacking = 1,
+    Disengaging = 2,
+    Moving = 3,
+    Engaging = 4,
+    BeingPursued = 5,
+    Panicking = 6,
+};
+
+// Base of characters, companions and military units: name, the families a unit has belonged
+// to, skills, timed trait multipliers and the health and morale conflicts use.
 UCLASS(Blueprintable)
 class UUnitBase : public URestoredObject
 {
     GENERATED_BODY()
 
 public:
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    FText CurrentName;
     // Every family the unit has belonged to; the last is its current one.
     UPROPERTY(BlueprintReadOnly, SaveGame)
     TArray<TWeakObjectPtr<UFamilyBase>> Families;
-
+    UPROPERTY(Transient)
+    TWeakObjectPtr<UTessaron_GameInstance> GameInstance;
+    UPROPERTY(Transient)
+    TWeakObjectPtr<ATessaron_GameState> GameState;
     UPROPERTY(BlueprintReadOnly, SaveGame)
     TWeakObjectPtr<UCaravanBase> Caravan;
 
+    UPROPERTY(BlueprintAssignable)
+    FUnitBaseEvent ValuesChanged;
+    UPROPERTY(BlueprintAssignable)
+    FUnitBaseEvent OnNameChanged;
+    UPROPERTY(BlueprintAssignable)
+    FUnitBaseUnitEvent PlaygroundHealthChanged;
+    UPROPERTY(BlueprintAssignable)
+    FUnitBaseUnitEvent PlaygroundMoraleChanged;
+    UPROPERTY(BlueprintAssignable)
+    FUnitBaseUnitEvent PlaygroundModifiersChanged;
+    UPROPERTY(BlueprintAssignable)
+    FUnitBaseUnitEvent PlaygroundStateChanged;
+    UPROPERTY(BlueprintAssignable)
+    FUnitNameChangedEvent NameChanged;
+
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<FSkillValue> Skills;
+    UPROPERTY(SaveGame)
+    float NextAttackTime = 0.f;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    float Health = 0.f;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    float SocialStamina = 0.f;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    bool UseSocialStamina = false;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    bool WasHealedFromDeath = false;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    int32 Morale = 0;
+    UPROPERTY(SaveGame)
+    int32 AttackCounter = 0;
+    UPROPERTY(SaveGame)
+    TWeakObjectPtr<UUnitBase> Enemy;
+    UPROPERTY(SaveGame)
+    TWeakObjectPtr<UUnitBase> ForcedEnemy;
+    UPROPERTY(SaveGame)
+    float NextActionTime = 0.f;
+    UPROPERTY(SaveGame)
+    bool AttackStarted = false;
+    UPROPERTY(SaveGame)
+    float StateTimer = 0.f;
+    UPROPERTY(SaveGame)
+    float StateLength = 0.f;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    EUnitState UnitState = EUnitState::None;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    FGameplayTagContainer PlaygroundTags;
+    // Recent health samples, oldest first.
+    UPROPERTY(SaveGame)
+    TArray<float> PlaygroundHealthPast;
+    // Timed trait multipliers.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<FPlaygroundModifier> Modifiers;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    bool AutoMove = false;
+
+    // Restore: the transient references come back from the game instance.
+    void OnPreRestore(UTessaron_GameInstance* InGameInstance, AStrategyPlayerController* Controller) override;
+
+    // The campaign game state of the unit's world, or none.
+    ATessaron_GameState* GetTessaronGameState() const;
+    // The game state's day, 0 without one.
+    int32 GetToday() const;
+
+    // --- Identity and family ---
+
+    virtual UUnitData* GetUnitData() const { return nullptr; }
     // The current family: the last entry of Families, or none.
     UFUNCTION(BlueprintPure)
     virtual UFamilyBase* GetFamily() const;
+    UFUNCTION(BlueprintPure)
+    UFamilyBase* GetOriginalFamily() const;
+    UFUNCTION(BlueprintPure)
+    bool HasBeenInFamily(const UFamilyData* InFamily) const;
+    UFUNCTION(BlueprintPure)
+    bool IsInFamily(const UFamilyData* InFamily) const;
+    UFUNCTION(BlueprintPure)
+    bool IsOriginalFamily(const UFamilyData* InFamily) const;
+    UFUNCTION(BlueprintPure)
+    bool IsInSameFamilyAs(const UObject* InTarget) const;
+    UFUNCTION(BlueprintPure)
+    bool IsPlayerCharacter() const;
+    UFUNCTION(BlueprintPure)
+    bool IsPlayer() const { return IsPlayerCharacter(); }
 
     // Moves the unit into the caravan; the unit base has no caravan bookkeeping of its own.
     UFUNCTION(BlueprintCallable)
@@ -36,25 +148,112 @@ public:
     UFUNCTION(BlueprintCallable)
     virtual void RemoveFromCaravan(bool InUpdate) {}
 
-    // The unit's set-up from its data; the character subsystem fills it.
-    virtual void InitializeUnit(UTessaron_GameInstance* GameInstance, UPrimaryDataAsset* Data) {}
-    // Makes the family the unit's current one.
+    // The unit's set-up from its data: name, default skills, tags and starting health, which it
+    // returns.
+    virtual float InitializeUnit(UTessaron_GameInstance* InGameInstance, UPrimaryDataAsset* Data);
+    // Makes the family the unit's current one unless it is already.
     virtual void AddToFamily(UFamilyBase* Family);
+    UFUNCTION(BlueprintCallable)
+    virtual void Death() {}
 
-    // The displayed title; the character subsystem fills it.
+    // --- Names and icons ---
+
     UFUNCTION(BlueprintPure)
-    virtual FText GetTitle() const { return FText(); }
-    // The unit's icon; the character subsystem fills it.
+    virtual FText GetTitle() const { return CurrentName; }
+    UFUNCTION(BlueprintPure)
+    FText GetFirstName() const { return CurrentName; }
+    UFUNCTION(BlueprintPure)
+    virtual FText GetLastName() const { return FText(); }
+    virtual void SetName(const FText& NewName, bool GenerateEmptyNames);
     UFUNCTION(BlueprintPure)
     virtual UMaterialInterface* GetIcon() { return nullptr; }
+    UFUNCTION(BlueprintPure)
+    virtual UMaterialInterface* GetSurfaceIcon() { return nullptr; }
+    virtual UTextureRenderTarget2D* GetSavedIcon() const { return nullptr; }
 
-    // Sets the displayed name; the character subsystem fills it.
-    virtual void SetName(const FText& NewName, bool GenerateEmptyNames) {}
-    // Removes every binding of the unit's multicast delegates.
+    // Removes every binding of the object from the unit's delegates but the name ones.
+    virtual void ClearAllEvents(UObject* Object);
+    // Removes every binding of the unit's delegates.
     UFUNCTION(BlueprintCallable)
-    virtual void UnbindAllDelegates() {}
+    virtual void ClearAllDelegates();
+    UFUNCTION(BlueprintCallable)
+    virtual void UnbindAllDelegates() { ClearAllDelegates(); }
 
     // Refreshes what shows the unit's values.
     UFUNCTION(BlueprintNativeEvent)
     void OnValuesChanged();
+
+    // --- Skills ---
+
+    UFUNCTION(BlueprintPure)
+    virtual int32 GetSkill(USkillData* InSkill) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetSkillBase(const USkillData* InSkill) const;
+    UFUNCTION(BlueprintCallable)
+    virtual void GetSkillByName(FName InName, float& OutValue) const;
+    UFUNCTION(BlueprintCallable)
+    void GetSkillBaseByName(FName InName, float& OutValue) const;
+    UFUNCTION(BlueprintPure)
+    float GetSkillAsMultiplier(USkillData* InSkill, float InMin, float InMax, float InMultiplierMin, float InMultiplierMax) const;
+    UFUNCTION(BlueprintCallable)
+    void SetSkillBase(USkillData* InSkill, int32 InValue);
+    UFUNCTION(BlueprintCallable)
+    void IncreaseSkillBase(USkillData* InSkill, int32 InValue);
+    UFUNCTION(BlueprintCallable)
+    void SetSkillByName(FName InName, float InValue);
+    UFUNCTION(BlueprintCallable)
+    void SetSkillByTitle(const FText& InTitle, float InValue);
+    // The sum of the stored values as reads see them.
+    UFUNCTION(BlueprintPure)
+    int32 GetTotalSkillValue() const;
+    // Tells the player of a change of one of his characters' skills.
+    void MakeSkillChangeNotification(USkillData* Skill, int32 Change);
+
+    // --- Traits and trait multipliers ---
+
+    UFUNCTION(BlueprintPure)
+    virtual bool HasTrait(const UTraitDataBase* InTrait) const { return false; }
+    UFUNCTION(BlueprintCallable)
+    bool AddTraitMultiplier(ETraitMultiplier InMultiplier, float InValue, float InDuration, UObject* InInvoker, bool AddToExistingValue);
+    UFUNCTION(BlueprintCallable)
+    bool RemoveTraitMultipliers(ETraitMultiplier InMultiplier, UObject* InInvoker);
+    UFUNCTION(BlueprintPure)
+    float GetPositiveTimerForTraitMultiplier(ETraitMultiplier InMultiplier) const;
+    UFUNCTION(BlueprintPure)
+    bool HasTraitMultiplierInvokedBy(const UObject* InInvoker) const;
+    UFUNCTION(BlueprintPure)
+    bool HasPositiveTraitMultiplier(ETraitMultiplier InMultiplier) const;
+    UFUNCTION(BlueprintPure)
+    virtual float GetTraitMultiplier(ETraitMultiplier InMultiplier, float InValue) const;
+
+    // --- Health and morale ---
+
+    UFUNCTION(BlueprintNativeEvent)
+    float GetPlaygroundStartingHealth() const;
+    UFUNCTION(BlueprintNativeEvent)
+    float GetPlaygroundStartingSocialStamina() const;
+    UFUNCTION(BlueprintNativeEvent)
+    int32 GetPlaygroundStartingMorale() const;
+    UFUNCTION(BlueprintPure)
+    float GetMaxHealth() const;
+    UFUNCTION(BlueprintPure)
+    float GetHealthFraction() const;
+    UFUNCTION(BlueprintPure)
+    float GetHealthAsFraction(float InHealth) const;
+    UFUNCTION(BlueprintPure)
+    float GetHealthFractionSelect(bool InSocial) const;
+    UFUNCTION(BlueprintPure)
+    float GetPastHealthFraction() const;
+    UFUNCTION(BlueprintPure)
+    float GetMoraleFraction() const;
+    UFUNCTION(BlueprintPure)
+    float GetPlaygroundMovementFraction() const;
+    UFUNCTION(BlueprintCallable)
+    void Heal(float Amount);
+    UFUNCTION(BlueprintCallable)
+    void SetHealth(float Value);
+    UFUNCTION(BlueprintCallable)
+    void SetAutomove(bool Enable);
+    UFUNCTION(BlueprintCallable)
+    void OnPlaygroundEnded();
 };

@@ -17,6 +17,11 @@ class UTessaron_GameInstance;
 class UEENM_ChildEvent;
 class UFamilyData;
 class UResourceData;
+class ALocationBase;
+class URelationBase;
+class UTraitBase;
+class UTraitDataBase;
+class UDelegationData;
 
 // A family of the campaign: its members, its place in the feudal order, its vassals and the
 // child events it holds. Its daily, AI and event work comes with the family subsystem; until
@@ -131,6 +136,60 @@ public:
     // Raises the caravan-change events of the family's wars.
     UFUNCTION(BlueprintCallable)
     virtual void UpdateWarCaravans() {}
+
+    // --- Members, relations, traits, names and feudal lines (characters subsystem) -------
+
+    // Living members in joining order, and the dead.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<TWeakObjectPtr<UCharacterBase>> Members;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<TWeakObjectPtr<UCharacterBase>> DeadMembers;
+    // Relations between this family and others; a shared one is the same object in both lists.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<URelationBase*> Relations;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<UTraitBase*> Traits;
+
+    // Each member once; the dead never count as members.
+    virtual void AddFamilyMember(UCharacterBase* InCharacter);
+    virtual void RemoveFamilyMember(UCharacterBase* InCharacter);
+    virtual void AddDeadFamilyMember(UCharacterBase* InCharacter);
+    // Installs the head; the family subsystem adds its announcement.
+    virtual void SetHeadOfFamily(UCharacterBase* InCharacter);
+    // The family's seat while it has one.
+    UFUNCTION(BlueprintPure)
+    virtual ALocationBase* GetHome() const;
+    UFUNCTION(BlueprintPure)
+    bool IsBandits() const;
+
+    // Appends a relation (null is ignored).
+    virtual void AddRelation(URelationBase* Relation);
+    // Removes the relation at the index and empties the members' relation caches; an index
+    // outside the list removes nothing.
+    virtual void RemoveRelation(int32 Index);
+    // The daily fading and expiry of the family's timed relations, seen from its head.
+    UFUNCTION(BlueprintCallable)
+    virtual void UpdateRelations();
+    // The head's family relation towards the other family's head; 0 without both heads.
+    UFUNCTION(BlueprintPure)
+    int32 GetFamilyRelationTotalValue(UFamilyBase* InFamily) const;
+    UFUNCTION(BlueprintCallable)
+    bool RemoveTrait(UTraitDataBase* InTrait, bool AddSystemLogMessage);
+    void ClearMembersRelationCaches() const;
+
+    // A new surname (the least used when empty), shown again on every member.
+    UFUNCTION(BlueprintCallable)
+    void SetName(const FText& NewName);
+
+    // The overlords up to the viceroy, then every vassal below, breadth first.
+    UFUNCTION(BlueprintCallable)
+    bool GetFeudalLine(TArray<UFamilyBase*>& OutTargets) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetFeudalAssemblyTargets(UDelegationData* InDelegation, TArray<UFamilyBase*>& OutTargets) const { return GetFeudalLine(OutTargets); }
+    // The families under the family's duke.
+    UFUNCTION(BlueprintCallable)
+    bool GetDuchy(TArray<UFamilyBase*>& OutTargets) const;
+    // --- end of characters block ---
 
     // --- Vassals -------------------------------------------------------------------------
 

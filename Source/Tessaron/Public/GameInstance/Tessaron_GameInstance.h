@@ -34,6 +34,8 @@ class USkillSettings;
 class UTessaron_SaveGame;
 class UTextureRenderTarget2D;
 class UTradeMeter;
+class URelationBase;
+class URelationData;
 
 // The game's game instance: it lives for the whole run and holds the campaign's registries, the
 // save being loaded and the configuration singletons the game reads from the Game ini.
@@ -291,6 +293,29 @@ public:
     UTimelineLogData* CreateTimelineLogData(ETimelineLogCategory Category, const FAutoText& Description, ALocationBase* Location,
                                             FTessaronDate StartDate, FTessaronDate EndDate);
     // --- end of registry block ---
+
+    // --- Relations and names (characters subsystem) ---
+    // Creates or renews a relation between the two characters, or between their families for
+    // war, alliance and family kinds; every character's relation caches are emptied. The
+    // instigator only names the caller in error texts.
+    UFUNCTION(BlueprintCallable)
+    bool CreateRelation(URelationData* RelationData, const TArray<UCharacterBase*>& InCharacters, int32 InLength, int32 InValue,
+                        UObject* InInstigator);
+    // Renews the last relation of the list with that data and permanence that involves both;
+    // false when none matched.
+    bool UpdateExistingRelation(int32 Today, UCharacterBase* First, UCharacterBase* Second, const TArray<URelationBase*>& InRelations,
+                                URelationData* RelationData, int32 InLength, int32 InValue);
+    // A first name among the ten least used, never one a living member of the family bears;
+    // "ERROR" when none is left.
+    UFUNCTION(BlueprintCallable)
+    FString GetRandomFirstName(bool Female, UFamilyBase* InFamily) const;
+    // One of the least used surnames; "ERROR" when none is listed.
+    UFUNCTION(BlueprintCallable)
+    FString GetRandomSurname() const;
+    // A typed name cleaned of what a name cannot hold; true when something is left.
+    UFUNCTION(BlueprintCallable)
+    static bool StripEditableName(const FText& InName, FText& OutName, bool AllowNumbers);
+    // --- end of relations and names block ---
 
     // Start fix-up (the strategy controller runs it at the end of every game start): each family
     // whose live overlord does not list it is taken out of every vassal list and given to it.

@@ -206,10 +206,12 @@ TEST_F(TessaronFactoryTest, CharactersAreNamedAfterFirstNameOrDataAndTheFamilyPa
         EXPECT_TRUE(Controller->CurrentlyCreatedObjects.Contains(Character));
         EXPECT_EQ(Character->CharacterData, Data);
         const FString Given = FString("RecordingCharacter:SetName ") + Case.FirstName;
+        // The set-up names the character after its data's title (empty here) first.
+        const FString FromData = "RecordingCharacter:SetName ";
         const TArray<FString> Expected =
             FString(Case.FirstName).IsEmpty()
-                ? TArray<FString>{"RecordingCharacter:Initialize", "RecordingCharacter:SetName Chosen"}
-                : TArray<FString>{Given, "RecordingCharacter:Initialize", "RecordingCharacter:SetName Chosen", Given};
+                ? TArray<FString>{FromData, "RecordingCharacter:Initialize", "RecordingCharacter:SetName Chosen"}
+                : TArray<FString>{Given, FromData, "RecordingCharacter:Initialize", "RecordingCharacter:SetName Chosen", Given};
         EXPECT_EQ(RegistryTestLog(), Expected) << Case.Readable;
     }
 }
