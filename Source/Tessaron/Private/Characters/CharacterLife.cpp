@@ -63,8 +63,23 @@ void UCharacterBase::DailyUpdate()
 
 void UCharacterBase::CheckAgeGroup()
 {
-    GrowSkillsWithAge(GetAgeCallable(), UDaySettings::GetGameplay_ChildAge(this), UDaySettings::GetGameplay_YoungAge(this),
-                      UDaySettings::GetGameplay_AdultAge(this));
+    const int32 Before = GetTotalSkillValue();
+    const int32 Age = GetAgeCallable();
+    GrowSkillsWithAge(Age, UDaySettings::GetGameplay_ChildAge(this), UDaySettings::GetGameplay_YoungAge(this), UDaySettings::GetGameplay_AdultAge(this));
+    if (UTessaron_GameInstance* Instance = GameInstance.Get())
+    {
+        FCharacterStatistics& Stats = Instance->CharacterStatistics;
+        Stats.SkillPointsFromGrowth += GetTotalSkillValue() - Before;
+        for (const int32 Threshold : {UDaySettings::GetGameplay_ChildAge(this), UDaySettings::GetGameplay_YoungAge(this), UDaySettings::GetGameplay_AdultAge(this),
+                                      UDaySettings::GetGameplay_MiddleAge(this), UDaySettings::GetGameplay_Elderly(this)})
+        {
+            if (Age == Threshold)
+            {
+                ++Stats.AgeGroupsReached;
+                break;
+            }
+        }
+    }
 }
 
 void UCharacterBase::Death()
@@ -91,6 +106,10 @@ void UCharacterBase::Death()
         }
     }
     Dead = true;
+    if (Instance)
+    {
+        ++Instance->CharacterStatistics.Deaths;
+    }
     Health = 0.f;
     DeathDay = GetToday();
     if (UFamilyBase* Family = GetFamily())

@@ -584,6 +584,13 @@ void UCharacterBase::UpdateTimedRelations()
                 }
             }
         }
+        if (Relation->IsFirstParticipant(this))
+        {
+            if (UTessaron_GameInstance* Instance = GameInstance.Get())
+            {
+                FCharacterStatistics::Count(Instance->CharacterStatistics.RelationsExpired, Relation->GetType());
+            }
+        }
         Relation->DeactivateFor(this, true);
     }
     if (SawTimed)

@@ -2,6 +2,7 @@
 
 #include "Characters/SkillSettings.h"
 #include "Characters/TraitBase.h"
+#include "GameInstance/Tessaron_GameInstance.h"
 #include "Math/MathUtility.h"
 #include "Strategy/DaySettings.h"
 
@@ -57,6 +58,10 @@ bool UCharacterBase::GainXP(USkillData* InSkill, int32 InXP)
         SetSkillBase(InSkill, GetSkillBase(InSkill) + 1);
         Experience -= Limit;
         Gained = true;
+        if (UTessaron_GameInstance* Instance = GameInstance.Get())
+        {
+            ++Instance->CharacterStatistics.SkillPointsFromExperience;
+        }
     }
     if (!Gained)
     {

@@ -131,6 +131,10 @@ bool UCharacterBase::GiveTrait(UTraitDataBase* InTrait, bool AddSystemLogMessage
             }
             ClearCachedRelations();
             ClearCachedRelationsWithMe();
+            if (UTessaron_GameInstance* Instance = GameInstance.Get())
+            {
+                ++Instance->CharacterStatistics.TraitsCancelled;
+            }
             OnValuesChanged();
             return true;
         }
@@ -143,6 +147,10 @@ bool UCharacterBase::GiveTrait(UTraitDataBase* InTrait, bool AddSystemLogMessage
     }
     Traits.Add(Created);
     Created->InitializeForCharacter(Instance, this, Trait);
+    if (Instance)
+    {
+        ++Instance->CharacterStatistics.TraitsGiven;
+    }
     ClearCachedRelations();
     ClearCachedRelationsWithMe();
     OnValuesChanged();
@@ -341,6 +349,10 @@ void UCharacterBase::ExpireTraits(int32 Today)
         {
             Trait->OnTimerFinished();
             Traits.RemoveAt(Index);
+            if (UTessaron_GameInstance* Instance = GameInstance.Get())
+            {
+                ++Instance->CharacterStatistics.TraitsExpired;
+            }
         }
     }
 }

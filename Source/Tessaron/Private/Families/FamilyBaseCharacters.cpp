@@ -113,6 +113,10 @@ void UFamilyBase::UpdateRelations()
                 }
             }
         }
+        if (auto* Instance = Relation->IsFirstParticipantFamily(this) ? Cast<UTessaron_GameInstance>(GetOuter()) : nullptr)
+        {
+            FCharacterStatistics::Count(Instance->CharacterStatistics.RelationsExpired, Relation->GetType());
+        }
         Relation->DeactivateForFamily(this, true);
     }
     if (SawTimed)

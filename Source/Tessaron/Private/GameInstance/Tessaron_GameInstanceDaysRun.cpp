@@ -204,6 +204,7 @@ void UTessaron_GameInstance::GetDaysRunSummary(TArray<FString>& OutLines) const
     OutLines.Add(FString::Printf("characters alive: %d", Characters.Num()));
     OutLines.Add(FString::Printf("characters born: %d", Born));
     OutLines.Add(FString::Printf("characters died: %d", DeadCharacters.Num()));
+    GetCharacterRunSummary(OutLines);
     if (GameState->NotificationsSystem)
     {
         GameState->NotificationsSystem->GetRunSummary(OutLines);

@@ -52,6 +52,7 @@ bool UTessaron_GameInstance::CreateRelation(URelationData* RelationData, const T
         }
         if (UpdateExistingRelation(Today, First, Second, FirstFamily->Relations, RelationData, InLength, InValue))
         {
+            FCharacterStatistics::Count(CharacterStatistics.RelationsRenewed, RelationData->Type);
             return true;
         }
         URelationBase* Relation = URelationBase::CreateFamilyRelation(this, RelationData, {FirstFamily, SecondFamily}, Today, InLength, InValue);
@@ -67,10 +68,12 @@ bool UTessaron_GameInstance::CreateRelation(URelationData* RelationData, const T
         FirstFamily->ClearMembersRelationCaches();
         SecondFamily->ClearMembersRelationCaches();
         Relation->ActivateFor(First);
+        FCharacterStatistics::Count(CharacterStatistics.RelationsMade, RelationData->Type);
         return true;
     }
     if (UpdateExistingRelation(Today, First, Second, First->Relations, RelationData, InLength, InValue))
     {
+        FCharacterStatistics::Count(CharacterStatistics.RelationsRenewed, RelationData->Type);
         return true;
     }
     URelationBase* Relation = URelationBase::CreateRelation(this, RelationData, {First, Second}, Today, InLength, InValue);
@@ -84,6 +87,7 @@ bool UTessaron_GameInstance::CreateRelation(URelationData* RelationData, const T
         Second->AddRelation(Relation);
     }
     Relation->ActivateFor(First);
+    FCharacterStatistics::Count(CharacterStatistics.RelationsMade, RelationData->Type);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Characters/CharacterDataAssets.h"
 #include "Characters/RelationTypes.h"
 #include "Characters/TraitTypes.h"
 #include "Characters/UnitBase.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Characters/CharacterBase.h"
 #include "Characters/RelationTypes.h"
 #include "GameInstance/RestoredObject.h"
 #include "UObject/WeakObjectPtr.h"

@@ -2,7 +2,9 @@
 
 #include "CoreMinimal.h"
 #include "Characters/SkillData.h"
+#include "Characters/TraitData.h"
 #include "Characters/TraitTypes.h"
+#include "Families/FamilyData.h"
 #include "GameInstance/RestoredObject.h"
 #include "GameplayTagContainer.h"
 #include "Internationalization/Text.h"

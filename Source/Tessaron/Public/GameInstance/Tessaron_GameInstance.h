@@ -5,6 +5,7 @@
 #include "GameInstance/AnalyticsBridge.h"
 #include "Characters/CharacterBase.h"
 #include "Characters/CharacterDataAssets.h"
+#include "Characters/CharacterStatistics.h"
 #include "Characters/CompanionBase.h"
 #include "Characters/DelegationBase.h"
 #include "Characters/MilitaryUnitBase.h"
@@ -315,6 +316,9 @@ public:
     // A typed name cleaned of what a name cannot hold; true when something is left.
     UFUNCTION(BlueprintCallable)
     static bool StripEditableName(const FText& InName, FText& OutName, bool AllowNumbers);
+    // What the characters did in this run, and its lines of the headless summary.
+    FCharacterStatistics CharacterStatistics;
+    void GetCharacterRunSummary(TArray<FString>& OutLines) const;
     // --- end of relations and names block ---
 
     // Start fix-up (the strategy controller runs it at the end of every game start): each family

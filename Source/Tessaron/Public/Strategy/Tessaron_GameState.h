@@ -499,6 +499,13 @@ public:
     UFUNCTION(BlueprintNativeEvent)
     void GenerateStartingCharacters();
 
+    // ---- Starting relations of a new campaign (Tessaron_GameStateStartingRelations.cpp) ----
+    // Rolls the StartingRelations rows between members of different normal families; false
+    // without a game instance or while a save is being loaded.
+    UFUNCTION(BlueprintCallable)
+    bool GenerateStartingRelations();
+    bool GenerateStartingRelationsWith(FStartingRelationsRandom& Random);
+
     // ---- Map modes ----
 
     UPROPERTY(BlueprintReadOnly)
