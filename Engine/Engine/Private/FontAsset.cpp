@@ -1,5 +1,7 @@
 #include "Fonts/FontAsset.h"
 
+#include "Fonts/DefaultFontFiles.h"
+#include "Fonts/OfflineFontBuilder.h"
 #include "Misc/Paths.h"
 #include "Texture.h"
 
@@ -83,4 +85,26 @@ const FFontCharacter* UFont::FindCharacter(uint32 CharCode, UTexture2D** OutPage
         *OutPage = Page;
     }
     return &Character;
+}
+
+void UFont::PostLoad()
+{
+    Super::PostLoad();
+    if (FontCacheType != EFontCacheType::Offline || !Characters.IsEmpty() || HasAnyFlags(RF_ClassDefaultObject))
+    {
+        return;
+    }
+    FOfflineFontSettings Settings;
+    Settings.FontFile = ResolveFontFile(NAME_None);
+    FString Error;
+    if (Settings.FontFile.IsEmpty())
+    {
+        Settings.FontFile = FDefaultFontFiles::Find(NAME_None, &Error);
+    }
+    Settings.PixelSize = OfflinePixelSize;
+    Settings.Characters = OfflineCharacters;
+    if (Settings.FontFile.IsEmpty() || !FOfflineFontBuilder::Build(this, Settings, Error))
+    {
+        UE_LOG(LogFont, Warning, "%s: no offline glyphs could be cut, its world text draws nothing: %s", *GetPathName(), *Error);
+    }
 }

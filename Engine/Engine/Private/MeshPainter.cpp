@@ -329,10 +329,6 @@ void FMeshPainter::Rasterize(const FScreenVertex& A, const FScreenVertex& B, con
 
 void FMeshPainter::DrawSectionsOf(const FPrimitiveSceneProxy& Proxy, bool bTranslucentPass)
 {
-    if (!Proxy.IsVisible())
-    {
-        return;
-    }
     const FDynamicMeshData& Mesh = Proxy.GetMeshData();
     const FTransform RenderMatrix = Proxy.GetRenderMatrix();
     for (const FDynamicMeshSection& Section : Mesh.Sections)
@@ -351,9 +347,23 @@ void FMeshPainter::DrawProxy(const FPrimitiveSceneProxy& Proxy)
     DrawSectionsOf(Proxy, true);
 }
 
+namespace
+{
+// Visibility is read when painting: changing it does not rebuild a render state.
+bool IsShown(const UPrimitiveComponent* Component)
+{
+    if (!IsValid(Component) || !Component->GetSceneProxy() || !Component->IsVisible() || Component->bHiddenInGame)
+    {
+        return false;
+    }
+    const AActor* Owner = Component->GetOwner();
+    return !Owner || !Owner->IsHidden();
+}
+} // namespace
+
 void FMeshPainter::DrawPrimitive(const UPrimitiveComponent* Component)
 {
-    if (IsValid(Component) && Component->GetSceneProxy())
+    if (IsShown(Component))
     {
         DrawProxy(*Component->GetSceneProxy());
     }
@@ -375,7 +385,7 @@ void FMeshPainter::DrawWorld(const UWorld* World)
         for (UActorComponent* Component : Actor->GetComponents())
         {
             const UPrimitiveComponent* Primitive = Cast<UPrimitiveComponent>(Component);
-            if (IsValid(Primitive) && Primitive->GetSceneProxy())
+            if (IsShown(Primitive))
             {
                 Proxies.Add(Primitive->GetSceneProxy());
             }

@@ -209,8 +209,7 @@ void UPrimitiveComponent::DestroyRenderState()
 }
 
 FPrimitiveSceneProxy::FPrimitiveSceneProxy(const UPrimitiveComponent* InComponent)
-    : LocalToWorld(InComponent ? InComponent->GetComponentTransform() : FTransform::Identity),
-      bVisible(InComponent && InComponent->IsVisible() && !InComponent->bHiddenInGame)
+    : LocalToWorld(InComponent ? InComponent->GetComponentTransform() : FTransform::Identity)
 {
 }
 

@@ -41,7 +41,8 @@ public:
                      const FMeshPaintMaterial& Material);
     // Every section of a proxy with its section's material, through its render matrix.
     void DrawProxy(const FPrimitiveSceneProxy& Proxy);
-    // The component's current render state; nothing when it has none or is hidden.
+    // The component's current render state; nothing when it has none, or when it or its
+    // actor is hidden now.
     void DrawPrimitive(const UPrimitiveComponent* Component);
     // Every primitive of the world's actors: opaque and masked sections first, then the
     // translucent and additive ones, in actor order.

@@ -66,12 +66,10 @@ public:
 
     const FTransform& GetLocalToWorld() const { return LocalToWorld; }
     const FDynamicMeshData& GetMeshData() const { return Mesh; }
-    bool IsVisible() const { return bVisible; }
 
 protected:
     FDynamicMeshData Mesh;
 
 private:
     FTransform LocalToWorld;
-    bool bVisible = true;
 };

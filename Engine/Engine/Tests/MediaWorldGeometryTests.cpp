@@ -253,6 +253,18 @@ TEST_F(WorldGeometry, ThePainterDrawsTexturedSquaresThroughTheCameraWithDepth)
     EXPECT_EQ(Image.Pixels[32 * 64 + 10], FColor(0, 0, 255, 255));
     EXPECT_EQ(Image.Pixels[32 * 64 + 2], FColor(0, 0, 0, 255));
 
+    // Hidden now, it is not drawn, though its render state was built while it showed.
+    Front->SetVisibility(false);
+    FMeshPainter Hidden(Camera());
+    Hidden.DrawWorld(World());
+    EXPECT_EQ(Hidden.GetImage().Pixels[32 * 64 + 32], FColor(0, 0, 255, 255));
+    Front->SetVisibility(true);
+    Back->GetOwner()->SetActorHiddenInGame(true);
+    FMeshPainter OwnerHidden(Camera());
+    OwnerHidden.DrawWorld(World());
+    EXPECT_EQ(OwnerHidden.GetImage().Pixels[32 * 64 + 10], FColor(0, 0, 0, 255));
+    Back->GetOwner()->SetActorHiddenInGame(false);
+
     // Drawn the other way round the depth test keeps the front square in front.
     FMeshPainter Reversed(Camera());
     Reversed.DrawPrimitive(Front);
@@ -295,4 +307,30 @@ TEST_F(WorldGeometry, ThePainterClipsAtTheNearPlaneAndBlendsByMaterial)
         EXPECT_NEAR(Centre.R, Case.Expected.R, 1) << int32(Case.Mode) << " " << int32(Case.Alpha);
         Square->GetOwner()->Destroy();
     }
+}
+
+TEST(OfflineFonts, AnOfflineFontAssetWithoutCharactersIsCutWhenLoaded)
+{
+    struct FCase
+    {
+        const char* Name;
+        EFontCacheType CacheType;
+        float PixelSize;
+        int32 Characters;
+    };
+    for (const FCase& Case : {FCase{"offline, from the default file", EFontCacheType::Offline, 16.f, 4},
+                              FCase{"a runtime font stays as it is", EFontCacheType::Runtime, 16.f, 0},
+                              FCase{"a bad size cuts nothing", EFontCacheType::Offline, -1.f, 0}})
+    {
+        UFont* Font = NewObject<UFont>();
+        Font->FontCacheType = Case.CacheType;
+        Font->OfflinePixelSize = Case.PixelSize;
+        Font->OfflineCharacters = "Ab c";
+        Font->PostLoad();
+        EXPECT_EQ(Font->Characters.Num(), Case.Characters) << Case.Name;
+    }
+    // Characters already listed are kept as they are.
+    UFont* Listed = TessaronTest::MakeTestFont();
+    Listed->PostLoad();
+    EXPECT_EQ(Listed->Characters.Num(), 7);
 }

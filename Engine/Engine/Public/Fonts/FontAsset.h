@@ -58,7 +58,9 @@ struct FFontCharacter
 // font info naming this font and a typeface draws with that typeface's file, else with
 // FontFile; without a file (or with one that is missing or outside the content folder) text
 // uses the default font, with a warning. World text reads the offline cache: Characters cut
-// from Textures, indexed by character code, or through CharRemap when IsRemapped.
+// from Textures, indexed by character code, or through CharRemap when IsRemapped. An offline
+// font asset that lists no characters is cut on load from its file (the default font's
+// without one) at OfflinePixelSize, with OfflineCharacters (printable Latin-1 when empty).
 UCLASS(BlueprintType)
 class UFont : public UObject
 {
@@ -91,6 +93,12 @@ public:
     UPROPERTY(EditAnywhere)
     TMap<uint16, uint16> CharRemap;
 
+    UPROPERTY(EditAnywhere)
+    float OfflinePixelSize = 32.f;
+
+    UPROPERTY(EditAnywhere)
+    FString OfflineCharacters;
+
     // The full path of the file for a typeface; empty for the default font.
     FString ResolveFontFile(FName Typeface) const;
 
@@ -101,4 +109,6 @@ public:
     // The character's cell and its page, or null when the font lacks it or its page (a
     // missing texture, or one of no size).
     const FFontCharacter* FindCharacter(uint32 CharCode, UTexture2D** OutPage = nullptr) const;
+
+    void PostLoad() override;
 };
