@@ -376,6 +376,12 @@ FText FText::ToUpper() const
     return Generated([Source] { return Source.ToString().ToUpper(); });
 }
 
+FText FText::Derive(std::function<FString(const FString&)> Transform) const
+{
+    const FText Source = *this;
+    return Generated([Source, Transform = std::move(Transform)] { return Transform(Source.ToString()); });
+}
+
 FText FText::ToLower() const
 {
     const FText Source = *this;

@@ -255,6 +255,16 @@ TEST_F(TextLocalization, FormattedTextsFollowTheCulture)
     EXPECT_EQ(Str(Result.ToUpper()), FString("TITLE HAS 2 FRIENDS"));
 }
 
+TEST_F(TextLocalization, DerivedTextsFollowTheCulture)
+{
+    const FText Title = NSLOCTEXT("Events", "Title", "Title");
+    const FText Bracketed = Title.Derive([](const FString& Shown) { return FString("[") + Shown + FString("]"); });
+    EXPECT_EQ(Str(Bracketed), FString("[Title]"));
+    EXPECT_TRUE(Bracketed.IsTransient());
+    FInternationalization::Get().SetCurrentCulture("xx");
+    EXPECT_EQ(Str(Bracketed), FString("[Titre final]"));
+}
+
 TEST_F(TextLocalization, StringTablesAndTheirLoader)
 {
     FStringTable Table;

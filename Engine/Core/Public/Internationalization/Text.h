@@ -106,6 +106,9 @@ public:
     bool IsEmptyOrWhitespace() const;
     FText ToUpper() const;
     FText ToLower() const;
+    // The text Transform makes of this one's display string, made again after a change of
+    // culture, as ToUpper's is.
+    FText Derive(std::function<FString(const FString&)> Transform) const;
     FText TrimPrecedingAndTrailing() const;
 
     // Same display string (exactly, or ignoring case).

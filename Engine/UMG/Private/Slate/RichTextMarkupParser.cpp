@@ -344,3 +344,8 @@ FString FRichTextMarkupParser::EscapeText(const FString& Text)
     }
     return Out;
 }
+
+FText FRichTextMarkupParser::EscapeText(const FText& Text)
+{
+    return Text.Derive([](const FString& Shown) { return EscapeText(Shown); });
+}

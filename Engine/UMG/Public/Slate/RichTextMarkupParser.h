@@ -71,4 +71,6 @@ public:
     static FString UnescapeText(const FString& Text, int32 Begin, int32 End);
     // The reverse, for writing text that must not be read as markup.
     static FString EscapeText(const FString& Text);
+    // The text showing Text escaped, in whatever culture is current when it is shown.
+    static FText EscapeText(const FText& Text);
 };

@@ -40,6 +40,8 @@ class UMaterialParameterCollection;
 class UStateData;
 class UTessaron_GameInstance;
 class UTooltipWidget;
+class ATutorialStepState;
+class UMaterialInterface;
 class UWidget;
 
 DECLARE_DYNAMIC_MULTICAST_DELEGATE(FStrategyPlayerControllerEvent);
@@ -214,12 +216,27 @@ public:
     UPROPERTY(Transient)
     TMap<FName, TWeakObjectPtr<UWidget>> TooltipSources;
 
-    // Closes every open tooltip: state changes, end of play, the main menu.
+    // Closes every open tooltip (off the screen, not pooled): state changes, end of play, the main menu.
     UFUNCTION(BlueprintCallable)
-    virtual void DestroyAllTooltips() {}
-    // Closes the tooltip with that identifier and forgets it.
+    virtual void DestroyAllTooltips();
+    // Forgets the tooltip of ID; with RemoveFromParent it also leaves the screen for the pool.
     UFUNCTION(BlueprintCallable)
-    virtual void DestroyTooltip(FName ID, bool RemoveFromParent) {}
+    virtual void DestroyTooltip(FName ID, bool RemoveFromParent);
+    // Opens a data or custom-text tooltip from Source, or gives the one open under ID (one of
+    // another text is closed first). ClearOthers closes everything outside Parent's chain.
+    UTooltipWidget* AddTooltip(UWidget* Source, FName ID, const FText& Text, UMaterialInterface* Material, const FText& Title,
+                               UObject* CustomObject, TSoftClassPtr<UTooltipWidget> WidgetClass, UTooltipWidget* Parent,
+                               bool MenuTooltip, float StartTime, bool ClearOthers, const TArray<FText>& AdditionalTexts,
+                               TSoftClassPtr<ATutorialStepState> Tutorial);
+    void RegisterTooltip(UWidget* Source, FName ID, UTooltipWidget* Tooltip);
+    // The owner of ID is no longer hovered: its despawn time starts.
+    void UnhoverTooltip(FName ID);
+    // Closes (off the screen, not pooled) every tooltip outside Parent's chain of parents;
+    // whether any was closed.
+    static bool DeleteTooltipsNotRelatedToParent(AStrategyPlayerController* Controller, UTooltipWidget* Parent);
+    void CloseTooltipIfTextDiffers(FName ID, const FText& Text);
+    // Whether a tooltip below this one is hovered or still counting down.
+    bool IsAnyChildTooltipHovered(const UTooltipWidget* Tooltip) const;
 
     // ---- Developer console ----
 

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Components/RichTextBlock.h"
+#include "CoreMinimal.h"
+#include "Slate/SlateColor.h"
+#include "UObject/SoftObjectPath.h"
+#include "CharacterDecorator.generated.h"
+
+class UCharacterBase;
+
+// Which of a character's names a character run shows.
+UENUM(BlueprintType)
+enum class ECharacterNameType : uint8
+{
+    Default = 0,
+    FirstNameOnly = 1,
+    LastNameOnly = 2,
+};
+
+// Reads <character object="...">name</>: the name in the run's colour, opening the character's
+// tooltip on hover.
+UCLASS(Blueprintable)
+class UCharacterDecorator : public URichTextBlockDecorator
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FSlateColor ColorAndOpacity = FSlateColor(FLinearColor(1.f, 0.f, 1.f, 1.f));
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FSlateColor PlayerColorAndOpacity = FSlateColor(FLinearColor(1.f, 0.f, 1.f, 1.f));
+
+    // The run naming the character, or "NULL CHARACTER!" without one. Culture-invariant.
+    UFUNCTION(BlueprintPure)
+    static FText CreateCharacterDecoratorText(const UCharacterBase* InCharacter, ECharacterNameType Type);
+};

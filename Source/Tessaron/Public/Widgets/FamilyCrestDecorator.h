@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Components/RichTextBlock.h"
+#include "CoreMinimal.h"
+#include "FamilyCrestDecorator.generated.h"
+
+class UFamilyBase;
+
+// Reads <familycrest object="..." text="1"/>: the family's crest sized to the line, and its
+// surname beside it when asked.
+UCLASS(Blueprintable)
+class UFamilyCrestDecorator : public URichTextBlockDecorator
+{
+    GENERATED_BODY()
+
+public:
+    // The crest run of the family, or "NULL FAMILY!". Culture-invariant.
+    UFUNCTION(BlueprintPure)
+    static FText CreateFamilyCrestDecoratorText(const UFamilyBase* InFamily, bool InShowText);
+};

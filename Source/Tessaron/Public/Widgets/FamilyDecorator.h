@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Components/RichTextBlock.h"
+#include "CoreMinimal.h"
+#include "Slate/SlateColor.h"
+#include "UObject/SoftObjectPath.h"
+#include "FamilyDecorator.generated.h"
+
+class UFamilyBase;
+
+// Reads <family object="...">surname</>: the surname in the run's colour, opening the family's
+// tooltip on hover.
+UCLASS(Blueprintable)
+class UFamilyDecorator : public URichTextBlockDecorator
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FSlateColor ColorAndOpacity = FSlateColor(FLinearColor(1.f, 0.f, 1.f, 1.f));
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FSlateColor PlayerColorAndOpacity = FSlateColor(FLinearColor(1.f, 0.f, 1.f, 1.f));
+
+    // The run naming the family by its surname, or "NULL FAMILY!". Culture-invariant.
+    UFUNCTION(BlueprintPure)
+    static FText CreateFamilyDecoratorText(const UFamilyBase* InFamily);
+};
