@@ -1,8 +1,14 @@
 #pragma once
 
+#include "Blueprint/UserWidget.h"
 #include "Characters/CharacterBase.h"
+#include "Components/Image.h"
 #include "CoreMinimal.h"
+#include "Widgets/TooltipWidget.h"
 #include "WidgetTestTypes.generated.h"
+
+// What the test widgets did, in order: "Setup <ID>", "Update <ID> <BecameVisible>".
+TArray<FString>& WidgetTestLog();
 
 // A character whose title the test sets.
 UCLASS()
@@ -13,4 +19,43 @@ class UWidgetTestCharacter : public UCharacterBase
 public:
     FText TestTitle;
     FText GetTitle() const override { return TestTitle; }
+};
+
+// A tooltip of a fixed size (set before it is made) that logs its set-ups and updates.
+UCLASS()
+class UWidgetTestTooltip : public UTooltipWidget
+{
+    GENERATED_BODY()
+
+public:
+    static FVector2D NextSize;
+
+    void NativeOnInitialized() override;
+    void OnSetup_Implementation() override;
+    void OnUpdate_Implementation(bool BecameVisible) override;
+};
+
+// The same with a class start time of one second.
+UCLASS()
+class UWidgetTestSlowTooltip : public UWidgetTestTooltip
+{
+    GENERATED_BODY()
+
+public:
+    UWidgetTestSlowTooltip() { StartTime = 1.f; }
+};
+
+// A widget to hover: a panel holding one spacer of the given size, both reachable.
+UCLASS()
+class UWidgetTestOwner : public UUserWidget
+{
+    GENERATED_BODY()
+
+public:
+    static FVector2D NextSize;
+
+    UPROPERTY()
+    UWidget* Inner = nullptr;
+
+    void NativeOnInitialized() override;
 };
