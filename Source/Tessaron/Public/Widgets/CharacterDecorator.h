@@ -4,8 +4,10 @@
 #include "CoreMinimal.h"
 #include "Slate/SlateColor.h"
 #include "UObject/SoftObjectPath.h"
+#include "Widgets/CharacterTooltip.h"
 #include "CharacterDecorator.generated.h"
 
+class SHoverHelper;
 class UCharacterBase;
 
 // Which of a character's names a character run shows.
@@ -29,6 +31,12 @@ public:
     FSlateColor ColorAndOpacity = FSlateColor(FLinearColor(1.f, 0.f, 1.f, 1.f));
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     FSlateColor PlayerColorAndOpacity = FSlateColor(FLinearColor(1.f, 0.f, 1.f, 1.f));
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TSoftClassPtr<UCharacterTooltip> WidgetClass;
+
+    TSharedPtr<ITextDecorator> CreateDecorator(URichTextBlock* InOwner) override;
+    void OnCharacterRunHovered(FName ID, const SHoverHelper& Run, URichTextBlock* Owner, UCharacterBase* Character, float StartTime);
+    void OnRunUnhovered(FName ID);
 
     // The run naming the character, or "NULL CHARACTER!" without one. Culture-invariant.
     UFUNCTION(BlueprintPure)

@@ -4,8 +4,10 @@
 #include "CoreMinimal.h"
 #include "Slate/SlateColor.h"
 #include "UObject/SoftObjectPath.h"
+#include "Widgets/FamilyTooltip.h"
 #include "FamilyDecorator.generated.h"
 
+class SHoverHelper;
 class UFamilyBase;
 
 // Reads <family object="...">surname</>: the surname in the run's colour, opening the family's
@@ -20,6 +22,12 @@ public:
     FSlateColor ColorAndOpacity = FSlateColor(FLinearColor(1.f, 0.f, 1.f, 1.f));
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     FSlateColor PlayerColorAndOpacity = FSlateColor(FLinearColor(1.f, 0.f, 1.f, 1.f));
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TSoftClassPtr<UFamilyTooltip> WidgetClass;
+
+    TSharedPtr<ITextDecorator> CreateDecorator(URichTextBlock* InOwner) override;
+    void OnFamilyRunHovered(FName ID, const SHoverHelper& Run, URichTextBlock* Owner, UFamilyBase* Family, float StartTime);
+    void OnRunUnhovered(FName ID);
 
     // The run naming the family by its surname, or "NULL FAMILY!". Culture-invariant.
     UFUNCTION(BlueprintPure)

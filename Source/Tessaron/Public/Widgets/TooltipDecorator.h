@@ -5,7 +5,11 @@
 #include "DataTable.h"
 #include "Slate/SlateColor.h"
 #include "UObject/SoftObjectPath.h"
+#include "Widgets/TooltipWidget.h"
 #include "TooltipDecorator.generated.h"
+
+class SHoverHelper;
+class UMaterialInterface;
 
 // Reads <tooltip id="Row">words</>, optionally with custom_namespace and custom_key naming a
 // string-table entry that replaces the row: the words open the data tooltip on hover.
@@ -20,6 +24,14 @@ public:
     // Rows of FTooltipDataRow by tooltip ID.
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     TSoftObjectPtr<UDataTable> DataSet;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TSoftClassPtr<UTooltipWidget> WidgetClass;
+
+    TSharedPtr<ITextDecorator> CreateDecorator(URichTextBlock* InOwner) override;
+    // Opens the data tooltip of ID beside the run: a custom text, else the row of ID.
+    void OnTooltipRunHovered(FName ID, const SHoverHelper& Run, URichTextBlock* Owner, const FText& CustomText, UMaterialInterface* CustomMaterial,
+                             const FText& CustomTitle);
+    void OnRunUnhovered(FName ID);
 
     // The run opening the row's tooltip over Text; follows Text through a change of culture.
     UFUNCTION(BlueprintPure)
