@@ -37,3 +37,29 @@ void UWidgetTestOwner::NativeOnInitialized()
     Inner = Spacer;
     WidgetTree->RootWidget = Panel;
 }
+
+UWidgetTestCharacterDecorator::UWidgetTestCharacterDecorator()
+{
+    ColorAndOpacity = FSlateColor(FLinearColor(0.f, 0.f, 1.f, 1.f));
+    PlayerColorAndOpacity = FSlateColor(FLinearColor(0.f, 1.f, 0.f, 1.f));
+    WidgetClass = UWidgetTestCharacterTooltip::StaticClass();
+}
+
+UWidgetTestFamilyDecorator::UWidgetTestFamilyDecorator()
+{
+    WidgetClass = UWidgetTestFamilyTooltip::StaticClass();
+}
+
+UWidgetTestTooltipDecorator::UWidgetTestTooltipDecorator()
+{
+    WidgetClass = UWidgetTestTooltip::StaticClass();
+    DataSet = TSoftObjectPtr<UDataTable>(FSoftObjectPath("/Game/UI/DT_WidgetTooltips.DT_WidgetTooltips"));
+}
+
+void UWidgetTestTextHost::NativeOnInitialized()
+{
+    Block = WidgetTree->ConstructWidget<UVH_RichTextBlock>();
+    Block->SetDecorators({UWidgetTestCharacterDecorator::StaticClass(), UWidgetTestFamilyDecorator::StaticClass(),
+                          UWidgetTestTooltipDecorator::StaticClass()});
+    WidgetTree->RootWidget = Block;
+}

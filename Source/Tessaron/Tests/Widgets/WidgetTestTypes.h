@@ -4,6 +4,10 @@
 #include "Characters/CharacterBase.h"
 #include "Components/Image.h"
 #include "CoreMinimal.h"
+#include "VH_RichTextBlock.h"
+#include "Widgets/CharacterDecorator.h"
+#include "Widgets/FamilyDecorator.h"
+#include "Widgets/TooltipDecorator.h"
 #include "Widgets/TooltipWidget.h"
 #include "WidgetTestTypes.generated.h"
 
@@ -56,6 +60,59 @@ public:
 
     UPROPERTY()
     UWidget* Inner = nullptr;
+
+    void NativeOnInitialized() override;
+};
+
+UCLASS()
+class UWidgetTestCharacterTooltip : public UCharacterTooltip
+{
+    GENERATED_BODY()
+};
+
+UCLASS()
+class UWidgetTestFamilyTooltip : public UFamilyTooltip
+{
+    GENERATED_BODY()
+};
+
+// The decorators as content sets them up: tooltip classes, the test table, plain colours.
+UCLASS()
+class UWidgetTestCharacterDecorator : public UCharacterDecorator
+{
+    GENERATED_BODY()
+
+public:
+    UWidgetTestCharacterDecorator();
+};
+
+UCLASS()
+class UWidgetTestFamilyDecorator : public UFamilyDecorator
+{
+    GENERATED_BODY()
+
+public:
+    UWidgetTestFamilyDecorator();
+};
+
+UCLASS()
+class UWidgetTestTooltipDecorator : public UTooltipDecorator
+{
+    GENERATED_BODY()
+
+public:
+    UWidgetTestTooltipDecorator();
+};
+
+// A user widget whose root is a shared-decorator rich-text block of the test decorators.
+UCLASS()
+class UWidgetTestTextHost : public UUserWidget
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY()
+    UVH_RichTextBlock* Block = nullptr;
 
     void NativeOnInitialized() override;
 };
