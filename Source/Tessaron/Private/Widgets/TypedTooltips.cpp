@@ -48,7 +48,10 @@ UTooltipWidget* Make(AStrategyPlayerController* Controller, const FSoftObjectPtr
     {
         return nullptr;
     }
-    Tooltip->AddToViewport(ZOrder);
+    if (ZOrder >= 0)
+    {
+        Tooltip->AddToViewport(ZOrder);
+    }
     return Tooltip;
 }
 

@@ -29,6 +29,7 @@ inline bool IsLive(const UObject* Object)
 
 // A new tooltip of the soft class (which must derive from Expected), in the viewport at ZOrder;
 // none when the ID is open or the class cannot be made.
+// A ZOrder below 0 leaves it off the screen for the caller to add.
 UTooltipWidget* Make(AStrategyPlayerController* Controller, const FSoftObjectPtr& WidgetClass, UClass* Expected, FName ID,
                      ECreation Creation, int32 ZOrder = 100);
 template <typename T> T* Make(AStrategyPlayerController* Controller, const FSoftObjectPtr& WidgetClass, FName ID,

@@ -28,3 +28,17 @@ struct FCachedResource
     UPROPERTY(Transient)
     TArray<int32> Cache;
 };
+
+// A tier of how hard a profession works: its effect on work and happiness, and its tooltip row.
+USTRUCT(BlueprintType)
+struct FWorkEffortTier
+{
+    GENERATED_BODY()
+
+    UPROPERTY(EditAnywhere, BlueprintReadWrite)
+    float WorkMultiplier = 0.f;
+    UPROPERTY(EditAnywhere, BlueprintReadWrite)
+    float HappinessMultiplier = 0.f;
+    UPROPERTY(EditAnywhere, BlueprintReadWrite)
+    FName TooltipID;
+};

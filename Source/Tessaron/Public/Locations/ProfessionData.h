@@ -4,6 +4,7 @@
 #include "CoreMinimal.h"
 #include "DataTable.h"
 #include "Locations/LocationTypes.h"
+#include "UObject/ScriptDelegates.h"
 #include "UObject/SoftObjectPath.h"
 #include "ProfessionData.generated.h"
 
@@ -13,6 +14,8 @@ class UDelegationBase;
 class UFamilyBase;
 class UFamilyData;
 class USoundCue;
+
+DECLARE_DYNAMIC_MULTICAST_DELEGATE(FProfessionDataEvent);
 
 // A profession's or building's component on a location.
 UCLASS(Blueprintable)
@@ -48,6 +51,21 @@ public:
 
     // After a load, once the saved fields are back.
     virtual void OnRestored() {}
+
+    // ---- Change events (what shows the building binds to them by name) ----
+    UPROPERTY(BlueprintAssignable)
+    FProfessionDataEvent ValuesChanged;
+    UPROPERTY(BlueprintAssignable)
+    FProfessionDataEvent UpgradeStarted;
+    UPROPERTY(BlueprintAssignable)
+    FProfessionDataEvent UpgradeEnded;
+    // Removes every binding of Object from the three.
+    void ClearAllEvents(UObject* Object)
+    {
+        ValuesChanged.RemoveAll(Object);
+        UpgradeStarted.RemoveAll(Object);
+        UpgradeEnded.RemoveAll(Object);
+    }
 };
 
 // The castle component of a fiefdom.

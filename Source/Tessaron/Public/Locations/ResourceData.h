@@ -1,6 +1,8 @@
 #pragma once
 
+#include "AutoText.h"
 #include "CoreMinimal.h"
+#include "MaterialInterface.h"
 #include "DataAsset.h"
 #include "Locations/LocationTypes.h"
 #include "UObject/PrimaryAssetId.h"
@@ -26,6 +28,12 @@ public:
     bool ClampMin = false;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     bool ClampMax = false;
+
+    // ---- Shown by the interface (rich-text runs, tooltips) ----
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FAutoText Title;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TSoftObjectPtr<UMaterialInterface> Icon;
 
     FPrimaryAssetId GetPrimaryAssetId() const override;
 
