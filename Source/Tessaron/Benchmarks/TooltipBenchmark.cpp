@@ -83,12 +83,22 @@ void BM_TooltipFrame(benchmark::State& State)
 {
     FTooltipBenchmarkWorld& Game = FTooltipBenchmarkWorld::Get();
     OpenTooltips(Game, static_cast<int32>(State.range(0)), State.range(1) != 0);
-    // Placed and locked before timing: the frames measured are the steady ones.
+    // Placed and locked before timing: the frames measured are the steady ones. Chained, only
+    // the last owner stays hovered: the others are held by their descendants.
     Game.Driver.AdvanceFrames(60);
+    if (State.range(1) != 0)
+    {
+        for (int32 i = 0; i + 1 < State.range(0); ++i)
+        {
+            Game.Controller->UnhoverTooltip(FName(FString::Printf("Tip%d", i)));
+        }
+        Game.Driver.AdvanceFrames(60);
+    }
     for (auto _ : State)
     {
         Game.Driver.AdvanceFrames(1);
     }
+    State.counters["StillOpen"] = static_cast<double>(Game.Controller->TooltipWidgets.Num());
     Game.Controller->DestroyAllTooltips();
     Game.Controller->WidgetPool.Empty();
     CollectGarbage();

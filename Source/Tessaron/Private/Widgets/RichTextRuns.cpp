@@ -135,10 +135,16 @@ UCharacterBase* FindCharacter(const URichTextBlock* Owner, const FString& Object
     {
         return nullptr;
     }
+    // Names compare without case; a name the table does not know belongs to no object.
+    const FName Wanted = FName::Find(*ObjectName);
+    if (Wanted.IsNone())
+    {
+        return nullptr;
+    }
     UCharacterBase* Found = nullptr;
     for (UCharacterBase* Character : GameInstance->Characters)
     {
-        if (Character && Character->GetName().Equals(ObjectName, ESearchCase::IgnoreCase))
+        if (Character && Character->GetFName() == Wanted)
         {
             Found = Character;
             break;
@@ -146,7 +152,7 @@ UCharacterBase* FindCharacter(const URichTextBlock* Owner, const FString& Object
     }
     for (UCharacterBase* Character : GameInstance->DeadCharacters)
     {
-        if (Character && Character->GetName().Equals(ObjectName, ESearchCase::IgnoreCase))
+        if (Character && Character->GetFName() == Wanted)
         {
             return Character;
         }
@@ -161,9 +167,14 @@ UFamilyBase* FindFamily(const URichTextBlock* Owner, const FString& ObjectName)
     {
         return nullptr;
     }
+    const FName Wanted = FName::Find(*ObjectName);
+    if (Wanted.IsNone())
+    {
+        return nullptr;
+    }
     for (UFamilyBase* Family : GameInstance->Families)
     {
-        if (Family && Family->GetName().Equals(ObjectName, ESearchCase::IgnoreCase))
+        if (Family && Family->GetFName() == Wanted)
         {
             return Family;
         }
