@@ -36,6 +36,7 @@ protected:
         World = UWorld::CreateWorld(GameInstance, FString::Printf("/Game/Maps/TooltipTest%d", ++Count));
         World->AddToRoot();
         GameState = World->SpawnActor<ATessaron_GameState>();
+        World->SetGameState(GameState);
         Controller = World->SpawnActor<AStrategyPlayerController>();
         ASSERT_TRUE(Controller);
         Controller->SetPlayer(GameInstance->GetFirstGamePlayer());

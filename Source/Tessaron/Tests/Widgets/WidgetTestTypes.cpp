@@ -63,3 +63,20 @@ void UWidgetTestTextHost::NativeOnInitialized()
                           UWidgetTestTooltipDecorator::StaticClass()});
     WidgetTree->RootWidget = Block;
 }
+
+void UWidgetTestLocationTooltip::OnUpdate_Implementation(bool BecameVisible)
+{
+    WidgetTestLog().Add(FString("Update ") + TooltipID.ToString());
+}
+
+void UWidgetTestBuildingTooltip::OnUpdate_Implementation(bool BecameVisible)
+{
+    WidgetTestLog().Add(FString("Update ") + TooltipID.ToString());
+}
+
+void UWidgetTestOwningWidget::NativeOnInitialized()
+{
+    USpacer* Spacer = WidgetTree->ConstructWidget<USpacer>();
+    Spacer->Size = FVector2D(100.f, 40.f);
+    WidgetTree->RootWidget = Spacer;
+}

@@ -7,8 +7,11 @@
 #include "VH_RichTextBlock.h"
 #include "Widgets/CharacterDecorator.h"
 #include "Widgets/FamilyDecorator.h"
+#include "Widgets/GameTooltips.h"
+#include "Widgets/LocationTooltips.h"
 #include "Widgets/TooltipDecorator.h"
 #include "Widgets/TooltipWidget.h"
+#include "Widgets/WidgetWithTooltipBase.h"
 #include "WidgetTestTypes.generated.h"
 
 // What the test widgets did, in order: "Setup <ID>", "Update <ID> <BecameVisible>".
@@ -114,5 +117,83 @@ public:
     UPROPERTY()
     UVH_RichTextBlock* Block = nullptr;
 
+    void NativeOnInitialized() override;
+};
+
+// Concrete forms of the typed tooltips; the location and building ones log their updates.
+UCLASS()
+class UWidgetTestLocationTooltip : public ULocationTooltip
+{
+    GENERATED_BODY()
+
+public:
+    UWidgetTestLocationTooltip() { UpdateOnDayChange = true; }
+    void OnUpdate_Implementation(bool BecameVisible) override;
+};
+
+UCLASS()
+class UWidgetTestBuildingTooltip : public UBuildingTooltip
+{
+    GENERATED_BODY()
+
+public:
+    void OnUpdate_Implementation(bool BecameVisible) override;
+};
+
+UCLASS()
+class UWidgetTestHappinessTooltip : public UHappinessTooltip
+{
+    GENERATED_BODY()
+};
+
+UCLASS()
+class UWidgetTestResourceTooltip : public UResourceTooltip
+{
+    GENERATED_BODY()
+};
+
+UCLASS()
+class UWidgetTestCaravanTooltip : public UCaravanTooltip
+{
+    GENERATED_BODY()
+};
+
+UCLASS()
+class UWidgetTestRelationTooltip : public URelationTooltip
+{
+    GENERATED_BODY()
+};
+
+UCLASS()
+class UWidgetTestRankPowerTooltip : public URankPowerTooltip
+{
+    GENERATED_BODY()
+};
+
+UCLASS()
+class UWidgetTestTradeMeterTooltip : public UTradeMeterTooltip
+{
+    GENERATED_BODY()
+};
+
+UCLASS()
+class UWidgetTestEventChoiceTooltip : public UEventChoiceTooltip
+{
+    GENERATED_BODY()
+};
+
+UCLASS()
+class UWidgetTestWeddingCostTooltip : public UWeddingCostTooltip
+{
+    GENERATED_BODY()
+};
+
+// A widget owning a tooltip, with something to hover: one spacer of 100 x 40.
+UCLASS()
+class UWidgetTestOwningWidget : public UWidgetWithTooltipBase
+{
+    GENERATED_BODY()
+
+public:
     void NativeOnInitialized() override;
 };
