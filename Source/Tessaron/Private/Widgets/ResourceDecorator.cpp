@@ -35,10 +35,12 @@ private:
     TWeakObjectPtr<UUserWidget> Widget;
 };
 
-UResourceData* FindResource(const FName& Name)
+// By the name as written: names compare with case here, and an FName would give back the
+// spelling it was first made with.
+UResourceData* FindResource(const FString& Name)
 {
     TSoftObjectPtr<UResourceData> Reference;
-    if (!UTessaron_AssetManager::GetResourceByName(Name.ToString(), Reference))
+    if (!UTessaron_AssetManager::GetResourceByName(Name, Reference))
     {
         return nullptr;
     }
@@ -63,8 +65,9 @@ protected:
         {
             return nullptr;
         }
-        const FName ID(TessaronRuns::Attribute(RunInfo, "name"));
-        UResourceData* Resource = FindResource(ID);
+        const FString Name = TessaronRuns::Attribute(RunInfo, "name");
+        const FName ID(Name);
+        UResourceData* Resource = FindResource(Name);
         if (TSharedPtr<SHoverHelper> Widget = MakeWidgetForm(*Object, RunInfo, Resource, ID))
         {
             return Widget;

@@ -80,3 +80,23 @@ void UWidgetTestOwningWidget::NativeOnInitialized()
     Spacer->Size = FVector2D(100.f, 40.f);
     WidgetTree->RootWidget = Spacer;
 }
+
+void UWidgetTestResourceWidget::NativeOnInitialized()
+{
+    USpacer* Spacer = WidgetTree->ConstructWidget<USpacer>();
+    Spacer->Size = FVector2D(50.f, 20.f);
+    WidgetTree->RootWidget = Spacer;
+}
+
+UWidgetTestResourceDecorator::UWidgetTestResourceDecorator()
+{
+    WidgetClass = UWidgetTestTooltip::StaticClass();
+    DataSet = TSoftObjectPtr<UDataTable>(FSoftObjectPath("/Game/UI/DT_WidgetTooltips.DT_WidgetTooltips"));
+}
+
+void UWidgetTestImageHost::NativeOnInitialized()
+{
+    Block = WidgetTree->ConstructWidget<URichTextBlock>();
+    Block->SetDecorators({UIconDecorator::StaticClass(), UWidgetTestResourceDecorator::StaticClass()});
+    WidgetTree->RootWidget = Block;
+}

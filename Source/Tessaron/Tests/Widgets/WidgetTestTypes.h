@@ -8,6 +8,8 @@
 #include "Widgets/CharacterDecorator.h"
 #include "Widgets/FamilyDecorator.h"
 #include "Widgets/GameTooltips.h"
+#include "Widgets/IconDecorator.h"
+#include "Widgets/ResourceDecorator.h"
 #include "Widgets/LocationTooltips.h"
 #include "Widgets/TooltipDecorator.h"
 #include "Widgets/TooltipWidget.h"
@@ -195,5 +197,38 @@ class UWidgetTestOwningWidget : public UWidgetWithTooltipBase
     GENERATED_BODY()
 
 public:
+    void NativeOnInitialized() override;
+};
+
+// A resource widget of a run with a value: a spacer.
+UCLASS()
+class UWidgetTestResourceWidget : public UResourceDecoratorWidget
+{
+    GENERATED_BODY()
+
+public:
+    void NativeOnInitialized() override;
+};
+
+// The resource decorator over the test table.
+UCLASS()
+class UWidgetTestResourceDecorator : public UResourceDecorator
+{
+    GENERATED_BODY()
+
+public:
+    UWidgetTestResourceDecorator();
+};
+
+// A plain rich-text block of the image decorators, its font size set per test.
+UCLASS()
+class UWidgetTestImageHost : public UUserWidget
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY()
+    URichTextBlock* Block = nullptr;
+
     void NativeOnInitialized() override;
 };
