@@ -13,12 +13,9 @@ FText ShownName(const UCharacterBase& Character, ECharacterNameType Type)
     switch (Type)
     {
     case ECharacterNameType::FirstNameOnly:
-        return FText();
+        return Character.GetFirstName();
     case ECharacterNameType::LastNameOnly:
-    {
-        const UFamilyBase* Family = Character.GetFamily();
-        return Family ? Family->Surname : FText();
-    }
+        return Character.GetLastName();
     default:
         return Character.GetTitle();
     }
@@ -56,8 +53,7 @@ protected:
             return nullptr;
         }
         UCharacterBase* Found = TessaronRuns::FindCharacter(Owner, TessaronRuns::Attribute(RunInfo, "object"));
-        const UFamilyBase* Family = Found ? Found->GetFamily() : nullptr;
-        const bool bPlayer = Family && Family->bIsPlayer;
+        const bool bPlayer = Found && Found->IsPlayerCharacter();
         TSharedRef<SHoverHelper> Helper = TessaronRuns::Wrap(TessaronRuns::MakeWords(
             DefaultTextStyle, bPlayer ? Object->PlayerColorAndOpacity : Object->ColorAndOpacity, RunInfo.Content, false));
         if (!Found)

@@ -87,6 +87,7 @@ TEST_F(FMarkupBuilders, WriteTheirRunsExactly)
 {
     UFamilyBase* Family = MakeFamily("Family_Aldmoor_ID3", "Aldmoor");
     UWidgetTestCharacter* Character = MakeCharacter("Character_Edric_ID7", FText::FromString("Sir Edric"), Family);
+    Character->SetName(FText::FromString("Edric"), false);
     UResourceData* Grain = NewObject<UResourceData>(nullptr, UResourceData::StaticClass(), FName("Grain"));
     const TSoftObjectPtr<UMaterialInterface> Icon(FSoftObjectPath("/Game/UI/M_Coin.M_Coin"));
 
@@ -100,6 +101,8 @@ TEST_F(FMarkupBuilders, WriteTheirRunsExactly)
          "<character object=\"Character_Edric_ID7\">Sir Edric</>"},
         {"character surname", UCharacterDecorator::CreateCharacterDecoratorText(Character, ECharacterNameType::LastNameOnly),
          "<character object=\"Character_Edric_ID7\">Aldmoor</>"},
+        {"character first name", UCharacterDecorator::CreateCharacterDecoratorText(Character, ECharacterNameType::FirstNameOnly),
+         "<character object=\"Character_Edric_ID7\">Edric</>"},
         {"character, type out of range", UCharacterDecorator::CreateCharacterDecoratorText(Character, static_cast<ECharacterNameType>(9)),
          "<character object=\"Character_Edric_ID7\">Sir Edric</>"},
         {"no character", UCharacterDecorator::CreateCharacterDecoratorText(nullptr, ECharacterNameType::Default), "NULL CHARACTER!"},
