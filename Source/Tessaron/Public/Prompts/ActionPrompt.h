@@ -1,6 +1,10 @@
 #pragma once
 
 #include "AutoText.h"
+// Complete types for the reflected const-pointer parameters: a sanitizer build cannot link their
+// type information against an incomplete class.
+#include "Characters/CharacterBase.h"
+#include "Families/FamilyBase.h"
 #include "CoreMinimal.h"
 #include "GameInstance/RestoredObject.h"
 #include "Prompts/PromptTypes.h"
