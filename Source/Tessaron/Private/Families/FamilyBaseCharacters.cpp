@@ -9,41 +9,10 @@
 #include "Locations/LocationBase.h"
 #include "Strategy/Tessaron_GameState.h"
 
-void UFamilyBase::AddFamilyMember(UCharacterBase* InCharacter)
-{
-    if (IsValid(InCharacter) && !Members.ContainsByPredicate([InCharacter](const TWeakObjectPtr<UCharacterBase>& Entry) { return Entry.Get() == InCharacter; }))
-    {
-        Members.Add(InCharacter);
-    }
-}
-
-void UFamilyBase::RemoveFamilyMember(UCharacterBase* InCharacter)
-{
-    Members.RemoveAll([InCharacter](const TWeakObjectPtr<UCharacterBase>& Entry) { return Entry.Get(true) == InCharacter; });
-}
-
-void UFamilyBase::AddDeadFamilyMember(UCharacterBase* InCharacter)
-{
-    if (IsValid(InCharacter) && !DeadMembers.ContainsByPredicate([InCharacter](const TWeakObjectPtr<UCharacterBase>& Entry) { return Entry.Get() == InCharacter; }))
-    {
-        DeadMembers.Add(InCharacter);
-    }
-}
-
-void UFamilyBase::SetHeadOfFamily(UCharacterBase* InCharacter)
-{
-    HeadOfFamily = InCharacter;
-}
-
 ALocationBase* UFamilyBase::GetHome() const
 {
     AFiefdom* Seat = Fiefdom.Get();
     return IsValid(Seat) ? Seat : nullptr;
-}
-
-bool UFamilyBase::IsBandits() const
-{
-    return IsValid(FamilyData) && FamilyData->FamilyType == EFamilyType::Bandits;
 }
 
 void UFamilyBase::AddRelation(URelationBase* Relation)

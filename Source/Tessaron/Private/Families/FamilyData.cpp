@@ -2,10 +2,13 @@
 
 #include "Families/FamilyBase.h"
 #include "Map/CaravanBase.h"
+#include "Map/CaravanVisualizer.h"
 
 const FPrimaryAssetType UFamilyData::FamilyAssetType("Family");
 
-UFamilyData::UFamilyData() : GameplayClass(UFamilyBase::StaticClass()), CaravanClass(UCaravanBase::StaticClass())
+UFamilyData::UFamilyData()
+    : GameplayClass(UFamilyBase::StaticClass()), CaravanClass(UCaravanBase::StaticClass()),
+      CaravanVisualizerClass(ACaravanVisualizer::StaticClass())
 {
 }
 

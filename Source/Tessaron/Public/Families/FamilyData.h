@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AutoText.h"
 #include "CoreMinimal.h"
 #include "DataAsset.h"
 #include "Families/FamilyTypes.h"
@@ -7,10 +8,15 @@
 #include "UObject/SoftObjectPath.h"
 #include "FamilyData.generated.h"
 
+class ACaravanVisualizer;
 class UCaravanBase;
+class UCharacterBase;
 class UCharacterData;
 class UFamilyBase;
 class UMaterialInterface;
+class UTechTree;
+class UTraditionData;
+class UUtilityAITree;
 
 // The content of one family; listed by the asset manager as ("Family", the asset's own name).
 UCLASS(BlueprintType)
@@ -23,19 +29,61 @@ public:
 
     UFamilyData();
 
-    UPROPERTY(EditAnywhere, BlueprintReadOnly)
-    EFamilyType FamilyType = EFamilyType::Normal;
-
-    // The class of the family object, of its caravans, and the character data its generated
-    // members are made from (none: made at run time).
+    // The class of the family object.
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     TSoftClassPtr<UFamilyBase> GameplayClass;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
-    TSoftClassPtr<UCaravanBase> CaravanClass;
+    TSoftObjectPtr<UUtilityAITree> AITree;
+    // The plain name, used when the localized one is empty.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FString FamilyName;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FAutoText LocalizedFamilyName;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FAutoText Description;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TSoftObjectPtr<UMaterialInterface> Icon;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FLinearColor FamilyNameColor = FLinearColor(1.f, 0.f, 1.f, 1.f);
+    // The tradition an AI family starts unlocking.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    UTraditionData* StartTradition = nullptr;
+    // Member generation: the founding couple's children, the children who marry, and the
+    // grandchildren in all.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    int32 ChildrenCountMin = 2;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    int32 ChildrenCountMax = 4;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    int32 SpousesCount = 2;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    int32 GrandChildrenCountMin = 1;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    int32 GrandChildrenCountMax = 2;
+    // Value of the relations made between generated relatives.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    int32 FamilyRelationValue = 50;
+    // Never offered for a population centre without an owner.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    bool LeaveOutFromSelectionPool = false;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    EFamilyType FamilyType = EFamilyType::Normal;
+    // The founders stay alive at the start instead of handing over to their children.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    bool DontGoToNextGenerationAtStart = false;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TSoftClassPtr<UCharacterBase> GenerateFamilyMembersClass;
+    // Character data every generated member shares; none: each gets data made at run time.
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     TSoftObjectPtr<UCharacterData> CharacterTemplate;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
-    TSoftObjectPtr<UMaterialInterface> Icon;
+    TSoftClassPtr<UCaravanBase> CaravanClass;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TSoftClassPtr<ACaravanVisualizer> CaravanVisualizerClass;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TSoftObjectPtr<UTechTree> TraditionTree;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TSoftObjectPtr<UTechTree> ObjectiveTree;
 
     FPrimaryAssetId GetPrimaryAssetId() const override;
 };

@@ -22,6 +22,7 @@
 class AStrategyPlayerController;
 class ATessaron_GameState;
 class AInputController;
+class AFiefdom;
 class ALocationBase;
 class ANodeBase;
 class UDelegationData;
@@ -395,6 +396,25 @@ public:
     bool RestoreConflictResolutionState(AStrategyPlayerController* Controller, bool LoadData, FString& OutError);
     // The set-up state is pushed whatever LoadData says; it never stops a load.
     bool RestoreConflictResolutionSetupState(AStrategyPlayerController* Controller, bool LoadData);
+
+    // --- System events and the family layer's run counts (Events/Tessaron_GameInstanceEvents.cpp) ---
+    // Queues the event for the character's family with the character (and the fiefdom, when
+    // live) as targets; false when the character is none or dying, else AddSystemEventCustom's.
+    UFUNCTION(BlueprintCallable)
+    bool AddSystemEvent(const FEENM_CollectionSelector& InEvent, UCharacterBase* InCharacter, AFiefdom* InOptionalFiefdom);
+    // Appends the entry unless its collection is not loaded, its sub-category is none or an
+    // equal entry waits already.
+    UFUNCTION(BlueprintCallable)
+    bool AddSystemEventCustom(const FEENM_CollectionSelector& InEvent, UFamilyBase* InResolvingFamily, const TArray<UObject*>& InTargets);
+    // An entry of that collection, sub-category, family and targets waits in the queue.
+    bool HasQueuedSystemEvent(const FEENM_CollectionSelector& InEvent, const UFamilyBase* InResolvingFamily, const TArray<UObject*>& InTargets) const;
+    // Recoverable content errors of the family and event layer: logged and sent as analytics
+    // error events.
+    void ReportContentError(const FString& Message);
+    // The summary lines of the family and event layer for the headless run.
+    void GetFamilyEventSummary(TArray<FString>& OutLines) const;
+    FFamilyEventCounters EventCounters;
+    // --- end of system events block ---
 
     // --- Headless run of in-game days (Tessaron_GameInstanceDaysRun.cpp) ---
     bool BeginDaysRun(const FLaunchOptions& Options, FString& OutError) override;

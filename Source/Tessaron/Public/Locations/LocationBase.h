@@ -22,6 +22,9 @@ class ALocationBase : public ANodeBase, public IEENM_TargetInterface
 public:
     UPROPERTY(BlueprintReadOnly, SaveGame)
     TWeakObjectPtr<UFamilyBase> OwnerFamilyBase;
+    // One stock per resource, at the resource's index, in hundredths.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly, SaveGame)
+    TArray<FResourceValue> Resources;
 
     // Played when the location is selected.
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
@@ -95,6 +98,9 @@ class APopulationCenter : public ALocationBase
 public:
     UPROPERTY(EditAnywhere, BlueprintReadOnly, SaveGame)
     UFamilyData* OwnerFamily = nullptr;
+    // The fiefdom's identifier in analytics events.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FString FiefdomID;
 
     // Whether OwnerFamily is the player's family, kept up to date as the owner changes.
     UPROPERTY(Transient)

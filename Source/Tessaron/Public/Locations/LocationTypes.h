@@ -5,6 +5,30 @@
 
 class UResourceData;
 
+// What a modifier changes.
+UENUM(BlueprintType)
+enum class EModifierEffectType : uint8
+{
+    HappinessConsumptionMultiplier = 0,
+    ProductionMultiplier = 1,
+    HappinessMultiplier = 2,
+    BuildingUpgradeResourceCost = 3,
+    PopulationGrowthNeeded = 4,
+    SecondHappinessResourceEffective = 5,
+    ThirdHappinessResourceEffective = 6,
+    FamilyMemberMilitaryAttack = 7,
+    FamilyMemberMilitaryDefence = 8,
+    FamilyMemberSocialAttack = 9,
+    FamilyMemberSocialDefence = 10,
+    FamilyMemberHealth = 11,
+    FamilyMemberSocialStamina = 12,
+    FamilyMemberMorale = 13,
+    FiefdomSafety = 14,
+    ProductionConsumptionMultiplier = 15,
+    FoodResourceConsumptionMultiplier = 16,
+    ResourceModifier = 17,
+};
+
 // An amount of one resource, in hundredths.
 USTRUCT(BlueprintType)
 struct FResourceValue

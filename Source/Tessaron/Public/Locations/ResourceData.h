@@ -17,6 +17,9 @@ class UResourceData : public UPrimaryDataAsset
 public:
     static const FPrimaryAssetType ResourceAssetType;
 
+    // The resource's position in per-resource arrays (stocks, prices).
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    int32 Index = 0;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     bool UseFixedPrice = false;
     // Whole units.

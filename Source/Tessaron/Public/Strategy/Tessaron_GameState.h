@@ -214,8 +214,24 @@ public:
     // One in-game hour with its day, month and year carries and everything they start.
     void AdvanceHour();
 
-    // The hourly event runner.
-    virtual void RunEventChecks() {}
+    // ---- Hourly event runner and time line (Events/Tessaron_GameStateEvents.cpp) ----
+    // Fires the time-line entries due, runs the system-event check, then gives today's families
+    // their family event check until one leaves an event active.
+    virtual void RunEventChecks();
+    // Queues one entry for the player's family; true, and the entry fired, once the queue holds it.
+    UFUNCTION(BlueprintCallable)
+    bool TriggerTimelineEvent(int32 Index, UCharacterBase* InCharacter);
+    UFUNCTION(BlueprintCallable)
+    bool TriggerTimelineEventsAtNode(ALocationBase* InNode, UCharacterBase* InCharacter);
+    UFUNCTION(BlueprintPure)
+    bool HasTimeLineEventsForLocation(ALocationBase* InLocation) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetTimeLineEventNameForLocation(ALocationBase* InLocation, FText& OutText) const;
+    UFUNCTION(BlueprintCallable)
+    bool CheckGoAutomaticallyToEventState(TSoftClassPtr<ATessaron_StateBase> InState) const { return false; }
+    // Entries whose refused queueing was reported already; a content error is reported once.
+    TSet<int32> ReportedTimelineRefusals;
+    // ---- end of event runner block ----
     // Writes the save slot the clock asks for at each new month; true when written.
     virtual bool SaveGameToSlot(const FString& SlotName, bool IsQuickSave);
 

@@ -1,0 +1,129 @@
+#include "Characters/CharacterBase.h"
+#include "Characters/DelegationBase.h"
+#include "Characters/SpyBase.h"
+#include "EENM_ChildEvent.h"
+#include "Families/FamilyBase.h"
+#include "Families/FamilyData.h"
+#include "Families/IncidentBase.h"
+#include "GameInstance/Tessaron_GameInstance.h"
+#include "Locations/LocationBase.h"
+#include "Prompts/NotificationsSystem.h"
+#include "Strategy/DaySettings.h"
+#include "Strategy/StrategyPlayerController.h"
+#include "Strategy/Tessaron_GameState.h"
+#include "UtilityAITree.h"
+
+namespace
+{
+constexpr int32 IncidentLifetimeDays = 300;
+
+bool IsPlayerMember(const UCharacterBase* Character)
+{
+    const UFamilyBase* Family = Character ? Character->GetFamily() : nullptr;
+    return Family && Family->bIsPlayer;
+}
+} // namespace
+
+void UFamilyBase::DayChanged()
+{
+    ATessaron_GameState* State = GameState.Get();
+    const int32 Today = State ? State->GetTotalDays() : 0;
+
+    for (bool& Dirty : DirtyPrices)
+    {
+        Dirty = true;
+    }
+    if (!CachedFearValues.IsEmpty())
+    {
+        CachedFearValues.Empty();
+    }
+    for (UEENM_ChildEvent* ChildEvent : ChildEvents)
+    {
+        if (ChildEvent)
+        {
+            ChildEvent->UpdateTimer();
+        }
+    }
+    RunDeathRolls();
+
+    for (int32 Index = ArrangeableMarriages.Num() - 1; Index >= 0; --Index)
+    {
+        const FArrangeableMarriage Marriage = ArrangeableMarriages[Index];
+        if (Marriage.DayLimit >= Today)
+        {
+            continue;
+        }
+        UCharacterBase* First = Marriage.Character1.Get();
+        UCharacterBase* Second = Marriage.Character2.Get();
+        if ((IsPlayerMember(First) || IsPlayerMember(Second)) && GameInstance.IsValid())
+        {
+            AStrategyPlayerController* Strategy = Controller.Get();
+            GameInstance->AddSystemEventCustom(ArrangeWeddingFailEvents, Strategy ? Strategy->GetPlayerFamilyBase() : nullptr, {First, Second});
+        }
+        RemoveBetrothal(First, Second);
+        ArrangeableMarriages.RemoveAt(Index);
+    }
+
+    if (TaxExemptDuration + 1 == Today && State && State->NotificationsSystem)
+    {
+        State->NotificationsSystem->AddNotificationWithDate(State->NotificationsSystem->TaxExemptionNotification.Text);
+    }
+    GiveDailyWarScore();
+    UpdateRelations();
+    UpdateWarWeariness();
+    PayArmyUpkeep();
+    for (int32 Index = Incidents.Num() - 1; Index >= 0; --Index)
+    {
+        const UIncidentBase* Incident = Incidents[Index];
+        if (Incident && Today - Incident->Timestamp >= IncidentLifetimeDays)
+        {
+            Incidents.RemoveAt(Index);
+        }
+    }
+    UpdatePlans();
+    UpdateSpies();
+    UpdateReparations();
+    for (int32 Index = ClaimToTitle.Num() - 1; Index >= 0; --Index)
+    {
+        if (ClaimToTitle[Index].EndDate.DateInDays < Today)
+        {
+            ClaimToTitle.RemoveAt(Index);
+        }
+    }
+    if (bIsPlayer)
+    {
+        OnPlayerDayChanged();
+    }
+}
+
+void UFamilyBase::OnPlayerDayChanged_Implementation()
+{
+}
+
+void UFamilyBase::OnMonthChanged(int32 NewYear, int32 NewMonth, int32 NewDay, int32 NewHour)
+{
+    if (UpgradedThisMonth && GameInstance.IsValid())
+    {
+        const AFiefdom* Home = Fiefdom.Get();
+        TMap<FString, FString> Attributes;
+        Attributes.Add("cd2", FString::FromInt(NewMonth - 1));
+        Attributes.Add("cd5", Home ? Home->FiefdomID : FString());
+        GameInstance->RecordStructuredEvent("Building", "Started", "None", Attributes);
+    }
+    UpgradedThisMonth = false;
+}
+
+void UFamilyBase::RunAI()
+{
+    if (!bIsPlayer && LoadedAITree)
+    {
+        LoadedAITree->ResetSelectionState(this);
+        // The game's family action nodes perform what the tree chooses; without them nothing acts.
+        LoadedAITree->DoSelectAction(this);
+        LoadedAITree->ResetSelectionCache(this);
+    }
+    if (AFiefdom* Home = Fiefdom.Get(); Home && !bIsPlayer)
+    {
+        Home->OnCreatedSiegeDefenderArmy();
+    }
+}

@@ -1,0 +1,5 @@
+#include "Families/IncidentBase.h"
+
+UIncidentData::UIncidentData() : IncidentClass(UIncidentBase::StaticClass())
+{
+}
