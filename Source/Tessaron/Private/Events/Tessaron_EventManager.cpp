@@ -11,6 +11,8 @@
 #include "GameplayStatics.h"
 #include "Locations/LocationBase.h"
 #include "Locations/ResourceData.h"
+#include "Map/CaravanBase.h"
+#include "Map/CaravanVisualizer.h"
 #include "Misc/FatalError.h"
 #include "Prompts/ActionPromptManager.h"
 #include "Strategy/StrategyPlayerController.h"
@@ -301,7 +303,7 @@ UResourceData* FindCheckedResource(const ATessaron_EventManager& Manager, const 
     UResourceData* Resource = *Found;
     if (!IsValid(Resource))
     {
-        LowLevelFatalError("Null resource! Callstack:\n%s", *GetCallstack());
+        LowLevelFatalError("Null resource! Callstack:\n%s", *FFatalError::GetCallstack());
     }
     if (!Location.Resources.IsValidIndex(Resource->Index))
     {

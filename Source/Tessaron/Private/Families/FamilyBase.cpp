@@ -215,10 +215,6 @@ void UFamilyBase::OnPostRestored(UTessaron_GameInstance* InGameInstance, AStrate
             InvolvedDelegations.Add(Delegation);
         }
     }
-    if (UCharacterBase* Head = HeadOfFamily.Get(); Head && Head->Dead)
-    {
-        SelectNewHeadOfFamily(Head);
-    }
     RefreshRegent();
     for (FReparations& Entry : Reparations)
     {

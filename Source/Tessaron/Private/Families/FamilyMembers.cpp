@@ -2,6 +2,7 @@
 #include "Families/FamilyBase.h"
 #include "Families/FamilyData.h"
 #include "GameInstance/Tessaron_GameInstance.h"
+#include "Locations/LocationBase.h"
 #include "Strategy/Tessaron_GameState.h"
 
 TSoftClassPtr<UCharacterBase> UFamilyBase::GetMemberClass() const

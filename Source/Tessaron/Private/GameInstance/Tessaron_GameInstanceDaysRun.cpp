@@ -1,6 +1,7 @@
 #include "GameInstance/Tessaron_GameInstance.h"
 
 #include "Characters/CharacterBase.h"
+#include "Events/Tessaron_EventManager.h"
 #include "GameInstance/Tessaron_SaveGame.h"
 #include "Prompts/ActionPromptManager.h"
 #include "Prompts/NotificationsSystem.h"
@@ -44,6 +45,8 @@ bool UTessaron_GameInstance::BeginDaysRun(const FLaunchOptions& Options, FString
     DaysRunTarget = Options.Days;
     DaysRunSeed = Options.Seed;
     DaysRunFramesWaiting = 0;
+    // Nobody sits at the screen: the player's events are answered as an AI family's would be.
+    ATessaron_EventManager::SetAnswerPlayerEvents(true);
     if (!GetDaysRunGameState())
     {
         OutError = "the level has no campaign game state (ATessaron_GameState): check GlobalDefaultGameMode of the "
@@ -205,6 +208,7 @@ void UTessaron_GameInstance::GetDaysRunSummary(TArray<FString>& OutLines) const
     OutLines.Add(FString::Printf("characters born: %d", Born));
     OutLines.Add(FString::Printf("characters died: %d", DeadCharacters.Num()));
     GetCharacterRunSummary(OutLines);
+    GetFamilyEventSummary(OutLines);
     if (GameState->NotificationsSystem)
     {
         GameState->NotificationsSystem->GetRunSummary(OutLines);

@@ -435,7 +435,7 @@ int32 AEENM_EventManager::GetCachedCategoryIndex(FName Category)
         if (IsValid(Collection) &&
             Collection->Events.ContainsByPredicate([&](const FCachedEvent& Cached) { return Cached.Category == Category; }))
         {
-            Entry.Collections.Add(Collection);
+            Entry.Collections.AddUnique(Collection);
         }
     }
     return CachedCategories.Num() - 1;
