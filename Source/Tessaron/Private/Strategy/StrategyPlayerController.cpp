@@ -291,6 +291,10 @@ void AStrategyPlayerController::StartGameSession()
     {
         // A loaded game has the emperor's family already; a new one gets it here.
         Instance->CreateFamilyOfType(this, EFamilyType::Emperor);
+        if (!Instance->LoadGame)
+        {
+            Instance->CreateFamiliesFromFiefdoms(this);
+        }
     }
 
     FindQualityManager();

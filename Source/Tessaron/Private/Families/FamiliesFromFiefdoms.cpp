@@ -1,0 +1,32 @@
+#include "Families/FamilyBase.h"
+#include "Families/FamilyData.h"
+#include "GameInstance/Tessaron_GameInstance.h"
+#include "GameplayStatics.h"
+#include "Locations/LocationBase.h"
+#include "Strategy/StrategyPlayerController.h"
+
+int32 UTessaron_GameInstance::CreateFamiliesFromFiefdoms(AStrategyPlayerController* InController)
+{
+    TArray<AActor*> Fiefdoms;
+    UGameplayStatics::GetAllActorsOfClass(InController, AFiefdom::StaticClass(), Fiefdoms);
+    int32 Linked = 0;
+    for (AActor* Actor : Fiefdoms)
+    {
+        auto* Fiefdom = Cast<AFiefdom>(Actor);
+        UFamilyBase* Family = Fiefdom ? CreateFamily(InController, Fiefdom->OwnerFamily) : nullptr;
+        if (!Family)
+        {
+            continue;
+        }
+        Fiefdom->OwnerFamilyBase = Family;
+        Fiefdom->CachedOwnedByPlayer = Family->bIsPlayer;
+        // A family's first fiefdom in the map's order is its seat.
+        if (!Family->Fiefdom.IsValid())
+        {
+            Family->SetCachedFiefdom(Fiefdom);
+            Family->SetCachedPopulationCenter(Fiefdom);
+        }
+        ++Linked;
+    }
+    return Linked;
+}
