@@ -458,11 +458,6 @@ void AStrategyPlayerController::PlacePawnAtPlayerStart(AStrategyPawn& Pawn)
     }
 }
 
-UFamilyBase* AStrategyPlayerController::GetPlayerFamilyBase() const
-{
-    return PlayerFamilyBase.Get();
-}
-
 UCharacterBase* AStrategyPlayerController::GetHeadOfFamily() const
 {
     const UFamilyBase* Family = GetPlayerFamilyBase();
