@@ -9,7 +9,6 @@
 #include "Locations/ResourceData.h"
 #include "Map/CaravanBase.h"
 #include "Map/CaravanVisualizer.h"
-#include "Strategy/StrategyPlayerController.h"
 #include "Strategy/Tessaron_GameState.h"
 
 #include <algorithm>
@@ -192,19 +191,4 @@ TSubclassOf<ACaravanVisualizer> UFamilyBase::GetCaravanVisualizerClass()
     UClass* Loaded = FamilyData ? FamilyData->CaravanVisualizerClass.LoadSynchronous() : nullptr;
     LoadedCaravanVisualizerClass = Loaded && Loaded->IsChildOf(ACaravanVisualizer::StaticClass()) ? Loaded : nullptr;
     return LoadedCaravanVisualizerClass;
-}
-
-UFamilyBase* AStrategyPlayerController::GetPlayerFamilyBase() const
-{
-    if (UFamilyBase* Cached = PlayerFamilyBase.Get())
-    {
-        return Cached;
-    }
-    // The cache is filled on first use, also from const callers.
-    auto* Self = const_cast<AStrategyPlayerController*>(this);
-    if (const auto* Instance = Cast<UTessaron_GameInstance>(GetGameInstance()))
-    {
-        Self->PlayerFamilyBase = Instance->FindFamilyFromSoftPtr(PlayerFamily);
-    }
-    return PlayerFamilyBase.Get();
 }

@@ -458,6 +458,11 @@ void AStrategyPlayerController::PlacePawnAtPlayerStart(AStrategyPawn& Pawn)
     }
 }
 
+UFamilyBase* AStrategyPlayerController::GetPlayerFamilyBase() const
+{
+    return PlayerFamilyBase.Get();
+}
+
 UCharacterBase* AStrategyPlayerController::GetHeadOfFamily() const
 {
     const UFamilyBase* Family = GetPlayerFamilyBase();
