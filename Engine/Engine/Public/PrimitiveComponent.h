@@ -13,11 +13,18 @@
 
 class UMaterialInterface;
 
-// A box and a sphere around the same centre, in world space.
+// A box and a sphere around the same centre, in world space. Reflected so that content can
+// store bounds it computed with the map.
+USTRUCT()
 struct FBoxSphereBounds
 {
+    GENERATED_BODY()
+
+    UPROPERTY()
     FVector Origin = FVector::ZeroVector;
+    UPROPERTY()
     FVector BoxExtent = FVector::ZeroVector;
+    UPROPERTY()
     float SphereRadius = 0.f;
 
     FBoxSphereBounds() = default;

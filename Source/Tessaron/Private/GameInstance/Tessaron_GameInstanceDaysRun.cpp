@@ -2,6 +2,7 @@
 
 #include "Characters/CharacterBase.h"
 #include "GameInstance/Tessaron_SaveGame.h"
+#include "Map/MapManager.h"
 #include "Prompts/ActionPromptManager.h"
 #include "Prompts/NotificationsSystem.h"
 #include "Strategy/DaySettings.h"
@@ -205,6 +206,12 @@ void UTessaron_GameInstance::GetDaysRunSummary(TArray<FString>& OutLines) const
     OutLines.Add(FString::Printf("characters born: %d", Born));
     OutLines.Add(FString::Printf("characters died: %d", DeadCharacters.Num()));
     GetCharacterRunSummary(OutLines);
+    // The map's own lines.
+    const auto* Controller = GetWorld() ? GetWorld()->GetFirstPlayerController<AStrategyPlayerController>() : nullptr;
+    if (const AMapManager* Map = Controller ? Controller->MapManager.Get() : nullptr)
+    {
+        Map->GetMapSummary(OutLines);
+    }
     if (GameState->NotificationsSystem)
     {
         GameState->NotificationsSystem->GetRunSummary(OutLines);

@@ -7,6 +7,7 @@
 #include "FamilyBase.generated.h"
 
 class AFiefdom;
+class ALocationBase;
 class UCaravanBase;
 class ACaravanVisualizer;
 class UCharacterBase;
@@ -200,4 +201,15 @@ public:
     // Removes every entry that refers to the family, keeping the order of the rest.
     UFUNCTION(BlueprintCallable)
     void RemoveVassal(UFamilyBase* Family);
+
+    // --- Map: the feudal order the map's start-up builds, and the family's home -------------
+
+    // Plain setters; the family's own reactions to a new level or overlord come with its work.
+    UFUNCTION(BlueprintCallable)
+    void SetFeudalLevel(EFeudalLevel InFeudalLevel) { FeudalLevel = InFeudalLevel; }
+    UFUNCTION(BlueprintCallable)
+    void SetOverlord(UFamilyBase* InOverlord) { Overlord = InOverlord; }
+    // The live fiefdom; for the emperor's family the map's king node; else none.
+    UFUNCTION(BlueprintPure)
+    ALocationBase* GetHome() const;
 };
