@@ -206,9 +206,10 @@ void UTessaron_GameInstance::GetDaysRunSummary(TArray<FString>& OutLines) const
     OutLines.Add(FString::Printf("characters born: %d", Born));
     OutLines.Add(FString::Printf("characters died: %d", DeadCharacters.Num()));
     GetCharacterRunSummary(OutLines);
+    const UWorld* World = GetWorld();
     // The map's own lines.
-    const auto* Controller = GetWorld() ? GetWorld()->GetFirstPlayerController<AStrategyPlayerController>() : nullptr;
-    if (const AMapManager* Map = Controller ? Controller->MapManager.Get() : nullptr)
+    const auto* MapController = World ? World->GetFirstPlayerController<AStrategyPlayerController>() : nullptr;
+    if (const AMapManager* Map = MapController ? MapController->MapManager.Get() : nullptr)
     {
         Map->GetMapSummary(OutLines);
     }
@@ -216,7 +217,6 @@ void UTessaron_GameInstance::GetDaysRunSummary(TArray<FString>& OutLines) const
     {
         GameState->NotificationsSystem->GetRunSummary(OutLines);
     }
-    const UWorld* World = GetWorld();
     if (const auto* Controller = World ? World->GetFirstPlayerController<AStrategyPlayerController>() : nullptr; Controller && Controller->ActionPromptManager)
     {
         Controller->ActionPromptManager->GetRunSummary(OutLines);
