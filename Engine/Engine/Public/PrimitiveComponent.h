@@ -13,18 +13,11 @@
 
 class UMaterialInterface;
 
-// A box and a sphere around the same centre, in world space. Reflected so that content can
-// store bounds it computed with the map.
-USTRUCT()
+// A box and a sphere around the same centre, in world space.
 struct FBoxSphereBounds
 {
-    GENERATED_BODY()
-
-    UPROPERTY()
     FVector Origin = FVector::ZeroVector;
-    UPROPERTY()
     FVector BoxExtent = FVector::ZeroVector;
-    UPROPERTY()
     float SphereRadius = 0.f;
 
     FBoxSphereBounds() = default;

@@ -15,6 +15,21 @@ class UMaterialInterface;
 class UProceduralMeshComponent;
 class USplineComponent;
 
+// Bounds of a province's outline: a box and a sphere around one centre, in world space, stored
+// with the map.
+USTRUCT(BlueprintType)
+struct FProvinceSplineBounds
+{
+    GENERATED_BODY()
+
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FVector Origin = FVector::ZeroVector;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FVector BoxExtent = FVector::ZeroVector;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    float SphereRadius = 0.f;
+};
+
 // An area of the campaign map outlined by a closed spline, drawn with an area, a border and a
 // stencil mesh built with the map. It colours itself by the map mode or the current screen,
 // fades when hidden or shown, and answers whether a point lies inside it. Outlines run
@@ -92,7 +107,7 @@ public:
     USplineComponent* SplineComponent = nullptr;
     // Bounds of the outline in world space, stored with the map.
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
-    FBoxSphereBounds SplineBounds;
+    FProvinceSplineBounds SplineBounds;
 
     // Within SplineBounds (edges included, height ignored) and to the left of the outline at its
     // nearest point; a point on the outline is outside.
