@@ -1,7 +1,9 @@
 #include "Map/Province.h"
 
+#include "CityFoliageComponent.h"
 #include "Math/Rotator.h"
 #include "ProceduralMeshComponent.h"
+#include "SplineComponent.h"
 
 namespace
 {
@@ -54,6 +56,43 @@ void AFarmField::UpdateField()
     {
         ProceduralMesh->SetVisibility(IsEnabled, true);
     }
-    // The field and forest foliage are the city grid's foliage components; until they exist a
-    // field has none to place, so nothing is placed.
+    if (!SplineComponent)
+    {
+        return;
+    }
+    TArray<USceneComponent*> Children;
+    SplineComponent->GetChildrenComponents(true, Children);
+    TArray<UCityFoliageComponent*> Foliage;
+    int32 Total = 0;
+    for (USceneComponent* Child : Children)
+    {
+        auto* Component = Cast<UCityFoliageComponent>(Child);
+        if (Component && Component->GetStaticMesh() && Component->Weight > 0.f)
+        {
+            Component->ClearInstances();
+            Foliage.Add(Component);
+            Total = static_cast<int32>(static_cast<float>(Total) + Component->Weight);
+        }
+    }
+    for (const FVector& Position : IsEnabled ? FieldPositions : ForestPositions)
+    {
+        int32 Pick = 0;
+        float Yaw = 0.f;
+        float Scale = 0.f;
+        if (!FoliagePlacement(Position, Total, Pick, Yaw, Scale))
+        {
+            continue;
+        }
+        int32 Running = 0;
+        for (UCityFoliageComponent* Component : Foliage)
+        {
+            Running = static_cast<int32>(static_cast<float>(Running) + Component->Weight);
+            if (Running > Pick)
+            {
+                const float Uniform = Component->MinScale + (Component->MaxScale - Component->MinScale) * Scale;
+                Component->AddInstance(FTransform(FRotator(0.f, Yaw, 0.f), Position, FVector(Uniform)), true);
+                break;
+            }
+        }
+    }
 }
