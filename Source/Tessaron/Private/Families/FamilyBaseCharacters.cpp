@@ -35,12 +35,6 @@ void UFamilyBase::SetHeadOfFamily(UCharacterBase* InCharacter)
     HeadOfFamily = InCharacter;
 }
 
-ALocationBase* UFamilyBase::GetHome() const
-{
-    AFiefdom* Seat = Fiefdom.Get();
-    return IsValid(Seat) ? Seat : nullptr;
-}
-
 bool UFamilyBase::IsBandits() const
 {
     return IsValid(FamilyData) && FamilyData->FamilyType == EFamilyType::Bandits;

@@ -157,7 +157,7 @@ public:
     virtual void AddDeadFamilyMember(UCharacterBase* InCharacter);
     // Installs the head; the family subsystem adds its announcement.
     virtual void SetHeadOfFamily(UCharacterBase* InCharacter);
-    // The family's seat while it has one.
+    // The family's seat while it has one; for the emperor's family the map's king node.
     UFUNCTION(BlueprintPure)
     virtual ALocationBase* GetHome() const;
     UFUNCTION(BlueprintPure)
@@ -202,14 +202,11 @@ public:
     UFUNCTION(BlueprintCallable)
     void RemoveVassal(UFamilyBase* Family);
 
-    // --- Map: the feudal order the map's start-up builds, and the family's home -------------
+    // --- Map: the feudal order the map's start-up builds -------------------------------------
 
     // Plain setters; the family's own reactions to a new level or overlord come with its work.
     UFUNCTION(BlueprintCallable)
     void SetFeudalLevel(EFeudalLevel InFeudalLevel) { FeudalLevel = InFeudalLevel; }
     UFUNCTION(BlueprintCallable)
     void SetOverlord(UFamilyBase* InOverlord) { Overlord = InOverlord; }
-    // The live fiefdom; for the emperor's family the map's king node; else none.
-    UFUNCTION(BlueprintPure)
-    ALocationBase* GetHome() const;
 };
