@@ -8,6 +8,9 @@ rm -rf "$scratch"
 mkdir -p "$scratch/saved/Config"
 fail() { echo "FAIL: $*"; exit 1; }
 
+# A headless run must not need SDL: the binary does not link it, only the front end module does.
+if ldd "$bin" | grep -q "libSDL2"; then fail "tessaron links SDL: $(ldd "$bin" | grep libSDL2)"; fi
+
 # No display: nothing set, a display that is not there (SDL then falls back on its invisible
 # offscreen driver), a video driver SDL does not have. Exit code 1, a message naming --headless.
 no_display() {
@@ -63,4 +66,5 @@ kill -TERM "$game"
 wait "$game"
 rc=$?
 [ "$rc" -eq 0 ] || fail "closing the window: exit code $rc: $(cat "$scratch/err.txt")"
+grep -Eq "tessaron: [1-9][0-9]* frames" "$scratch/out.txt" || fail "no frame ran: $(cat "$scratch/out.txt")"
 echo "window opened at 800 x 600 and closed with exit code 0"
