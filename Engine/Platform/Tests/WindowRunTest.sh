@@ -48,7 +48,10 @@ ResolutionSizeX=800
 ResolutionSizeY=600
 FullscreenMode=Windowed
 INI
-DISPLAY="$display" SDL_VIDEODRIVER=x11 "$bin" --content "$content" --saved "$scratch/saved" \
+# Under the sanitizers: X11, D-Bus and the GL driver keep allocations to the end of the process,
+# and SDL unloads them before the leak check can name them; the engine's own leaks are checked
+# by every other run.
+DISPLAY="$display" SDL_VIDEODRIVER=x11 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$bin" --content "$content" --saved "$scratch/saved" \
   >"$scratch/out.txt" 2>"$scratch/err.txt" </dev/null &
 game=$!
 for _ in $(seq 300); do
