@@ -6,6 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libpng-dev libcurl4-openssl-dev libfreetype-dev fonts-dejavu-core
   clang libclang-rt-14-dev ccache libicu-dev libboost-dev
+  libsdl2-dev xvfb
 )
 missing=()
 for p in "${packages[@]}"; do

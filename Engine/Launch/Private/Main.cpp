@@ -2,6 +2,7 @@
 #include "CoreMinimal.h"
 #include "EngineLoop.h"
 #include "Misc/CommandLine.h"
+#include "WindowedLaunch.h"
 
 #include <cstdio>
 
@@ -107,8 +108,6 @@ int main(int ArgCount, char** Args)
         std::printf("Tessaron %s\n", TESSARON_VERSION);
         return ExitDone;
     }
-    // There is no window front end yet, so every run is headless.
-    Options.bHeadless = true;
     if (Options.IsDaysRun() && !Options.bHasSeed)
     {
         Options.bHasSeed = true;
@@ -117,6 +116,12 @@ int main(int ArgCount, char** Args)
 
     // The interface runs as the engine loop's interface frame.
     FInterfaceFrame::RegisterWithEngineLoop();
+    // A run of in-game days is the headless main job whatever the options say.
+    if (!Options.bHeadless && !Options.IsDaysRun())
+    {
+        return RunWindowed(Options);
+    }
+    Options.bHeadless = true;
     FEngineLoop Loop;
     if (!Loop.Init(Options, Error))
     {

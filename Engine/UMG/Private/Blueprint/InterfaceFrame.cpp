@@ -45,6 +45,7 @@ struct FFrameState
     TWeakObjectPtr<UWorld> LastWorld;
     FInterfaceFrame::FUnhandledKeyRouter KeyRouter;
     FInterfaceFrame::FUnhandledAxisRouter AxisRouter;
+    FInterfaceFrame::FFramePresenter Presenter;
     // The loading screen shown above everything while the movie player plays it.
     TSharedPtr<SWidget> LoadingScreen;
 };
@@ -204,20 +205,32 @@ void FInterfaceFrame::Tick(float DeltaSeconds)
     SyncLoadingScreen();
     FlushInput();
     const bool bScreenshot = FScreenshotRequest::IsScreenshotRequested();
-    FSlateApplication::Get().Tick(DeltaSeconds, bScreenshot && FScreenshotRequest::ShouldShowUI());
+    const bool bPresent = static_cast<bool>(State().Presenter);
+    const bool bShowUI = !bScreenshot || FScreenshotRequest::ShouldShowUI();
+    FSlateApplication::Get().Tick(DeltaSeconds, bPresent || (bScreenshot && bShowUI));
+    if (!bPresent && !bScreenshot)
+    {
+        return;
+    }
+    const FIntPoint Size = FSlateApplication::Get().GetWindow()->GetSizeInPixels();
+    FSlateImagePixels Pixels;
+    if (bPresent || bShowUI)
+    {
+        FSlateSoftwareRenderer::Render(FSlateApplication::Get().GetDrawElements(), Size.X, Size.Y, Pixels);
+    }
     if (bScreenshot)
     {
-        const FIntPoint Size = FSlateApplication::Get().GetWindow()->GetSizeInPixels();
-        FSlateImagePixels Pixels;
-        if (FScreenshotRequest::ShouldShowUI())
+        // A screenshot without the interface still shows a frame of the viewport's size.
+        FSlateImagePixels Blank;
+        if (!bShowUI)
         {
-            FSlateSoftwareRenderer::Render(FSlateApplication::Get().GetDrawElements(), Size.X, Size.Y, Pixels);
+            Blank.Init(Size.X, Size.Y, FColor(0, 0, 0, 255));
         }
-        else
-        {
-            Pixels.Init(Size.X, Size.Y, FColor(0, 0, 0, 255));
-        }
-        FScreenshotRequest::OnFramePainted(Size, &Pixels.Pixels);
+        FScreenshotRequest::OnFramePainted(Size, bShowUI ? &Pixels.Pixels : &Blank.Pixels);
+    }
+    if (bPresent)
+    {
+        State().Presenter(Pixels);
     }
 }
 
@@ -351,6 +364,11 @@ void FInterfaceFrame::SetUnhandledInputRouters(FUnhandledKeyRouter KeyRouter, FU
 {
     State().KeyRouter = std::move(KeyRouter);
     State().AxisRouter = std::move(AxisRouter);
+}
+
+void FInterfaceFrame::SetFramePresenter(FFramePresenter Presenter)
+{
+    State().Presenter = std::move(Presenter);
 }
 
 void FInterfaceFrame::RegisterWithEngineLoop()

@@ -16,7 +16,8 @@
 //      first local player controller;
 //   4. the paint pass: every shown widget ticks, is measured, arranged and registered for
 //      hit testing, and the hover follows widgets that moved;
-//   5. pixels are painted only when asked: a pending screenshot request receives the frame.
+//   5. pixels are painted only when asked: by the frame presenter of a window front end, which
+//      gets every frame, and by a pending screenshot request, which gets the same frame.
 //
 // The interface starts with the engine (a start-up step of the engine loop, registered when
 // the module loads or by RegisterWithEngineLoop); tests and tools may start it on their own.
@@ -49,4 +50,9 @@ public:
     using FUnhandledKeyRouter = std::function<void(const FKey& Key, EInputEvent Event)>;
     using FUnhandledAxisRouter = std::function<void(const FKey& Key, float Delta)>;
     static void SetUnhandledInputRouters(FUnhandledKeyRouter KeyRouter, FUnhandledAxisRouter AxisRouter);
+
+    // A window front end shows each frame's painted image; an empty function stops painting
+    // every frame.
+    using FFramePresenter = std::function<void(const FSlateImagePixels& Frame)>;
+    static void SetFramePresenter(FFramePresenter Presenter);
 };

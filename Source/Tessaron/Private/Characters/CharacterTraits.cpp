@@ -4,9 +4,26 @@
 #include "Characters/TraitData.h"
 #include "Families/FamilyBase.h"
 #include "GameInstance/Tessaron_GameInstance.h"
+#include "Locations/LocationBase.h"
+#include "Prompts/NotificationsSystem.h"
+#include "Strategy/Tessaron_GameState.h"
 
 namespace
 {
+// The player's log line of a trait given or removed, when the character's family has a home.
+void LogTrait(UCharacterBase* Character, const UTraitDataBase* Trait, bool Given)
+{
+    const UFamilyBase* Family = Character->GetFamily();
+    const ATessaron_GameState* State = Character->GetTessaronGameState();
+    UNotificationsSystem* Notifications = State ? State->NotificationsSystem : nullptr;
+    if (!Family || !IsValid(Family->GetHome()) || !Notifications || !Trait)
+    {
+        return;
+    }
+    const FText& Template = Given ? Notifications->CharacterGetsTrait.Text : Notifications->CharacterTraitRemoved.Text;
+    Notifications->AddSystemLogMessageWithTwoNames(Template, Character->Title, Trait->Title.Text, ESystemLogCategory::Life, Character, nullptr, false);
+}
+
 // The listed trait's data, or none when the entry is gone.
 UTraitDataBase* DataOf(const UTraitBase* Trait)
 {
@@ -151,6 +168,10 @@ bool UCharacterBase::GiveTrait(UTraitDataBase* InTrait, bool AddSystemLogMessage
     {
         ++Instance->CharacterStatistics.TraitsGiven;
     }
+    if (AddSystemLogMessage)
+    {
+        LogTrait(this, Trait, true);
+    }
     ClearCachedRelations();
     ClearCachedRelationsWithMe();
     OnValuesChanged();
@@ -165,6 +186,10 @@ bool UCharacterBase::RemoveTrait(UTraitDataBase* InTrait, bool AddSystemLogMessa
         {
             Traits.RemoveAt(Index);
             ClearCachedRelations();
+            if (AddSystemLogMessage)
+            {
+                LogTrait(this, InTrait, false);
+            }
             OnValuesChanged();
             return true;
         }

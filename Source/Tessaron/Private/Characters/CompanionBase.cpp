@@ -3,6 +3,7 @@
 #include "Characters/CharacterDataAssets.h"
 #include "GameInstance/TessaronObjectNames.h"
 #include "GameInstance/Tessaron_GameInstance.h"
+#include "MaterialInterface.h"
 
 UCompanionBase* UCompanionBase::CreateCompanion(UTessaron_GameInstance* GameInstance, UCompanionData* Data, UFamilyBase* Family)
 {
@@ -10,7 +11,12 @@ UCompanionBase* UCompanionBase::CreateCompanion(UTessaron_GameInstance* GameInst
     {
         return nullptr;
     }
-    auto* Unit = NewObject<UCompanionBase>(GameInstance);
+    UClass* Class = Data->GameplayClass.LoadSynchronous();
+    if (!Class || !Class->IsChildOf(UCompanionBase::StaticClass()))
+    {
+        return nullptr;
+    }
+    auto* Unit = NewObject<UCompanionBase>(GameInstance, Class);
     TessaronObjectNames::GiveIdName(Unit, TessaronObjectNames::CutBeforeId(Data->GetName()));
     return Unit;
 }
@@ -20,4 +26,33 @@ void UCompanionBase::InitializeFromData(UTessaron_GameInstance* GameInstance, UC
     CompanionData = Data;
     InitializeUnit(GameInstance, Data);
     AddToFamily(Family);
+}
+
+UUnitData* UCompanionBase::GetUnitData() const
+{
+    return CompanionData;
+}
+
+UMaterialInterface* UCompanionBase::GetIcon()
+{
+    return CompanionData && !CompanionData->Icon.IsNull() ? Cast<UMaterialInterface>(CompanionData->Icon.LoadSynchronous()) : nullptr;
+}
+
+UMaterialInterface* UCompanionBase::GetSurfaceIcon()
+{
+    return CompanionData && !CompanionData->SurfaceIcon.IsNull() ? Cast<UMaterialInterface>(CompanionData->SurfaceIcon.LoadSynchronous()) : nullptr;
+}
+
+bool UCompanionBase::HasTrait(const UTraitDataBase* InTrait) const
+{
+    return CompanionData && InTrait && CompanionData->Traits.Contains(Cast<UCharacterTraitData>(const_cast<UTraitDataBase*>(InTrait)));
+}
+
+void UCompanionBase::KillCompanion()
+{
+    // The family's own list of companions comes with the family subsystem.
+    if (UTessaron_GameInstance* Instance = GameInstance.Get())
+    {
+        Instance->DeleteCompanion(this);
+    }
 }

@@ -4,6 +4,29 @@
 #include "Characters/MilitaryUnitData.h"
 #include "GameInstance/TessaronObjectNames.h"
 #include "GameInstance/Tessaron_GameInstance.h"
+#include "MaterialInterface.h"
+
+const FPrimaryAssetType UMilitaryUnitData::MilitaryUnitAssetType("MilitaryUnit");
+
+UMilitaryUnitData::UMilitaryUnitData()
+{
+    GameplayClass = UMilitaryUnitBase::StaticClass();
+}
+
+UMilitaryUnitData* UMilitaryUnitData::LoadMilitaryUnitData(const TSoftObjectPtr<UMilitaryUnitData>& Data)
+{
+    return Data.IsNull() ? nullptr : Data.LoadSynchronous();
+}
+
+bool UMilitaryUnitData::TakesSkillType(ESkillType Type) const
+{
+    return Type == ESkillType::MilitaryUnitOnly || Type == ESkillType::All || Type == ESkillType::MilitaryUnitOrCompanion;
+}
+
+FPrimaryAssetId UMilitaryUnitData::GetPrimaryAssetId() const
+{
+    return FPrimaryAssetId(MilitaryUnitAssetType, GetFName());
+}
 
 UMilitaryUnitBase* UMilitaryUnitBase::CreateMilitaryUnit(UTessaron_GameInstance* GameInstance, UMilitaryUnitData* Data)
 {
@@ -11,7 +34,12 @@ UMilitaryUnitBase* UMilitaryUnitBase::CreateMilitaryUnit(UTessaron_GameInstance*
     {
         return nullptr;
     }
-    auto* Unit = NewObject<UMilitaryUnitBase>(GameInstance);
+    UClass* Class = Data->GameplayClass.LoadSynchronous();
+    if (!Class || !Class->IsChildOf(UMilitaryUnitBase::StaticClass()))
+    {
+        return nullptr;
+    }
+    auto* Unit = NewObject<UMilitaryUnitBase>(GameInstance, Class);
     TessaronObjectNames::GiveIdName(Unit, TessaronObjectNames::CutBeforeId(Data->GetName()));
     return Unit;
 }
@@ -21,4 +49,35 @@ void UMilitaryUnitBase::InitializeFromData(UTessaron_GameInstance* GameInstance,
     MilitaryUnitData = Data;
     InitializeUnit(GameInstance, Data);
     AddToFamily(Family);
+}
+
+UUnitData* UMilitaryUnitBase::GetUnitData() const
+{
+    return MilitaryUnitData;
+}
+
+UMaterialInterface* UMilitaryUnitBase::GetIcon()
+{
+    return MilitaryUnitData && !MilitaryUnitData->Icon.IsNull() ? Cast<UMaterialInterface>(MilitaryUnitData->Icon.LoadSynchronous()) : nullptr;
+}
+
+UMaterialInterface* UMilitaryUnitBase::GetSurfaceIcon()
+{
+    return MilitaryUnitData && !MilitaryUnitData->SurfaceIcon.IsNull() ? Cast<UMaterialInterface>(MilitaryUnitData->SurfaceIcon.LoadSynchronous())
+                                                                      : nullptr;
+}
+
+bool UMilitaryUnitBase::HasTrait(const UTraitDataBase* InTrait) const
+{
+    return MilitaryUnitData && InTrait && MilitaryUnitData->Traits.Contains(Cast<UCharacterTraitData>(const_cast<UTraitDataBase*>(InTrait)));
+}
+
+void UMilitaryUnitBase::Death()
+{
+    RemoveFromCaravan(true);
+    // War weariness and the family's list of units come with the family subsystem.
+    if (UTessaron_GameInstance* Instance = GameInstance.Get())
+    {
+        Instance->DeleteMilitaryUnit(this);
+    }
 }

@@ -1,5 +1,6 @@
 #include "Characters/UnitBase.h"
 
+#include "Characters/CharacterBase.h"
 #include "Characters/TraitBase.h"
 #include "Characters/UnitData.h"
 #include "Families/FamilyBase.h"
@@ -7,6 +8,7 @@
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "Locations/LocationBase.h"
 #include "Math/MathUtility.h"
+#include "Prompts/NotificationsSystem.h"
 #include "Strategy/Tessaron_GameState.h"
 #include "World.h"
 
@@ -281,7 +283,24 @@ int32 UUnitBase::GetTotalSkillValue() const
 
 void UUnitBase::MakeSkillChangeNotification(USkillData* Skill, int32 Change)
 {
-    // Posted through the notifications system once it takes messages.
+    const ATessaron_GameState* State = GetTessaronGameState();
+    UNotificationsSystem* Notifications = State ? State->NotificationsSystem : nullptr;
+    if (!Notifications || Change == 0 || !Skill)
+    {
+        return;
+    }
+    const FText& Template = Change >= 1 ? Skill->IncreasedLogText.Text : Skill->DecreasedLogText.Text;
+    if (Template.IsEmpty())
+    {
+        return;
+    }
+    FFormatNamedArguments Arguments;
+    Arguments.Add("Name", GetTitle());
+    Arguments.Add("Skill", Skill->Title.Text);
+    Arguments.Add("Change", FText::AsNumber(Change < 0 ? -Change : Change));
+    const FText Message = FText::Format(Template, Arguments);
+    Notifications->AddSystemLogMessage(Message, ESystemLogCategory::Life, Cast<UCharacterBase>(this), nullptr, false);
+    Notifications->AddNotification(Notifications->GetCurrentDateText(), Message);
 }
 
 // --- Trait multipliers ---

@@ -9,12 +9,6 @@
 #include "Locations/LocationBase.h"
 #include "Strategy/Tessaron_GameState.h"
 
-ALocationBase* UFamilyBase::GetHome() const
-{
-    AFiefdom* Seat = Fiefdom.Get();
-    return IsValid(Seat) ? Seat : nullptr;
-}
-
 void UFamilyBase::AddRelation(URelationBase* Relation)
 {
     if (Relation)

@@ -3,6 +3,7 @@
 #include "Characters/CharacterBase.h"
 #include "Events/Tessaron_EventManager.h"
 #include "GameInstance/Tessaron_SaveGame.h"
+#include "Map/MapManager.h"
 #include "Prompts/ActionPromptManager.h"
 #include "Prompts/NotificationsSystem.h"
 #include "Strategy/DaySettings.h"
@@ -209,11 +210,17 @@ void UTessaron_GameInstance::GetDaysRunSummary(TArray<FString>& OutLines) const
     OutLines.Add(FString::Printf("characters died: %d", DeadCharacters.Num()));
     GetCharacterRunSummary(OutLines);
     GetFamilyEventSummary(OutLines);
+    const UWorld* World = GetWorld();
+    // The map's own lines.
+    const auto* MapController = World ? World->GetFirstPlayerController<AStrategyPlayerController>() : nullptr;
+    if (const AMapManager* Map = MapController ? MapController->MapManager.Get() : nullptr)
+    {
+        Map->GetMapSummary(OutLines);
+    }
     if (GameState->NotificationsSystem)
     {
         GameState->NotificationsSystem->GetRunSummary(OutLines);
     }
-    const UWorld* World = GetWorld();
     if (const auto* Controller = World ? World->GetFirstPlayerController<AStrategyPlayerController>() : nullptr; Controller && Controller->ActionPromptManager)
     {
         Controller->ActionPromptManager->GetRunSummary(OutLines);

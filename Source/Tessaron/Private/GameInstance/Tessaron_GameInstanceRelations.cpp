@@ -119,3 +119,25 @@ bool UTessaron_GameInstance::UpdateExistingRelation(int32 Today, UCharacterBase*
     }
     return false;
 }
+
+void UTessaron_GameInstance::DeleteCompanion(UCompanionBase* Companion)
+{
+    if (!Companion)
+    {
+        return;
+    }
+    Companion->ClearAllDelegates();
+    Companion->RemoveFromRoot();
+    Companions.Remove(Companion);
+}
+
+void UTessaron_GameInstance::DeleteMilitaryUnit(UMilitaryUnitBase* MilitaryUnit)
+{
+    if (!MilitaryUnit)
+    {
+        return;
+    }
+    MilitaryUnit->ClearAllDelegates();
+    MilitaryUnit->RemoveFromRoot();
+    MilitaryUnits.Remove(MilitaryUnit);
+}

@@ -28,8 +28,7 @@ const AActor* CastleOf(const ALocationBase* Location)
 
 bool ACastrelCityGrid::FindGatePositions(TArray<FVector>& WallPoints, TArray<FVector>& OutGates)
 {
-    // The gate search lives with the map's paths; until it is there the wall has no gates.
-    return Super::FindGatePositions(WallPoints, OutGates);
+    return PlaceRoadGates(WallPoints, OutGates);
 }
 
 bool ACastrelCityGrid::CheckPositionForItem(FVector Point, bool bCheck)

@@ -1,19 +1,38 @@
 #include "Map/MapManager.h"
 
+#include "EENM_EventManager.h"
+#include "Families/FamilyBase.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "GameInstance/Tessaron_SaveGame.h"
 #include "GameplayStatics.h"
+#include "Locations/LocationBase.h"
+#include "Map/CaravanVisualizer.h"
+#include "Map/NodeBase.h"
+#include "Map/Province.h"
+#include "ProceduralMeshComponent.h"
+#include "SceneComponent.h"
+#include "Strategy/StrategyPlayerController.h"
+#include "Strategy/Tessaron_GameState.h"
 #include "World.h"
 
-void AMapManager::Initialize(AStrategyPlayerController* Controller)
+#include <cstdlib>
+
+namespace
 {
-    auto* GameInstance = Cast<UTessaron_GameInstance>(UGameplayStatics::GetGameInstance(this));
-    UTessaron_SaveGame* Save = GameInstance ? GameInstance->LoadGame : nullptr;
-    FString Error;
-    if (Save && !Save->RestoreMapManager(this, Error))
-    {
-        UTessaron_SaveGame::StopLoad(this, Error);
-    }
+bool IsLive(const AActor* Actor)
+{
+    return IsValid(Actor) && !Actor->IsPendingKillPending();
+}
+} // namespace
+
+AMapManager::AMapManager()
+{
+    MapManagerParent = CreateDefaultSubobject<USceneComponent>(TEXT("MapManagerParent"));
+    SetRootComponent(MapManagerParent);
+    ProceduralMesh = CreateDefaultSubobject<UProceduralMeshComponent>(TEXT("ProceduralMesh"));
+    ProceduralMesh->SetupAttachment(MapManagerParent);
+    ArrowProceduralMesh = CreateDefaultSubobject<UProceduralMeshComponent>(TEXT("ArrowProceduralMesh"));
+    ArrowProceduralMesh->SetupAttachment(MapManagerParent);
 }
 
 AMapManager* AMapManager::FindMapManager(UObject* WorldContextObject, const TSoftClassPtr<AMapManager>& Class)
@@ -27,7 +46,7 @@ AMapManager* AMapManager::FindMapManager(UObject* WorldContextObject, const TSof
     for (AActor* Actor : World->GetActors())
     {
         AMapManager* Manager = Cast<AMapManager>(Actor);
-        if (!IsValid(Manager) || Manager->IsPendingKillPending())
+        if (!IsLive(Manager))
         {
             continue;
         }
@@ -46,34 +65,196 @@ AMapManager* AMapManager::FindMapManager(UObject* WorldContextObject, const TSof
     return World->SpawnActor<AMapManager>(ManagerClass, FTransform::Identity, Parameters);
 }
 
-bool AMapManager::GetFiefdomsCallable(TArray<AFiefdom*>& OutLocations, bool CheckHasFamily)
+void AMapManager::Initialize(AStrategyPlayerController* Controller)
 {
-    OutLocations.Reset();
-    return false;
+    PlayerController = Controller;
+    EventManager = Controller ? Controller->EventManager.Get() : nullptr;
+    GameInstance = Controller ? Controller->CastrelGameInstance.Get() : nullptr;
+    if (!GameInstance.IsValid())
+    {
+        GameInstance = Cast<UTessaron_GameInstance>(UGameplayStatics::GetGameInstance(this));
+    }
+    if (AEENM_EventManager* Events = EventManager.Get())
+    {
+        Events->OnActiveEventRemoved.AddUniqueDynamic(this, &AMapManager::CheckUpdateCaravans);
+    }
+    UWorld* ControllerWorld = Controller ? Controller->GetWorld() : nullptr;
+    Tessaron_GameState = ControllerWorld ? Cast<ATessaron_GameState>(ControllerWorld->GetGameState()) : nullptr;
+    if (ATessaron_GameState* GameState = Tessaron_GameState.Get())
+    {
+        GameState->OnHourChanged.AddUniqueDynamic(this, &AMapManager::OnHourChanged);
+        GameState->OnTimeChanged.AddUniqueDynamic(this, &AMapManager::OnTimerChanged);
+        GameState->OnDayChanged.AddUniqueDynamic(this, &AMapManager::OnDayChanged);
+    }
+
+    GatherMapActors();
+
+    UTessaron_GameInstance* Instance = GameInstance.Get();
+    if (UTessaron_SaveGame* Save = Instance ? Instance->LoadGame : nullptr)
+    {
+        FString Error;
+        if (!Save->RestoreMapManager(this, Error))
+        {
+            UTessaron_SaveGame::StopLoad(this, Error);
+        }
+    }
+    SetupFeudalHierarchy();
+    OnInitialize();
 }
 
-void AMapManager::GetLocationsCallable(TArray<ALocationBase*>& Locations)
+void AMapManager::GatherMapActors()
 {
-    Locations.Reset();
+    UWorld* World = GetWorld();
+    CachedProvinces.Empty();
+    CachedNodes.Empty();
+    CachedLocations.Empty();
+    CachedFiefdoms.Empty();
+    CachedHiddenLocations.Empty();
+    if (!World)
+    {
+        return;
+    }
+    TArray<ANodeBase*> Nodes;
+    for (AActor* Actor : World->GetActors())
+    {
+        if (AProvince* Province = Cast<AProvince>(Actor); IsLive(Province) && !Province->IsA(AFarmField::StaticClass()))
+        {
+            CachedProvinces.Add(Province);
+        }
+        if (ANodeBase* Node = Cast<ANodeBase>(Actor); IsLive(Node))
+        {
+            Nodes.Add(Node);
+        }
+    }
+    // Owned places first, then the population centres nobody owns.
+    TSet<ANodeBase*> Registered;
+    for (ANodeBase* Node : Nodes)
+    {
+        const APopulationCenter* Center = Cast<APopulationCenter>(Node);
+        if (!Center || Center->OwnerFamily)
+        {
+            Registered.Add(Node);
+            RegisterNode(Node);
+        }
+    }
+    for (ANodeBase* Node : Nodes)
+    {
+        if (!Registered.Contains(Node) && IsLive(Node))
+        {
+            RegisterNode(Node);
+        }
+    }
+    // Link lengths are only known once every node has started, so nothing found before then
+    // (content's start-up hooks) may stay cached.
+    for (const TWeakObjectPtr<ANodeBase>& Node : CachedNodes)
+    {
+        if (ANodeBase* Live = Node.Get())
+        {
+            Live->ClearCachedPaths();
+        }
+    }
+    UTessaron_GameInstance* Instance = GameInstance.Get();
+    if (Instance && !Instance->LoadGame)
+    {
+        for (const TWeakObjectPtr<AFiefdom>& Fiefdom : CachedFiefdoms)
+        {
+            if (AFiefdom* Live = Fiefdom.Get(); IsLive(Live))
+            {
+                CreateStartingRelations(Live);
+            }
+        }
+    }
 }
 
-void AMapManager::GetNodesCallable(TArray<ANodeBase*>& Nodes)
+void AMapManager::RegisterNode(ANodeBase* Node)
 {
-    Nodes.Reset();
+    CachedNodes.Add(Node);
+    Node->Initialize(this);
+    if (AKingNode* King = Cast<AKingNode>(Node))
+    {
+        CachedKingNode = King;
+    }
+    if (AFiefdom* Fiefdom = Cast<AFiefdom>(Node))
+    {
+        CachedFiefdoms.Add(Fiefdom);
+    }
+    if (AHiddenLocation* Hidden = Cast<AHiddenLocation>(Node))
+    {
+        CachedHiddenLocations.Add(Hidden);
+    }
+    if (ALocationBase* Location = Cast<ALocationBase>(Node))
+    {
+        CachedLocations.Add(Location);
+    }
 }
 
-void AMapManager::GetProvincesCallable(TArray<AProvince*>& Provinces)
+void AMapManager::CreateStartingRelations(AFiefdom* Fiefdom)
 {
-    Provinces.Reset();
+    // The relation operations of characters come with them; until then a campaign starts
+    // without these relations.
 }
 
-bool AMapManager::FindRoadAtPosition(FVector Origin, FVector Direction, float Radius, ANodeBase*& Start, ANodeBase*& End, float& Distance,
-                                     USplineComponent*& Spline, bool& IsWater, bool SkipHiddenDeadEnds)
+int32 AMapManager::DrawRandom() const
 {
-    Start = nullptr;
-    End = nullptr;
-    Distance = 0.f;
-    Spline = nullptr;
-    IsWater = false;
-    return false;
+    return std::rand();
+}
+
+int32 AMapManager::RandomIndex(int32 Count) const
+{
+    if (Count <= 0)
+    {
+        return 0;
+    }
+    const float Fraction = static_cast<float>(DrawRandom() & 0x7FFF) * (1.f / 32767.f);
+    return FMath::Min(Count - 1, static_cast<int32>(Fraction * Count));
+}
+
+float AMapManager::CalculateTravelDuration(float Length, bool Army)
+{
+    const ATessaron_GameState* GameState = Tessaron_GameState.Get();
+    if (!IsLive(GameState))
+    {
+        return 0.f;
+    }
+    const float Per = static_cast<float>(GameState->HoursPerDay) * (Army ? MoveSpeedArmy : MoveSpeedNormal);
+    const float Days = Per != 0.f ? Length / Per : 0.f;
+    return std::isfinite(Days) ? Days : 0.f;
+}
+
+void AMapManager::EndPlay(const EEndPlayReason::Type EndPlayReason)
+{
+    Super::EndPlay(EndPlayReason);
+    DestroyFakeVisualizers();
+    DestroyStoredVisualizers();
+}
+
+void AMapManager::Destroyed()
+{
+    Super::Destroyed();
+    DestroyFakeVisualizers();
+    DestroyStoredVisualizers();
+}
+
+void AMapManager::DestroyFakeVisualizers()
+{
+    for (const TWeakObjectPtr<ACaravanVisualizer>& Visualizer : FakeCaravanVisualizers)
+    {
+        if (ACaravanVisualizer* Live = Visualizer.Get(); IsLive(Live))
+        {
+            Live->Destroy();
+        }
+    }
+    FakeCaravanVisualizers.Empty();
+}
+
+void AMapManager::DestroyStoredVisualizers()
+{
+    for (const TWeakObjectPtr<ACaravanVisualizer>& Visualizer : StoredCaravanVisualizers)
+    {
+        if (ACaravanVisualizer* Live = Visualizer.Get(); IsLive(Live))
+        {
+            Live->Destroy();
+        }
+    }
+    StoredCaravanVisualizers.Empty();
 }

@@ -229,7 +229,7 @@ AStrategyPlayerController::FRoadHover AStrategyPlayerController::FindRoadPositio
     if (Caravan && !Caravan->IsArmyMovementBlockedBySiege() && Selected)
     {
         Hover.Hovered = Hover.Start = Selected;
-        Hover.End = Selected->Links.Num() > 0 ? Selected->Links[0].Get() : nullptr;
+        Hover.End = Selected->GetLinkByIndex(0);
         bool CreatedBySelected = false;
         const USplineComponent* Link = Selected->GetLinkTo(Hover.End, CreatedBySelected);
         // Without a link the marker stays on the node itself.

@@ -91,7 +91,17 @@ public:
     FAutoText Name;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     TSoftClassPtr<UCompanionBase> GameplayClass;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TSoftObjectPtr<UMaterialInterface> Icon;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TSoftObjectPtr<UMaterialInterface> SurfaceIcon;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FAutoText UnitTypeText;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TArray<UCharacterTraitData*> Traits;
 
+    UFUNCTION(BlueprintPure)
+    FText GetTitle() const { return Name.Text; }
     bool IsCompanionData() const override { return true; }
     FText GetUnitTitle() const override { return Name.Text; }
     UFUNCTION(BlueprintCallable)

@@ -22,4 +22,13 @@ public:
     static UCompanionBase* CreateCompanion(UTessaron_GameInstance* GameInstance, UCompanionData* Data, UFamilyBase* Family);
     // Takes the data, sets the unit up and joins the family.
     virtual void InitializeFromData(UTessaron_GameInstance* GameInstance, UCompanionData* Data, UFamilyBase* Family);
+
+    UUnitData* GetUnitData() const override;
+    UMaterialInterface* GetIcon() override;
+    UMaterialInterface* GetSurfaceIcon() override;
+    // The traits the companion's data lists.
+    bool HasTrait(const UTraitDataBase* InTrait) const override;
+    // Leaves the family and the game instance's registry.
+    UFUNCTION(BlueprintCallable)
+    void KillCompanion();
 };

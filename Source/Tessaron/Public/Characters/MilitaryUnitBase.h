@@ -22,4 +22,11 @@ public:
     static UMilitaryUnitBase* CreateMilitaryUnit(UTessaron_GameInstance* GameInstance, UMilitaryUnitData* Data);
     // Takes the data, sets the unit up and joins the family.
     virtual void InitializeFromData(UTessaron_GameInstance* GameInstance, UMilitaryUnitData* Data, UFamilyBase* Family);
+
+    UUnitData* GetUnitData() const override;
+    UMaterialInterface* GetIcon() override;
+    UMaterialInterface* GetSurfaceIcon() override;
+    bool HasTrait(const UTraitDataBase* InTrait) const override;
+    // Leaves its caravan, raises its family's war weariness and leaves the registry.
+    void Death() override;
 };

@@ -442,7 +442,7 @@ public:
     // Relations between this family and others; a shared one is the same object in both lists.
     UPROPERTY(BlueprintReadOnly, SaveGame)
     TArray<URelationBase*> Relations;
-    // The family's seat while it has one.
+    // The family's seat while it has one; for the emperor's family the map's king node.
     UFUNCTION(BlueprintPure)
     virtual ALocationBase* GetHome() const;
     // Appends a relation (null is ignored).
@@ -600,6 +600,14 @@ public:
     // Removes every entry that refers to the family, keeping the order of the rest.
     UFUNCTION(BlueprintCallable)
     void RemoveVassal(UFamilyBase* Family);
+
+    // --- Map: the feudal order the map's start-up builds -------------------------------------
+
+    // Plain setters; the family's own reactions to a new level or overlord come with its work.
+    UFUNCTION(BlueprintCallable)
+    void SetFeudalLevel(EFeudalLevel InFeudalLevel) { FeudalLevel = InFeudalLevel; }
+    UFUNCTION(BlueprintCallable)
+    void SetOverlord(UFamilyBase* InOverlord) { Overlord = InOverlord; }
 
 private:
     // Day steps: the monthly death roll of each living member on its roll day, and the end of a

@@ -317,6 +317,10 @@ public:
     // A typed name cleaned of what a name cannot hold; true when something is left.
     UFUNCTION(BlueprintCallable)
     static bool StripEditableName(const FText& InName, FText& OutName, bool AllowNumbers);
+    // Unregister a companion or a military unit: its delegates cleared, un-rooted, out of the
+    // registry; the garbage collector takes it.
+    void DeleteCompanion(UCompanionBase* Companion);
+    void DeleteMilitaryUnit(UMilitaryUnitBase* MilitaryUnit);
     // What the characters did in this run, and its lines of the headless summary.
     FCharacterStatistics CharacterStatistics;
     void GetCharacterRunSummary(TArray<FString>& OutLines) const;

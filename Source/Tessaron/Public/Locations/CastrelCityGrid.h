@@ -34,6 +34,9 @@ public:
 
     // Gates where the location's map paths reach the wall.
     bool FindGatePositions(TArray<FVector>& WallPoints, TArray<FVector>& OutGates) override;
+    // The map's gate step: for each road of the location the wall edge it comes nearest, a gate
+    // there, and the outline opened around it. True when a gate was placed.
+    bool PlaceRoadGates(TArray<FVector>& Outline, TArray<FVector>& OutGates);
     // False on the footprint of the location's castle.
     bool CheckPositionForItem(FVector Point, bool bCheck) override;
 

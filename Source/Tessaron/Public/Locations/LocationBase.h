@@ -2,11 +2,15 @@
 
 #include "CoreMinimal.h"
 #include "EENM_TargetInterface.h"
+#include "Families/FamilyTypes.h"
+#include "GameplayTagContainer.h"
 #include "Locations/LocationTypes.h"
+#include "Map/MapTypes.h"
 #include "Map/NodeBase.h"
 #include "UObject/SoftObjectPath.h"
 #include "LocationBase.generated.h"
 
+class AProvince;
 class UFamilyBase;
 class UFamilyData;
 class UProfessionData;
@@ -114,11 +118,36 @@ UCLASS(Blueprintable)
 class AFiefdom : public APopulationCenter
 {
     GENERATED_BODY()
+
+public:
+    // --- What the map reads of a fiefdom: its place in the feudal order, province and the
+    // relations its owner starts a campaign with.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    EFeudalLevel FeudalLevel = EFeudalLevel::NoFeudalLevel;
+    // The family the fiefdom's owner is placed under when a campaign starts; none for the nearest.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    UFamilyData* ServeUnderFamily = nullptr;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TSoftObjectPtr<AProvince> Province;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TArray<FStartingRelations> StartingRelations;
 };
 
 // A location off the road network's visible part, reached by delegations.
 UCLASS(Blueprintable)
 class AHiddenLocation : public ALocationBase
+{
+    GENERATED_BODY()
+
+public:
+    // --- What the map reads of a hidden location: the tags it is looked up by.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FGameplayTagContainer LocationTags;
+};
+
+// The emperor's seat on the map, home of the emperor's family.
+UCLASS(Blueprintable)
+class AKingNode : public ALocationBase
 {
     GENERATED_BODY()
 };

@@ -3,87 +3,261 @@
 #include "Actor.h"
 #include "CoreMinimal.h"
 #include "GameplayTagContainer.h"
+#include "Map/MapTypes.h"
 #include "UObject/SoftObjectPath.h"
 #include "MapManager.generated.h"
 
+class ACaravanVisualizer;
+class AEENM_EventManager;
 class AFiefdom;
 class AHiddenLocation;
+class AKingNode;
 class ALocationBase;
 class ANodeBase;
+class APopulationCenter;
 class AProvince;
 class AStrategyPlayerController;
+class ATessaron_GameState;
+class UCaravanBase;
 class UFamilyBase;
+class UMaterialInterface;
+class UProceduralMeshComponent;
+class USceneComponent;
 class USplineComponent;
+class UTessaron_GameInstance;
 
-// The one actor per campaign map that knows its nodes, locations, fiefdoms and provinces, draws
-// paths and moves the caravans. Its map work comes with the map subsystem; until then the
-// hooks do nothing and the queries answer empty.
+// The one actor per campaign map that ties it together: it gathers the provinces and nodes into
+// registries every map query reads, starts every node, binds itself to the campaign clock and, on
+// a new campaign, makes the starting relations and the feudal order from the fiefdoms.
 UCLASS(Blueprintable)
 class AMapManager : public AActor
 {
     GENERATED_BODY()
 
 public:
+    AMapManager();
+
+    UPROPERTY(BlueprintReadOnly, Transient)
+    TWeakObjectPtr<AStrategyPlayerController> PlayerController;
+    UPROPERTY(BlueprintReadOnly, Transient)
+    TArray<TWeakObjectPtr<AProvince>> CachedProvinces;
+    UPROPERTY(BlueprintReadOnly, Transient)
+    TArray<TWeakObjectPtr<ANodeBase>> CachedNodes;
+    UPROPERTY(BlueprintReadOnly, Transient)
+    TArray<TWeakObjectPtr<AHiddenLocation>> CachedHiddenLocations;
+    UPROPERTY(BlueprintReadOnly, Transient)
+    TArray<TWeakObjectPtr<ALocationBase>> CachedLocations;
+    UPROPERTY(BlueprintReadOnly, Transient)
+    TArray<TWeakObjectPtr<AFiefdom>> CachedFiefdoms;
+    UPROPERTY(BlueprintReadOnly, Transient)
+    TWeakObjectPtr<AKingNode> CachedKingNode;
+
     // Scale of the map icons; the camera pawn writes it.
     UPROPERTY(BlueprintReadWrite)
     float MapWidgetScale = 1.f;
-
     UPROPERTY(BlueprintReadOnly)
-    int32 PreviousZoomLevel = 0;
+    bool WasShowingProvinces = false;
+    UPROPERTY(BlueprintReadOnly)
+    bool WasSelectingProvinces = false;
+    UPROPERTY(BlueprintReadOnly)
+    int32 PreviousZoomLevel = -1;
+    UPROPERTY(BlueprintReadWrite)
+    bool ShouldUpdateVisibility = false;
+    UPROPERTY(BlueprintReadWrite)
+    bool ProvinceVisibilityCheat = false;
+
+    // Travel speeds, in distance per in-game hour.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    float MoveSpeedNormal = 250.f;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    float MoveSpeedArmy = 187.5f;
+
+    UPROPERTY(BlueprintReadOnly, Transient)
+    TArray<TWeakObjectPtr<ACaravanVisualizer>> CaravanVisualizers;
+    UPROPERTY(BlueprintReadOnly, Transient)
+    TArray<TWeakObjectPtr<ACaravanVisualizer>> StoredCaravanVisualizers;
+    UPROPERTY(BlueprintReadOnly, Transient)
+    TWeakObjectPtr<ATessaron_GameState> Tessaron_GameState;
+    UPROPERTY(BlueprintReadOnly, Transient)
+    TWeakObjectPtr<AEENM_EventManager> EventManager;
+    UPROPERTY(BlueprintReadOnly, Transient)
+    TWeakObjectPtr<UTessaron_GameInstance> GameInstance;
+    UPROPERTY(BlueprintReadOnly, Transient)
+    TArray<TWeakObjectPtr<ACaravanVisualizer>> FakeCaravanVisualizers;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    int32 FakeVisualizerCount = 10;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TSoftClassPtr<ACaravanVisualizer> FakeCaravanVisualizerClass;
+    UPROPERTY(Transient)
+    TSubclassOf<ACaravanVisualizer> LoadedFakeCaravanVisualizerClass;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    float FakeWaitTimeMin = 1.f;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    float FakeWaitTimeMax = 10.f;
+
+    UPROPERTY(VisibleAnywhere, BlueprintReadOnly)
+    USceneComponent* MapManagerParent = nullptr;
+    UPROPERTY(VisibleAnywhere, BlueprintReadOnly)
+    UProceduralMeshComponent* ProceduralMesh = nullptr;
+    UPROPERTY(VisibleAnywhere, BlueprintReadOnly)
+    UProceduralMeshComponent* ArrowProceduralMesh = nullptr;
+    UPROPERTY(Transient)
+    TWeakObjectPtr<UObject> CurrentPathOwner;
+    UPROPERTY(Transient)
+    TWeakObjectPtr<ANodeBase> CurrentPathStart;
+    UPROPERTY(Transient)
+    float CurrentPathStartOffset = 0.f;
+    UPROPERTY(Transient)
+    TWeakObjectPtr<ANodeBase> CurrentPathEnd;
+    UPROPERTY(Transient)
+    float CurrentPathEndOffset = 0.f;
+    UPROPERTY(Transient)
+    TWeakObjectPtr<ALocationBase> HighlightLocation;
+
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    UMaterialInterface* HilightRoadSplineMaterial = nullptr;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    UMaterialInterface* HilighReturningHomeMaterial = nullptr;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    UMaterialInterface* RoadSplineMaterial = nullptr;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    UMaterialInterface* WaterSplineMaterial = nullptr;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    UMaterialInterface* TraderouteSplineMaterial = nullptr;
+    // Target length of one road ribbon segment, and the ribbon's half width.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    float RoadSplineSegment = 500.f;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    float RoadSplineRadius = 10.f;
+
+    // Percentage chance per level of the nodes' own events.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TMap<EEventProbability, float> EventProbabilities;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<TWeakObjectPtr<UCaravanBase>> PendingMove_Caravans;
 
     // The world's live manager of exactly Class (of any class when Class is empty); without one,
     // a manager of Class is spawned at the origin. None without a world or a usable class.
     UFUNCTION(BlueprintCallable)
     static AMapManager* FindMapManager(UObject* WorldContextObject, const TSoftClassPtr<AMapManager>& Class);
 
-    // The manager's start-up; a loaded campaign gets its map back here first.
+    // --- Start-up --------------------------------------------------------------------------
+
+    // The manager's start-up; a loaded campaign gets its map back here, before the feudal step.
     UFUNCTION(BlueprintCallable)
     virtual void Initialize(AStrategyPlayerController* Controller);
+    UFUNCTION(BlueprintImplementableEvent)
+    virtual void OnInitialize() {}
+    // Fills the registries from the world and starts every node.
+    void GatherMapActors();
+    // On a new campaign: levels, the viceroy, dukes under it, counts under the dukes, the rest
+    // under the counts.
+    void SetupFeudalHierarchy();
+    // Places the owner families of InFiefdoms under those of InOverloards: preferences first,
+    // then in turns, each overlord taking the nearest remaining fiefdom.
+    UFUNCTION(BlueprintCallable)
+    void SetOverLords(TArray<AFiefdom*> InOverloards, TArray<AFiefdom*> InFiefdoms);
 
-    // --- Clock handlers, bound by name to the game state -----------------------------------
+    void EndPlay(const EEndPlayReason::Type EndPlayReason) override;
+    void Destroyed() override;
 
+    // --- Clock handlers, bound by name -----------------------------------------------------
+
+    // Caravan movement comes with the caravans; until then a timer step moves nothing.
     UFUNCTION()
     virtual void OnTimerChanged(float DeltaTime) {}
     UFUNCTION()
     virtual void OnHourChanged(int32 NewYear, int32 NewMonth, int32 NewDay, int32 NewHour) {}
+    // The global modifiers advance here once their container exists.
     UFUNCTION()
     virtual void OnDayChanged(int32 NewYear, int32 NewMonth, int32 NewDay, int32 NewHour) {}
+    // Caravans re-examined once an active event is removed; it comes with the caravans.
+    UFUNCTION()
+    virtual void CheckUpdateCaravans() {}
 
     // --- Display ---------------------------------------------------------------------------
 
     UFUNCTION(BlueprintCallable)
     virtual void UpdateVisualizersScale(float Scale) {}
+    // Re-applies every province's display for the current screen and map mode.
     UFUNCTION(BlueprintCallable)
-    virtual void OnZoomLevelChanged(int32 ZoomLevel) {}
+    virtual void OnZoomLevelChanged(int32 ZoomLevel);
     UFUNCTION(BlueprintCallable)
-    virtual void SetShowingProvinces(bool Show) {}
+    virtual void SetShowingProvinces(bool Show);
     UFUNCTION(BlueprintCallable)
-    virtual void SetShowAllProvinces(bool Show) {}
+    virtual void SetShowAllProvinces(bool Show);
     UFUNCTION(BlueprintCallable)
-    virtual void QueueVisibilityUpdate() {}
-    // Recomputes the provinces the player sees when an update was queued; run every frame.
+    virtual void QueueVisibilityUpdate() { ShouldUpdateVisibility = true; }
+    // Recomputes the provinces the player sees when an update was queued; run every frame. It
+    // comes with the caravans, whose members decide what is seen.
     UFUNCTION(BlueprintCallable)
     virtual void CheckUpdateVisibility() {}
 
-    // --- Registries ------------------------------------------------------------------------
+    // --- Registries and queries ------------------------------------------------------------
 
+    // The live entries of the registries, in order.
+    UFUNCTION(BlueprintCallable)
+    virtual void GetNodesCallable(TArray<ANodeBase*>& OutNodes);
+    UFUNCTION(BlueprintCallable)
+    virtual void GetLocationsCallable(TArray<ALocationBase*>& OutLocations);
+    UFUNCTION(BlueprintCallable)
+    virtual void GetProvincesCallable(TArray<AProvince*>& OutProvinces);
+    // With CheckHasFamily only those with an owner family; true when any.
     UFUNCTION(BlueprintCallable)
     virtual bool GetFiefdomsCallable(TArray<AFiefdom*>& OutLocations, bool CheckHasFamily);
     UFUNCTION(BlueprintCallable)
-    virtual void GetLocationsCallable(TArray<ALocationBase*>& Locations);
+    bool GetPopulationCentersCallable(TArray<APopulationCenter*>& OutLocations, bool CheckHasFamily) const;
     UFUNCTION(BlueprintCallable)
-    virtual void GetNodesCallable(TArray<ANodeBase*>& Nodes);
-    UFUNCTION(BlueprintCallable)
-    virtual void GetProvincesCallable(TArray<AProvince*>& Provinces);
+    bool GetKingNodeCallable(AKingNode*& OutKingNode) const;
     UFUNCTION(BlueprintPure)
-    virtual AHiddenLocation* GetHiddenLocationByTag(const FGameplayTagContainer& InTags) { return nullptr; }
+    ANodeBase* FindNodeByName(FString Name) const;
+    // Nearest within MaxRadius (strictly below it; 0 or less for no limit), by horizontal
+    // distance; the first registered wins a tie.
+    UFUNCTION(BlueprintPure)
+    AFiefdom* GetClosestFiefdom(FVector Position, float MaxRadius) const;
+    UFUNCTION(BlueprintPure)
+    ALocationBase* GetClosestLocation(FVector Position, float MaxRadius) const;
+    UFUNCTION(BlueprintPure)
+    APopulationCenter* GetClosestPopulationCenter(FVector Position, float MaxRadius) const;
+    // The nearest with any of the tags, else the nearest of all.
+    UFUNCTION(BlueprintPure)
+    AHiddenLocation* GetClosestHiddenLocation(FVector Position, const FGameplayTagContainer& InTags, float MaxRadius) const;
+    UFUNCTION(BlueprintCallable)
+    TArray<AFiefdom*> GetClosestFiefdoms(FVector Position, int32 NumFiefdoms) const;
+    UFUNCTION(BlueprintCallable)
+    TArray<AFiefdom*> GetFiefdomsInRange(FVector Position, float MaxRadius) const;
+    // -1 when no entry counts.
+    UFUNCTION(BlueprintPure)
+    int32 GetClosestIndexByType(AFiefdom* InFiefdom, const TArray<AFiefdom*>& InFiefdoms) const;
+    // A random live hidden location with one of the tags.
+    UFUNCTION(BlueprintCallable)
+    virtual AHiddenLocation* GetHiddenLocationByTag(const FGameplayTagContainer& InTags);
+    UFUNCTION(BlueprintCallable)
+    bool GetHiddenLocationsInProvince(AProvince* InProvince, const FGameplayTagContainer& InTags, TArray<AHiddenLocation*>& OutLocations) const;
+    UFUNCTION(BlueprintPure)
+    AProvince* GetProvinceFor(ANodeBase* InNode) const;
+    UFUNCTION(BlueprintPure)
+    AProvince* GetProvinceForVector(FVector InLocation) const;
+    UFUNCTION(BlueprintCallable)
+    TArray<AFiefdom*> GetRandomFiefdomsDistanceAwayEachOther(const TArray<AFiefdom*>& InFiefdoms, float MinRadius) const;
+    // The farthest step towards InDirectionPosition still in the fiefdom's province, blended
+    // from the fiefdom by InScale.
+    UFUNCTION(BlueprintCallable)
+    void LimitPositionToProvince(AFiefdom* InFiefdom, FVector InDirectionPosition, FVector& OutVector, float InDistance, float InScale) const;
+    // The road link the ray passes within Radius of; false when no road is near.
+    UFUNCTION(BlueprintCallable)
+    virtual bool FindRoadAtPosition(FVector Origin, FVector Direction, float Radius, ANodeBase*& Start, ANodeBase*& End, float& Distance,
+                                    USplineComponent*& Spline, bool& IsWater, bool SkipHiddenDeadEnds);
+
+    // The C library's draw, raw; only its low 15 bits count. Tests script it.
+    virtual int32 DrawRandom() const;
 
     // --- Travel and paths ------------------------------------------------------------------
 
-    // Travel time in days for a path length.
+    // Days a path length takes: 0 without a live game state or with no speed to divide by.
     UFUNCTION(BlueprintPure)
-    virtual float CalculateTravelDuration(float Length, bool Army) { return 0.f; }
-    // Draws a path for an owner; one path per (owner, index).
+    virtual float CalculateTravelDuration(float Length, bool Army);
+    // Draws a path for an owner; one path per (owner, index). It comes with the path display.
     UFUNCTION(BlueprintCallable)
     virtual bool ShowPath(ANodeBase* InStart, float InStartOffset, const TArray<ANodeBase*>& InPath, float InEndOffset, UObject* InOwner,
                           bool InReturningHome, int32 InIndex)
@@ -94,17 +268,27 @@ public:
     virtual bool ClearPathFor(UObject* InOwner, bool AllIndeces) { return false; }
     UFUNCTION(BlueprintCallable)
     virtual void ClearArrowMesh() {}
-    // The road link the ray passes within Radius of; false when no road is near.
-    UFUNCTION(BlueprintCallable)
-    virtual bool FindRoadAtPosition(FVector Origin, FVector Direction, float Radius, ANodeBase*& Start, ANodeBase*& End, float& Distance,
-                                    USplineComponent*& Spline, bool& IsWater, bool SkipHiddenDeadEnds);
 
     // --- Caravans --------------------------------------------------------------------------
 
-    // One timer step of the caravans and their visualizers.
+    // One timer step of the caravans and their visualizers; it comes with the caravans.
     UFUNCTION(BlueprintCallable)
     virtual void UpdateVisualizers(float DeltaTime, float Hours) {}
-    // Adds one hidden visualizer of the family's class to the pool of free visualizers.
+    // Adds one hidden visualizer of the family's class to the pool; it comes with the caravans.
     UFUNCTION(BlueprintCallable)
     virtual void SpawnCaravanVisualizer(UFamilyBase* Family) {}
+
+    // Lines of the headless run's summary, counted from the live map.
+    void GetMapSummary(TArray<FString>& OutLines) const;
+
+    // Relations the start-up made between fiefdom owners.
+    int32 StartingRelationsMade = 0;
+
+private:
+    void RegisterNode(ANodeBase* Node);
+    void CreateStartingRelations(AFiefdom* Fiefdom);
+    void PlaceUnder(AFiefdom* Vassal, UFamilyBase* OverlordFamily);
+    int32 RandomIndex(int32 Count) const;
+    void DestroyFakeVisualizers();
+    void DestroyStoredVisualizers();
 };

@@ -1,5 +1,6 @@
 #include "CharacterTestFixture.h"
 #include "Characters/SkillSettings.h"
+#include "Prompts/NotificationsSystem.h"
 
 namespace
 {
@@ -105,4 +106,21 @@ TEST_F(FSkillTest, HighestAndLowestSkillsCountTies)
     Anna->GetHighestSkill(Highest, Others);
     EXPECT_EQ(Highest, Diplomacy) << "the first of equal values";
     EXPECT_EQ(Others, (TArray<USkillData*>{Combat}));
+}
+
+TEST_F(FSkillTest, OnlyThePlayersCharactersReportSkillChanges)
+{
+    UNotificationsSystem* Notifications = State->NotificationsSystem;
+    ASSERT_NE(Notifications, nullptr);
+    Notifications->Tessaron_GameState = State;
+    Diplomacy->Title.Text = FText::FromString("Diplomacy");
+    Diplomacy->IncreasedLogText.Text = FText::FromString("{Name}: {Skill} +{Change}");
+    Anna->GainXP(Diplomacy, 20);
+    EXPECT_TRUE(Notifications->SystemLog.IsEmpty()) << "not the player's";
+    Anna->GetFamily()->bIsPlayer = true;
+    Anna->GainXP(Diplomacy, 30);
+    ASSERT_EQ(Notifications->SystemLog.Num(), 1);
+    EXPECT_EQ(Notifications->SystemLog[0].Message.ToString(), FString("Anna Harlow: Diplomacy +1"));
+    Anna->SetSkillBase(Diplomacy, 1);
+    EXPECT_EQ(Notifications->SystemLog.Num(), 1) << "no text for a fall";
 }

@@ -108,12 +108,14 @@ void URecordingCaravan::Initialize(ANodeBase* StartNode, UTessaron_GameInstance*
     Record(this, "Initialize");
 }
 
-void ARecordingNode::AddCaravan(UCaravanBase* Caravan)
+bool ARecordingNode::AddCaravan(UCaravanBase* Caravan)
 {
     Record(this, "AddCaravan");
+    return true;
 }
 
-void ARecordingNode::RemoveCaravan(UCaravanBase* Caravan)
+bool ARecordingNode::RemoveCaravan(UCaravanBase* Caravan)
 {
     Record(this, "RemoveCaravan");
+    return true;
 }

@@ -86,8 +86,8 @@ class ARecordingNode : public ANodeBase
     GENERATED_BODY()
 
 public:
-    void AddCaravan(UCaravanBase* Caravan) override;
-    void RemoveCaravan(UCaravanBase* Caravan) override;
+    bool AddCaravan(UCaravanBase* Caravan) override;
+    bool RemoveCaravan(UCaravanBase* Caravan) override;
 };
 
 // A delegation with fixed trade towards every family.

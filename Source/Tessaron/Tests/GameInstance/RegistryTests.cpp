@@ -397,7 +397,7 @@ TEST_F(TessaronCaravanQueryTest, AttackableCaravansAreTheFamilysOwnOutboundAndRe
     UFamilyBase* Raiders = MakeFamily("DA_Raiders_Family");
     UCaravanBase* ToTown = Send(Vey, HarlowTown);
     Send(Vey, nullptr);                                 // no goal
-    Send(Vey, NewObject<ANodeBase>(GameInstance));      // a goal that is no location
+    Send(Vey, NewObject<ARecordingNode>(GameInstance));      // a goal that is no location
     UCaravanBase* Bringing = Send(Harlow, VeyHome, 300); // brings grain home to Vey
     Send(Harlow, VeyHome);                              // brings nothing
     auto* RaidersTown = NewObject<APopulationCenter>(GameInstance, "RaidersTown");

@@ -189,7 +189,10 @@ TEST_F(LocationRestoreTest, NodesAndBuildingsComeBackByTheirOwnNamesWhateverTheL
     MapManager()->Season = 0.25f;
     UTessaron_SaveGame* Save = SaveAndRead("Campaign");
     ASSERT_NE(Save, nullptr);
-    ASSERT_EQ(Save->Locations.Num(), 2) << "a node without saved values or professions leaves no entry";
+    // Every node saves its lists of who stands there; the plain node's entry goes, as if the node
+    // had been added to the level after the save.
+    ASSERT_EQ(Save->Locations.Num(), 3);
+    Save->Locations.RemoveAt(1);
     EXPECT_EQ(Save->Locations[0].Buildings.Num(), 1);
     EXPECT_TRUE(Save->Locations[1].Buildings.IsEmpty());
 
@@ -287,7 +290,8 @@ TEST_F(LocationRestoreTest, ANodeOrBuildingTheLevelLacksStopsTheRestore)
 {
     ASSERT_TRUE(Game.Started());
     UTessaron_SaveGame* Save = SaveAndRead("Campaign");
-    ASSERT_EQ(Save->Locations.Num(), 2);
+    ASSERT_EQ(Save->Locations.Num(), 3);
+    Save->Locations.RemoveAt(1);
     FString Error;
 
     Save->Locations[0].Buildings[0].Component =

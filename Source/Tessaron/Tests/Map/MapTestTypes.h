@@ -1,11 +1,59 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Locations/LocationBase.h"
 #include "Map/MapManager.h"
+#include "Map/NodeBase.h"
+#include <functional>
+
 #include "MapTestTypes.generated.h"
+
+// Draws handed out in order, then the last one again; none queued gives 0.
+struct FScriptedDraws
+{
+    TArray<int32> Values;
+    mutable int32 Next = 0;
+    int32 Draw() const { return Values.Num() == 0 ? 0 : Values[FMath::Min(Next++, Values.Num() - 1)]; }
+};
 
 UCLASS()
 class ATestMapManager : public AMapManager
 {
     GENERATED_BODY()
+
+public:
+    FScriptedDraws Draws;
+    int32 DrawRandom() const override { return Draws.Draw(); }
+};
+
+// A plain node whose travel exclusion and event roll a test sets.
+UCLASS()
+class ATestNode : public ANodeBase
+{
+    GENERATED_BODY()
+
+public:
+    bool Excluded = false;
+    FScriptedDraws Rolls;
+    // Run inside the search when set, to start a search within a search.
+    std::function<void()> OnExclusionAsked;
+    bool IsExcludedFromTravel() const override
+    {
+        if (OnExclusionAsked)
+        {
+            OnExclusionAsked();
+        }
+        return Excluded;
+    }
+    int32 DrawEventRoll() const override { return Rolls.Draw(); }
+};
+
+// A hidden location that, as the locations will, keeps paths from passing through it.
+UCLASS()
+class ATestHiddenLocation : public AHiddenLocation
+{
+    GENERATED_BODY()
+
+public:
+    bool IsExcludedFromTravel() const override { return true; }
 };

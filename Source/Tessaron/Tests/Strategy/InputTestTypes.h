@@ -73,6 +73,13 @@ public:
     void ShowRoads(bool Show) override;
 };
 
+// A plain crossing of roads: a node that is no location.
+UCLASS()
+class AInputTestNode : public ANodeBase
+{
+    GENERATED_BODY()
+};
+
 UCLASS()
 class AInputTestProvince : public AProvince
 {

@@ -136,7 +136,7 @@ TEST_F(PlayerInput, RoadEndsSnapToTheirFiefdomWithin400Units)
 TEST_F(PlayerInput, OnlyFiefdomsAtRoadEndsSnap)
 {
     PushRoadScreen();
-    ANodeBase* Crossing = World->SpawnActor<ANodeBase>(FVector(10000.f, 0.f, 0.f), FRotator::ZeroRotator);
+    ANodeBase* Crossing = World->SpawnActor<AInputTestNode>(FVector(10000.f, 0.f, 0.f), FRotator::ZeroRotator);
     Map->RoadEnd = Crossing;
     Controller->AimAt(9900.f, 0.f);
     Frame();
@@ -255,7 +255,7 @@ TEST_F(PlayerInput, AZeroLengthRoadPlacesTheMarkerAtItsStart)
 {
     PushRoadScreen();
     Map->Road->SetSplinePoints({FVector(2000.f, 0.f, 0.f), FVector(2000.f, 0.f, 0.f)}, ESplineCoordinateSpace::World);
-    Map->RoadStart = Map->RoadEnd = World->SpawnActor<ANodeBase>(FVector(2000.f, 0.f, 0.f), FRotator::ZeroRotator);
+    Map->RoadStart = Map->RoadEnd = World->SpawnActor<AInputTestNode>(FVector(2000.f, 0.f, 0.f), FRotator::ZeroRotator);
     Controller->AimAt(2600.f, 0.f);
     Frame();
     const FLinearColor Position = SelectedPosition();

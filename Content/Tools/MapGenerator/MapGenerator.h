@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// Writes campaign maps: the default map is one copy; N copies stand side by side in X, joined
+// by roads, each with its own provinces, fiefdoms and (renamed) families. The emperor, the
+// bandits, the king node and the rank location are there once, and only the first copy has a
+// Viceroy. The output depends on N alone.
+namespace TessaronMapGen
+{
+struct FCounts
+{
+    int Actors = 0;
+    int Nodes = 0;
+    int Fiefdoms = 0;
+    int Provinces = 0;
+    int HiddenLocations = 0;
+    int Roads = 0;
+    int WaterRoutes = 0;
+    int Families = 0;
+};
+
+// The level file of N copies.
+std::string MakeLevel(int Copies, FCounts& OutCounts);
+// The family asset names the level refers to beyond the first copy's ("DA_Family_Ashcombe_2").
+std::string FamilyAssetName(const std::string& Family, int Copy);
+
+// Writes the map of N copies into Content/Maps/Campaign.json under OutDir. Unless OutDir is
+// ContentDir, the rest of ContentDir is copied first (its Tools folder left out) and the
+// families of the further copies are written beside the originals. False with OutError.
+bool Write(const std::filesystem::path& ContentDir, const std::filesystem::path& OutDir, int Copies, FCounts& OutCounts,
+           std::string& OutError);
+} // namespace TessaronMapGen

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# WindowRunTest.sh <tessaron> <content> <scratch>: the windowed run of the real binary. Without a
+# display it refuses with a message; under Xvfb (skipped when Xvfb is not installed) the window
+# opens at the user settings' resolution and closing it ends the run with exit code 0.
+set -u
+bin="$1"; content="$2"; scratch="$3"
+rm -rf "$scratch"
+mkdir -p "$scratch/saved/Config"
+fail() { echo "FAIL: $*"; exit 1; }
+
+# A headless run must not need SDL: the binary does not link it, only the front end module does.
+if ldd "$bin" | grep -q "libSDL2"; then fail "tessaron links SDL: $(ldd "$bin" | grep libSDL2)"; fi
+
+# No display: nothing set, a display that is not there (SDL then falls back on its invisible
+# offscreen driver), a video driver SDL does not have. Exit code 1, a message naming --headless.
+no_display() {
+  local name="$1"; shift
+  local out="$scratch/nodisplay-$name.txt"
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$@" \
+    "$bin" --content "$content" --saved "$scratch/saved" --frames 1 >"$out" 2>&1 </dev/null
+  local rc=$?
+  [ "$rc" -eq 1 ] || fail "no display ($name): exit code $rc: $(cat "$out")"
+  grep -q -- "pass --headless" "$out" || fail "no display ($name): no word of --headless: $(cat "$out")"
+}
+no_display unset
+no_display missing-server DISPLAY=:4711
+no_display bad-driver SDL_VIDEODRIVER=nosuchdriver
+
+if ! command -v Xvfb >/dev/null; then
+  echo "Xvfb is not installed: the window test is skipped"
+  exit 77
+fi
+exec 3>"$scratch/display"
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp >"$scratch/xvfb.txt" 2>&1 &
+xvfb=$!
+exec 3>&-
+trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null' EXIT
+for _ in $(seq 100); do
+  [ -s "$scratch/display" ] && break
+  sleep 0.1
+done
+[ -s "$scratch/display" ] || fail "Xvfb did not start: $(cat "$scratch/xvfb.txt")"
+display=":$(head -n1 "$scratch/display")"
+
+cat >"$scratch/saved/Config/GameUserSettings.ini" <<'INI'
+[/Script/BasicSettings.VerdanholmUserSettings]
+ResolutionSizeX=800
+ResolutionSizeY=600
+FullscreenMode=Windowed
+INI
+# Under the sanitizers: X11, D-Bus and the GL driver keep allocations to the end of the process,
+# and SDL unloads them before the leak check can name them; the engine's own leaks are checked
+# by every other run.
+DISPLAY="$display" SDL_VIDEODRIVER=x11 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$bin" --content "$content" --saved "$scratch/saved" \
+  >"$scratch/out.txt" 2>"$scratch/err.txt" </dev/null &
+game=$!
+for _ in $(seq 300); do
+  grep -q "window" "$scratch/out.txt" && break
+  kill -0 "$game" 2>/dev/null || break
+  sleep 0.1
+done
+grep -q "tessaron: window 800 x 600, windowed" "$scratch/out.txt" ||
+  { kill "$game" 2>/dev/null; fail "window not opened at 800 x 600: $(cat "$scratch/out.txt" "$scratch/err.txt")"; }
+# Let it play some frames; the game must still run.
+sleep 1
+kill -0 "$game" 2>/dev/null || fail "the game ended by itself: $(cat "$scratch/out.txt" "$scratch/err.txt")"
+# SDL turns the terminate signal into the same quit event as closing the window.
+kill -TERM "$game"
+wait "$game"
+rc=$?
+[ "$rc" -eq 0 ] || fail "closing the window: exit code $rc: $(cat "$scratch/err.txt")"
+grep -Eq "tessaron: [1-9][0-9]* frames" "$scratch/out.txt" || fail "no frame ran: $(cat "$scratch/out.txt")"
+echo "window opened at 800 x 600 and closed with exit code 0"
