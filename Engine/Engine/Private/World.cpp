@@ -412,15 +412,31 @@ TArray<APlayerController*> UWorld::GetPlayerControllers() const
 void UWorld::GatherPlayerControllers(TArray<APlayerController*>& OutControllers) const
 {
     OutControllers.Reset();
-    if (PersistentLevel)
+    if (!PersistentLevel)
     {
-        for (AActor* Actor : PersistentLevel->Actors)
+        return;
+    }
+    // Actors of one class stand in runs (a map's nodes): the class is asked once per run, as
+    // every frame walks the whole list.
+    const UClass* const ControllerClass = APlayerController::StaticClass();
+    const UClass* LastClass = nullptr;
+    bool bLastIsController = false;
+    for (AActor* Actor : PersistentLevel->Actors)
+    {
+        if (!Actor)
         {
-            APlayerController* Controller = Cast<APlayerController>(Actor);
-            if (IsValid(Controller) && !Controller->IsActorBeingDestroyed())
-            {
-                OutControllers.Add(Controller);
-            }
+            continue;
+        }
+        const UClass* Class = Actor->GetClass();
+        if (Class != LastClass)
+        {
+            LastClass = Class;
+            bLastIsController = Class && Class->IsChildOf(ControllerClass);
+        }
+        APlayerController* Controller = bLastIsController ? static_cast<APlayerController*>(Actor) : nullptr;
+        if (IsValid(Controller) && !Controller->IsActorBeingDestroyed())
+        {
+            OutControllers.Add(Controller);
         }
     }
 }
