@@ -140,6 +140,7 @@ bool FEngineLoop::Init(const FLaunchOptions& InOptions, FString& OutError)
     }
     Options = InOptions;
     Summary = FSummary();
+    bWorldFiguresStale = false;
     InitStartSeconds = NowSeconds();
 
     const FString ContentDir = AsDirectory(Options.ContentDir.IsEmpty() ? FString("Content") : Options.ContentDir);
@@ -258,15 +259,29 @@ bool FEngineLoop::Tick(float DeltaSeconds, FString& OutError)
         CollectGarbage();
     }
     ++Summary.Frames;
-    if (UWorld* World = GEngine->World)
-    {
-        Summary.MapName = World->GetPackageName();
-        Summary.GameSeconds = World->GetTimeSeconds();
-        Summary.Actors = World->GetActors().Num();
-        const AGameModeBase* GameMode = World->GetAuthGameMode();
-        Summary.GameSummary = GameMode ? GameMode->GetRunSummary() : FString();
-    }
+    bWorldFiguresStale = GEngine->World != nullptr;
     return true;
+}
+
+void FEngineLoop::RefreshWorldFigures() const
+{
+    UWorld* World = bWorldFiguresStale && GEngine ? GEngine->World : nullptr;
+    bWorldFiguresStale = false;
+    if (!World)
+    {
+        return;
+    }
+    Summary.MapName = World->GetPackageName();
+    Summary.GameSeconds = World->GetTimeSeconds();
+    Summary.Actors = World->GetActors().Num();
+    const AGameModeBase* GameMode = World->GetAuthGameMode();
+    Summary.GameSummary = GameMode ? GameMode->GetRunSummary() : FString();
+}
+
+const FEngineLoop::FSummary& FEngineLoop::GetSummary() const
+{
+    RefreshWorldFigures();
+    return Summary;
 }
 
 bool FEngineLoop::Run(FString& OutError)
@@ -290,11 +305,13 @@ bool FEngineLoop::Run(FString& OutError)
         if (!Tick(FrameTime, OutError))
         {
             Summary.RealSeconds = NowSeconds() - Start;
+            RefreshWorldFigures();
             return false;
         }
         Simulated += FrameTime;
     }
     Summary.RealSeconds = NowSeconds() - Start;
+    RefreshWorldFigures();
     return true;
 }
 
@@ -445,6 +462,8 @@ void FEngineLoop::Exit()
         return;
     }
     bInitialized = false;
+    // The summary keeps the last frame's world after the world is gone.
+    RefreshWorldFigures();
     // Lines of other threads reach the game's log devices while these still exist.
     FLog::FlushThreadedLogs();
     UEngine::DestroyEngine();

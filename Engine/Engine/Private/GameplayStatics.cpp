@@ -28,11 +28,11 @@ APlayerController* UGameplayStatics::GetPlayerController(const UObject* WorldCon
     {
         return nullptr;
     }
-    const TArray<APlayerController*> Controllers = World->GetPlayerControllers();
     if (PlayerIndex == 0)
     {
         return World->GetFirstPlayerController();
     }
+    const TArray<APlayerController*> Controllers = World->GetPlayerControllers();
     return Controllers.IsValidIndex(PlayerIndex) ? Controllers[PlayerIndex] : nullptr;
 }
 

@@ -195,7 +195,12 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
     const FGCDeferralScope DeferCollection;
 
     // Actors spawned during the tick wait for the next frame; destroyed ones are skipped.
-    const TArray<AActor*> Actors = PersistentLevel ? PersistentLevel->Actors : TArray<AActor*>();
+    TArray<AActor*>& Actors = TickActorsScratch;
+    Actors.Reset();
+    if (PersistentLevel)
+    {
+        Actors.Append(PersistentLevel->Actors);
+    }
     for (AActor* Actor : Actors)
     {
         if (!IsValid(Actor) || Actor->IsActorBeingDestroyed() || !Actor->HasActorBegunPlay() ||
@@ -215,7 +220,9 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
         {
             continue;
         }
-        const TArray<UActorComponent*> Components = Actor->GetComponents();
+        TArray<UActorComponent*>& Components = TickComponentsScratch;
+        Components.Reset();
+        Components.Append(Actor->GetComponents());
         for (UActorComponent* Component : Components)
         {
             if (!IsValid(Component) || !Component->IsRegistered() || !Component->HasBegunPlay() ||
@@ -232,7 +239,9 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
     }
     TimerManager->Tick(Dilated, bPaused);
     // The camera moves last, so what is drawn this frame looks from where everything ended up.
-    for (APlayerController* Controller : GetPlayerControllers())
+    TArray<APlayerController*>& Controllers = TickControllersScratch;
+    GatherPlayerControllers(Controllers);
+    for (APlayerController* Controller : Controllers)
     {
         if (IsValid(Controller) && !Controller->IsActorBeingDestroyed() && Controller->IsLocalPlayerController())
         {
@@ -396,18 +405,40 @@ APlayerController* UWorld::GetFirstPlayerController() const
 TArray<APlayerController*> UWorld::GetPlayerControllers() const
 {
     TArray<APlayerController*> Result;
-    if (PersistentLevel)
+    GatherPlayerControllers(Result);
+    return Result;
+}
+
+void UWorld::GatherPlayerControllers(TArray<APlayerController*>& OutControllers) const
+{
+    OutControllers.Reset();
+    if (!PersistentLevel)
     {
-        for (AActor* Actor : PersistentLevel->Actors)
+        return;
+    }
+    // Actors of one class stand in runs (a map's nodes): the class is asked once per run, as
+    // every frame walks the whole list.
+    const UClass* const ControllerClass = APlayerController::StaticClass();
+    const UClass* LastClass = nullptr;
+    bool bLastIsController = false;
+    for (AActor* Actor : PersistentLevel->Actors)
+    {
+        if (!Actor)
         {
-            APlayerController* Controller = Cast<APlayerController>(Actor);
-            if (IsValid(Controller) && !Controller->IsActorBeingDestroyed())
-            {
-                Result.Add(Controller);
-            }
+            continue;
+        }
+        const UClass* Class = Actor->GetClass();
+        if (Class != LastClass)
+        {
+            LastClass = Class;
+            bLastIsController = Class && Class->IsChildOf(ControllerClass);
+        }
+        APlayerController* Controller = bLastIsController ? static_cast<APlayerController*>(Actor) : nullptr;
+        if (IsValid(Controller) && !Controller->IsActorBeingDestroyed())
+        {
+            OutControllers.Add(Controller);
         }
     }
-    return Result;
 }
 
 ULocalPlayer* UWorld::GetFirstLocalPlayerFromController() const

@@ -76,7 +76,8 @@ public:
     // Tears the world down, shuts the game instance down and releases the engine.
     void Exit();
 
-    const FSummary& GetSummary() const { return Summary; }
+    // The world's figures are read from the world as it stands after the last frame.
+    const FSummary& GetSummary() const;
     bool IsInitialized() const { return bInitialized; }
 
     ~FEngineLoop();
@@ -85,8 +86,13 @@ private:
     // Ticks until the game instance leaves Starting; Running and Done both count as started.
     EDaysRunOutcome TickUntilStarted(FString& OutError);
 
+    // The world's figures of the summary, read only when asked for (a frame would otherwise pay
+    // for a copy of the actor list and the game mode's text).
+    void RefreshWorldFigures() const;
+
     FLaunchOptions Options;
-    FSummary Summary;
+    mutable FSummary Summary;
+    mutable bool bWorldFiguresStale = false;
     bool bInitialized = false;
     double InitStartSeconds = 0.0;
 };

@@ -133,6 +133,8 @@ public:
     APlayerController* GetFirstPlayerController() const;
     template <class T> T* GetFirstPlayerController() const { return Cast<T>(GetFirstPlayerController()); }
     TArray<APlayerController*> GetPlayerControllers() const;
+    // The same list into OutControllers, which keeps its capacity.
+    void GatherPlayerControllers(TArray<APlayerController*>& OutControllers) const;
     ULocalPlayer* GetFirstLocalPlayerFromController() const;
     ULevel* GetCurrentLevel() const { return PersistentLevel; }
     // Live actors of the level, in level order.
@@ -186,6 +188,12 @@ private:
     bool bPaused = false;
     bool bBegunPlay = false;
     bool bTornDown = false;
+
+    // The lists a frame walks, kept between frames so that a frame allocates none; what they
+    // hold is only read during the frame that filled them.
+    TArray<AActor*> TickActorsScratch;
+    TArray<UActorComponent*> TickComponentsScratch;
+    TArray<APlayerController*> TickControllersScratch;
 
     void RemoveActor(AActor* Actor);
     friend class AActor;

@@ -6,6 +6,9 @@
 #include "Families/FamilyData.h"
 #include "Locations/ResourceData.h"
 #include "MaterialInterface.h"
+#include "NiagaraComponent.h"
+#include "Prompts/ActionPromptData.h"
+#include "Strategy/MapModeData.h"
 #include "Sound.h"
 #include "StateData.h"
 #include "StaticMesh.h"
@@ -246,6 +249,16 @@ bool UTessaron_AssetManager::GetAllLoadedResources(TArray<UResourceData*>& OutRe
     return GetAllLoadedOfType(ResourceType, OutResources);
 }
 
+bool UTessaron_AssetManager::GetAllActionPrompts(TArray<TSoftObjectPtr<UActionPromptData>>& OutPrompts)
+{
+    return GetAllOfType(ActionPromptType, OutPrompts);
+}
+
+bool UTessaron_AssetManager::GetAllMapModes(TArray<TSoftObjectPtr<UMapModeData>>& OutMapModes)
+{
+    return GetAllOfType(MapModeType, OutMapModes);
+}
+
 bool UTessaron_AssetManager::GetAllLoadedStates(TArray<UStateData*>& OutStates)
 {
     return GetAllLoadedOfType(StateType, OutStates);
@@ -348,6 +361,11 @@ UObject* UTessaron_AssetManager::GetSoftReference(const FSoftObjectPtr& Referenc
 UMaterialInterface* UTessaron_AssetManager::GetMaterial(TSoftObjectPtr<UMaterialInterface> Material, bool ForceLoad)
 {
     return Cast<UMaterialInterface>(GetSoftReference(Material, ForceLoad));
+}
+
+UNiagaraSystem* UTessaron_AssetManager::GetNiagaraSystem(TSoftObjectPtr<UNiagaraSystem> Particle, bool ForceLoad)
+{
+    return Cast<UNiagaraSystem>(GetSoftReference(Particle, ForceLoad));
 }
 
 USoundCue* UTessaron_AssetManager::GetSound(TSoftObjectPtr<USoundCue> SoundCue, bool ForceLoad)

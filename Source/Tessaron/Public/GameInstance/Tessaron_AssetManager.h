@@ -12,7 +12,10 @@ class UCharacterTraitData;
 class UCompanionData;
 class UDelegationData;
 class UFamilyData;
+class UActionPromptData;
+class UMapModeData;
 class UMaterialInterface;
+class UNiagaraSystem;
 class UMilitaryUnitData;
 class URelationData;
 class UResourceData;
@@ -134,6 +137,11 @@ public:
     static bool GetAllLoadedCompanions(TArray<UCompanionData*>& OutCompanions);
     UFUNCTION(BlueprintCallable)
     static bool GetAllLoadedCharacterTraits(TArray<UCharacterTraitData*>& OutTraits);
+    // Every asset of a type, loaded or not, as soft references in the asset manager's order.
+    UFUNCTION(BlueprintCallable)
+    static bool GetAllActionPrompts(TArray<TSoftObjectPtr<UActionPromptData>>& OutPrompts);
+    UFUNCTION(BlueprintCallable)
+    static bool GetAllMapModes(TArray<TSoftObjectPtr<UMapModeData>>& OutMapModes);
     // The resources already in memory, resolved through their paths; nothing is loaded.
     static void ResolveAllResources(TArray<UResourceData*>& OutResources);
 
@@ -148,6 +156,8 @@ public:
     UFUNCTION(BlueprintCallable)
     static UMaterialInterface* GetMaterial(TSoftObjectPtr<UMaterialInterface> Material, bool ForceLoad);
     UFUNCTION(BlueprintCallable)
+    static UNiagaraSystem* GetNiagaraSystem(TSoftObjectPtr<UNiagaraSystem> Particle, bool ForceLoad);
+    UFUNCTION(BlueprintCallable)
     static USoundCue* GetSound(TSoftObjectPtr<USoundCue> SoundCue, bool ForceLoad);
     UFUNCTION(BlueprintCallable)
     static UStaticMesh* GetStaticMesh(TSoftObjectPtr<UStaticMesh> Mesh, bool ForceLoad);
@@ -157,6 +167,8 @@ public:
     // The loaded assets of the type that are of class T, in the asset manager's order; empties
     // the list first.
     template <typename T> static bool GetAllLoadedOfType(FPrimaryAssetType Type, TArray<T*>& OutAssets);
+    // Soft references to every asset of the type, loaded or not; empties the list first.
+    template <typename T> static bool GetAllOfType(FPrimaryAssetType Type, TArray<TSoftObjectPtr<T>>& OutAssets);
 
 private:
     static void LoadAllOfType(FPrimaryAssetType Type, const TArray<FName>& Bundles, FStreamableDelegate OnLoaded);
@@ -165,6 +177,21 @@ private:
     // The path of the first asset of the type whose object name is Name, case-sensitively.
     static FSoftObjectPath FindPathByObjectName(FPrimaryAssetType Type, const FString& Name);
 };
+
+template <typename T> bool UTessaron_AssetManager::GetAllOfType(FPrimaryAssetType Type, TArray<TSoftObjectPtr<T>>& OutAssets)
+{
+    OutAssets.Reset();
+    if (UTessaron_AssetManager* Manager = Get())
+    {
+        TArray<FPrimaryAssetId> Ids;
+        Manager->GetPrimaryAssetIdList(Type, Ids);
+        for (const FPrimaryAssetId& Id : Ids)
+        {
+            OutAssets.Add(TSoftObjectPtr<T>(Manager->GetPrimaryAssetPath(Id)));
+        }
+    }
+    return !OutAssets.IsEmpty();
+}
 
 template <typename T> bool UTessaron_AssetManager::GetAllLoadedOfType(FPrimaryAssetType Type, TArray<T*>& OutAssets)
 {

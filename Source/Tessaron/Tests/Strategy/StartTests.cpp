@@ -7,6 +7,9 @@
 #include "STessaronLoadingScreen.h"
 #include "Locations/ResourceData.h"
 #include "MaterialInterface.h"
+#include "NiagaraComponent.h"
+#include "Prompts/ActionPromptData.h"
+#include "Strategy/MapModeData.h"
 #include "Texture.h"
 #include "Map/MapManager.h"
 #include "Prompts/ActionPromptManager.h"
@@ -261,8 +264,19 @@ TEST_F(StrategyStart, AssetQueriesListWhatTheStagesLoadedAndFindNamesExactly)
     ASSERT_TRUE(UTessaron_AssetManager::GetResourceByName("Iron", Found));
     EXPECT_EQ(std::string(*Found.ToSoftObjectPath().ToString()), "/Game/Resources/Iron.Iron");
     EXPECT_FALSE(Found.Get());
+    // Every asset of a type, loaded or not, in the registry's order; a type without assets lists none.
+    TArray<TSoftObjectPtr<UMapModeData>> Modes;
+    ASSERT_TRUE(UTessaron_AssetManager::GetAllMapModes(Modes));
+    ASSERT_EQ(Modes.Num(), 4);
+    EXPECT_EQ(std::string(*Modes[0].ToSoftObjectPath().ToString()), "/Game/MapModes/MM_Five.MM_Five");
+    EXPECT_EQ(std::string(*Modes[3].ToSoftObjectPath().ToString()), "/Game/MapModes/MM_Three.MM_Three");
+    EXPECT_FALSE(Modes[0].Get());
+    TArray<TSoftObjectPtr<UActionPromptData>> Prompts;
+    EXPECT_FALSE(UTessaron_AssetManager::GetAllActionPrompts(Prompts));
 
     RunUntilStarted();
+    ASSERT_TRUE(UTessaron_AssetManager::GetAllMapModes(Modes));
+    EXPECT_TRUE(Modes[0].Get()) << "loaded by its stage";
     ASSERT_TRUE(UTessaron_AssetManager::GetAllLoadedResources(Resources));
     ASSERT_EQ(Resources.Num(), 2);
     // The registry's order: files by path.
@@ -297,6 +311,7 @@ TEST_F(StrategyStart, AssetQueriesListWhatTheStagesLoadedAndFindNamesExactly)
     EXPECT_EQ(UTessaron_AssetManager::GetTexture(TSoftObjectPtr<UTexture2D>(Blue), false), nullptr);
     // Another class gives none, but a forced load has still loaded the asset.
     EXPECT_EQ(UTessaron_AssetManager::GetMaterial(TSoftObjectPtr<UMaterialInterface>(Blue), true), nullptr);
+    EXPECT_EQ(UTessaron_AssetManager::GetNiagaraSystem(TSoftObjectPtr<UNiagaraSystem>(Blue), true), nullptr);
     UTexture2D* Loaded = Cast<UTexture2D>(Blue.ResolveObject());
     ASSERT_TRUE(Loaded);
     EXPECT_EQ(UTessaron_AssetManager::GetTexture(TSoftObjectPtr<UTexture2D>(Blue), false), Loaded);
