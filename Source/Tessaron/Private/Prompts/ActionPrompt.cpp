@@ -202,7 +202,7 @@ bool UActionPrompt::Evaluate(bool ForceUpdate)
         }
         for (const TWeakObjectPtr<UObject>& Old : ActiveObjects)
         {
-            if (!ListHas(Targets, Old.Get()) || !Old.Get())
+            if (!ListHas(Targets, Old.Get()))
             {
                 RemoveEvery(SavedNewObjects, Old);
                 RemoveEvery(UnseenObjects, Old);
