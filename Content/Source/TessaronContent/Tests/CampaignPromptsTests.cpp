@@ -2,7 +2,6 @@
 #include "Characters/CharacterBase.h"
 #include "ContentStartup.h"
 #include "GameInstance/Tessaron_AssetManager.h"
-#include "Map/CaravanBase.h"
 #include "PackageName.h"
 #include "Prompts/ActionPromptData.h"
 #include "Prompts/CampaignPrompts.h"
@@ -54,12 +53,8 @@ TEST(CampaignPrompts, EachPromptAsksAboutItsKindAndTheImmediateOneDeclaresAnAnsw
     EXPECT_EQ(GetDefault<UMembersAtHomePrompt>()->Type, EActionPromptType::Info);
     EXPECT_EQ(GetDefault<UObjectivesPrompt>()->Type, EActionPromptType::Objectives);
 
-    // A member with a caravan is away; one without is at home.
-    UMembersAtHomePrompt* Home = NewObject<UMembersAtHomePrompt>();
-    UCharacterBase* Member = NewObject<UCharacterBase>();
-    EXPECT_TRUE(Home->IsActiveCharacter(Member));
-    Member->Caravan = NewObject<UCaravanBase>();
-    EXPECT_FALSE(Home->IsActiveCharacter(Member));
+    // A character of no family has no home to be at.
+    EXPECT_FALSE(NewObject<UMembersAtHomePrompt>()->IsActiveCharacter(NewObject<UCharacterBase>()));
     // No fiefdom in the pass: no shortage.
     EXPECT_FALSE(NewObject<UResourceShortagePrompt>()->IsActiveResource(nullptr));
 }

@@ -83,7 +83,20 @@ void UActionPrompt::OnRestore_Implementation()
     }
 }
 
-void UActionPrompt::OnTargetHover_Implementation(UObject* InTarget, bool InHover) {}
+void UActionPrompt::OnTargetHover_Implementation(UObject* InTarget, bool InHover)
+{
+    if (UCharacterBase* Character = Cast<UCharacterBase>(InTarget))
+    {
+        if (InHover)
+        {
+            Character->ActionPromptHovered.Broadcast();
+        }
+        else
+        {
+            Character->ActionPromptUnhovered.Broadcast();
+        }
+    }
+}
 
 bool UActionPrompt::IsActiveCharacter_Implementation(const UCharacterBase* InCharacter) const { return false; }
 bool UActionPrompt::IsActiveFamily_Implementation(const UFamilyBase* InFamily) const { return false; }

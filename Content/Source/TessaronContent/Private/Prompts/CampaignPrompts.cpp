@@ -48,8 +48,7 @@ UMembersAtHomePrompt::UMembersAtHomePrompt()
 
 bool UMembersAtHomePrompt::IsActiveCharacter_Implementation(const UCharacterBase* InCharacter) const
 {
-    // At home: not travelling with a caravan.
-    return IsValid(InCharacter) && !InCharacter->Caravan.IsValid();
+    return IsValid(InCharacter) && InCharacter->IsAtHome();
 }
 
 UObjectivesPrompt::UObjectivesPrompt()
