@@ -6,10 +6,12 @@
 #include "Engine.h"
 #include "GameModeBase.h"
 #include "GameThreadTasks.h"
+#include "ImageWrapper.h"
 #include "InputSettings.h"
 #include "LevelLoader.h"
 #include "Math/RandomNumbers.h"
 #include "Misc/ConfigCacheIni.h"
+#include "Misc/FileHelper.h"
 #include "Misc/MessageQuote.h"
 #include "Misc/Paths.h"
 #include "MoviePlayer.h"
@@ -282,6 +284,38 @@ const FEngineLoop::FSummary& FEngineLoop::GetSummary() const
 {
     RefreshWorldFigures();
     return Summary;
+}
+
+bool FEngineLoop::WriteScreenshot(const FString& File, FString& OutError)
+{
+    TArray<uint8> Png;
+    bool bCaptured = false;
+    const int32 Handle = FScreenshotRequest::AddCapturedHandler([&](int32 SizeX, int32 SizeY, const TArray<FColor>& Pixels) {
+        bCaptured = true;
+        std::shared_ptr<IImageWrapper> Writer = IImageWrapperModule::Get().CreateImageWrapper(EImageFormat::PNG);
+        if (Writer && Writer->SetRaw(Pixels.GetData(), int64(Pixels.Num()) * 4, SizeX, SizeY, ERGBFormat::BGRA, 8))
+        {
+            Png = Writer->GetCompressed();
+        }
+    });
+    FScreenshotRequest::RequestScreenshot(true);
+    const bool bTicked = Tick(static_cast<float>(FLaunchOptions::HeadlessFrameTime), OutError);
+    FScreenshotRequest::RemoveCapturedHandler(Handle);
+    if (!bTicked)
+    {
+        return false;
+    }
+    if (!bCaptured || Png.IsEmpty())
+    {
+        OutError = "the screen of the last frame could not be painted as a PNG image";
+        return false;
+    }
+    if (!FFileHelper::SaveArrayToFile(Png, File))
+    {
+        OutError = FString::Printf("the screenshot could not be written to %s", *QuoteForMessage(File, MaxQuotedPathBytes));
+        return false;
+    }
+    return true;
 }
 
 bool FEngineLoop::Run(FString& OutError)

@@ -129,6 +129,13 @@ bool FLaunchOptions::Parse(const TArray<FString>& Args, FString& OutError)
                 return false;
             }
         }
+        else if (Arg.Equals("--screenshot"))
+        {
+            if (!TakeValue(Args, Index, ScreenshotFile, OutError))
+            {
+                return false;
+            }
+        }
         else if (Arg.Equals("--bench"))
         {
             bBench = true;
@@ -183,7 +190,7 @@ bool FLaunchOptions::Parse(int ArgCount, const char* const* Args, FString& OutEr
 const char* FLaunchOptions::GetHelpText()
 {
     return "Usage: tessaron [options]\n"
-           "       tessaron --headless --days N [--seed S] [--load SLOT] [--save SLOT] [--bench]\n"
+           "       tessaron --headless --days N [--seed S] [--load SLOT] [--save SLOT] [--bench] [--screenshot FILE]\n"
            "  --content DIR   content folder (default: ./Content)\n"
            "  --saved DIR     folder for saves, user config and logs (default: ./Saved)\n"
            "  --map NAME      map to open instead of GameDefaultMap of the Engine ini\n"
@@ -196,6 +203,8 @@ const char* FLaunchOptions::GetHelpText()
            "  --save SLOT     write the campaign to the save slot when the days are done\n"
            "  --bench         add start-up time, in-game days per second, one save and one load and\n"
            "                  peak memory to the summary\n"
+           "  --screenshot FILE  paint the screen once more at the end of the run and write it to FILE as\n"
+           "                  a PNG image\n"
            "  --frames N      stop after N frames\n"
            "  --seconds S     stop after S seconds of game time\n"
            "  --version       print the version and exit\n"

@@ -47,6 +47,9 @@ public:
     bool Tick(float DeltaSeconds, FString& OutError);
     // Ticks with the fixed headless frame time until the bound; false with OutError on a refusal.
     bool Run(FString& OutError);
+    // One more frame, painted and written to File as a PNG image; false with OutError when the
+    // frame could not be encoded or written.
+    bool WriteScreenshot(const FString& File, FString& OutError);
     // The figures of a run of in-game days.
     struct FDaysRunReport
     {

@@ -28,6 +28,8 @@ struct FLaunchOptions
     FString LoadSlot;
     FString SaveSlot;
     bool bBench = false;
+    // A PNG of the screen painted at the end of the run, written to this file; empty: none.
+    FString ScreenshotFile;
 
     bool IsDaysRun() const { return Days >= 0; }
 

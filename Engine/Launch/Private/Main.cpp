@@ -69,6 +69,12 @@ int RunDays(FEngineLoop& Loop, const FLaunchOptions& Options)
         Loop.Exit();
         return Outcome == FEngineLoop::EDaysRunOutcome::Stalled ? ExitStalled : ExitRefused;
     }
+    if (!Options.ScreenshotFile.IsEmpty() && !Loop.WriteScreenshot(Options.ScreenshotFile, Error))
+    {
+        std::fprintf(stderr, "tessaron: %s\n", *Error);
+        Loop.Exit();
+        return ExitRefused;
+    }
     Loop.Exit();
     for (const FString& Line : Report.SummaryLines)
     {
@@ -133,7 +139,7 @@ int main(int ArgCount, char** Args)
     {
         return RunDays(Loop, Options);
     }
-    if (!Loop.Run(Error))
+    if (!Loop.Run(Error) || (!Options.ScreenshotFile.IsEmpty() && !Loop.WriteScreenshot(Options.ScreenshotFile, Error)))
     {
         std::fprintf(stderr, "tessaron: %s\n", *Error);
         Loop.Exit();

@@ -18,7 +18,7 @@ public:
         Type = EActionPromptType::Info;
         Implements_IsActiveCharacter = true;
     }
-    bool IsActiveCharacter_Implementation(const UCharacterBase* InCharacter) const override { return InCharacter->GetUniqueID() % 3 == 0; }
+    bool IsActiveCharacter_Implementation(UCharacterBase* InCharacter) const override { return InCharacter->GetUniqueID() % 3 == 0; }
 };
 
 // A prompt about the other families.
@@ -34,7 +34,7 @@ public:
         Implements_IsActiveFamily = true;
         Implements_IsActiveAlly = true;
     }
-    bool IsActiveFamily_Implementation(const UFamilyBase* InFamily) const override { return InFamily->GetUniqueID() % 2 == 0; }
+    bool IsActiveFamily_Implementation(UFamilyBase* InFamily) const override { return InFamily->GetUniqueID() % 2 == 0; }
 };
 
 // The immediate prompt: forced delegations, none pending.

@@ -531,7 +531,7 @@ bool ANodeBase::CheckTriggerNodeEvents(UCharacterBase* Character)
     {
         if (ATessaron_EventManager* GameEvents = Cast<ATessaron_EventManager>(EventManager))
         {
-            GameEvents->ResolveAIChoices();
+            GameEvents->ResolveAIChoices(Family, false);
         }
     }
     if (Balancer)

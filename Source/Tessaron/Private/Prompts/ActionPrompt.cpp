@@ -83,18 +83,31 @@ void UActionPrompt::OnRestore_Implementation()
     }
 }
 
-void UActionPrompt::OnTargetHover_Implementation(UObject* InTarget, bool InHover) {}
+void UActionPrompt::OnTargetHover_Implementation(UObject* InTarget, bool InHover)
+{
+    if (UCharacterBase* Character = Cast<UCharacterBase>(InTarget))
+    {
+        if (InHover)
+        {
+            Character->ActionPromptHovered.Broadcast();
+        }
+        else
+        {
+            Character->ActionPromptUnhovered.Broadcast();
+        }
+    }
+}
 
-bool UActionPrompt::IsActiveCharacter_Implementation(const UCharacterBase* InCharacter) const { return false; }
-bool UActionPrompt::IsActiveFamily_Implementation(const UFamilyBase* InFamily) const { return false; }
-bool UActionPrompt::IsActiveResource_Implementation(const UResourceData* InResource) const { return false; }
-bool UActionPrompt::IsActiveIncident_Implementation(const UIncidentBase* InIncident) const { return false; }
-bool UActionPrompt::IsActiveProfession_Implementation(const UProfessionData* InProfession) const { return false; }
-bool UActionPrompt::IsActiveDelegation_Implementation(const UDelegationBase* InDelegation) const { return false; }
+bool UActionPrompt::IsActiveCharacter_Implementation(UCharacterBase* InCharacter) const { return false; }
+bool UActionPrompt::IsActiveFamily_Implementation(UFamilyBase* InFamily) const { return false; }
+bool UActionPrompt::IsActiveResource_Implementation(UResourceData* InResource) const { return false; }
+bool UActionPrompt::IsActiveIncident_Implementation(UIncidentBase* InIncident) const { return false; }
+bool UActionPrompt::IsActiveProfession_Implementation(UProfessionData* InProfession) const { return false; }
+bool UActionPrompt::IsActiveDelegation_Implementation(UDelegationBase* InDelegation) const { return false; }
 bool UActionPrompt::IsActiveDelegationType_Implementation(UFamilyBase* InFamily, UDelegationData* InDelegation) const { return false; }
-bool UActionPrompt::IsActiveObjective_Implementation(const UObject* InCondition, const UObject* InObjective) const { return false; }
-bool UActionPrompt::IsActiveAlly_Implementation(const UFamilyBase* InAlly) const { return false; }
-bool UActionPrompt::IsActiveAlliance_Implementation(const UFamilyBase* InFamily) const { return false; }
+bool UActionPrompt::IsActiveObjective_Implementation(UObject* InCondition, UObject* InObjective) const { return false; }
+bool UActionPrompt::IsActiveAlly_Implementation(UFamilyBase* InAlly) const { return false; }
+bool UActionPrompt::IsActiveAlliance_Implementation(UFamilyBase* InFamily) const { return false; }
 
 bool UActionPrompt::ShouldBeActive_Implementation() const
 {
@@ -161,7 +174,7 @@ bool UActionPrompt::Evaluate(bool ForceUpdate)
         if (Implements_IsActiveObjective)
         {
             AddTargets(Targets, Owner->Objectives, [this](UObject* Condition) {
-                const UObject* Objective = IsObjectiveCondition(Condition) ? Condition->GetOuter() : nullptr;
+                UObject* Objective = IsObjectiveCondition(Condition) ? Condition->GetOuter() : nullptr;
                 return IsActiveObjective(Condition, Objective);
             });
         }
@@ -202,7 +215,7 @@ bool UActionPrompt::Evaluate(bool ForceUpdate)
         }
         for (const TWeakObjectPtr<UObject>& Old : ActiveObjects)
         {
-            if (!ListHas(Targets, Old.Get()) || !Old.Get())
+            if (!ListHas(Targets, Old.Get()))
             {
                 RemoveEvery(SavedNewObjects, Old);
                 RemoveEvery(UnseenObjects, Old);

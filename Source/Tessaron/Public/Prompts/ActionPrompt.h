@@ -119,25 +119,25 @@ public:
     void OnTargetHover(UObject* InTarget, bool InHover);
 
     UFUNCTION(BlueprintNativeEvent)
-    bool IsActiveCharacter(const UCharacterBase* InCharacter) const;
+    bool IsActiveCharacter(UCharacterBase* InCharacter) const;
     UFUNCTION(BlueprintNativeEvent)
-    bool IsActiveFamily(const UFamilyBase* InFamily) const;
+    bool IsActiveFamily(UFamilyBase* InFamily) const;
     UFUNCTION(BlueprintNativeEvent)
-    bool IsActiveResource(const UResourceData* InResource) const;
+    bool IsActiveResource(UResourceData* InResource) const;
     UFUNCTION(BlueprintNativeEvent)
-    bool IsActiveIncident(const UIncidentBase* InIncident) const;
+    bool IsActiveIncident(UIncidentBase* InIncident) const;
     UFUNCTION(BlueprintNativeEvent)
-    bool IsActiveProfession(const UProfessionData* InProfession) const;
+    bool IsActiveProfession(UProfessionData* InProfession) const;
     UFUNCTION(BlueprintNativeEvent)
-    bool IsActiveDelegation(const UDelegationBase* InDelegation) const;
+    bool IsActiveDelegation(UDelegationBase* InDelegation) const;
     UFUNCTION(BlueprintNativeEvent)
     bool IsActiveDelegationType(UFamilyBase* InFamily, UDelegationData* InDelegation) const;
     UFUNCTION(BlueprintNativeEvent)
-    bool IsActiveObjective(const UObject* InCondition, const UObject* InObjective) const;
+    bool IsActiveObjective(UObject* InCondition, UObject* InObjective) const;
     UFUNCTION(BlueprintNativeEvent)
-    bool IsActiveAlly(const UFamilyBase* InAlly) const;
+    bool IsActiveAlly(UFamilyBase* InAlly) const;
     UFUNCTION(BlueprintNativeEvent)
-    bool IsActiveAlliance(const UFamilyBase* InFamily) const;
+    bool IsActiveAlliance(UFamilyBase* InFamily) const;
     // By default: active while there is a target.
     UFUNCTION(BlueprintNativeEvent)
     bool ShouldBeActive() const;

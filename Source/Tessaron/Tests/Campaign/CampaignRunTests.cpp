@@ -173,3 +173,24 @@ TEST_F(CampaignRun, TheBundledCampaignStartsWithoutPlayingADay)
         EXPECT_NE(Bench.Out.find(Line), std::string::npos) << Line << "\n" << Bench.Out;
     }
 }
+
+// Prompts, notifications and the screenshot of a run.
+TEST_F(CampaignRun, TheSummaryCountsPromptsAndNotificationsAndTheScreenIsWrittenAsAPicture)
+{
+    const fs::path Picture = Scratch / "screen.png";
+    const FRun Result = Run({"--headless", "--days", "40", "--screenshot", Picture.string()});
+    ASSERT_EQ(Result.ExitCode, 0) << Result.Err;
+    for (const char* Line : {"prompts activated Now: ", "Now prompts answered: ", "hours held by prompts: ", "notifications posted: ",
+                             "notifications kept: ", "system log Delegation: "})
+    {
+        EXPECT_NE(Result.Out.find(Line), std::string::npos) << Line << "\n" << Result.Out;
+    }
+    EXPECT_EQ(ReadFile(Picture).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+
+    // Below a file, no folder can be made for the picture.
+    const FRun Unwritable = Run({"--headless", "--days", "1", "--screenshot", (Picture / "screen.png").string()});
+    EXPECT_EQ(Unwritable.ExitCode, 1);
+    EXPECT_NE(Unwritable.Err.find("screenshot could not be written"), std::string::npos) << Unwritable.Err;
+    const FRun NoValue = Run({"--headless", "--days", "1", "--screenshot"});
+    EXPECT_EQ(NoValue.ExitCode, 2) << NoValue.Err;
+}

@@ -268,6 +268,14 @@ TEST_F(FActionPromptTest, SeeingATargetTellsOnceAndAcknowledgementsRefreshTheWid
     EXPECT_FALSE(Prompt->IsUnseen);
     EXPECT_TRUE(Prompt->IsNew);
     EXPECT_TRUE(Prompt->ShowDismissButton());
+
+    // Hovering a character target tells the character.
+    Ada->ActionPromptHovered.AddDynamic(Listener, &UNotificationsTestListener::Added);
+    Ada->ActionPromptUnhovered.AddDynamic(Listener, &UNotificationsTestListener::Added);
+    Prompt->OnTargetHover(Ada, true);
+    Prompt->OnTargetHover(Ada, false);
+    Prompt->OnTargetHover(Other, true);
+    EXPECT_EQ(Listener->StoredAtBroadcast.Num(), 2);
     EXPECT_FALSE(AddPrompt<UScriptedObjective>()->ShowDismissButton());
 }
 

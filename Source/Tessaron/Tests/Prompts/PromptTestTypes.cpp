@@ -9,16 +9,16 @@ UScriptedPrompt::UScriptedPrompt()
     Implements_IsActiveFamily = true;
 }
 
-bool UScriptedPrompt::IsActiveCharacter_Implementation(const UCharacterBase* InCharacter) const
+bool UScriptedPrompt::IsActiveCharacter_Implementation(UCharacterBase* InCharacter) const
 {
     Asked.Add("Character " + InCharacter->GetName());
-    return Wanted.Contains(const_cast<UCharacterBase*>(InCharacter));
+    return Wanted.Contains(InCharacter);
 }
 
-bool UScriptedPrompt::IsActiveFamily_Implementation(const UFamilyBase* InFamily) const
+bool UScriptedPrompt::IsActiveFamily_Implementation(UFamilyBase* InFamily) const
 {
     Asked.Add("Family " + InFamily->GetName());
-    return Wanted.Contains(const_cast<UFamilyBase*>(InFamily));
+    return Wanted.Contains(InFamily);
 }
 
 bool UScriptedPrompt::ShouldBeActive_Implementation() const

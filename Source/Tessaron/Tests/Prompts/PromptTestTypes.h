@@ -34,8 +34,8 @@ public:
     int32 Deactivations = 0;
     TArray<FString> Clicks;
 
-    bool IsActiveCharacter_Implementation(const UCharacterBase* InCharacter) const override;
-    bool IsActiveFamily_Implementation(const UFamilyBase* InFamily) const override;
+    bool IsActiveCharacter_Implementation(UCharacterBase* InCharacter) const override;
+    bool IsActiveFamily_Implementation(UFamilyBase* InFamily) const override;
     bool ShouldBeActive_Implementation() const override;
     void OnActivate_Implementation() override { ++Activations; }
     void OnDeactivate_Implementation() override { ++Deactivations; }

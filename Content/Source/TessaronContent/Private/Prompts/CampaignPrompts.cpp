@@ -29,11 +29,11 @@ UResourceShortagePrompt::UResourceShortagePrompt()
     Implements_IsActiveResource = true;
 }
 
-bool UResourceShortagePrompt::IsActiveResource_Implementation(const UResourceData* InResource) const
+bool UResourceShortagePrompt::IsActiveResource_Implementation(UResourceData* InResource) const
 {
     const UActionPromptManager* Owner = Manager.Get();
     const AFiefdom* Fiefdom = Owner ? Owner->Fiefdom : nullptr;
-    auto* Resource = const_cast<UResourceData*>(InResource);
+    UResourceData* Resource = InResource;
     return IsValid(Fiefdom) && Resource && Fiefdom->GetResourceConsumption(Resource, true, true, false) > 0 && !Fiefdom->IsAbleToProduce(Resource);
 }
 
@@ -46,10 +46,9 @@ UMembersAtHomePrompt::UMembersAtHomePrompt()
     Implements_IsActiveCharacter = true;
 }
 
-bool UMembersAtHomePrompt::IsActiveCharacter_Implementation(const UCharacterBase* InCharacter) const
+bool UMembersAtHomePrompt::IsActiveCharacter_Implementation(UCharacterBase* InCharacter) const
 {
-    // At home: not travelling with a caravan.
-    return IsValid(InCharacter) && !InCharacter->Caravan.IsValid();
+    return IsValid(InCharacter) && InCharacter->IsAtHome();
 }
 
 UObjectivesPrompt::UObjectivesPrompt()
@@ -60,7 +59,7 @@ UObjectivesPrompt::UObjectivesPrompt()
     Implements_IsActiveObjective = true;
 }
 
-bool UObjectivesPrompt::IsActiveObjective_Implementation(const UObject* InCondition, const UObject* InObjective) const
+bool UObjectivesPrompt::IsActiveObjective_Implementation(UObject* InCondition, UObject* InObjective) const
 {
     return IsValid(InCondition);
 }

@@ -29,7 +29,7 @@ class UResourceShortagePrompt : public UActionPrompt
 public:
     UResourceShortagePrompt();
 
-    bool IsActiveResource_Implementation(const UResourceData* InResource) const override;
+    bool IsActiveResource_Implementation(UResourceData* InResource) const override;
 };
 
 // Info (shown among the messages): members of the player family at home, free for a task.
@@ -41,7 +41,7 @@ class UMembersAtHomePrompt : public UActionPrompt
 public:
     UMembersAtHomePrompt();
 
-    bool IsActiveCharacter_Implementation(const UCharacterBase* InCharacter) const override;
+    bool IsActiveCharacter_Implementation(UCharacterBase* InCharacter) const override;
 };
 
 // Objectives: the conditions of the family's current objectives.
@@ -53,5 +53,5 @@ class UObjectivesPrompt : public UActionPrompt
 public:
     UObjectivesPrompt();
 
-    bool IsActiveObjective_Implementation(const UObject* InCondition, const UObject* InObjective) const override;
+    bool IsActiveObjective_Implementation(UObject* InCondition, UObject* InObjective) const override;
 };
