@@ -296,6 +296,11 @@ void AStrategyPlayerController::StartGameSession()
             Instance->CreateFamiliesFromFiefdoms(this);
         }
     }
+    if (CampaignState)
+    {
+        // A loaded game keeps the relations it saved: the roll does nothing for it.
+        CampaignState->GenerateStartingRelations();
+    }
 
     FindQualityManager();
     UpdateCachedPlayerFiefdom();

@@ -1,5 +1,8 @@
 #pragma once
 
+// Complete types for the reflected const-pointer parameters: a sanitizer build cannot link their
+// type information against an incomplete class.
+#include "Characters/CharacterBase.h"
 #include "Components/RichTextBlock.h"
 #include "CoreMinimal.h"
 #include "Slate/SlateColor.h"
@@ -8,7 +11,6 @@
 #include "CharacterDecorator.generated.h"
 
 class SHoverHelper;
-class UCharacterBase;
 
 // Which of a character's names a character run shows.
 UENUM(BlueprintType)

@@ -1,10 +1,12 @@
 #pragma once
 
+// Complete types for the reflected const-pointer parameters: a sanitizer build cannot link their
+// type information against an incomplete class.
+#include "Families/FamilyBase.h"
 #include "Components/RichTextBlock.h"
 #include "CoreMinimal.h"
 #include "FamilyCrestDecorator.generated.h"
 
-class UFamilyBase;
 
 // Reads <familycrest object="..." text="1"/>: the family's crest sized to the line, and its
 // surname beside it when asked.

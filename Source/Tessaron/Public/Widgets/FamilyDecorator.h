@@ -1,5 +1,8 @@
 #pragma once
 
+// Complete types for the reflected const-pointer parameters: a sanitizer build cannot link their
+// type information against an incomplete class.
+#include "Families/FamilyBase.h"
 #include "Components/RichTextBlock.h"
 #include "CoreMinimal.h"
 #include "Slate/SlateColor.h"
@@ -8,7 +11,6 @@
 #include "FamilyDecorator.generated.h"
 
 class SHoverHelper;
-class UFamilyBase;
 
 // Reads <family object="...">surname</>: the surname in the run's colour, opening the family's
 // tooltip on hover.
