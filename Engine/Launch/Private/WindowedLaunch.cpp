@@ -20,7 +20,14 @@ void ReportNoWindow(const char* Reason)
 const FWindowFrontEnd* LoadFrontEnd(FString& OutError)
 {
     // Kept loaded for the life of the process: the engine's objects may hold code of it.
-    void* Module = dlopen(TESSARON_WINDOW_FRONT_END_MODULE, RTLD_NOW | RTLD_GLOBAL);
+    void* Module = nullptr;
+#ifdef TESSARON_WINDOW_FRONT_END_PATH
+    Module = dlopen(TESSARON_WINDOW_FRONT_END_PATH, RTLD_NOW | RTLD_GLOBAL);
+#endif
+    if (!Module)
+    {
+        Module = dlopen(TESSARON_WINDOW_FRONT_END_MODULE, RTLD_NOW | RTLD_GLOBAL);
+    }
     if (!Module)
     {
         OutError = FString::Printf("the window front end cannot be loaded (%s)", dlerror());
