@@ -7,9 +7,9 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-10}"
 input_timeout="${TESSARON_FUZZ_INPUT_TIMEOUT:-10}"
 dir="$root/build/fuzz"
-export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-10G}"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
-CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   -DTESSARON_FUZZ=ON -DTESSARON_TESTS=OFF -DTESSARON_BENCHMARKS=OFF >/dev/null
 cmake --build "$dir" --parallel "${TESSARON_JOBS:-$(nproc)}" --target FuzzTargets
 mapfile -t targets < <(find "$dir" -type f -executable -name 'Fuzz*' | sort)

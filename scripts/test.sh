@@ -5,11 +5,13 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
 jobs="$(nproc)"
+# Line tables are enough for test failures and sanitizer traces, and keep the two trees small on disk.
+lines=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
 
-bash "$root/scripts/build.sh" "$root/build/test" -DTESSARON_WERROR=ON
+bash "$root/scripts/build.sh" "$root/build/test" -DTESSARON_WERROR=ON "${lines[@]}"
 ctest --test-dir "$root/build/test" --output-on-failure -j "$jobs"
 
-bash "$root/scripts/build.sh" "$root/build/asan" -DTESSARON_WERROR=ON -DTESSARON_SANITIZE=ON -DTESSARON_BENCHMARKS=OFF
+bash "$root/scripts/build.sh" "$root/build/asan" -DTESSARON_WERROR=ON -DTESSARON_SANITIZE=ON -DTESSARON_BENCHMARKS=OFF "${lines[@]}"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs"
 
