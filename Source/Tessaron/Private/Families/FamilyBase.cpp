@@ -188,6 +188,8 @@ void UFamilyBase::OnPostRestored(UTessaron_GameInstance* InGameInstance, AStrate
         Emperor = InGameInstance->CreateFamilyOfType(InController, EFamilyType::Emperor);
     }
     LoadFamilyTrees();
+    RestoreAttitudeFromWars();
+    FixBrokenVassals();
     if (!Icon && FamilyData)
     {
         Icon = Cast<UMaterialInterface>(FamilyData->Icon.LoadSynchronous());
@@ -198,7 +200,6 @@ void UFamilyBase::OnPostRestored(UTessaron_GameInstance* InGameInstance, AStrate
 
     Caravans.Reset();
     InvolvedDelegations.Reset();
-    Wars.Reset();
     if (InGameInstance)
     {
         for (UCaravanBase* Caravan : InGameInstance->Caravans)
@@ -215,6 +216,7 @@ void UFamilyBase::OnPostRestored(UTessaron_GameInstance* InGameInstance, AStrate
             InvolvedDelegations.Add(Delegation);
         }
     }
+    RebuildWarsFromGameInstance();
     RefreshRegent();
     for (FReparations& Entry : Reparations)
     {

@@ -62,6 +62,10 @@ void UFamilyBase::DayChanged()
         }
         RemoveBetrothal(First, Second);
         ArrangeableMarriages.RemoveAt(Index);
+        if (GameInstance.IsValid())
+        {
+            ++GameInstance->DiplomacyCounters.MarriagesFailed;
+        }
     }
 
     if (TaxExemptDuration + 1 == Today && State && State->NotificationsSystem)
@@ -88,6 +92,10 @@ void UFamilyBase::DayChanged()
         if (ClaimToTitle[Index].EndDate.DateInDays < Today)
         {
             ClaimToTitle.RemoveAt(Index);
+            if (GameInstance.IsValid())
+            {
+                ++GameInstance->DiplomacyCounters.ClaimsExpired;
+            }
         }
     }
     if (bIsPlayer)

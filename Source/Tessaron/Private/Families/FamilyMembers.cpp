@@ -48,6 +48,10 @@ void UFamilyBase::RunDeathRolls()
 
 void UFamilyBase::RemoveBetrothal(UCharacterBase* First, UCharacterBase* Second)
 {
+    if (First && Second)
+    {
+        First->RemoveRelationOfType(Second, ERelationType::Betrothed);
+    }
 }
 
 void UFamilyBase::RefreshRegent()

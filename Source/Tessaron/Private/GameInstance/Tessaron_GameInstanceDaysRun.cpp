@@ -210,6 +210,7 @@ void UTessaron_GameInstance::GetDaysRunSummary(TArray<FString>& OutLines) const
     OutLines.Add(FString::Printf("characters died: %d", DeadCharacters.Num()));
     GetCharacterRunSummary(OutLines);
     GetFamilyEventSummary(OutLines);
+    GetDiplomacySummary(OutLines);
     const UWorld* World = GetWorld();
     // The map's own lines.
     const auto* MapController = World ? World->GetFirstPlayerController<AStrategyPlayerController>() : nullptr;

@@ -201,13 +201,30 @@ void UActionPromptManager::EvaluatePrompts(bool NowPass, bool ForceUpdate)
 void UActionPromptManager::GatherCandidates(UFamilyBase* Family)
 {
     Family->GetFamilyMembers(Members);
-    // The fiefdom's resources, the family's incidents, allies, alliances and objectives come
-    // with the subsystems that keep them; until then those lists stay empty.
+    // The fiefdom's resources, the family's incidents and objectives come with the subsystems
+    // that keep them; until then those lists stay empty.
     Fiefdom->GetProfessionsCallable(Professions, true, false, false);
     if (const UTessaron_GameInstance* Instance = GameInstance.Get())
     {
         CopyKeepingStorage(Families, Instance->Families);
         CopyKeepingStorage(Delegations, Instance->Delegations);
+    }
+    Allies.Reset();
+    Alliances.Reset();
+    for (UFamilyBase* Other : Families)
+    {
+        if (!IsValid(Other) || Other == Family)
+        {
+            continue;
+        }
+        if (Family->IsAlly(Other))
+        {
+            Allies.Add(Other);
+        }
+        if (Family->Alliances.ContainsByPredicate([Other](const TWeakObjectPtr<UFamilyBase>& Entry) { return Entry.Get() == Other; }))
+        {
+            Alliances.Add(Other);
+        }
     }
 }
 

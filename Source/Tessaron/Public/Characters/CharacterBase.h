@@ -418,8 +418,8 @@ public:
     float GetFamilyRelationTowardsPlayer() const;
     UFUNCTION(BlueprintPure)
     int32 GetRelationCooldownTime() const;
-    // What wars between the two families add; the wars come with the family subsystem.
-    virtual int32 GetRelationFromWar(const UCharacterBase* InOther) const { return 0; }
+    // The war class's enemy value once per war between the two families (FamilyWars.cpp).
+    virtual int32 GetRelationFromWar(const UCharacterBase* InOther) const;
     UFUNCTION(BlueprintPure)
     int32 GetRelationValue(const UCharacterBase* InCharacter, const URelationData* InRelation) const;
     UFUNCTION(BlueprintPure)
@@ -506,6 +506,25 @@ public:
     {
         return nullptr;
     }
+
+    // --- The character's family towards the crown and other families (Families/FamilyCrown.cpp) ---
+    UFUNCTION(BlueprintPure)
+    bool HasAttitudeTowardsEmperor() const;
+    UFUNCTION(BlueprintPure)
+    bool IsAgainstEmperor() const;
+    UFUNCTION(BlueprintPure)
+    bool IsAttitudeTowardsEmperorKnown() const;
+    UFUNCTION(BlueprintPure)
+    bool IsUndecidedAttitudeTowardsEmperor() const;
+    UFUNCTION(BlueprintPure)
+    bool IsWithEmperor() const;
+    UFUNCTION(BlueprintPure)
+    bool CanGiveDebtTo(UCharacterBase* InCharacter) const;
+    UFUNCTION(BlueprintPure)
+    bool HasDebtTo(UCharacterBase* InCharacter) const;
+    // True when the character stands on a live node carrying the tag or a tag below it.
+    UFUNCTION(BlueprintPure)
+    bool CurrentNodeHasEventTag(FGameplayTag Tag) const;
 
 private:
     // The other character of the first relation of the type; none when that is a family relation.

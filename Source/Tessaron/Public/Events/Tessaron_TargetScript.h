@@ -50,4 +50,23 @@ public:
     static bool CanGetProfession(UClass* InClass);
     UFUNCTION(BlueprintPure)
     static UProfessionData* GetProfession(UObject* InObject);
+
+    // The plug-in's hooks: running hands the targets to Activate; a class is usable when it is
+    // valid at some index of the script's objects.
+    void RunScript(const TArray<UObject*>& Targets) override { Activate(Targets); }
+    bool CanUseTargetClass(UClass* InClass) const override;
+
+    // Whether the script's targets may change while its event is shown.
+    virtual bool IsDynamic() const { return false; }
+    // Turns the objects into the script's typed objects and raises its content event.
+    virtual void Activate(const TArray<UObject*>& Objects) {}
+    // Whether an object of the class may stand at that position of the script's objects.
+    virtual bool IsValidObjectClass(UClass* InClass, int32 Index) const { return false; }
+
+protected:
+    // An event that hands the script an object it cannot use is broken content, which mods can
+    // bring: the message is logged and sent to analytics and the script is skipped.
+    void ReportUnusableObject(const FString& Message) const;
+    // The event's object name for messages; "NULL" without an event.
+    FString GetEventNameForMessage() const;
 };

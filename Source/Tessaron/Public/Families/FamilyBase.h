@@ -3,7 +3,10 @@
 #include "CoreMinimal.h"
 #include "DataTable.h"
 #include "EENM_EventCollection.h"
+#include "Characters/DelegationTypes.h"
+#include "Families/DiplomacyTypes.h"
 #include "Families/FamilyTypes.h"
+#include "Families/WarBase.h"
 #include "GameInstance/RestoredObject.h"
 #include "Internationalization/Text.h"
 #include "UObject/ScriptDelegates.h"
@@ -511,7 +514,8 @@ public:
     virtual void PayArmyUpkeep() {}
     virtual void UpdatePlans() {}
     virtual void UpdateSpies() {}
-    virtual void UpdateReparations() {}
+    // The daily payment of this family's reparations (FamilyReparations.cpp).
+    virtual void UpdateReparations();
 
     // --- Queries (FamilyQueries.cpp) -----------------------------------------------------------
 
@@ -603,11 +607,233 @@ public:
 
     // --- Map: the feudal order the map's start-up builds -------------------------------------
 
-    // Plain setters; the family's own reactions to a new level or overlord come with its work.
+    // A level change recolours this family, or every family when it stops being a duke, then
+    // raises OnFeudalLevelChanged (FamilyFeudal.cpp).
     UFUNCTION(BlueprintCallable)
-    void SetFeudalLevel(EFeudalLevel InFeudalLevel) { FeudalLevel = InFeudalLevel; }
+    void SetFeudalLevel(EFeudalLevel InFeudalLevel);
+    // The overlord field only, then this family's duke colour.
     UFUNCTION(BlueprintCallable)
-    void SetOverlord(UFamilyBase* InOverlord) { Overlord = InOverlord; }
+    void SetOverlord(UFamilyBase* InOverlord);
+
+    // --- Families II: wars, feudal order, crown, diplomacy (FamilyWars.cpp and the Family<Topic>.cpp beside it)
+
+    // The family's wars that still exist, in list order.
+    UFUNCTION(BlueprintPure)
+    TArray<UWarBase*> GetWars() const;
+    // Drops wars that are gone from the list first.
+    UFUNCTION(BlueprintCallable)
+    bool GetWarsWith(UFamilyBase* InFamily, TArray<UWarBase*>& OutWars);
+    UFUNCTION(BlueprintCallable)
+    bool GetWarsAlliesIn(UFamilyBase* InFamily, TArray<UWarBase*>& OutWars) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetWarsIsPrimaryParticipantIn(TArray<UWarBase*>& OutWars) const;
+    UFUNCTION(BlueprintPure)
+    UWarBase* GetPrimaryWarWith(UFamilyBase* InFamily) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetFamiliesInWarWith(bool AsPrimaryParticipantOnly, TArray<UFamilyBase*>& OutFamilies) const;
+    // The bandits are always at war.
+    UFUNCTION(BlueprintPure)
+    bool IsInAWar() const;
+    UFUNCTION(BlueprintPure)
+    bool IsInAWarWith(UFamilyBase* InFamily) const;
+    UFUNCTION(BlueprintPure)
+    bool IsInAWarWithAsPrimaryParticipant(UFamilyBase* InFamily) const;
+    UFUNCTION(BlueprintPure)
+    UWarBase* GetWarByType(EWarType InType) const;
+    UFUNCTION(BlueprintPure)
+    bool GetHasBurnedLocation() const;
+    // Allies in some war of this family; treaties are not asked.
+    UFUNCTION(BlueprintPure)
+    bool IsAlly(UFamilyBase* InFamily) const;
+    // Appends the war once.
+    void AddWar(UWarBase* InWar);
+    // The game instance's wars this family stands in, in its order.
+    void RebuildWarsFromGameInstance();
+
+    // Feudal order (FamilyFeudal.cpp). Every walk up the overlords or down the vassals keeps a
+    // visited set: a broken tree from a save or content must not hang the game.
+    UFUNCTION(BlueprintNativeEvent)
+    void OnFeudalLevelChanged();
+    // The lower family becomes the vassal; when this family is the higher one the two trade
+    // places and levels.
+    UFUNCTION(BlueprintCallable)
+    void MakeVassalOf(UFamilyBase* InOverlord);
+    // Drops vassals that stand above this family, reporting each.
+    UFUNCTION(BlueprintCallable)
+    void FixBrokenVassals();
+    UFUNCTION(BlueprintPure)
+    FText GetFeudalLevelTitle() const;
+    // True for a level above Baron, with the level below it written to the out level.
+    UFUNCTION(BlueprintPure)
+    static bool GetLowerFeudalLevelOf(EFeudalLevel& OutFeudalLevel, EFeudalLevel InFeudalLevel);
+    UFUNCTION(BlueprintCallable)
+    EFeudalRelation CheckFeudalRelationToOther(UFamilyBase* InOther);
+    UFUNCTION(BlueprintPure)
+    bool IsAboveOtherInFeudalLine(UFamilyBase* InOther) const;
+    UFUNCTION(BlueprintCallable)
+    bool IsBelowOtherInFeudalLine(UFamilyBase* InOther);
+    UFUNCTION(BlueprintPure)
+    bool CheckFeudalStatus(EAllowedFeudalStatus AllowedFeudalStatus, UFamilyBase* OtherFamily) const;
+    // The refusal reason of CheckFeudalStatus; CanSend when allowed.
+    ECanSendToDelegation GetFeudalStatusRefusal(EAllowedFeudalStatus AllowedFeudalStatus, const UFamilyBase* OtherFamily) const;
+    UFUNCTION(BlueprintPure)
+    bool HasOverlord() const;
+    UFUNCTION(BlueprintPure)
+    UCharacterBase* GetOverlordHeadOfFamily() const;
+    UFUNCTION(BlueprintPure)
+    UCharacterBase* GetEmperorHeadOfFamily() const;
+    // The first duke up the overlord chain, never this family itself.
+    UFUNCTION(BlueprintPure)
+    UFamilyBase* GetDuke() const;
+    UFUNCTION(BlueprintPure)
+    TArray<UFamilyBase*> GetFamilyVassals() const;
+    // A claim is extended only when the new one lasts longer; it holds through its end date.
+    UFUNCTION(BlueprintCallable)
+    bool AddClaimToTitle(UFamilyBase* InTarget, int32 InDuration);
+    UFUNCTION(BlueprintCallable)
+    bool RemoveClaimToTitle(UFamilyBase* InTarget);
+    UFUNCTION(BlueprintPure)
+    bool HasClaimToTitle(UFamilyBase* InTarget) const;
+    UFUNCTION(BlueprintCallable)
+    bool AddRightToVassalize(UFamilyBase* InTarget);
+    UFUNCTION(BlueprintCallable)
+    bool RemoveRightToVassalize(UFamilyBase* InTarget);
+    // Nothing when the index is the family's already.
+    UFUNCTION(BlueprintCallable)
+    void SetAssignedDukeColor(int32 InIndex, FLinearColor InColor);
+
+    // Crown authority, taxes and the attitude towards the emperor (FamilyCrown.cpp). The ladder
+    // of crown authority is the keys of AuthorityTaxing, one adjacent step at a time.
+    UFUNCTION(BlueprintCallable)
+    void IncreaseCrownAuthority();
+    UFUNCTION(BlueprintCallable)
+    void DecreaseCrownAuthority();
+    UFUNCTION(BlueprintPure)
+    float GetAuthorityTaxingLevel() const;
+    // Acts only when the flag changes, so the crown authority kept while refusing is never lost.
+    UFUNCTION(BlueprintCallable)
+    void SetIsRefusingToPayTaxes(bool Refuses);
+    UFUNCTION(BlueprintPure)
+    bool GetIsRefusingToPayTaxes() const { return IsRefusingToPayTaxes; }
+    UFUNCTION(BlueprintCallable)
+    void SetTaxExemptDuration(int32 InDuration);
+    UFUNCTION(BlueprintPure)
+    int32 GetTaxExemptionDuration() const;
+    UFUNCTION(BlueprintPure)
+    bool HasTaxExemption() const;
+    UFUNCTION(BlueprintCallable)
+    void SetAttitudeTowardsEmperor(EAttitudeTowardsEmperor InAttitude);
+    // The emperor's and the bandits' families have fixed stances.
+    UFUNCTION(BlueprintPure)
+    EAttitudeTowardsEmperor GetAttitudeTowardsEmperor() const;
+    UFUNCTION(BlueprintPure)
+    bool HasAttitudeTowardsEmperor() const;
+    UFUNCTION(BlueprintPure)
+    bool IsAgainstEmperor() const;
+    UFUNCTION(BlueprintPure)
+    bool IsAttitudeTowardsEmperorKnown() const;
+    UFUNCTION(BlueprintPure)
+    bool IsUndecidedAttitudeTowardsEmperor() const;
+    UFUNCTION(BlueprintPure)
+    bool IsWithEmperor() const;
+    // After a load: at war with the emperor is known against him, his ally known with him.
+    void RestoreAttitudeFromWars();
+
+    // Alliances and debt (FamilyAlliances.cpp). An alliance is mutual; a debt cancels the debt
+    // owed the other way.
+    UFUNCTION(BlueprintCallable)
+    bool CreateAlliance(UFamilyBase* InFamily, bool CreateRelation);
+    UFUNCTION(BlueprintCallable)
+    bool StopAlliance(UFamilyBase* InFamily);
+    UFUNCTION(BlueprintPure)
+    bool HasAlliance(UFamilyBase* InFamily) const;
+    UFUNCTION(BlueprintCallable)
+    bool GiveDebtTowards(UFamilyBase* InFamily);
+    UFUNCTION(BlueprintCallable)
+    bool RemoveDebtTowards(UFamilyBase* InFamily);
+    UFUNCTION(BlueprintPure)
+    bool CanGiveDebtTo(UFamilyBase* InFamily) const;
+    UFUNCTION(BlueprintPure)
+    bool HasDebtTo(UFamilyBase* InFamily) const;
+    // Whether the family owes any debt.
+    UFUNCTION(BlueprintPure)
+    bool HasDebt() const;
+    UFUNCTION(BlueprintPure)
+    bool IsDebtUnlocked() const;
+    UFUNCTION(BlueprintPure)
+    bool ShouldDebtBeVisible() const { return IsDebtUnlocked(); }
+
+    // Forced delegations (FamilyAlliances.cpp): a (target, kind) pair matches an entry of that
+    // kind, for that target when one is given.
+    UFUNCTION(BlueprintCallable)
+    bool AddForcedDelegation(UFamilyBase* InTargetFamily, UDelegationData* InData, int32 InStartDelay, int32 InDuration,
+                             UDelegationBase* InRelevantDelegation);
+    // The first match, or every match with InRemoveAll.
+    UFUNCTION(BlueprintCallable)
+    bool RemoveForcedDelegation(UFamilyBase* InTargetFamily, UDelegationData* InData, bool InRemoveAll);
+    UFUNCTION(BlueprintPure)
+    bool IsForcedDelegation(UFamilyBase* InTargetFamily, UDelegationData* InData) const;
+    // The index of the first match, or -1.
+    int32 FindForcedDelegation(const UFamilyBase* InTargetFamily, const UDelegationData* InData) const;
+    UFUNCTION(BlueprintPure)
+    bool ShouldForcedDelegationStart(UFamilyBase* InTargetFamily, UDelegationData* InData) const;
+    UFUNCTION(BlueprintPure)
+    bool HasForcedDelegationOfType(UDelegationData* InData) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetForcedDelegationFamilies(UDelegationData* InDelegation, TArray<UFamilyBase*>& OutFamilies) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetForcedDelegationTypes(UFamilyBase* InTargetFamily, TArray<UDelegationData*>& OutDelegations) const;
+    UFUNCTION(BlueprintPure)
+    UDelegationBase* GetForcedDelegationRelevantDelegation(UFamilyBase* InTargetFamily, UDelegationData* InDelegation) const;
+
+    // Arranged marriages (FamilyAlliances.cpp). The last matching wedding row wins; a family
+    // without population centre or matching row gets none, reported as a content error.
+    UFUNCTION(BlueprintCallable)
+    bool AddArrangeableMarriage(UCharacterBase* InCharacter1, UCharacterBase* InCharacter2, int32 DaysToArrange);
+    // Removes the last arrangement naming the character.
+    UFUNCTION(BlueprintCallable)
+    void RemoveArrangeableMarriage(UCharacterBase* InCharacter);
+    const FWeddingCost* GetWeddingCost(FName& OutRowName) const;
+
+    // Intrigue and fear (FamilyIntrigue.cpp). Intrigue is kept by the other family's data, so it
+    // survives a load; it is stored within 0..GetMaxIntrigueLevel.
+    UFUNCTION(BlueprintCallable)
+    void UpdateIntrigue(UFamilyBase* InFamily);
+    // The stored level plus the spy bonus, clamped again.
+    UFUNCTION(BlueprintPure)
+    int32 GetIntrigue(UFamilyBase* InFamily) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetMaxIntrigueLevel() const;
+    UFUNCTION(BlueprintPure)
+    int32 GetSpyIntrigueBonus(UFamilyBase* InFamily) const;
+    int32 FindIntrigueIndex(const UFamilyData* InData) const;
+    // Within -100..100, computed once a day per other family.
+    UFUNCTION(BlueprintCallable)
+    int32 GetFear(UFamilyBase* InOther);
+    int32 CalculateFear(const UFamilyBase* InOther) const;
+
+    // Reparations (FamilyReparations.cpp), paid by this family from its fiefdom's stock in daily
+    // shares and shipped every ten days. All amounts are in hundredths unless a flag says not.
+    UFUNCTION(BlueprintCallable)
+    bool AddReparations(UFamilyBase* InTarget, const TArray<FResourceValue>& InResources, int32 InDuration, const FText& InTitle);
+    UFUNCTION(BlueprintCallable)
+    bool RemoveReparations(UFamilyBase* InTarget);
+    UFUNCTION(BlueprintPure)
+    bool IsPayingReparations(UFamilyBase* InTarget) const;
+    UFUNCTION(BlueprintCallable)
+    TArray<FReparations> GetReparationsToFamily(UFamilyBase* InTarget, UResourceData* InResource) const;
+    UFUNCTION(BlueprintCallable)
+    TArray<FReparations> GetReparationsPayedToMe(UResourceData* InResource) const;
+    UFUNCTION(BlueprintPure)
+    int32 CalculateReparationsPerDay(UFamilyBase* InTarget, UResourceData* InResource, bool InAsInternalValue) const;
+    UFUNCTION(BlueprintPure)
+    int32 CalculateReparationsReceivedPerDay(UFamilyBase* InTarget, UResourceData* InResource, bool InAsInternalValue) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetReparationAmountPaidPerDay(UResourceData* InResource, const FReparations& InReparation, bool InAsInternalValue) const;
+    int32 CalculateReparationsOwed(const UFamilyBase* InTarget, const UResourceData* InResource, int32 InDays, bool InAsInternalValue) const;
+    int32 CalculateReparationsIncome(const UFamilyBase* InPayer, const UResourceData* InResource, int32 InDays) const;
+    // Keeps the receiver's list of payers in step with the payer's entries.
+    void RefreshReparationPayers(UFamilyBase* InPayer);
 
 private:
     // Day steps: the monthly death roll of each living member on its roll day, and the end of a

@@ -423,6 +423,22 @@ public:
     FFamilyEventCounters EventCounters;
     // --- end of system events block ---
 
+    // --- Wars and the duke colours (WarBase.cpp, FamilyFeudal.cpp) ---
+    // The first war in which both take part on opposite teams; none otherwise.
+    UFUNCTION(BlueprintPure)
+    UWarBase* FindWarAgainst(UFamilyBase* InFamily1, UFamilyBase* InFamily2) const;
+    // The first war in which both take part on the same team (a participant is its own ally).
+    UFUNCTION(BlueprintPure)
+    UWarBase* FindWarIsAllyIn(UFamilyBase* InFamily1, UFamilyBase* InFamily2) const;
+    // The family's duke colour: its duke's, or a free one for a top duke (FamilyFeudal.cpp).
+    void AssignDukeColor(UFamilyBase* InFamily);
+    // Dukes first, in list order, then every other family.
+    void DistributeDukeColors();
+    // The feudal order, alliances, debts, reparations, marriages, taxes and claims of the run.
+    void GetDiplomacySummary(TArray<FString>& OutLines) const;
+    FDiplomacyCounters DiplomacyCounters;
+    // --- end of wars block ---
+
     // --- Headless run of in-game days (Tessaron_GameInstanceDaysRun.cpp) ---
     bool BeginDaysRun(const FLaunchOptions& Options, FString& OutError) override;
     EDaysRunState TickDaysRun(FString& OutMessage) override;

@@ -522,6 +522,26 @@ public:
     bool GenerateStartingRelations();
     bool GenerateStartingRelationsWith(FStartingRelationsRandom& Random);
 
+    // ---- Attitudes towards the emperor and disobeyed lords (Families/FamilyCrown.cpp) ----
+    // Tallies over the normal families; all 0 without a game instance.
+    UFUNCTION(BlueprintCallable)
+    void GetEmperorAttitudeValues(int32& OutAgainst, int32& OutWith, int32& OutKnown, int32& OutTotal) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetAgainstEmperorPercentage() const;
+    UFUNCTION(BlueprintPure)
+    int32 GetWithEmperorPercentage() const;
+    UFUNCTION(BlueprintPure)
+    int32 GetAttitudeTowardsEmperorKnownPercentage() const;
+    UFUNCTION(BlueprintPure)
+    int32 GetEmperorAttitudeDecidedPercentage() const;
+    // During the civil war, a family on the other side from its overlord earns the disobeyed-lord
+    // relation from the overlord and the overlord's war allies, once each.
+    void CheckForDisobeyedLord(UFamilyBase* Family);
+    void CheckDisobeyedLords();
+    UFUNCTION(BlueprintCallable)
+    void SetCivilWarAntagonist(UFamilyBase* InFamily);
+    // ---- end of attitudes block ----
+
     // ---- Map modes ----
 
     UPROPERTY(BlueprintReadOnly)

@@ -1,0 +1,50 @@
+#include "Families/FamilyBase.h"
+#include "GameInstance/Tessaron_GameInstance.h"
+
+void UTessaron_GameInstance::GetDiplomacySummary(TArray<FString>& OutLines) const
+{
+    int32 Levels[5] = {};
+    int32 WithOverlord = 0;
+    int32 Alliances = 0;
+    int32 Debts = 0;
+    int32 Reparations = 0;
+    int32 Marriages = 0;
+    int32 Refusing = 0;
+    int32 Claims = 0;
+    TArray<FString> Dukes;
+    for (const UFamilyBase* Family : Families)
+    {
+        if (!IsValid(Family))
+        {
+            continue;
+        }
+        ++Levels[static_cast<int32>(Family->FeudalLevel)];
+        WithOverlord += Family->Overlord.IsValid() ? 1 : 0;
+        Alliances += Family->Alliances.Num();
+        Debts += Family->Debt.Num();
+        Reparations += Family->Reparations.Num();
+        Marriages += Family->ArrangeableMarriages.Num();
+        Refusing += Family->IsRefusingToPayTaxes ? 1 : 0;
+        Claims += Family->ClaimToTitle.Num();
+        if (Family->FeudalLevel == EFeudalLevel::Duke)
+        {
+            Dukes.Add(FString::Printf("%s colour %d, %d vassals", *Family->GetName(), Family->AssignedDukeColorIndex, Family->Vassals.Num()));
+        }
+    }
+    const FDiplomacyCounters& Counts = DiplomacyCounters;
+    OutLines.Add(FString::Printf("feudal order: %d viceroy, %d dukes, %d counts, %d barons, %d without level, %d with an overlord",
+                                 Levels[4], Levels[3], Levels[2], Levels[1], Levels[0], WithOverlord));
+    for (const FString& Duke : Dukes)
+    {
+        OutLines.Add(FString::Printf("duke: %s", *Duke));
+    }
+    OutLines.Add(FString::Printf("alliances: %d made, %d ended, %d pairs standing", Counts.AlliancesMade, Counts.AlliancesEnded, Alliances / 2));
+    OutLines.Add(FString::Printf("debts: %d given, %d cancelled, %d owed", Counts.DebtsGiven, Counts.DebtsCancelled, Debts));
+    OutLines.Add(FString::Printf("reparations: %d added, %d shares taken, %d caravans sent, %d completed, %d dropped, %d running",
+                                 Counts.ReparationsAdded, Counts.ReparationSharesTaken, Counts.ReparationCaravansSent, Counts.ReparationsCompleted,
+                                 Counts.ReparationsDropped, Reparations));
+    OutLines.Add(FString::Printf("marriages: %d arranged, %d failed, %d open", Counts.MarriagesArranged, Counts.MarriagesFailed, Marriages));
+    OutLines.Add(FString::Printf("taxes: %d exemptions, %d refusals, %d refusing now", Counts.TaxExemptions, Counts.TaxRefusals, Refusing));
+    OutLines.Add(FString::Printf("claims: %d made, %d expired, %d held; forced delegations: %d", Counts.ClaimsMade, Counts.ClaimsExpired, Claims,
+                                 Counts.ForcedDelegations));
+}
