@@ -1,5 +1,7 @@
 #include "GameInstance/Tessaron_GameInstance.h"
 
+#include "ObjectConfig.h"
+
 #include "Characters/SkillSettings.h"
 #include "Characters/TradeMeter.h"
 #include "Actor.h"
@@ -27,6 +29,8 @@ void ClearSingletons()
 void UTessaron_GameInstance::Init()
 {
     Super::Init();
+    // The duke and viceroy colours.
+    FObjectConfig::LoadConfig(this);
     RefreshSettingsCaches();
     // The menus read the cached list: it is built from the save folder once at start.
     USaveHeaderFile::DeleteSavesData(this);

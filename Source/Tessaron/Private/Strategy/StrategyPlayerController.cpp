@@ -294,6 +294,11 @@ void AStrategyPlayerController::StartGameSession()
         if (!Instance->LoadGame)
         {
             Instance->CreateFamiliesFromFiefdoms(this);
+            // The map's start-up ran before the fiefdoms had owner families to rank.
+            if (AMapManager* Map = MapManager.Get())
+            {
+                Map->SetupFeudalHierarchy();
+            }
         }
     }
     if (CampaignState)

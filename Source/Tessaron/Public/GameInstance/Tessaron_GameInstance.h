@@ -114,10 +114,10 @@ public:
     UPROPERTY(SaveGame)
     TArray<UCharacterRank*> CharacterRanks;
 
-    // Colours handed to duke families and their vassals, and the viceroy's.
-    UPROPERTY(EditAnywhere)
+    // Colours handed to duke families and their vassals, and the viceroy's (Game ini).
+    UPROPERTY(EditAnywhere, Config)
     TArray<FLinearColor> DukeColors;
-    UPROPERTY(EditAnywhere)
+    UPROPERTY(EditAnywhere, Config)
     FLinearColor ViceroyColor = FLinearColor(0.f, 0.f, 0.f, 0.f);
 
     // Reads the Game ini afresh: the settings singletons are made again before the first level.
