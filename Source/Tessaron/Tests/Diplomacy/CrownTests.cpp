@@ -3,6 +3,7 @@
 #include "Characters/CharacterDataAssets.h"
 #include "Characters/RelationBase.h"
 #include "Families/TraditionData.h"
+#include "Map/NodeBase.h"
 #include "Strategy/GameStateRecordTypes.h"
 
 // A family with three steps of crown authority.
@@ -186,4 +187,41 @@ TEST_F(FDisobeyedLordTest, TheLordAndItsAlliesEachPunishOnce)
     EXPECT_EQ(State->CivilWarAntagonist.Get(), Rebel);
     EXPECT_EQ(DisobeyedRelationsOf(Lord), 1);
     EXPECT_EQ(DisobeyedRelationsOf(Ally), 1);
+}
+
+TEST_F(FDiplomacyTest, AfterALoadWarsWithTheEmperorSetTheKnownAttitude)
+{
+    UFamilyBase* Emperor = MakeHeadedFamily("Emperor", EFamilyType::Emperor);
+    UFamilyBase* Rebel = MakeHeadedFamily("Rebel");
+    UFamilyBase* Loyal = MakeHeadedFamily("Loyal");
+    UFamilyBase* Quiet = MakeHeadedFamily("Quiet");
+    for (UFamilyBase* Family : {Rebel, Loyal, Quiet})
+    {
+        Family->Emperor = Emperor;
+    }
+    Quiet->AttitudeTowardsEmperor = EAttitudeTowardsEmperor::UnknownAgainstEmperor;
+    MakeWar({Rebel}, {Emperor, Loyal});
+    for (UFamilyBase* Family : {Rebel, Loyal, Quiet})
+    {
+        Family->RestoreAttitudeFromWars();
+    }
+    EXPECT_EQ(Rebel->AttitudeTowardsEmperor, EAttitudeTowardsEmperor::KnownAgainstEmperor);
+    EXPECT_EQ(Loyal->AttitudeTowardsEmperor, EAttitudeTowardsEmperor::KnownWithEmperor);
+    EXPECT_EQ(Quiet->AttitudeTowardsEmperor, EAttitudeTowardsEmperor::UnknownAgainstEmperor) << "the saved value stays";
+}
+
+TEST_F(FDiplomacyTest, ACharacterSeesTheTagsOfTheNodeItStandsOn)
+{
+    auto Tag = [](const char* Name) { return FGameplayTag::FromNameUnchecked(FName(Name)); };
+    UFamilyBase* Family = MakeHeadedFamily("House");
+    UCharacterBase* Traveller = Family->HeadOfFamily.Get();
+    EXPECT_FALSE(Traveller->CurrentNodeHasEventTag(Tag("Node.Plague"))) << "no current node";
+    ANodeBase* Node = World->SpawnActor<AFiefdom>();
+    ASSERT_NE(Node, nullptr);
+    Node->EventTags.AddTag(Tag("Node.Plague.Rats"));
+    Traveller->CurrentNode = Node;
+    EXPECT_TRUE(Traveller->CurrentNodeHasEventTag(Tag("Node.Plague.Rats")));
+    EXPECT_TRUE(Traveller->CurrentNodeHasEventTag(Tag("Node.Plague"))) << "a parent of a tag on the node";
+    EXPECT_FALSE(Traveller->CurrentNodeHasEventTag(Tag("Node.Market")));
+    EXPECT_FALSE(Traveller->CurrentNodeHasEventTag(FGameplayTag()));
 }
