@@ -41,6 +41,23 @@ TEST(CampaignScripts, TheDiplomacyEventsRunFamilyScriptsOnTheirSubject)
     }
     EXPECT_EQ(Classes, std::set<std::string>({"SeekAllianceScript", "EndAllianceScript", "TaxExemptionScript", "ToggleTaxRefusalScript",
                                               "ClaimOverlordTitleScript"}));
+
+    // Every level finds a wedding row with an empty population centre.
+    const auto* Weddings = Cast<UDataTable>(FSoftObjectPath("/Game/Data/Weddings/DT_WeddingCosts.DT_WeddingCosts").TryLoad());
+    ASSERT_TRUE(Weddings);
+    std::set<int> LevelsAtZero;
+    for (const FName& Name : Weddings->GetRowNames())
+    {
+        const FWeddingCost* Row = Weddings->FindRow<FWeddingCost>(Name, TEXT("test"));
+        ASSERT_TRUE(Row);
+        ASSERT_EQ(Row->Cost.Num(), 1) << *Name.ToString();
+        EXPECT_TRUE(Row->Cost[0].Resource) << *Name.ToString();
+        if (Row->RequiredPopulation == 0)
+        {
+            LevelsAtZero.insert(static_cast<int>(Row->RequiredFeudalLevel));
+        }
+    }
+    EXPECT_EQ(LevelsAtZero, std::set<int>({1, 2, 3, 4}));
     FContentStartup::Shutdown();
     FPackageName::UnRegisterMountPoint("/Game/");
 }
