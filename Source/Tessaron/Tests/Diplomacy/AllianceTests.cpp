@@ -232,6 +232,19 @@ TEST_F(FWeddingTest, TheLastMatchingRowWinsAndItsCostIsKept)
     EXPECT_EQ(GameInstance->DiplomacyCounters.MarriagesFailed, 1);
 }
 
+TEST_F(FWeddingTest, OfSeveralMatchingRowsTheLastInTheTableWins)
+{
+    AddRow("CountLate", EFeudalLevel::Count, 0, 150);
+    FName Row;
+    const FWeddingCost* Cost = A->GetWeddingCost(Row);
+    ASSERT_NE(Cost, nullptr);
+    EXPECT_EQ(Row, FName("CountLate"));
+    EXPECT_EQ(Cost->Cost[0].Value, 150);
+    A->FeudalLevel = EFeudalLevel::Baron;
+    EXPECT_NE(A->GetWeddingCost(Row), nullptr);
+    EXPECT_EQ(Row, FName("Baron"));
+}
+
 TEST_F(FWeddingTest, NoCentreOrNoRowAddsNothingAndIsReported)
 {
     UCharacterBase* Groom = MakeMember("Groom", A);
