@@ -528,13 +528,19 @@ void AssignDukeColorWalking(UTessaron_GameInstance* Instance, UFamilyBase* Famil
         }
         return;
     }
-    for (int32 Index = 0; Index < Instance->DukeColors.Num(); ++Index)
+    // One pass marks the indices other dukes hold now; the lowest free one is taken.
+    TArray<bool> Held;
+    Held.Init(false, Instance->DukeColors.Num());
+    for (const UFamilyBase* Other : Instance->Families)
     {
-        const bool Held = Instance->Families.ContainsByPredicate([Family, Index](const UFamilyBase* Other)
+        if (Other && Other != Family && Other->FeudalLevel == EFeudalLevel::Duke && Held.IsValidIndex(Other->AssignedDukeColorIndex))
         {
-            return Other && Other != Family && Other->FeudalLevel == EFeudalLevel::Duke && Other->AssignedDukeColorIndex == Index;
-        });
-        if (!Held)
+            Held[Other->AssignedDukeColorIndex] = true;
+        }
+    }
+    for (int32 Index = 0; Index < Held.Num(); ++Index)
+    {
+        if (!Held[Index])
         {
             Family->SetAssignedDukeColor(Index, Instance->DukeColors[Index]);
             return;
