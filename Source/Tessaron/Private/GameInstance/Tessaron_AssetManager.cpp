@@ -3,6 +3,10 @@
 #include "Characters/CharacterDataAssets.h"
 #include "Characters/DelegationData.h"
 #include "Characters/MilitaryUnitData.h"
+#include "Characters/NamesDataAsset.h"
+#include "Characters/SkillData.h"
+#include "Characters/TraitData.h"
+#include "Families/TraditionData.h"
 #include "Families/FamilyData.h"
 #include "Locations/ResourceData.h"
 #include "MaterialInterface.h"
@@ -299,21 +303,88 @@ bool UTessaron_AssetManager::GetAllLoadedCharacterTraits(TArray<UCharacterTraitD
     return GetAllLoadedOfType(CharacterTraitType, OutTraits);
 }
 
-void UTessaron_AssetManager::ResolveAllResources(TArray<UResourceData*>& OutResources)
+bool UTessaron_AssetManager::GetAllLoadedSkills(TArray<USkillData*>& OutSkills)
 {
-    OutResources.Reset();
+    return GetAllLoadedOfType(SkillType, OutSkills);
+}
+
+bool UTessaron_AssetManager::GetAllLoadedFamilyTraits(TArray<UFamilyTraitData*>& OutTraits)
+{
+    return GetAllLoadedOfType(FamilyTraitType, OutTraits);
+}
+
+bool UTessaron_AssetManager::GetAllLoadedTraits(TArray<UTraitDataBase*>& OutTraits)
+{
+    TArray<UFamilyTraitData*> FamilyTraits;
+    TArray<UCharacterTraitData*> CharacterTraits;
+    GetAllLoadedFamilyTraits(FamilyTraits);
+    GetAllLoadedCharacterTraits(CharacterTraits);
+    OutTraits.Reset();
+    for (UFamilyTraitData* Trait : FamilyTraits)
+    {
+        OutTraits.Add(Trait);
+    }
+    for (UCharacterTraitData* Trait : CharacterTraits)
+    {
+        OutTraits.Add(Trait);
+    }
+    return !OutTraits.IsEmpty();
+}
+
+bool UTessaron_AssetManager::GetAllLoadedNames(TArray<UNamesDataAsset*>& OutNames)
+{
+    return GetAllLoadedOfType(NamesDataType, OutNames);
+}
+
+bool UTessaron_AssetManager::GetAllCharacterTraits(TArray<TSoftObjectPtr<UTraitDataBase>>& OutTraits)
+{
+    return GetAllOfType(CharacterTraitType, OutTraits);
+}
+
+bool UTessaron_AssetManager::GetAllFamilyTraits(TArray<TSoftObjectPtr<UTraitDataBase>>& OutTraits)
+{
+    return GetAllOfType(FamilyTraitType, OutTraits);
+}
+
+bool UTessaron_AssetManager::GetAllTraits(TArray<TSoftObjectPtr<UTraitDataBase>>& OutTraits)
+{
+    TArray<TSoftObjectPtr<UTraitDataBase>> CharacterTraits;
+    GetAllFamilyTraits(OutTraits);
+    GetAllCharacterTraits(CharacterTraits);
+    OutTraits.Append(CharacterTraits);
+    return !OutTraits.IsEmpty();
+}
+
+bool UTessaron_AssetManager::GetAllTraditions(TArray<TSoftObjectPtr<UTraditionData>>& OutTraditions)
+{
+    return GetAllOfType(TraditionType, OutTraditions);
+}
+
+template <typename T> void UTessaron_AssetManager::ResolveAllOfType(FPrimaryAssetType Type, TArray<T*>& OutAssets)
+{
+    OutAssets.Reset();
     if (UTessaron_AssetManager* Manager = Get())
     {
         TArray<FSoftObjectPath> Paths;
-        Manager->GetPrimaryAssetPathList(ResourceType, Paths);
+        Manager->GetPrimaryAssetPathList(Type, Paths);
         for (const FSoftObjectPath& Path : Paths)
         {
-            if (UResourceData* Resource = Cast<UResourceData>(Path.ResolveObject()))
+            if (T* Asset = Cast<T>(Path.ResolveObject()))
             {
-                OutResources.Add(Resource);
+                OutAssets.Add(Asset);
             }
         }
     }
+}
+
+void UTessaron_AssetManager::ResolveAllResources(TArray<UResourceData*>& OutResources)
+{
+    ResolveAllOfType(ResourceType, OutResources);
+}
+
+void UTessaron_AssetManager::ResolveAllSkills(TArray<USkillData*>& OutSkills)
+{
+    ResolveAllOfType(SkillType, OutSkills);
 }
 
 FSoftObjectPath UTessaron_AssetManager::FindPathByObjectName(FPrimaryAssetType Type, const FString& Name)
@@ -346,6 +417,17 @@ bool UTessaron_AssetManager::GetResourceByName(const FString& Name, TSoftObjectP
         return false;
     }
     Resource = TSoftObjectPtr<UResourceData>(Path);
+    return true;
+}
+
+bool UTessaron_AssetManager::GetSkillByName(const FString& Name, TSoftObjectPtr<USkillData>& Skill)
+{
+    const FSoftObjectPath Path = FindPathByObjectName(SkillType, Name);
+    if (Path.IsNull())
+    {
+        return false;
+    }
+    Skill = TSoftObjectPtr<USkillData>(Path);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "Families/FamilyData.h"
 #include "Families/RankBase.h"
 #include "Families/WarBase.h"
+#include "GameInstance/Tessaron_AssetManager.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "Map/CaravanBase.h"
 #include "Locations/LocationBase.h"
@@ -443,6 +444,27 @@ UFamilyBase* UTessaron_GameInstance::GetRandomFamily(const TArray<UFamilyBase*>&
     const float Draw = static_cast<float>(std::rand() & 0x7fff) / 32767.f;
     const int32 Index = FMath::Min(Candidates.Num() - 1, static_cast<int32>(Draw * Candidates.Num()));
     return Candidates[Index];
+}
+
+bool UTessaron_GameInstance::GetSelectableFamilyData(TArray<UFamilyData*>& OutFamilies) const
+{
+    UTessaron_AssetManager::GetAllLoadedFamilies(OutFamilies);
+    for (int32 Index = OutFamilies.Num() - 1; Index >= 0; --Index)
+    {
+        const UFamilyData* Data = OutFamilies[Index];
+        bool Taken = Data->LeaveOutFromSelectionPool;
+        if (!Taken)
+        {
+            UFamilyBase* const* Family = Families.FindByPredicate([Data](const UFamilyBase* Entry) { return Entry && Entry->FamilyData == Data; });
+            const APopulationCenter* Center = Family ? (*Family)->PopulationCenter.Get() : nullptr;
+            Taken = IsValid(Center) && !Center->IsPendingKillPending();
+        }
+        if (Taken)
+        {
+            OutFamilies.RemoveAt(Index);
+        }
+    }
+    return !OutFamilies.IsEmpty();
 }
 
 namespace

@@ -17,6 +17,11 @@ class UMapModeData;
 class UMaterialInterface;
 class UNiagaraSystem;
 class UMilitaryUnitData;
+class UNamesDataAsset;
+class USkillData;
+class UFamilyTraitData;
+class UTraditionData;
+class UTraitDataBase;
 class URelationData;
 class UResourceData;
 class USoundCue;
@@ -137,19 +142,40 @@ public:
     static bool GetAllLoadedCompanions(TArray<UCompanionData*>& OutCompanions);
     UFUNCTION(BlueprintCallable)
     static bool GetAllLoadedCharacterTraits(TArray<UCharacterTraitData*>& OutTraits);
+    UFUNCTION(BlueprintCallable)
+    static bool GetAllLoadedSkills(TArray<USkillData*>& OutSkills);
+    UFUNCTION(BlueprintCallable)
+    static bool GetAllLoadedFamilyTraits(TArray<UFamilyTraitData*>& OutTraits);
+    // Family traits first, then character traits.
+    UFUNCTION(BlueprintCallable)
+    static bool GetAllLoadedTraits(TArray<UTraitDataBase*>& OutTraits);
+    static bool GetAllLoadedNames(TArray<UNamesDataAsset*>& OutNames);
     // Every asset of a type, loaded or not, as soft references in the asset manager's order.
     UFUNCTION(BlueprintCallable)
     static bool GetAllActionPrompts(TArray<TSoftObjectPtr<UActionPromptData>>& OutPrompts);
     UFUNCTION(BlueprintCallable)
     static bool GetAllMapModes(TArray<TSoftObjectPtr<UMapModeData>>& OutMapModes);
-    // The resources already in memory, resolved through their paths; nothing is loaded.
+    UFUNCTION(BlueprintCallable)
+    static bool GetAllCharacterTraits(TArray<TSoftObjectPtr<UTraitDataBase>>& OutTraits);
+    UFUNCTION(BlueprintCallable)
+    static bool GetAllFamilyTraits(TArray<TSoftObjectPtr<UTraitDataBase>>& OutTraits);
+    // Family traits first, then character traits.
+    UFUNCTION(BlueprintCallable)
+    static bool GetAllTraits(TArray<TSoftObjectPtr<UTraitDataBase>>& OutTraits);
+    UFUNCTION(BlueprintCallable)
+    static bool GetAllTraditions(TArray<TSoftObjectPtr<UTraditionData>>& OutTraditions);
+    // The resources or skills already in memory, resolved through their paths; nothing is loaded.
     static void ResolveAllResources(TArray<UResourceData*>& OutResources);
+    static void ResolveAllSkills(TArray<USkillData*>& OutSkills);
 
     // The first "Resource" asset whose object name is Name exactly (letter case counts, so the
     // name is text: names compare without regard to case); the asset need not be in memory.
     // False, and the output untouched, when none is.
     UFUNCTION(BlueprintCallable)
     static bool GetResourceByName(const FString& Name, TSoftObjectPtr<UResourceData>& Resource);
+    // The same over "Skill" assets.
+    UFUNCTION(BlueprintCallable)
+    static bool GetSkillByName(const FString& Name, TSoftObjectPtr<USkillData>& Skill);
 
     // The referenced asset: from memory, else loaded now when ForceLoad is set; null when it is
     // not of the class (a forced load has still loaded it).
@@ -174,6 +200,8 @@ private:
     static void LoadAllOfType(FPrimaryAssetType Type, const TArray<FName>& Bundles, FStreamableDelegate OnLoaded);
     static void UnloadAllOfType(FPrimaryAssetType Type);
     static UObject* GetSoftReference(const FSoftObjectPtr& Reference, bool ForceLoad);
+    // The type's assets already in memory that are of class T, resolved through their paths.
+    template <typename T> static void ResolveAllOfType(FPrimaryAssetType Type, TArray<T*>& OutAssets);
     // The path of the first asset of the type whose object name is Name, case-sensitively.
     static FSoftObjectPath FindPathByObjectName(FPrimaryAssetType Type, const FString& Name);
 };

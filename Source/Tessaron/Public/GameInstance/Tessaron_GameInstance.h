@@ -240,6 +240,10 @@ public:
     // A random normal family not in the list; bandits, the emperor and the gods never come out.
     UFUNCTION(BlueprintCallable)
     UFamilyBase* GetRandomFamily(const TArray<UFamilyBase*>& NotAllowedFamilies) const;
+    // The loaded family data a population centre may still be given: not left out of the pool,
+    // and without a family that holds a live population centre.
+    UFUNCTION(BlueprintCallable)
+    bool GetSelectableFamilyData(TArray<UFamilyData*>& OutFamilies) const;
 
     // The process-wide tutorials switch (true: tutorials off).
     UFUNCTION(BlueprintPure)
