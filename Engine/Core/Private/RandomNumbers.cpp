@@ -88,6 +88,11 @@ bool SeedFromCommandLine(const char* CommandLine)
     SeedAll(Seed);
     return true;
 }
+
+int32 GetCLibraryState()
+{
+    return static_cast<int32>(GCLibraryState);
+}
 } // namespace FRandomNumbers
 
 void FRandomStream::GenerateNewSeed()

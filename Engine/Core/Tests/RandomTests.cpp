@@ -30,6 +30,23 @@ TEST(RandomCLibrary, FixedSequenceForSeedOne)
     }
 }
 
+TEST(RandomCLibrary, ItsStateTakenMidwayContinuesTheSequence)
+{
+    for (int32 Seed : {0, 1, -5, 123456789})
+    {
+        FMath::RandInit(Seed);
+        FMath::Rand();
+        FMath::Rand();
+        const int32 State = FRandomNumbers::GetCLibraryState();
+        const int32 Next[] = {FMath::Rand(), FMath::Rand(), FMath::Rand()};
+        FMath::RandInit(State);
+        for (int32 Value : Next)
+        {
+            EXPECT_EQ(FMath::Rand(), Value) << Seed;
+        }
+    }
+}
+
 TEST(RandomCLibrary, RangeCoversBothEnds)
 {
     FMath::RandInit(42);

@@ -19,6 +19,9 @@ namespace FRandomNumbers
 void SeedAll(int32 Seed);
 // Seeds both from "--seed N" or "-seed=N"; false (nothing changed) when the option is absent.
 bool SeedFromCommandLine(const char* CommandLine);
+// The C-library generator's whole state; FMath::RandInit of it continues the same sequence, as
+// FMath::SRandInit of FMath::GetRandSeed does for the global stream.
+int32 GetCLibraryState();
 } // namespace FRandomNumbers
 
 // Runs a block on the global stream from a seed of its own and puts the caller's seed back:

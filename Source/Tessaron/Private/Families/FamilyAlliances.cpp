@@ -11,7 +11,6 @@
 #include "Prompts/NotificationsSystem.h"
 #include "Strategy/Tessaron_GameState.h"
 
-#include <cstdlib>
 
 namespace
 {
@@ -83,7 +82,7 @@ bool UFamilyBase::CreateAlliance(UFamilyBase* InFamily, bool CreateRelation)
         if (Candidates.Num() > 0)
         {
             const int32 Count = Candidates.Num();
-            const double Draw = static_cast<double>(std::rand() & 0x7FFF) / 32767.0;
+            const double Draw = static_cast<double>(FMath::Rand() & 0x7FFF) / 32767.0;
             const int32 Index = FMath::Min(Count - 1, static_cast<int32>(Draw * Count));
             UCharacterBase* TheirHead = InFamily->HeadOfFamily.Get();
             UCharacterBase* MyHead = HeadOfFamily.Get();

@@ -14,8 +14,6 @@
 #include "Locations/LocationBase.h"
 #include "Map/NodeBase.h"
 
-#include <cstdlib>
-
 namespace
 {
 template <typename T> void Unroot(const TArray<T*>& Registry)
@@ -441,7 +439,7 @@ UFamilyBase* UTessaron_GameInstance::GetRandomFamily(const TArray<UFamilyBase*>&
     {
         return nullptr;
     }
-    const float Draw = static_cast<float>(std::rand() & 0x7fff) / 32767.f;
+    const float Draw = static_cast<float>(FMath::Rand() & 0x7fff) / 32767.f;
     const int32 Index = FMath::Min(Candidates.Num() - 1, static_cast<int32>(Draw * Candidates.Num()));
     return Candidates[Index];
 }

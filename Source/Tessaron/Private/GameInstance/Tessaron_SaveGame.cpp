@@ -16,6 +16,7 @@
 #include "Locations/ProfessionData.h"
 #include "Map/MapManager.h"
 #include "Map/NodeBase.h"
+#include "Math/RandomNumbers.h"
 #include "Prompts/ActionPrompt.h"
 #include "Prompts/ActionPromptManager.h"
 #include "Prompts/NotificationsSystem.h"
@@ -249,9 +250,17 @@ bool UTessaron_SaveGame::SaveGame(UObject* WorldContextObject, const FString& Fi
     InEventManager->PreSaveActiveEvents();
     Write(InEventManager, Save->EventManager);
 
+    Save->RandomState = FRandomNumbers::GetCLibraryState();
+    Save->RandomStreamSeed = FMath::GetRandSeed();
     const bool bWritten = Save->FinishAndWrite(GameInstance, SavedObjects, Filename, GetSavedMapName(World), InIsQuickSave);
     Save->MarkPendingKill();
     return bWritten;
+}
+
+void UTessaron_SaveGame::RestoreRandomState() const
+{
+    FMath::RandInit(RandomState);
+    FMath::SRandInit(RandomStreamSeed);
 }
 
 bool ATessaron_GameState::SaveGameToSlot(const FString& SlotName, bool IsQuickSave)

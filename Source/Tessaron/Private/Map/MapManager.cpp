@@ -15,7 +15,6 @@
 #include "Strategy/Tessaron_GameState.h"
 #include "World.h"
 
-#include <cstdlib>
 
 namespace
 {
@@ -196,7 +195,7 @@ void AMapManager::CreateStartingRelations(AFiefdom* Fiefdom)
 
 int32 AMapManager::DrawRandom() const
 {
-    return std::rand();
+    return FMath::Rand();
 }
 
 int32 AMapManager::RandomIndex(int32 Count) const

@@ -18,7 +18,6 @@
 #include "Strategy/Tessaron_GameState.h"
 #include "World.h"
 
-#include <cstdlib>
 
 namespace
 {
@@ -490,7 +489,7 @@ void ANodeBase::ExpireTagTimers()
 
 int32 ANodeBase::DrawEventRoll() const
 {
-    return std::rand();
+    return FMath::Rand();
 }
 
 bool ANodeBase::PassesEventRoll() const

@@ -1,11 +1,12 @@
 #include "Strategy/StartingRelations.h"
 
+#include "Math/MathUtility.h"
+
 #include <algorithm>
-#include <cstdlib>
 
 int32 FStartingRelationsRandom::NextRaw()
 {
-    return std::rand();
+    return FMath::Rand();
 }
 
 float FStartingRelationsRandom::Fraction()

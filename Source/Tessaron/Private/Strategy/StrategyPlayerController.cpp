@@ -453,6 +453,11 @@ void AStrategyPlayerController::FinishGameLoad()
         CampaignState->ToggleTimeMode(true);
     }
     UWidgetBlueprintLibrary::SetFocusToGameViewport();
+    // Last, so that nothing the start draws shifts the saved sequence.
+    if (Save)
+    {
+        Save->RestoreRandomState();
+    }
 }
 
 void AStrategyPlayerController::PlacePawnAtPlayerStart(AStrategyPawn& Pawn)

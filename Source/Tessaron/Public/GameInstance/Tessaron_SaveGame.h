@@ -114,6 +114,15 @@ public:
     UPROPERTY(BlueprintReadOnly, SaveGame)
     FSaveData ActionPromptManager;
 
+    // The engine's two generators when the campaign was written (a fresh process starts them at 1
+    // and 0); a load hands them back at the end of the game start, so a continued campaign draws
+    // on where the saved one stopped instead of again from the launch seed.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    int32 RandomState = 1;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    int32 RandomStreamSeed = 0;
+    void RestoreRandomState() const;
+
     // Writes the whole campaign into the slot; false, and the old slot kept, when it is not written.
     UFUNCTION(BlueprintCallable, meta = (WorldContext = "WorldContextObject"))
     static bool SaveGame(UObject* WorldContextObject, const FString& Filename, bool InIsQuickSave);

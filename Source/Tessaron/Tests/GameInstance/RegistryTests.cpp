@@ -7,7 +7,6 @@
 #include "Strategy/TutorialStepState.h"
 #include "UObject/GarbageCollection.h"
 
-#include <cstdlib>
 
 namespace
 {
@@ -269,7 +268,7 @@ TEST_F(TessaronRegistryTest, ARandomFamilyIsANormalOneOutsideTheExcludedList)
     MakeFamily("DA_Bandits_Family", EFamilyType::Bandits);
     MakeFamily("DA_Emperor_Family", EFamilyType::Emperor);
     MakeFamily("DA_Gods_Family", EFamilyType::Gods);
-    std::srand(11);
+    FMath::RandInit(11);
     TSet<UFamilyBase*> Seen;
     for (int32 Draw = 0; Draw < 64; ++Draw)
     {

@@ -371,3 +371,33 @@ TEST_F(StrategyStart, ALoadedCampaignGetsItsControllerAndPawnBackAndLetsTheSaveG
     EXPECT_EQ(Campaign->TimeMode, ECastrelTimeMode::Paused);
     EXPECT_EQ(Campaign->OldTimeMode, ECastrelTimeMode::Paused);
 }
+
+// Both engine generators go into the save; a load hands them back once the start is done, so a
+// continued campaign draws on where the saved one stopped, not again from the launch seed.
+TEST_F(StrategyStart, ALoadedCampaignDrawsOnWhereTheSavedOneStopped)
+{
+    RunUntilStarted();
+    AStrategyPlayerController* Saved = Controller();
+    ASSERT_TRUE(Saved && Saved->IsFullyInitialized());
+    FMath::RandInit(4242);
+    FMath::SRandInit(977);
+    FMath::Rand();
+    FMath::SRand();
+    ASSERT_TRUE(UTessaron_SaveGame::SaveGame(Saved, "Generators", false));
+    const std::vector<int32> Next = {FMath::Rand(), FMath::Rand(), FMath::Rand()};
+    const std::vector<float> NextStream = {FMath::SRand(), FMath::SRand()};
+
+    // As a fresh process would have them.
+    FMath::RandInit(1);
+    FMath::SRandInit(0);
+    FString Error;
+    ASSERT_TRUE(UTessaron_SaveGame::LoadGameWithReason(Saved, "Generators", Error)) << *Error;
+    const TWeakObjectPtr<AStrategyPlayerController> Old = Saved;
+    for (int32 Frame = 0; Frame < 200 && !(!Old.IsValid() && Controller() && Controller()->IsFullyInitialized()); ++Frame)
+    {
+        ASSERT_TRUE(Loop.Tick(1.f / 60.f, Error)) << *Error;
+    }
+    ASSERT_TRUE(Controller() && Controller()->IsFullyInitialized());
+    EXPECT_EQ((std::vector<int32>{FMath::Rand(), FMath::Rand(), FMath::Rand()}), Next);
+    EXPECT_EQ((std::vector<float>{FMath::SRand(), FMath::SRand()}), NextStream);
+}

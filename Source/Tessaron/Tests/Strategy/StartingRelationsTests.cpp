@@ -71,6 +71,23 @@ TEST(TessaronStartingRelationsRandom, RangesAndIndicesFollowTheFifteenBitFractio
     EXPECT_EQ(Random.Draws, 1);
 }
 
+// The launch seed reaches the roll: it draws from the engine's portable generator, never the
+// platform's, whose sequence no seed option sets.
+TEST(TessaronStartingRelationsRandom, TheRollDrawsTheSeededSequence)
+{
+    for (int32 Seed : {1, 7, 90210})
+    {
+        FMath::RandInit(Seed);
+        const int32 Expected[] = {FMath::Rand(), FMath::Rand(), FMath::Rand()};
+        FMath::RandInit(Seed);
+        FStartingRelationsRandom Random;
+        for (int32 Value : Expected)
+        {
+            EXPECT_EQ(Random.NextRaw(), Value) << Seed;
+        }
+    }
+}
+
 using FStartingRelationsTest = FRecordsWorldTest;
 
 TEST_F(FStartingRelationsTest, RowsTakeTheirDefaultsAndContentGenders)
