@@ -1,7 +1,12 @@
+#include "Characters/CharacterDataAssets.h"
+#include "Characters/NamesDataAsset.h"
+#include "Characters/SkillData.h"
+#include "Characters/TraitData.h"
 #include "ContentStartup.h"
 #include "Engine.h"
 #include "EngineLoop.h"
 #include "GameInstance.h"
+#include "GameInstance/Tessaron_AssetManager.h"
 #include "Strategy/Tessaron_GameState.h"
 #include "TessaronTestProject.h"
 #include "UObject/GarbageCollection.h"
@@ -97,4 +102,65 @@ TEST_F(CampaignClock, TheFirstDayMonthAndYearComeInOrder)
     // Thirty-day months and twelve of them: the boundaries are 29 and 330 days after the first.
     EXPECT_GE(FirstMonthFrame - FirstDayFrame, 29 * 24);
     EXPECT_GE(FirstYearFrame - FirstMonthFrame, 330 * 24);
+}
+
+// The data the bundled campaign loads: every relation of a kind, traits whose opposites name
+// them back, skills whose starting range fits their bounds, and names of every sort.
+TEST_F(CampaignClock, TheBundledDataIsOfOnePiece)
+{
+    UGameInstance* GameInstance = GEngine->GameInstance;
+    FString Message;
+    for (int32 Frame = 0; Frame < 1000 && GameInstance->TickDaysRun(Message) == EDaysRunState::Starting; ++Frame)
+    {
+        FString Error;
+        ASSERT_TRUE(Loop.Tick(GameInstance->GetDaysRunFrameSeconds(), Error)) << *Error;
+    }
+    ASSERT_EQ(GameInstance->TickDaysRun(Message), EDaysRunState::Running) << *Message;
+
+    TArray<URelationData*> Relations;
+    ASSERT_TRUE(UTessaron_AssetManager::GetAllLoadedRelations(Relations));
+    TSet<ERelationType> Kinds;
+    for (const URelationData* Relation : Relations)
+    {
+        EXPECT_NE(Relation->Type, ERelationType::None) << *Relation->GetName();
+        EXPECT_FALSE(Relation->GameplayClass.IsNull()) << *Relation->GetName();
+        Kinds.Add(Relation->Type);
+    }
+    for (ERelationType Kind : {ERelationType::MyFather, ERelationType::MyMother, ERelationType::MyChild, ERelationType::Married,
+                               ERelationType::Betrothed, ERelationType::Alliance, ERelationType::War, ERelationType::Family})
+    {
+        EXPECT_TRUE(Kinds.Contains(Kind)) << static_cast<int32>(Kind);
+    }
+
+    TArray<UTraitDataBase*> Traits;
+    ASSERT_TRUE(UTessaron_AssetManager::GetAllLoadedTraits(Traits));
+    TArray<UFamilyTraitData*> FamilyTraits;
+    EXPECT_TRUE(UTessaron_AssetManager::GetAllLoadedFamilyTraits(FamilyTraits));
+    for (const UTraitDataBase* Trait : Traits)
+    {
+        EXPECT_FALSE(Trait->OppositeTraits.IsEmpty()) << *Trait->GetName();
+        for (const TSoftObjectPtr<UTraitDataBase>& Opposite : Trait->OppositeTraits)
+        {
+            const UTraitDataBase* Other = Opposite.Get();
+            ASSERT_TRUE(Other) << *Trait->GetName() << " names " << *Opposite.ToSoftObjectPath().ToString();
+            EXPECT_TRUE(Other->ListsAsOpposite(Trait)) << *Other->GetName() << " does not name " << *Trait->GetName();
+            EXPECT_EQ(Other->GetClass(), Trait->GetClass()) << *Trait->GetName();
+        }
+    }
+
+    TArray<USkillData*> Skills;
+    ASSERT_TRUE(UTessaron_AssetManager::GetAllLoadedSkills(Skills));
+    for (const USkillData* Skill : Skills)
+    {
+        EXPECT_LE(Skill->Min, Skill->DefaultMinValue) << *Skill->GetName();
+        EXPECT_LE(Skill->DefaultMinValue, Skill->DefaultMaxValue) << *Skill->GetName();
+        EXPECT_LE(Skill->DefaultMaxValue, Skill->Max) << *Skill->GetName();
+    }
+
+    TArray<UNamesDataAsset*> Names;
+    ASSERT_TRUE(UTessaron_AssetManager::GetAllLoadedNames(Names));
+    for (const UNamesDataAsset* List : Names)
+    {
+        EXPECT_FALSE(List->Surnames.IsEmpty() || List->FemaleFirstNames.IsEmpty() || List->MaleFirstNames.IsEmpty()) << *List->GetName();
+    }
 }
