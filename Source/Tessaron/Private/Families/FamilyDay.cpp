@@ -135,3 +135,96 @@ void UFamilyBase::RunAI()
         Home->OnCreatedSiegeDefenderArmy();
     }
 }
+
+void UFamilyBase::RunDeathRolls()
+{
+    const ATessaron_GameState* State = GameState.Get();
+    if (GetFamilyType() != EFamilyType::Normal || !State)
+    {
+        return;
+    }
+    const int32 DaysInMonth = UDaySettings::GetDaysInMonth(this, State->Months);
+    if (DaysInMonth < 1)
+    {
+        return;
+    }
+    for (int32 Index = Members.Num() - 1; Index >= 0; --Index)
+    {
+        UCharacterBase* Member = Members.IsValidIndex(Index) ? Members[Index].Get() : nullptr;
+        if (!Member || Member->Dead || Member->GetUniqueID() % DaysInMonth != State->Days)
+        {
+            continue;
+        }
+        const int32 Chance = FMath::TruncToInt(Member->CalculateDeathProbability());
+        if (Chance < 1)
+        {
+            continue;
+        }
+        const int32 Roll = FMath::Min(99, FMath::Rand() * 100 / 32767);
+        if (Roll >= Chance)
+        {
+            continue;
+        }
+        Member->Death();
+        if (GameInstance.IsValid())
+        {
+            ++GameInstance->EventCounters.MembersDied;
+        }
+        if (IsValid(Member) && GameInstance.IsValid())
+        {
+            GameInstance->AddSystemEventCustom(State->CharacterDied, Member->GetFamily(), {Member});
+        }
+    }
+}
+
+void UFamilyBase::RemoveBetrothal(UCharacterBase* First, UCharacterBase* Second)
+{
+    if (First && Second)
+    {
+        First->RemoveRelationOfType(Second, ERelationType::Betrothed);
+    }
+}
+
+void UFamilyBase::RefreshRegent()
+{
+    const UCharacterBase* Head = HeadOfFamily.Get();
+    if (!Head)
+    {
+        return;
+    }
+    UCharacterBase* Choice = nullptr;
+    bool bChoiceFunctional = false;
+    for (const TWeakObjectPtr<UCharacterBase>& Entry : Members)
+    {
+        UCharacterBase* Candidate = Entry.Get();
+        if (!Candidate || Candidate == Head || Candidate->IsToddler() || !Candidate->IsAtHome() || Candidate->Delegation.IsValid())
+        {
+            continue;
+        }
+        const bool bFunctional = Candidate->GetIsFunctional();
+        if (!Choice || (bFunctional && !bChoiceFunctional) ||
+            (bFunctional == bChoiceFunctional && Candidate->GetAgeCallable() > Choice->GetAgeCallable()))
+        {
+            Choice = Candidate;
+            bChoiceFunctional = bFunctional;
+        }
+    }
+    if (Choice == Regent.Get())
+    {
+        return;
+    }
+    UCharacterBase* Previous = Regent.Get();
+    Regent = Choice;
+    if (GameInstance.IsValid())
+    {
+        ++GameInstance->EventCounters.RegentChanges;
+    }
+    if (Previous)
+    {
+        Previous->OnValuesChanged();
+    }
+    if (Choice)
+    {
+        Choice->OnValuesChanged();
+    }
+}

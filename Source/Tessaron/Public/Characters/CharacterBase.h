@@ -382,6 +382,10 @@ public:
     bool HasTrait(const UTraitDataBase* InTrait) const override;
     UFUNCTION(BlueprintPure)
     bool HasOppositeTrait(const UTraitDataBase* InTrait) const;
+    // One personality trait drawn by weight, without parents (Families/TraitInheritance.cpp);
+    // true when the character then has a trait.
+    UFUNCTION(BlueprintCallable)
+    bool GiveStartingTraits();
     UFUNCTION(BlueprintPure)
     bool HasTraitOrOpposite(const UTraitDataBase* InTrait) const { return HasTrait(InTrait) || HasOppositeTrait(InTrait); }
     // The character's own traits, then its family's.

@@ -4,6 +4,7 @@
 #include "DataTable.h"
 #include "EENM_EventCollection.h"
 #include "Characters/DelegationTypes.h"
+#include "Characters/RelationTypes.h"
 #include "Families/DiplomacyTypes.h"
 #include "Families/FamilyTypes.h"
 #include "Families/WarBase.h"
@@ -28,6 +29,7 @@ class ACaravanVisualizer;
 class UCharacterBase;
 class UCharacterData;
 class UCharacterTraitData;
+class ANodeBase;
 class UCompanionBase;
 class UCompanionData;
 class UDelegationBase;
@@ -54,6 +56,7 @@ class UUnitData;
 class UUtilityAITree;
 class UWarBase;
 class UWorld;
+enum class ECustomCharacterType : uint8;
 
 DECLARE_DYNAMIC_MULTICAST_DELEGATE(FOnFamilyWarCaravansChanged);
 
@@ -445,6 +448,9 @@ public:
     // Relations between this family and others; a shared one is the same object in both lists.
     UPROPERTY(BlueprintReadOnly, SaveGame)
     TArray<URelationBase*> Relations;
+    // Relations a head starts a new campaign with, each towards an adult of another family.
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    TArray<FRelationValue> HeadOfFamilyStartingRelations;
     // The family's seat while it has one; for the emperor's family the map's king node.
     UFUNCTION(BlueprintPure)
     virtual ALocationBase* GetHome() const;
@@ -479,9 +485,23 @@ public:
 
     // The data's member class, else the family's own.
     TSoftClassPtr<UCharacterBase> GetMemberClass() const;
-    // Generates the founding couple, their children, spouses and grandchildren.
+    // Generates the founding couple, their children, spouses and grandchildren, then hands the
+    // headship to the next generation unless the data says otherwise.
     UFUNCTION(BlueprintCallable)
     void GenerateFamilyMembers();
+    // One member of the given age and kind, a designer-made character when one fits, with
+    // inherited traits and starting skills; null when none could be made.
+    UCharacterBase* CreateGeneratedMember(ETextGender Gender, int32 AgeInYears, ECustomCharacterType Kind,
+                                          const TArray<UCharacterTraitData*>& TraitCandidates, UCharacterBase* Father,
+                                          UCharacterBase* Mother, bool bExtra);
+    // The first loaded designer-made character of this family for the kind and gender (Neuter:
+    // either) that is not placed yet; a head of family stands in for either founder.
+    UCharacterData* FindFamilyCustomCharacterData(ETextGender Gender, ECustomCharacterType Kind) const;
+    // One random adult of 20 to 40 years.
+    UFUNCTION(BlueprintCallable)
+    UCharacterBase* CreateFamilyMember();
+    // A character outside the generation, placed on the node; incident armies use it.
+    UCharacterBase* CreateTemporaryCharacter(ANodeBase* InNode, int32 InAgeMin, int32 InAgeMax, ETextGender InGender);
     UFUNCTION(BlueprintCallable)
     virtual void SetHeadOfFamily(UCharacterBase* InCharacter);
 
@@ -589,8 +609,9 @@ public:
 
     UFUNCTION(BlueprintCallable)
     virtual void ResetRankPoints() {}
+    // Links the head with an adult of a different random family per starting relation.
     UFUNCTION(BlueprintCallable)
-    virtual void GenerateHeadOfFamilyRandomRelations() {}
+    virtual void GenerateHeadOfFamilyRandomRelations();
     // Raises the caravan-change events of the family's wars.
     UFUNCTION(BlueprintCallable)
     virtual void UpdateWarCaravans() {}

@@ -1,0 +1,159 @@
+#include "Characters/DelegationBase.h"
+#include "FamilyGenerationFixture.h"
+#include "Locations/LocationBase.h"
+
+namespace
+{
+class FFamilyDayTest : public FFamilyGenerationTest
+{
+protected:
+    UEENM_EventCollection* Died = nullptr;
+
+    void SetUp() override
+    {
+        FFamilyGenerationTest::SetUp();
+        Died = NewObject<UEENM_EventCollection>(GameInstance, "EC_Died");
+        State->CharacterDied.EventCollection = Died;
+        State->CharacterDied.SubCategory = "Died";
+    }
+
+    // The family's generated members, every one with that death chance.
+    TArray<UCharacterBase*> MembersWithChance(UFamilyBase* Family, float Chance)
+    {
+        TArray<UCharacterBase*> Members = Living(Family);
+        for (UCharacterBase* Member : Members)
+        {
+            Cast<UFamilyTestCharacter>(Member)->DeathChance = Chance;
+        }
+        return Members;
+    }
+    // Runs every day of the month, noting on which day each member died.
+    TMap<UCharacterBase*, int32> RunMonth(const TArray<UFamilyBase*>& Families, int32 Month, int32 Length)
+    {
+        TMap<UCharacterBase*, int32> DeathDays;
+        State->Months = Month;
+        for (int32 Day = 0; Day < Length; ++Day)
+        {
+            State->Days = Day;
+            for (UFamilyBase* Family : Families)
+            {
+                const TArray<UCharacterBase*> Before = Living(Family);
+                Family->DayChanged();
+                for (UCharacterBase* Member : Before)
+                {
+                    if (Member->Dead)
+                    {
+                        DeathDays.Add(Member, Day);
+                    }
+                }
+            }
+        }
+        return DeathDays;
+    }
+};
+} // namespace
+
+TEST_F(FFamilyDayTest, EveryMemberOfANormalFamilyRollsOnceAMonthOnItsRollDay)
+{
+    UDaySettings::GetInstance(GameInstance)->Months = {31, 28, 30};
+    const int32 Lengths[] = {31, 28, 30};
+    for (int32 Month = 0; Month < 3; ++Month)
+    {
+        SCOPED_TRACE(Lengths[Month]);
+        GameInstance->ClearDataOnNewGame();
+        GameInstance->SystemEvents.Reset();
+        UFamilyBase* Harlow = Create("Harlow");
+        UFamilyBase* Outlaws = Create("Outlaws");
+        UFamilyBase* Crown = GameInstance->FindFamily(Data("Crown"));
+        ASSERT_TRUE(Crown);
+        const TArray<UCharacterBase*> Normal = MembersWithChance(Harlow, 100.f);
+        MembersWithChance(Outlaws, 100.f);
+        MembersWithChance(Crown, 100.f);
+        ASSERT_FALSE(Normal.IsEmpty());
+
+        const TMap<UCharacterBase*, int32> DeathDays = RunMonth({Harlow, Outlaws, Crown}, Month, Lengths[Month]);
+        EXPECT_EQ(DeathDays.Num(), Normal.Num()) << "bandits and the emperor never lose members to the roll";
+        for (UCharacterBase* Member : Normal)
+        {
+            ASSERT_TRUE(DeathDays.Contains(Member));
+            EXPECT_EQ(DeathDays[Member], Member->GetUniqueID() % Lengths[Month]);
+        }
+        // Each death queues the died event for the member's family with the member alone.
+        int32 Queued = 0;
+        for (const FSystemEvent& Entry : GameInstance->SystemEvents)
+        {
+            if (Entry.Event.SubCategory == "Died")
+            {
+                ++Queued;
+                EXPECT_EQ(Entry.Family.Get(), Harlow);
+                ASSERT_EQ(Entry.Objects.Num(), 1);
+                EXPECT_TRUE(Normal.Contains(Cast<UCharacterBase>(Entry.Objects[0].Get())));
+            }
+        }
+        EXPECT_EQ(Queued, Normal.Num());
+        EXPECT_TRUE(Harlow->HeadOfFamily == nullptr || Harlow->HeadOfFamily->Dead == false);
+    }
+}
+
+TEST_F(FFamilyDayTest, AChanceBelowOneDrawsNothing)
+{
+    for (float Chance : {0.f, -5.f, 0.9f})
+    {
+        SCOPED_TRACE(Chance);
+        GameInstance->ClearDataOnNewGame();
+        UFamilyBase* Harlow = Create("Harlow");
+        MembersWithChance(Harlow, Chance);
+        FMath::RandInit(5);
+        const TMap<UCharacterBase*, int32> DeathDays = RunMonth({Harlow}, 0, 30);
+        EXPECT_TRUE(DeathDays.IsEmpty());
+        const int32 Next = FMath::Rand();
+        FMath::RandInit(5);
+        EXPECT_EQ(Next, FMath::Rand()) << "no random number was drawn";
+    }
+}
+
+TEST_F(FFamilyDayTest, TheRegentIsTheOldestFunctionalMemberAtHome)
+{
+    UFamilyBase* Family = Create("Harlow");
+    for (UCharacterBase* Member : Living(Family))
+    {
+        GameInstance->DeleteCharacter(Member);
+    }
+    Family->Members.Reset();
+    Family->HeadOfFamily.Reset();
+    Family->Regent.Reset();
+    auto* Home = World->SpawnActor<AFiefdom>();
+    Family->SetCachedFiefdom(Home);
+    auto AtHome = [&](int32 Age, bool bFunctional)
+    {
+        UFamilyTestCharacter* Member = MakeMember(Family, Age);
+        Member->CurrentNode = Home;
+        Member->bFunctional = bFunctional;
+        return Member;
+    };
+    UFamilyTestCharacter* Head = AtHome(50, true);
+    Family->SetHeadOfFamily(Head);
+    UFamilyTestCharacter* Toddler = AtHome(2, true);
+    UFamilyTestCharacter* Away = MakeMember(Family, 70);
+    Away->bFunctional = true;
+    Away->CurrentNode.Reset();
+    UFamilyTestCharacter* Envoy = AtHome(65, true);
+    Envoy->Delegation = NewObject<UDelegationBase>(GameInstance);
+    Family->RefreshRegent();
+    EXPECT_EQ(Family->Regent.Get(), nullptr) << "toddlers, members away and members on a delegation are never regent";
+
+    UFamilyTestCharacter* Frail = AtHome(60, false);
+    Family->RefreshRegent();
+    EXPECT_EQ(Family->Regent.Get(), Frail) << "a non-functional member when there is no other";
+    UFamilyTestCharacter* Young = AtHome(20, true);
+    Family->RefreshRegent();
+    EXPECT_EQ(Family->Regent.Get(), Young) << "a functional 20-year-old over a non-functional 60-year-old";
+    UFamilyTestCharacter* Twin = AtHome(20, true);
+    UFamilyTestCharacter* Elder = AtHome(30, true);
+    Family->RefreshRegent();
+    EXPECT_EQ(Family->Regent.Get(), Elder);
+    Elder->CurrentNode.Reset();
+    Family->RefreshRegent();
+    EXPECT_EQ(Family->Regent.Get(), Young) << "of equal age the earlier member stays chosen, not " << *Twin->GetName();
+    (void)Toddler;
+}
