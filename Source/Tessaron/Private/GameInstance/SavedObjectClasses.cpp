@@ -5,6 +5,8 @@
 #include "Characters/CharacterDataAssets.h"
 #include "Characters/TraitBase.h"
 #include "Components/Widget.h"
+#include "Conflicts/PlaygroundBase.h"
+#include "Conflicts/PlaygroundTemplate.h"
 #include "EENM_CachedTarget.h"
 #include "EENM_ChildEvent.h"
 #include "GameInstance/RestoredObject.h"
@@ -21,6 +23,10 @@ TArray<UClass*>& SavedBases()
         UCharacterData::StaticClass(),
         UEENM_CachedTarget::StaticClass(),
         UEENM_ChildEvent::StaticClass(),
+        // A fought conflict's playgrounds with their own copies of slot layouts.
+        UPlaygroundBase::StaticClass(),
+        UPlaygroundTemplate::StaticClass(),
+        UPlaygroundSlot::StaticClass(),
     };
     return Bases;
 }

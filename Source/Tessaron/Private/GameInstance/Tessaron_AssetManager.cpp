@@ -6,6 +6,7 @@
 #include "Characters/NamesDataAsset.h"
 #include "Characters/SkillData.h"
 #include "Characters/TraitData.h"
+#include "Conflicts/PlaygroundData.h"
 #include "Families/TraditionData.h"
 #include "Families/FamilyData.h"
 #include "Locations/ResourceData.h"
@@ -251,6 +252,13 @@ void UTessaron_AssetManager::UnloadPlaygroundActions()
 bool UTessaron_AssetManager::GetAllLoadedResources(TArray<UResourceData*>& OutResources)
 {
     return GetAllLoadedOfType(ResourceType, OutResources);
+}
+
+TArray<TSoftObjectPtr<UPlaygroundData>> UTessaron_AssetManager::GetAllPlaygrounds()
+{
+    TArray<TSoftObjectPtr<UPlaygroundData>> Playgrounds;
+    GetAllOfType(PlaygroundType, Playgrounds);
+    return Playgrounds;
 }
 
 bool UTessaron_AssetManager::GetAllActionPrompts(TArray<TSoftObjectPtr<UActionPromptData>>& OutPrompts)

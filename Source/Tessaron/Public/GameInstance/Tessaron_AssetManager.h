@@ -22,6 +22,7 @@ class USkillData;
 class UFamilyTraitData;
 class UTraditionData;
 class UTraitDataBase;
+class UPlaygroundData;
 class URelationData;
 class UResourceData;
 class USoundCue;
@@ -164,6 +165,8 @@ public:
     static bool GetAllTraits(TArray<TSoftObjectPtr<UTraitDataBase>>& OutTraits);
     UFUNCTION(BlueprintCallable)
     static bool GetAllTraditions(TArray<TSoftObjectPtr<UTraditionData>>& OutTraditions);
+    // Every playground data asset, loaded or not.
+    static TArray<TSoftObjectPtr<UPlaygroundData>> GetAllPlaygrounds();
     // The resources or skills already in memory, resolved through their paths; nothing is loaded.
     static void ResolveAllResources(TArray<UResourceData*>& OutResources);
     static void ResolveAllSkills(TArray<USkillData*>& OutSkills);

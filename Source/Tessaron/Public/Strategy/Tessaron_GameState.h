@@ -2,6 +2,7 @@
 
 #include "AutoText.h"
 #include "CoreMinimal.h"
+#include "Conflicts/ConflictTypes.h"
 #include "DataTable.h"
 #include "EENM_EventCollection.h"
 #include "GameplayTagContainer.h"
@@ -37,6 +38,7 @@ class UFamilyData;
 class UMapModeBase;
 class UMapModeData;
 class UNotificationsSystem;
+class UPlaygroundData;
 class UProfessionData;
 class URelationData;
 class USoundCue;
@@ -514,6 +516,18 @@ public:
     // Content creates the characters of a new campaign; nothing natively.
     UFUNCTION(BlueprintNativeEvent)
     void GenerateStartingCharacters();
+
+    // ---- Conflicts (Conflicts/Tessaron_GameStateConflicts.cpp) ----
+
+    // The family that wins a social conflict without a battle: the creditor of the first
+    // family's first opponent, or the reverse; none in military conflicts.
+    UFUNCTION(BlueprintCallable)
+    UFamilyBase* ShouldAutoWinConflict(EPlaygroundType InType, const TArray<UUnitBase*>& InParticipants, bool InUseAllies,
+                                       UFamilyBase*& OutLoser) const;
+    // One of the least chosen playgrounds of the type whose tags match and whose templates fit
+    // the number of sides; none when no playground fits.
+    static UPlaygroundData* SelectPlaygroundForTag(EPlaygroundType Type, const FGameplayTagContainer& Tags, int32 TeamCount,
+                                                   const TArray<UPlaygroundData*>& AlreadyChosen);
 
     // ---- Starting relations of a new campaign (Tessaron_GameStateStartingRelations.cpp) ----
     // Rolls the StartingRelations rows between members of different normal families; false

@@ -1,0 +1,6 @@
+#include "Conflicts/ConflictResolutionState.h"
+
+AConflictResolutionState::AConflictResolutionState()
+{
+    DisallowBackButton = true;
+}
