@@ -475,6 +475,15 @@ void AStrategyPlayerController::PlacePawnAtPlayerStart(AStrategyPawn& Pawn)
 
 UFamilyBase* AStrategyPlayerController::GetPlayerFamilyBase() const
 {
+    if (UFamilyBase* Cached = PlayerFamilyBase.Get())
+    {
+        return Cached;
+    }
+    // Found once from the family data the player plays, then kept.
+    if (const auto* Instance = Cast<UTessaron_GameInstance>(GetGameInstance()))
+    {
+        const_cast<AStrategyPlayerController*>(this)->PlayerFamilyBase = Instance->FindFamilyFromSoftPtr(PlayerFamily);
+    }
     return PlayerFamilyBase.Get();
 }
 

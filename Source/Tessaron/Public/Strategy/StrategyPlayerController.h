@@ -189,7 +189,7 @@ public:
     UFUNCTION(BlueprintNativeEvent)
     void OnCastleChanged();
 
-    // The player's family as cached; none while unknown.
+    // The player's family: the cache, else the registered family of PlayerFamily, then cached.
     UFUNCTION(BlueprintPure)
     UFamilyBase* GetPlayerFamilyBase() const;
     UFUNCTION(BlueprintPure)

@@ -1,4 +1,6 @@
 #include "CampaignMainJob.h"
+#include "Characters/RelationBase.h"
+#include "Characters/TraitBase.h"
 #include "ContentStartup.h"
 #include "Engine.h"
 #include "Families/FamilyData.h"
@@ -108,8 +110,15 @@ protected:
         UCharacterBase* Anna = GameInstance->CreateCharacter(Data, Controller, "Anna", Houses[0], 10, ETextGender::Feminine, false);
         UCharacterBase* Osric = GameInstance->CreateCharacter(Data, Controller, "Osric", Houses[1], 3, ETextGender::Masculine, false);
         ASSERT_TRUE(Anna && Osric);
+        const int32 DeadBefore = GameInstance->DeadCharacters.Num();
         GameInstance->MarkAsDeadCharacter(Osric);
-        ASSERT_EQ(GameInstance->DeadCharacters.Num(), 1);
+        ASSERT_EQ(GameInstance->DeadCharacters.Num(), DeadBefore + 1);
+        // A character joins its family before it is placed at home; a load picks the regent
+        // again, so it is picked here as the next change of members would.
+        for (UFamilyBase* House : Houses)
+        {
+            House->RefreshRegent();
+        }
 
         TArray<UResourceData*> Resources;
         ASSERT_TRUE(UTessaron_AssetManager::GetAllLoadedResources(Resources));
@@ -175,6 +184,33 @@ protected:
         }
         return Contents.Fields;
     }
+    // The relations and traits the generated members and their families hold, each once: a shared
+    // relation sits in both parties' lists.
+    static int32 CountOwnedRelationsAndTraits(const UTessaron_GameInstance& GameInstance)
+    {
+        TSet<const UObject*> Owned;
+        auto Add = [&Owned](const auto& Objects)
+        {
+            for (const UObject* Object : Objects)
+            {
+                Owned.Add(Object);
+            }
+        };
+        for (const TArray<UCharacterBase*>* List : {&GameInstance.Characters, &GameInstance.DeadCharacters})
+        {
+            for (const UCharacterBase* Character : *List)
+            {
+                Add(Character->Relations);
+                Add(Character->Traits);
+            }
+        }
+        for (const UFamilyBase* Family : GameInstance.Families)
+        {
+            Add(Family->Relations);
+            Add(Family->Traits);
+        }
+        return Owned.Num();
+    }
     static TArray<FName> ObjectNamesOf(const std::string& Slot)
     {
         TArray<FName> Names;
@@ -199,7 +235,7 @@ TEST_F(CampaignRoundTrip, EveryRegistryResavesToTheSameBytesInFreshProcesses)
     const int32 Registered = GameInstance->Families.Num() + GameInstance->Characters.Num() + GameInstance->DeadCharacters.Num() +
                              GameInstance->DynamicCharacters.Num() + GameInstance->Caravans.Num() + GameInstance->Companions.Num() +
                              GameInstance->MilitaryUnits.Num() + GameInstance->Wars.Num() + GameInstance->Delegations.Num() +
-                             GameInstance->FamilyRanks.Num() + GameInstance->CharacterRanks.Num();
+                             GameInstance->FamilyRanks.Num() + GameInstance->CharacterRanks.Num() + CountOwnedRelationsAndTraits(*GameInstance);
     ASSERT_EQ(FullNames.Num(), Registered) << "every registered object is in the file, once";
 
     int Runs = 0;

@@ -258,3 +258,16 @@ TEST_F(FFamilyGenerationTest, PickingStopsWhenTheWeightsRunOutAndNeverSkipsARoun
         EXPECT_TRUE(Character->HasTrait(Trait("Famed")));
     }
 }
+
+TEST_F(FFamilyGenerationTest, ThePlayersFamilyIsFoundFromTheControllersDataAndKept)
+{
+    Controller->PlayerFamily = Data("Vey");
+    EXPECT_EQ(Controller->GetPlayerFamilyBase(), nullptr) << "not made yet";
+    UFamilyBase* Harlow = Create("Harlow");
+    UFamilyBase* Vey = Create("Vey");
+    EXPECT_FALSE(Harlow->bIsPlayer);
+    EXPECT_TRUE(Vey->bIsPlayer);
+    EXPECT_EQ(Controller->GetPlayerFamilyBase(), Vey);
+    EXPECT_EQ(Controller->PlayerFamilyBase.Get(), Vey);
+    EXPECT_EQ(Controller->GetHeadOfFamily(), Vey->HeadOfFamily.Get());
+}

@@ -3,6 +3,7 @@
 #include "ActorComponent.h"
 #include "Actor.h"
 #include "DataTable.h"
+#include "GameInstance.h"
 #include "SaveInterface.h"
 #include "SaveRecordText.h"
 #include "UObject/ScriptDelegates.h"
@@ -60,10 +61,11 @@ int32 FRecordExporter::GetSaveObjectIndex(UObject* Object)
     {
         return Existing;
     }
-    // Class defaults and other templates are shared by every instance, never re-created. Data
-    // assets made while playing are not content: they exist only in the save and are written
-    // whole like any runtime object.
-    if (IsFromContent(Object) || Object->IsTemplate() || Object->IsA<UActorComponent>() || Object->IsA<AActor>())
+    // Class defaults and other templates are shared by every instance, never re-created, and the
+    // game instance outlives every load. Data assets made while playing are not content: they
+    // exist only in the save and are written whole like any runtime object.
+    if (IsFromContent(Object) || Object->IsTemplate() || Object->IsA<UActorComponent>() || Object->IsA<AActor>() ||
+        Object->IsA<UGameInstance>())
     {
         return INDEX_NONE;
     }

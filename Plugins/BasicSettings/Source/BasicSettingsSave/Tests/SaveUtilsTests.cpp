@@ -1,3 +1,4 @@
+#include "GameInstance.h"
 #include "SaveRecordTestObjects.h"
 #include "SavedGraph.h"
 #include "SaveUtils.h"
@@ -245,6 +246,7 @@ TEST_F(FSaveUtilsTest, ActorsComponentsAssetsAndDecliningObjectsAreWrittenAsPath
     USaveTestRuntime* Loaded = NewObject<USaveTestRuntime>(CreatePackage("/Game/Data/SaveTestSound"), "SaveTestSound", RF_Public | RF_WasLoaded);
     UObject* ClassDefaults = USaveTestRuntime::StaticClass()->GetDefaultObject();
     USaveTestDecliner* Decliner = NewObject<USaveTestDecliner>();
+    UGameInstance* GameInstance = NewObject<UGameInstance>();
 
     const struct
     {
@@ -260,6 +262,7 @@ TEST_F(FSaveUtilsTest, ActorsComponentsAssetsAndDecliningObjectsAreWrittenAsPath
         {Loaded, "SaveTestRuntime'/Game/Data/SaveTestSound.SaveTestSound'"},
         {ClassDefaults, "SaveTestRuntime'/Script/BasicSettingsSaveTests.Default__SaveTestRuntime'"},
         {Decliner, "SaveTestDecliner'"},
+        {GameInstance, "GameInstance'"},
     };
     for (const auto& Case : Cases)
     {

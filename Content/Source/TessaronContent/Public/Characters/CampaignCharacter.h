@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Characters/CharacterBase.h"
+#include "CoreMinimal.h"
+#include "CampaignCharacter.generated.h"
+
+// The campaign's family members. From DeathAgeStart on, a member dies on its monthly roll day
+// with BaseDeathChance percent, and DeathChancePerYear more for every year past it, up to
+// MaxDeathChance.
+UCLASS()
+class UCampaignCharacter : public UCharacterBase
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY(EditDefaultsOnly)
+    int32 DeathAgeStart = 50;
+    UPROPERTY(EditDefaultsOnly)
+    float BaseDeathChance = 1.f;
+    UPROPERTY(EditDefaultsOnly)
+    float DeathChancePerYear = 0.1f;
+    UPROPERTY(EditDefaultsOnly)
+    float MaxDeathChance = 25.f;
+
+    float CalculateDeathProbability_Implementation() const override;
+    float GetDeathChanceAtAge(int32 Age) const;
+};
