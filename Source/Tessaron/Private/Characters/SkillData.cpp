@@ -11,8 +11,17 @@ USkillData* USkillData::LoadSkillData(const TSoftObjectPtr<USkillData>& SkillDat
 
 int32 USkillData::GetInheritedGrowthChance(const UCharacterBase* Character) const
 {
-    const int32 Middle = (DefaultMinValue + DefaultMaxValue) / 2;
-    auto ParentValue = [this, Middle](const UCharacterBase* Parent) { return IsValid(Parent) ? Parent->GetSkill(const_cast<USkillData*>(this)) : Middle; };
+    const int32 Middle = FMath::TruncToInt(static_cast<float>(DefaultMinValue + DefaultMaxValue) * 0.5f);
+    // A missing parent counts as the skill's middle value; a parent without the skill gives 0.
+    auto ParentValue = [this, Middle](const UCharacterBase* Parent)
+    {
+        if (!IsValid(Parent))
+        {
+            return Middle;
+        }
+        const FSkillValue* Entry = Parent->Skills.FindByPredicate([this](const FSkillValue& Value) { return Value.Skill == this; });
+        return Entry && Entry->Value >= 1 ? Entry->Value : 0;
+    };
     return Character ? ParentValue(Character->GetMother()) + ParentValue(Character->GetFather()) : 2 * Middle;
 }
 

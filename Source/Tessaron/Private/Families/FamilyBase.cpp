@@ -177,6 +177,7 @@ void UFamilyBase::OnRestored(UTessaron_GameInstance* InGameInstance, AStrategyPl
     Controller = InController;
     UWorld* World = InGameInstance ? InGameInstance->GetWorld() : nullptr;
     GameState = World ? World->GetGameState<ATessaron_GameState>() : nullptr;
+    UCharacterBase::RemoveInvalidRelations(nullptr, Relations);
 }
 
 void UFamilyBase::OnPostRestored(UTessaron_GameInstance* InGameInstance, AStrategyPlayerController* InController)
@@ -215,6 +216,12 @@ void UFamilyBase::OnPostRestored(UTessaron_GameInstance* InGameInstance, AStrate
         {
             InvolvedDelegations.Add(Delegation);
         }
+    }
+    UCharacterBase::RemoveInvalidRelations(nullptr, Relations);
+    // A head saved dead (the save fell between a death and its succession) hands on now.
+    if (UCharacterBase* Head = HeadOfFamily.Get(); IsLive(Head) && Head->Dead)
+    {
+        Head->SelectNewHeadOfFamily();
     }
     RebuildWarsFromGameInstance();
     RefreshRegent();

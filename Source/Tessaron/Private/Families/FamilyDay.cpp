@@ -44,6 +44,16 @@ void UFamilyBase::DayChanged()
             ChildEvent->UpdateTimer();
         }
     }
+    // A delegation's day may end it and take it off the list.
+    const TArray<UDelegationBase*> Running = Delegations;
+    for (UDelegationBase* Delegation : Running)
+    {
+        if (IsValid(Delegation))
+        {
+            Delegation->DayChanged();
+            Delegation->OnRunAI(false);
+        }
+    }
     RunDeathRolls();
 
     for (int32 Index = ArrangeableMarriages.Num() - 1; Index >= 0; --Index)

@@ -1,4 +1,5 @@
 #include "Characters/DelegationBase.h"
+#include "Characters/SkillData.h"
 #include "FamilyGenerationFixture.h"
 #include "Locations/LocationBase.h"
 
@@ -156,4 +157,50 @@ TEST_F(FFamilyDayTest, TheRegentIsTheOldestFunctionalMemberAtHome)
     Family->RefreshRegent();
     EXPECT_EQ(Family->Regent.Get(), Young) << "of equal age the earlier member stays chosen, not " << *Twin->GetName();
     (void)Toddler;
+}
+
+TEST_F(FFamilyDayTest, EachLiveDelegationRunsItsDayThenItsAIHook)
+{
+    UFamilyBase* Family = Create("Harlow");
+    auto* First = NewObject<UFamilyTestDelegation>(GameInstance);
+    auto* Second = NewObject<UFamilyTestDelegation>(GameInstance);
+    Family->Delegations = {First, nullptr, Second};
+    Family->DayChanged();
+    for (const UFamilyTestDelegation* Delegation : {First, Second})
+    {
+        EXPECT_EQ(Delegation->Calls, (TArray<FString>{"DayChanged", "OnRunAI(false)"}));
+    }
+}
+
+TEST_F(FFamilyDayTest, ARestoredFamilyWhoseHeadIsDeadHandsTheHeadshipOn)
+{
+    UFamilyBase* Family = Create("Harlow");
+    UCharacterBase* Head = Family->HeadOfFamily.Get();
+    ASSERT_TRUE(Head);
+    Family->RemoveFamilyMember(Head);
+    Head->Dead = true;
+    Family->OnPostRestored(GameInstance, Controller);
+    UCharacterBase* Successor = Family->HeadOfFamily.Get();
+    ASSERT_TRUE(Successor);
+    EXPECT_NE(Successor, Head);
+    EXPECT_FALSE(Successor->Dead);
+    EXPECT_TRUE(Family->IsCharacterAMember(Successor));
+}
+
+TEST_F(FFamilyDayTest, TheInheritedGrowthChanceSumsTheParentsValues)
+{
+    UFamilyBase* Family = Create("Harlow");
+    auto* Skill = NewObject<USkillData>(GameInstance);
+    Skill->DefaultMinValue = 1;
+    Skill->DefaultMaxValue = 4;
+    UCharacterBase* Child = MakeMember(Family, 5);
+    EXPECT_EQ(Skill->GetInheritedGrowthChance(Child), 4) << "no parents: twice the middle value 2.5, cut";
+
+    UCharacterBase* Mother = MakeMember(Family, 30, ETextGender::Feminine);
+    Mother->Skills.Reset();
+    ASSERT_TRUE(GameInstance->CreateRelation(Asset<URelationData>("DA_Relation_MyMother"), {Child, Mother}, 0, 50, nullptr));
+    ASSERT_EQ(Child->GetMother(), Mother);
+    EXPECT_EQ(Skill->GetInheritedGrowthChance(Child), 2) << "a mother without the skill gives 0, not the middle value";
+    Mother->Skills.Add({Skill, 7});
+    EXPECT_EQ(Skill->GetInheritedGrowthChance(Child), 9);
 }
