@@ -102,7 +102,7 @@ bool ATessaron_EventManager::GatherTargets(const TArray<FName>& TypeFilter, TArr
     }
     for (UCharacterBase* Character : Instance->Characters)
     {
-        if (IsValid(Character))
+        if (IsValid(Character) && !Character->IsTravellingPaused())
         {
             OutTargets.Add(Character);
         }

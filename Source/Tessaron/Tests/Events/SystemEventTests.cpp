@@ -166,6 +166,11 @@ TEST_F(SystemEventTest, TargetHooksFollowTheSelectingFamilyAndThePlayer)
     EXPECT_FALSE(Manager->GatherTargets({FName("Location")}, Targets));
     EXPECT_TRUE(Targets.IsEmpty());
     EXPECT_TRUE(Manager->GatherTargets({FName("Location"), FName("Character")}, Targets));
+    // A character whose travel is paused beyond today is no target.
+    RivalHeir->PauseDate = FTessaronDate(State->GetTotalDays() + 5);
+    EXPECT_TRUE(Manager->GatherTargets({}, Targets));
+    EXPECT_EQ(Targets.Num(), 2);
+    EXPECT_FALSE(Targets.Contains(RivalHeir));
 }
 
 TEST_F(SystemEventTest, AModCollectionListedTwiceCountsItsEventsOnce)
