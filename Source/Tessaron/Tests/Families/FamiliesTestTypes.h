@@ -2,10 +2,12 @@
 
 #include "Characters/CharacterBase.h"
 #include "Characters/DelegationBase.h"
+#include "Families/FamilyBase.h"
 #include "CoreMinimal.h"
 #include "FamiliesTestTypes.generated.h"
 
-// A member whose death chance and functional flag a test sets.
+// A member whose death chance and functional flag a test sets; its death roll is noted in the
+// log when one is given.
 UCLASS()
 class UFamilyTestCharacter : public UCharacterBase
 {
@@ -16,8 +18,16 @@ public:
     float DeathChance = 0.f;
     UPROPERTY()
     bool bFunctional = false;
+    TArray<FString>* Log = nullptr;
 
-    float CalculateDeathProbability_Implementation() const override { return DeathChance; }
+    float CalculateDeathProbability_Implementation() const override
+    {
+        if (Log)
+        {
+            Log->Add("DeathRoll");
+        }
+        return DeathChance;
+    }
     bool GetIsFunctional_Implementation() const override { return bFunctional; }
 };
 
@@ -29,7 +39,39 @@ class UFamilyTestDelegation : public UDelegationBase
 
 public:
     TArray<FString> Calls;
+    TArray<FString>* Log = nullptr;
 
-    void DayChanged() override { Calls.Add("DayChanged"); }
+    void DayChanged() override
+    {
+        Calls.Add("DayChanged");
+        if (Log)
+        {
+            Log->Add("Delegation");
+        }
+    }
     void OnRunAI_Implementation(bool DayChanged) override { Calls.Add(DayChanged ? "OnRunAI(true)" : "OnRunAI(false)"); }
+};
+
+// A family that notes each day step it can be seen at, with what the earlier steps left: the
+// first price flag, the first child event's timer and the lengths of the lists the day shortens.
+UCLASS()
+class UFamilyTestRecorder : public UFamilyBase
+{
+    GENERATED_BODY()
+
+public:
+    TArray<FString> Log;
+
+    void Note(const TCHAR* Step)
+    {
+        Log.Add(FString::Printf("%s marriages=%d incidents=%d claims=%d", Step, ArrangeableMarriages.Num(), Incidents.Num(), ClaimToTitle.Num()));
+    }
+    void GiveDailyWarScore() override { Note(TEXT("WarScore")); }
+    void UpdateRelations() override { Note(TEXT("Relations")); }
+    void UpdateWarWeariness() override { Note(TEXT("WarWeariness")); }
+    void PayArmyUpkeep() override { Note(TEXT("ArmyUpkeep")); }
+    void UpdatePlans() override { Note(TEXT("Plans")); }
+    void UpdateSpies() override { Note(TEXT("Spies")); }
+    void UpdateReparations() override { Note(TEXT("Reparations")); }
+    void OnPlayerDayChanged_Implementation() override { Note(TEXT("PlayerDay")); }
 };

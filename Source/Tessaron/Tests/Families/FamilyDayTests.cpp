@@ -1,5 +1,6 @@
 #include "Characters/DelegationBase.h"
 #include "Characters/SkillData.h"
+#include "Families/IncidentBase.h"
 #include "FamilyGenerationFixture.h"
 #include "Locations/LocationBase.h"
 
@@ -203,4 +204,39 @@ TEST_F(FFamilyDayTest, TheInheritedGrowthChanceSumsTheParentsValues)
     EXPECT_EQ(Skill->GetInheritedGrowthChance(Child), 2) << "a mother without the skill gives 0, not the middle value";
     Mother->Skills.Add({Skill, 7});
     EXPECT_EQ(Skill->GetInheritedGrowthChance(Child), 9);
+}
+
+TEST_F(FFamilyDayTest, TheDayStepsRunInTheirOrder)
+{
+    UFamilyData* Harlow = Data("Harlow");
+    Harlow->GameplayClass = UFamilyTestRecorder::StaticClass();
+    Controller->PlayerFamily = Harlow;
+    auto* Family = Cast<UFamilyTestRecorder>(Create("Harlow"));
+    ASSERT_TRUE(Family);
+    ASSERT_TRUE(Family->bIsPlayer);
+    auto* Rolling = Cast<UFamilyTestCharacter>(Living(Family)[0]);
+    Rolling->Log = &Family->Log;
+    Rolling->DeathChance = 0.5f;
+    State->Days = Rolling->GetUniqueID() % 30;
+
+    auto* Delegation = NewObject<UFamilyTestDelegation>(GameInstance);
+    Delegation->Log = &Family->Log;
+    Family->Delegations = {Delegation};
+    FArrangeableMarriage Marriage;
+    Marriage.DayLimit = State->GetTotalDays() - 1;
+    Family->ArrangeableMarriages = {Marriage};
+    auto* Incident = NewObject<UIncidentBase>(Family);
+    Incident->Timestamp = State->GetTotalDays() - 300;
+    Family->Incidents = {Incident};
+    FClaimTitle Claim;
+    Claim.EndDate = FTessaronDate(State->GetTotalDays() - 1);
+    Family->ClaimToTitle = {Claim};
+
+    Family->Log.Reset();
+    Family->DayChanged();
+    EXPECT_EQ(Family->Log, (TArray<FString>{"Delegation", "DeathRoll", "WarScore marriages=0 incidents=1 claims=1",
+                                            "Relations marriages=0 incidents=1 claims=1", "WarWeariness marriages=0 incidents=1 claims=1",
+                                            "ArmyUpkeep marriages=0 incidents=1 claims=1", "Plans marriages=0 incidents=0 claims=1",
+                                            "Spies marriages=0 incidents=0 claims=1", "Reparations marriages=0 incidents=0 claims=1",
+                                            "PlayerDay marriages=0 incidents=0 claims=0"}));
 }
