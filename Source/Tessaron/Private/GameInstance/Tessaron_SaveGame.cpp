@@ -254,6 +254,12 @@ bool UTessaron_SaveGame::SaveGame(UObject* WorldContextObject, const FString& Fi
     Save->RandomStreamSeed = FMath::GetRandSeed();
     const bool bWritten = Save->FinishAndWrite(GameInstance, SavedObjects, Filename, GetSavedMapName(World), InIsQuickSave);
     Save->MarkPendingKill();
+    // The save object holds the whole campaign as text; without a collection each autosave's
+    // would stay in memory for the rest of the run.
+    if (GEngine)
+    {
+        GEngine->ForceGarbageCollection(true);
+    }
     return bWritten;
 }
 

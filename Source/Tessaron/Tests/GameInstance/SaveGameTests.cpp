@@ -81,6 +81,22 @@ TEST_F(SaveGameTest, AQuickSaveIsFlaggedAndItsNoticeFollowsOnlyAWrittenSlot)
     EXPECT_EQ(Game.Controller()->AutoSaveNotices, 1);
 }
 
+// A save object holds the whole campaign as text: once written it goes with the next frame, so a
+// run's monthly autosaves do not pile up in memory.
+TEST_F(SaveGameTest, AWrittenSaveLeavesNothingBehindAfterTheNextFrame)
+{
+    ASSERT_TRUE(Game.Started());
+    FString Error;
+    ASSERT_TRUE(Game.Loop.Tick(1.f / 60.f, Error)) << *Error;
+    const int32 Before = GetNumLiveObjects();
+    for (int32 Month = 0; Month < 3; ++Month)
+    {
+        ASSERT_TRUE(Game.Save("Autosave"));
+        ASSERT_TRUE(Game.Loop.Tick(1.f / 60.f, Error)) << *Error;
+    }
+    EXPECT_LE(GetNumLiveObjects(), Before);
+}
+
 // A second record of one name would shift which record every later reference finds; names
 // compare as the record keys do, without regard to letter case.
 TEST_F(SaveGameTest, TwoObjectsOfOneNameFailTheSaveAndTheOldSlotStays)
