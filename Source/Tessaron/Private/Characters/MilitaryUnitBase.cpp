@@ -81,3 +81,26 @@ void UMilitaryUnitBase::Death()
         Instance->DeleteMilitaryUnit(this);
     }
 }
+
+void UMilitaryUnitBase::AddToCaravan(UCaravanBase* InCaravan, bool InUpdate)
+{
+    if (Caravan.Get() == InCaravan)
+    {
+        return;
+    }
+    RemoveFromCaravan(InUpdate);
+    if (InCaravan)
+    {
+        Caravan = InCaravan;
+        InCaravan->AddUnit(this, InUpdate);
+    }
+}
+
+void UMilitaryUnitBase::RemoveFromCaravan(bool InUpdate)
+{
+    if (UCaravanBase* Current = Caravan.Get())
+    {
+        Current->RemoveUnit(this, InUpdate);
+    }
+    Caravan = nullptr;
+}

@@ -530,6 +530,17 @@ public:
     UFUNCTION(BlueprintPure)
     bool CurrentNodeHasEventTag(FGameplayTag Tag) const;
 
+    // --- On the road (Characters/CharacterTravel.cpp) ---
+    void AddToCaravan(UCaravanBase* InCaravan, bool InUpdate) override;
+    void RemoveFromCaravan(bool InUpdate) override;
+    // Moves the character from node to node (none takes it off the map).
+    void ChangeCurrentNode(ANodeBase* InNode);
+    // The character's caravan arrived at Node; false when nothing changed.
+    bool ReachNode(ANodeBase* Node, bool IsGoal);
+    void UpdateCurrentProvince();
+    UFUNCTION(BlueprintPure)
+    bool IsTravelling() const;
+
 private:
     // The other character of the first relation of the type; none when that is a family relation.
     UCharacterBase* GetFirstOtherOfType(ERelationType Type) const;

@@ -27,6 +27,8 @@ public:
     UMaterialInterface* GetIcon() override;
     UMaterialInterface* GetSurfaceIcon() override;
     bool HasTrait(const UTraitDataBase* InTrait) const override;
+    void AddToCaravan(UCaravanBase* InCaravan, bool InUpdate) override;
+    void RemoveFromCaravan(bool InUpdate) override;
     // Leaves its caravan, raises its family's war weariness and leaves the registry.
     void Death() override;
 };

@@ -163,22 +163,22 @@ public:
 
     // --- Clock handlers, bound by name -----------------------------------------------------
 
-    // Caravan movement comes with the caravans; until then a timer step moves nothing.
+    // One clock step of the caravans: DeltaTime in-game hours.
     UFUNCTION()
-    virtual void OnTimerChanged(float DeltaTime) {}
+    virtual void OnTimerChanged(float DeltaTime);
     UFUNCTION()
     virtual void OnHourChanged(int32 NewYear, int32 NewMonth, int32 NewDay, int32 NewHour) {}
     // The global modifiers advance here once their container exists.
     UFUNCTION()
     virtual void OnDayChanged(int32 NewYear, int32 NewMonth, int32 NewDay, int32 NewHour) {}
-    // Caravans re-examined once an active event is removed; it comes with the caravans.
+    // Moves what an active event held back, without adding distance.
     UFUNCTION()
-    virtual void CheckUpdateCaravans() {}
+    virtual void CheckUpdateCaravans();
 
     // --- Display ---------------------------------------------------------------------------
 
     UFUNCTION(BlueprintCallable)
-    virtual void UpdateVisualizersScale(float Scale) {}
+    virtual void UpdateVisualizersScale(float Scale);
     // Re-applies every province's display for the current screen and map mode.
     UFUNCTION(BlueprintCallable)
     virtual void OnZoomLevelChanged(int32 ZoomLevel);
@@ -188,10 +188,10 @@ public:
     virtual void SetShowAllProvinces(bool Show);
     UFUNCTION(BlueprintCallable)
     virtual void QueueVisibilityUpdate() { ShouldUpdateVisibility = true; }
-    // Recomputes the provinces the player sees when an update was queued; run every frame. It
-    // comes with the caravans, whose members decide what is seen.
+    // Recomputes the provinces and caravans the player sees when an update was queued; run
+    // every frame.
     UFUNCTION(BlueprintCallable)
-    virtual void CheckUpdateVisibility() {}
+    virtual void CheckUpdateVisibility();
 
     // --- Registries and queries ------------------------------------------------------------
 
@@ -271,12 +271,30 @@ public:
 
     // --- Caravans --------------------------------------------------------------------------
 
-    // One timer step of the caravans and their visualizers; it comes with the caravans.
+    // One clock step: the queue worked off, the fakes moved, every caravan with a visualizer
+    // owed its distance and moved, idle profession caravans sent home, visualizers refreshed.
     UFUNCTION(BlueprintCallable)
-    virtual void UpdateVisualizers(float DeltaTime, float Hours) {}
-    // Adds one hidden visualizer of the family's class to the pool; it comes with the caravans.
+    virtual void UpdateVisualizers(float DeltaTime, float Hours);
+    // Moves the queued caravans; false while an event is active or inside itself.
+    bool UpdatePendingMoves();
+    // Adds one hidden visualizer of the family's class to the store.
     UFUNCTION(BlueprintCallable)
-    virtual void SpawnCaravanVisualizer(UFamilyBase* Family) {}
+    virtual void SpawnCaravanVisualizer(UFamilyBase* Family);
+    TSubclassOf<ACaravanVisualizer> GetCaravanVisualizerClass(UFamilyBase* Family) const;
+    // The caravan's visualizer, taken from the store or spawned.
+    ACaravanVisualizer* GetVisualizerFor(UCaravanBase* Caravan);
+    ACaravanVisualizer* TakeStoredVisualizer(UClass* Class);
+    void StoreVisualizer(ACaravanVisualizer* Visualizer);
+    void RemoveVisualizer(ACaravanVisualizer* Visualizer);
+    ACaravanVisualizer* SpawnFakeVisualizer();
+    void UpdateFakeVisualizer(ACaravanVisualizer* Visualizer, float DeltaTime, float MoveDistance);
+    ALocationBase* GetFakeCaravanStart() const;
+    ALocationBase* GetFakeCaravanGoal(ALocationBase* Start) const;
+    // Puts the actor Distance along the link From-To and turns it along it; false without a spline.
+    static bool PlaceOnLink(AActor* Actor, ANodeBase* From, ANodeBase* To, float Distance);
+
+    // Counted for the headless summary.
+    int32 CaravanMeetings = 0;
 
     // Lines of the headless run's summary, counted from the live map.
     void GetMapSummary(TArray<FString>& OutLines) const;
@@ -291,4 +309,8 @@ private:
     int32 RandomIndex(int32 Count) const;
     void DestroyFakeVisualizers();
     void DestroyStoredVisualizers();
+    // The fiefdoms a fake caravan may use: those on screen, filled up with the nearest.
+    TArray<AFiefdom*> GetFakeCandidateFiefdoms(const ALocationBase* Leave) const;
+    float FakeRandom() const;
+    bool PendingMovesRunning = false;
 };

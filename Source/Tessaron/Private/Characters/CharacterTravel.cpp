@@ -1,0 +1,157 @@
+#include "Characters/CharacterBase.h"
+#include "Families/FamilyBase.h"
+#include "Locations/LocationBase.h"
+#include "Map/CaravanBase.h"
+#include "Map/MapManager.h"
+#include "Map/NodeBase.h"
+#include "Map/Province.h"
+
+void UCharacterBase::AddToCaravan(UCaravanBase* InCaravan, bool InUpdate)
+{
+    if (Caravan.Get() == InCaravan)
+    {
+        return;
+    }
+    RemoveFromCaravan(true);
+    if (InCaravan)
+    {
+        Caravan = InCaravan;
+        InCaravan->AddCharacter(this);
+    }
+    if (UFamilyBase* Family = GetFamily())
+    {
+        Family->RefreshRegent();
+    }
+}
+
+void UCharacterBase::RemoveFromCaravan(bool InUpdate)
+{
+    if (UCaravanBase* Current = Caravan.Get())
+    {
+        Caravan = nullptr;
+        Current->RemoveCharacter(this, InUpdate);
+    }
+    Caravan = nullptr;
+    UFamilyBase* Family = GetFamily();
+    // The emperor's people leave the map when they step out at the king node.
+    if (Family && Family->IsEmperor())
+    {
+        const ANodeBase* Node = CurrentNode.Get();
+        const AMapManager* Map = Node ? Node->MapManager.Get() : nullptr;
+        if (Map && Map->CachedKingNode.IsValid() && Node == Map->CachedKingNode.Get())
+        {
+            ChangeCurrentNode(nullptr);
+        }
+    }
+    if (InUpdate && Family)
+    {
+        Family->RefreshRegent();
+    }
+}
+
+void UCharacterBase::ChangeCurrentNode(ANodeBase* InNode)
+{
+    ANodeBase* Old = CurrentNode.Get();
+    if (Old == InNode && (InNode || CurrentNode.IsNull()))
+    {
+        return;
+    }
+    if (IsValid(Old))
+    {
+        Old->RemoveCharacter(this);
+    }
+    CurrentNodeStartDate = FTessaronDate(GetToday());
+    if (InNode)
+    {
+        CurrentNode = InNode;
+        if (IsValid(InNode))
+        {
+            InNode->AddCharacter(this);
+        }
+    }
+    else
+    {
+        CurrentNode.Reset();
+    }
+    UpdateCurrentProvince();
+}
+
+bool UCharacterBase::ReachNode(ANodeBase* Node, bool IsGoal)
+{
+    if (!IsValid(Node) || CurrentNode.Get() == Node)
+    {
+        return false;
+    }
+    ChangeCurrentNode(Node);
+    if (!IsGoal)
+    {
+        ReachedNode.Broadcast();
+        return true;
+    }
+    ReachedGoal.Broadcast();
+    UFamilyBase* Family = GetFamily();
+    if (Family && Node == Family->GetHome())
+    {
+        LocationsVisitedThisTrip.Reset();
+        Heal(GetPlaygroundStartingHealth());
+    }
+    UCaravanBase* Current = Caravan.Get();
+    if (!Delegation.IsValid() && Family && Current && !Current->IsArmyActive())
+    {
+        if (const auto* Town = Cast<APopulationCenter>(Node); Town && Town->OwnerFamilyBase.Get() == Family)
+        {
+            RemoveFromCaravan(true);
+        }
+    }
+    return true;
+}
+
+void UCharacterBase::UpdateCurrentProvince()
+{
+    ANodeBase* Node = CurrentNode.Get();
+    AProvince* Found = nullptr;
+    if (!IsCharacterDead() && IsValid(Node))
+    {
+        const UCaravanBase* Current = Caravan.Get();
+        const FVector Location = Current && Current->IsTravelling() ? Current->GetVectorLocation() : Node->GetActorLocation();
+        if (const AMapManager* Map = Node->MapManager.Get())
+        {
+            for (const TWeakObjectPtr<AProvince>& Province : Map->CachedProvinces)
+            {
+                if (Province.IsValid() && Province->IsVectorInside(Location))
+                {
+                    Found = Province.Get();
+                    break;
+                }
+            }
+        }
+    }
+    AProvince* Old = Cast<AProvince>(CurrentProvince.Get());
+    if (Old == Found)
+    {
+        return;
+    }
+    if (Found)
+    {
+        CurrentProvince = Found;
+    }
+    else
+    {
+        CurrentProvince.Reset();
+    }
+    UFamilyBase* Family = GetFamily();
+    for (const AProvince* Province : {Old, Found})
+    {
+        const AFiefdom* Fiefdom = Province ? Province->Fiefdom.Get() : nullptr;
+        if (Family && Fiefdom && Fiefdom->OwnerFamilyBase.IsValid())
+        {
+            Family->UpdateIntrigue(Fiefdom->OwnerFamilyBase.Get());
+        }
+    }
+}
+
+bool UCharacterBase::IsTravelling() const
+{
+    const UCaravanBase* Current = Caravan.Get();
+    return Current && Current->IsTravelling();
+}

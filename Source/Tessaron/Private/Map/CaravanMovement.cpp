@@ -1,0 +1,464 @@
+#include "Characters/CharacterBase.h"
+#include "Characters/DelegationBase.h"
+#include "EENM_EventManager.h"
+#include "Families/FamilyBase.h"
+#include "Families/TraditionData.h"
+#include "GameInstance/Tessaron_GameInstance.h"
+#include "Locations/LocationBase.h"
+#include "Map/CaravanBase.h"
+#include "Map/MapManager.h"
+#include "Map/NodeBase.h"
+#include "Misc/FatalError.h"
+#include "Strategy/StrategyPlayerController.h"
+#include "Strategy/Tessaron_GameState.h"
+#include "StateData.h"
+
+#include <utility>
+
+namespace
+{
+ANodeBase* Resolve(const TSoftObjectPtr<ANodeBase>& Node)
+{
+    ANodeBase* Resolved = Node.Get();
+    return IsValid(Resolved) ? Resolved : nullptr;
+}
+
+constexpr float NoPath = 3.4028235e38f;
+
+// Guards the movement step against being entered from an event raised inside it.
+int32 MoveNesting = 0;
+
+struct FMoveNestingScope
+{
+    FMoveNestingScope()
+    {
+        if (++MoveNesting > 1)
+        {
+            --MoveNesting;
+            LowLevelFatalError("What the hell!");
+        }
+    }
+    ~FMoveNestingScope() { --MoveNesting; }
+};
+
+bool IsArmy(const UCaravanBase* Caravan)
+{
+    return Caravan->CaravanType == ECaravanType::Army;
+}
+
+bool AtWar(const UCaravanBase* A, const UCaravanBase* B)
+{
+    return A->Family.IsValid() && B->Family.IsValid() && A->Family->IsInAWarWith(B->Family.Get());
+}
+} // namespace
+
+bool UCaravanBase::IsEventActive() const
+{
+    const AEENM_EventManager* Events = PlayerController.IsValid() ? PlayerController->EventManager.Get() : nullptr;
+    if (!Events && MapManager.IsValid())
+    {
+        Events = MapManager->EventManager.Get();
+    }
+    return Events && Events->HasActiveEvents();
+}
+
+bool UCaravanBase::MoveCaravan(float& Distance)
+{
+    FMoveNestingScope Nesting;
+    FollowTargetCaravan();
+
+    if (Distance <= 0.f || HasPausedCharacters())
+    {
+        Distance = 0.f;
+        ANodeBase* Node = Resolve(CurrentNode);
+        ANodeBase* Next = Path.IsEmpty() ? nullptr : Resolve(Path[0]);
+        if (!IsEventActive() && Node && Next && (Next == Node || DistanceTravelled >= Node->GetDistanceToNode(Next)))
+        {
+            OnReachedNode(Next);
+        }
+        return false;
+    }
+
+    ANodeBase* Node = Resolve(CurrentNode);
+    if (Node && !Path.IsEmpty() && TargetLength <= 0.f)
+    {
+        ANodeBase* Next = Resolve(Path[0]);
+        if (!Next || !Node->HasLinkTo(Next))
+        {
+            // The emperor's armies may still go by water.
+            TArray<ANodeBase*> NewPath;
+            float Length = 0.f;
+            if (ANodeBase* Goal = Resolve(Path.Last()); Goal && Node->FindPathTo(Goal, NewPath, Length, GetAllowInWater()))
+            {
+                Path.Reset();
+                for (ANodeBase* Entry : NewPath)
+                {
+                    Path.Add(TSoftObjectPtr<ANodeBase>(Entry));
+                }
+                DistanceTravelled = 0.f;
+                CurrentPathLength = GetDistanceToGoal();
+            }
+        }
+    }
+
+    bool PassedNode = false;
+    while (Distance > 0.f && !Path.IsEmpty())
+    {
+        Node = Resolve(CurrentNode);
+        ANodeBase* Next = Resolve(Path[0]);
+        if (!Node || !Next)
+        {
+            break;
+        }
+        if (Next == Node)
+        {
+            // A caravan placed at its target while an event was active arrives now.
+            Distance = 0.f;
+            OnReachedNode(Next);
+            return true;
+        }
+        const float LinkLength = Node->GetDistanceToNode(Next);
+        const float Step = FMath::Min(LinkLength - DistanceTravelled, Distance);
+        Distance -= Step;
+        const float Previous = DistanceTravelled;
+        // A step that completes its link lands on the node exactly: at map scale the float sum
+        // can fall short of the link by more than the meeting test's tolerance.
+        DistanceTravelled = Step >= LinkLength - Previous ? LinkLength : Previous + Step;
+        bool AtHalfway = false;
+        if (Path.Num() == 1 && TargetLength > 0.f && DistanceTravelled >= TargetLength)
+        {
+            DistanceTravelled = TargetLength;
+            AtHalfway = true;
+        }
+        if (CheckCaravanMeetings(Previous, DistanceTravelled) && GameInstance.IsValid() && GameInstance->Caravans.Contains(this))
+        {
+            UpdateCurrentProvince();
+            CurrentPathLength = GetDistanceToGoal();
+            UpdateVisualizer();
+            return true;
+        }
+        if (AtHalfway)
+        {
+            UpdateVisualizer();
+            UpdateCurrentProvince();
+            ReachedHalfway.Broadcast(this);
+            UpdateVisualizer();
+            Distance = 0.f;
+            return true;
+        }
+        if (LinkLength > DistanceTravelled)
+        {
+            CurrentPathLength = GetDistanceToGoal();
+            UpdateCurrentProvince();
+            UpdateVisualizer();
+            return true;
+        }
+        if (OnReachedNode(Next))
+        {
+            Distance = 0.f;
+            return true;
+        }
+        PassedNode = true;
+        if (Distance <= 0.f)
+        {
+            UpdateCurrentProvince();
+            return true;
+        }
+    }
+    // Distance the caravan cannot use is dropped: a standing army would bank days of it.
+    Distance = 0.f;
+    if (PassedNode)
+    {
+        UpdateCurrentProvince();
+    }
+    return PassedNode;
+}
+
+bool UCaravanBase::CheckCaravanMeetings(float PreviousDistance, float CurrentDistance)
+{
+    const AStrategyPlayerController* Controller = PlayerController.Get();
+    const ATessaron_GameState* State = Family.IsValid() ? Family->GameState.Get() : nullptr;
+    if (State && Controller)
+    {
+        for (const UStateData* Data : {Controller->ConflictResolutionData, Controller->ConflictResolutionSetupData})
+        {
+            if (Data && State->HasStateActive(Data->StateClass))
+            {
+                return false;
+            }
+        }
+    }
+    if (IsEventActive() || (IsArmy(this) && ArmyStatus == EArmyStatus::Defeated) || IsInWater || !GameInstance.IsValid() ||
+        !GameInstance->Caravans.Contains(this))
+    {
+        return false;
+    }
+    const bool CarriesDelegation = Delegation.IsValid();
+    if (!CarriesDelegation && !IsArmy(this))
+    {
+        return false;
+    }
+    ANodeBase* F = Resolve(CurrentNode);
+    ANodeBase* G = Path.IsEmpty() ? nullptr : Resolve(Path[0]);
+    if (!G)
+    {
+        G = F;
+    }
+    const float H = F && F != G ? F->GetDistanceToNode(G) : NoPath;
+
+    UCaravanBase* Best = nullptr;
+    float BestDistance = NoPath;
+    for (UCaravanBase* Other : GameInstance->Caravans)
+    {
+        if (!IsValid(Other) || Other->IsInWater || Other->Family.Get() == Family.Get())
+        {
+            continue;
+        }
+        const bool OtherCarriesDelegation = Other->Delegation.IsValid();
+        if (IsArmy(this) && IsArmy(Other) && !(AtWar(this, Other) && (ArmyStatus == EArmyStatus::Active || Other->ArmyStatus == EArmyStatus::Active)))
+        {
+            continue;
+        }
+        if (!OtherCarriesDelegation && (!IsArmy(Other) || Other->ArmyStatus == EArmyStatus::Defeated || (CarriesDelegation && !AtWar(this, Other))))
+        {
+            continue;
+        }
+        if (OtherCarriesDelegation && (CarriesDelegation || !AtWar(this, Other)))
+        {
+            continue;
+        }
+        ANodeBase* OtherNode = Resolve(Other->CurrentNode);
+        ANodeBase* OtherNext = Other->Path.IsEmpty() ? nullptr : Resolve(Other->Path[0]);
+        float MeetingDistance = NoPath;
+        if (OtherNext && OtherNext != OtherNode)
+        {
+            float N = -1.f;
+            if (OtherNode == F && OtherNext == G)
+            {
+                N = Other->DistanceTravelled;
+            }
+            else if (OtherNode == G && OtherNext == F)
+            {
+                N = H - Other->DistanceTravelled;
+            }
+            else
+            {
+                continue;
+            }
+            if (!(PreviousDistance <= N && N <= CurrentDistance))
+            {
+                continue;
+            }
+            MeetingDistance = FMath::Abs(PreviousDistance - N);
+        }
+        else if (F != G)
+        {
+            if (OtherNode != G || H - CurrentDistance > 1e-8f)
+            {
+                continue;
+            }
+            MeetingDistance = H - CurrentDistance;
+        }
+        else
+        {
+            if (OtherNode != F || Cast<APopulationCenter>(F))
+            {
+                continue;
+            }
+            MeetingDistance = 0.f;
+        }
+        if (MeetingDistance < BestDistance)
+        {
+            BestDistance = MeetingDistance;
+            Best = Other;
+        }
+    }
+    if (!Best)
+    {
+        return false;
+    }
+    if (CarriesDelegation || Best->Delegation.IsValid())
+    {
+        // An army stops a caravan only once on its trip.
+        for (auto [Army, Stopped] : {TPair<UCaravanBase*, UCaravanBase*>(this, Best), TPair<UCaravanBase*, UCaravanBase*>(Best, this)})
+        {
+            if (!IsArmy(Army))
+            {
+                continue;
+            }
+            if (Army->AlreadyStoppedCaravans.Contains(Stopped))
+            {
+                return false;
+            }
+            Army->AlreadyStoppedCaravans.Add(Stopped);
+        }
+        if (CarriesDelegation)
+        {
+            Best->OnMeetDelegation(Delegation.Get(), this);
+        }
+        else
+        {
+            OnMeetDelegation(Best->Delegation.Get(), Best);
+        }
+        return true;
+    }
+    if (IsArmy(Best) && GetToday() >= CanFightAgainDay)
+    {
+        UCaravanBase* First = this;
+        UCaravanBase* Second = Best;
+        if (!IsPlayerCaravan() && Best->IsPlayerCaravan())
+        {
+            std::swap(First, Second);
+        }
+        First->OnMeetArmyCaravan(Second);
+        return true;
+    }
+    return false;
+}
+
+bool UCaravanBase::OnReachedNode(ANodeBase* Node)
+{
+    ANodeBase* Goal = nullptr;
+    if (!Path.IsEmpty())
+    {
+        Goal = Resolve(Path.Last());
+        if (!Goal)
+        {
+            LowLevelFatalError("Last Path index is not valid! Callstack:\n%s", *FFatalError::GetCallstack());
+        }
+    }
+    if (Node == Goal)
+    {
+        if (IsEventActive())
+        {
+            return true;
+        }
+        SetCurrentNode(Node, false);
+        BanditActivityCounter = 0;
+        Path.Reset();
+        DistanceTravelled = 0.f;
+        UpdateIsInWater();
+        CurrentPathLength = GetDistanceToGoal();
+        UpdateVisualizer();
+        for (const TWeakObjectPtr<UCharacterBase>& Character : TArray<TWeakObjectPtr<UCharacterBase>>(Characters))
+        {
+            if (Character.IsValid())
+            {
+                Character->ReachNode(Node, true);
+            }
+        }
+        if (UDelegationBase* Travelling = Delegation.Get())
+        {
+            Travelling->CurrentNode = Node;
+        }
+        ReachedGoal.Broadcast(this);
+        OnReachedGoal();
+        if (Family.IsValid())
+        {
+            Family->RefreshRegent();
+        }
+        ReturnHome();
+        if (const auto* Town = Cast<APopulationCenter>(Node); Town && Town->OwnerFamilyBase.IsValid() && Town->OwnerFamilyBase->bIsPlayer)
+        {
+            OnReachedPlayerFiefdom();
+        }
+        UpdateWidgets();
+        return true;
+    }
+    if (!Path.IsEmpty() && Resolve(Path[0]) == Node)
+    {
+        SetCurrentNode(Node, false);
+        Path.RemoveAt(0);
+        DistanceTravelled = 0.f;
+        UpdateIsInWater();
+        CurrentPathLength = GetDistanceToGoal();
+        UpdateVisualizer();
+        for (const TWeakObjectPtr<UCharacterBase>& Character : TArray<TWeakObjectPtr<UCharacterBase>>(Characters))
+        {
+            if (Character.IsValid())
+            {
+                Character->ReachNode(Node, false);
+            }
+        }
+        if (UDelegationBase* Travelling = Delegation.Get())
+        {
+            Travelling->CurrentNode = Node;
+        }
+        ReachedNode.Broadcast(this);
+        return false;
+    }
+    const ANodeBase* Expected = Path.IsEmpty() ? nullptr : Resolve(Path[0]);
+    LowLevelFatalError("Node %s is not our current target %s", Node ? *Node->GetName() : "None", Expected ? *Expected->GetName() : "None");
+}
+
+bool UCaravanBase::BroadcastReachedHalfway()
+{
+    ReachedHalfway.Broadcast(this);
+    UpdateVisualizer();
+    return true;
+}
+
+void UCaravanBase::UpdateWidgets()
+{
+    if (Family.IsValid())
+    {
+        Family->UpdateWarCaravans();
+    }
+}
+
+void UCaravanBase::ZoomCameraToCaravan()
+{
+}
+
+// --- Armies --------------------------------------------------------------------------------
+
+void UCaravanBase::SetArmyStatus(EArmyStatus InStatus)
+{
+    if (InStatus == ArmyStatus)
+    {
+        return;
+    }
+    ArmyStatus = InStatus;
+    UFamilyBase* Owner = Family.Get();
+    if (Owner)
+    {
+        Owner->UpdateWarCaravans();
+    }
+    ANodeBase* Home = Owner ? Owner->Fiefdom.Get() : nullptr;
+    if (!IsValid(Home))
+    {
+        DestroyArmyUnits();
+        if (Characters.IsEmpty())
+        {
+            // A pooled caravan must not go on to liberate a town.
+            Destroy();
+            return;
+        }
+    }
+    if (Resolve(CurrentNode) == Home && Path.IsEmpty() && InStatus != EArmyStatus::Active)
+    {
+        DestroyArmyUnits();
+        Destroy();
+        return;
+    }
+    ReturnHome();
+}
+
+void UCaravanBase::ReturnHome()
+{
+    DisableInWidget = false;
+    if (!IsArmy(this) || ArmyStatus == EArmyStatus::Active || Delegation.IsValid())
+    {
+        return;
+    }
+    ANodeBase* Home = Family.IsValid() ? Family->Fiefdom.Get() : nullptr;
+    if (Path.IsEmpty() && Resolve(CurrentNode) == Home)
+    {
+        Destroy();
+        return;
+    }
+    if (StartTravellingToNode(Home))
+    {
+        SetTargetCaravan(nullptr);
+    }
+}
