@@ -95,6 +95,8 @@ void UCaravanBase::Initialize(ANodeBase* StartNode, UTessaron_GameInstance* InGa
     TargetLength = 0.f;
     DistanceTravelled = 0.f;
     Title = FText();
+    // The factory sets the type next; from None, becoming an army counts as raising one.
+    CaravanType = ECaravanType::None;
     VisibleToPlayer = IsValid(InFamily) && InFamily->bIsPlayer;
     if (IsValid(StartNode))
     {

@@ -8,6 +8,7 @@
 #include "GameInstance/Tessaron_AssetManager.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "GameInstance/Tessaron_SaveGame.h"
+#include "Locations/LocationBase.h"
 #include "Locations/ResourceData.h"
 #include "SaveGameFile.h"
 #include "SaveGameSystem.h"
@@ -129,6 +130,9 @@ protected:
         Load.Resource = Resources[0];
         Load.Value = 250;
         Cart->CaravanLeader = Anna;
+        // It stands at its family's seat: a caravan that stands nowhere is sent home on load.
+        ASSERT_TRUE(Houses[0]->Fiefdom.IsValid());
+        Cart->CurrentNode = Houses[0]->Fiefdom.Get();
         ASSERT_TRUE(GameInstance->AddCaravan(Cart));
 
         auto* Hound = Make<UCompanionBase>(GameInstance, "Hound");

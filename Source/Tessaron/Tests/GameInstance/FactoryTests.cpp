@@ -146,7 +146,7 @@ TEST_F(TessaronFactoryTest, ThePoolGivesBackACaravanOfTheExactClassRenamedAndSet
     EXPECT_EQ(Reused->CaravanType, ECaravanType::None);
     EXPECT_EQ(GameInstance->CaravanPool, (TArray<UCaravanBase*>{Other}));
     EXPECT_EQ(Controller->CurrentlyCreatedObjects.FilterByPredicate([Fresh](const UObject* Object) { return Object == Fresh; }).Num(), 2);
-    EXPECT_EQ(RegistryTestLog(), (TArray<FString>{"RecordingCaravan:Initialize"}));
+    EXPECT_EQ(RegistryTestLog(), (TArray<FString>{"RecordingNode:AddCaravan", "RecordingCaravan:Initialize"})) << "it stands at its node";
 
     UCaravanBase* Profession = GameInstance->CreateCaravanForProfession(Node, Family);
     ASSERT_NE(Profession, nullptr);
@@ -358,8 +358,9 @@ TEST_F(TessaronFactoryTest, AnArmyCaravanTakesItsCharactersAndUnitsAndEndsTheFie
     RegistryTestLog().Reset();
     UCaravanBase* Army = GameInstance->CreateCaravanForArmy(Node, {Anna, nullptr}, {Spears, Bows}, Standard);
     ASSERT_NE(Army, nullptr);
-    EXPECT_EQ(RegistryTestLog(), (TArray<FString>{"RecordingCaravan:Initialize", "RecordingNode:AddCaravan",
-                                                  "RecordingCharacter:AddToCaravan", "RecordingMilitaryUnit:AddToCaravan", "RecordingMilitaryUnit:AddToCaravan",
+    EXPECT_EQ(RegistryTestLog(), (TArray<FString>{"RecordingNode:AddCaravan", "RecordingCaravan:Initialize", "RecordingNode:AddCaravan",
+                                                  "RecordingFamily:UpdateWarCaravans", "RecordingCharacter:AddToCaravan",
+                                                  "RecordingMilitaryUnit:AddToCaravan", "RecordingMilitaryUnit:AddToCaravan",
                                                   "RecordingCaravan:UpdateVisualizer"}));
     EXPECT_EQ(Army->CaravanType, ECaravanType::Army);
     EXPECT_EQ(Army->Family.Get(), Harlow);
@@ -382,7 +383,8 @@ TEST_F(TessaronFactoryTest, ACharacterCaravanStartsWhereTheCharacterStands)
     ASSERT_NE(Caravan, nullptr);
     EXPECT_EQ(Caravan->CaravanType, ECaravanType::Character);
     EXPECT_EQ(Caravan->Family.Get(), Harlow);
-    EXPECT_EQ(RegistryTestLog(), (TArray<FString>{"RecordingCaravan:Initialize", "RecordingNode:AddCaravan", "RecordingCharacter:AddToCaravan"}));
+    EXPECT_EQ(RegistryTestLog(), (TArray<FString>{"RecordingNode:AddCaravan", "RecordingCaravan:Initialize", "RecordingNode:AddCaravan",
+                                                  "RecordingCharacter:AddToCaravan"}));
 
     EXPECT_EQ(GameInstance->CreateCaravanForCharacters({}), nullptr);
     EXPECT_EQ(GameInstance->CreateCaravanForCharacters({nullptr, Anna}), nullptr);
