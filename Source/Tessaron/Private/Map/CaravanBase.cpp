@@ -95,6 +95,8 @@ void UCaravanBase::Initialize(ANodeBase* StartNode, UTessaron_GameInstance* InGa
     TargetLength = 0.f;
     DistanceTravelled = 0.f;
     Title = FText();
+    TripStartHours = -1.0;
+    TripPlannedDays = 0.f;
     // The factory sets the type next; from None, becoming an army counts as raising one.
     CaravanType = ECaravanType::None;
     VisibleToPlayer = IsValid(InFamily) && InFamily->bIsPlayer;
@@ -209,9 +211,9 @@ void UCaravanBase::Destroy()
     {
         Node->RemoveCaravan(this);
     }
-    if (GameInstance.IsValid())
+    if (GameInstance.IsValid() && GameInstance->DestroyCaravan(this) && MapManager.IsValid())
     {
-        GameInstance->DestroyCaravan(this);
+        ++MapManager->CaravanCounts.Destroyed[static_cast<int32>(CaravanType) % 7];
     }
     if (ACaravanVisualizer* Shown = Visualizer.Get())
     {
@@ -259,6 +261,10 @@ void UCaravanBase::SetCaravanType(ECaravanType InType)
 {
     const ECaravanType Old = CaravanType;
     CaravanType = InType;
+    if (Old == ECaravanType::None && InType != ECaravanType::None && MapManager.IsValid())
+    {
+        ++MapManager->CaravanCounts.Created[static_cast<int32>(InType) % 7];
+    }
     if (ACaravanVisualizer* Shown = Visualizer.Get())
     {
         Shown->SetActorTickEnabled(true);

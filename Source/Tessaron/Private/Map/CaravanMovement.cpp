@@ -292,6 +292,10 @@ bool UCaravanBase::CheckCaravanMeetings(float PreviousDistance, float CurrentDis
             }
             Army->AlreadyStoppedCaravans.Add(Stopped);
         }
+        if (MapManager.IsValid())
+        {
+            ++MapManager->CaravanCounts.Meetings;
+        }
         if (CarriesDelegation)
         {
             Best->OnMeetDelegation(Delegation.Get(), this);
@@ -309,6 +313,10 @@ bool UCaravanBase::CheckCaravanMeetings(float PreviousDistance, float CurrentDis
         if (!IsPlayerCaravan() && Best->IsPlayerCaravan())
         {
             std::swap(First, Second);
+        }
+        if (MapManager.IsValid())
+        {
+            ++MapManager->CaravanCounts.Meetings;
         }
         First->OnMeetArmyCaravan(Second);
         return true;
@@ -334,6 +342,7 @@ bool UCaravanBase::OnReachedNode(ANodeBase* Node)
             return true;
         }
         SetCurrentNode(Node, false);
+        NoteTripArrived();
         BanditActivityCounter = 0;
         Path.Reset();
         DistanceTravelled = 0.f;
@@ -389,6 +398,28 @@ bool UCaravanBase::OnReachedNode(ANodeBase* Node)
     }
     const ANodeBase* Expected = Path.IsEmpty() ? nullptr : Resolve(Path[0]);
     LowLevelFatalError("Node %s is not our current target %s", Node ? *Node->GetName() : "None", Expected ? *Expected->GetName() : "None");
+}
+
+void UCaravanBase::NoteTripArrived()
+{
+    AMapManager* Map = MapManager.Get();
+    if (!Map)
+    {
+        return;
+    }
+    AMapManager::FCaravanCounts& Counts = Map->CaravanCounts;
+    ++Counts.Arrived[static_cast<int32>(CaravanType) % 7];
+    const ATessaron_GameState* State = Map->Tessaron_GameState.Get();
+    if (TripStartHours >= 0.0 && State && State->HoursPerDay > 0)
+    {
+        const float Days = static_cast<float>((Map->GetCampaignHours() - TripStartHours) / State->HoursPerDay);
+        ++Counts.Trips;
+        Counts.PlannedDays += TripPlannedDays;
+        Counts.ActualDays += Days;
+        Counts.LongestPlannedDays = FMath::Max(Counts.LongestPlannedDays, TripPlannedDays);
+        Counts.LongestActualDays = FMath::Max(Counts.LongestActualDays, Days);
+    }
+    TripStartHours = -1.0;
 }
 
 bool UCaravanBase::BroadcastReachedHalfway()

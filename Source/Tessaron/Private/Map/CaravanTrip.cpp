@@ -102,6 +102,16 @@ bool UCaravanBase::StartTravellingHalfway(ANodeBase* InStart, ANodeBase* InEnd, 
     return true;
 }
 
+void UCaravanBase::NoteTripStarted()
+{
+    if (AMapManager* Map = MapManager.Get())
+    {
+        ++Map->CaravanCounts.Started[static_cast<int32>(CaravanType) % 7];
+        TripStartHours = Map->GetCampaignHours();
+        TripPlannedDays = GetDurationUntilAtGoal();
+    }
+}
+
 void UCaravanBase::FinishStart(ANodeBase* OldNode, bool FreshDeparture)
 {
     IsPlayerInvolved = UpdateIsPlayerInvolved();
@@ -112,6 +122,7 @@ void UCaravanBase::FinishStart(ANodeBase* OldNode, bool FreshDeparture)
     }
     CurrentPathLength = GetDistanceToGoal();
     PendingMoveSpeed = 0.f;
+    NoteTripStarted();
     BroadcastStartedTravelling();
     UpdateVisualizer();
     if (FreshDeparture)
@@ -142,6 +153,7 @@ bool UCaravanBase::StartTravellingToNode(ANodeBase* Target)
         Path.Add(TSoftObjectPtr<ANodeBase>(Target));
         IsPlayerInvolved = UpdateIsPlayerInvolved();
         UpdateIsInWater();
+        NoteTripStarted();
         StartedTravelling.Broadcast(this);
         if (IsEventActive())
         {
@@ -490,6 +502,7 @@ bool UCaravanBase::StartTravellingHalfwayBody(ANodeBase* InStart, ANodeBase* InE
     {
         Map->ShouldUpdateVisibility = true;
     }
+    NoteTripStarted();
     BroadcastStartedTravelling();
     UpdateVisualizer();
     Register();

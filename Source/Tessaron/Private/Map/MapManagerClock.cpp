@@ -497,3 +497,50 @@ ALocationBase* AMapManager::GetFakeCaravanGoal(ALocationBase* Start) const
     }
     return Candidates[FMath::Min(Candidates.Num() - 1, static_cast<int32>(FakeRandom() * Candidates.Num()))];
 }
+
+// --- Summary -------------------------------------------------------------------------------
+
+double AMapManager::GetCampaignHours() const
+{
+    const ATessaron_GameState* State = Tessaron_GameState.Get();
+    return State ? static_cast<double>(State->GetTotalDays()) * State->HoursPerDay + State->Hours : 0.0;
+}
+
+void AMapManager::GetCaravanSummary(TArray<FString>& OutLines) const
+{
+    static const char* const Kinds[7] = {"none", "army", "delegation", "character", "resource", "profession", "taxes"};
+    int32 Travelling[7] = {};
+    if (const UTessaron_GameInstance* Instance = GameInstance.Get())
+    {
+        for (const UCaravanBase* Caravan : Instance->Caravans)
+        {
+            if (IsLive(Caravan) && Caravan->IsTravelling())
+            {
+                ++Travelling[static_cast<int32>(Caravan->CaravanType) % 7];
+            }
+        }
+    }
+    FString Line = "caravans created/started/arrived/travelling/destroyed:";
+    for (int32 Kind = 1; Kind < 7; ++Kind)
+    {
+        Line += FString::Printf(" %s %d/%d/%d/%d/%d%s", Kinds[Kind], CaravanCounts.Created[Kind], CaravanCounts.Started[Kind], CaravanCounts.Arrived[Kind],
+                                Travelling[Kind], CaravanCounts.Destroyed[Kind], Kind < 6 ? "," : "");
+    }
+    OutLines.Add(Line);
+    OutLines.Add(FString::Printf("caravan meetings: %d", CaravanCounts.Meetings));
+    const double Trips = FMath::Max(CaravanCounts.Trips, 1);
+    OutLines.Add(FString::Printf("caravan trips: %d arrived, planned mean %.2f days (longest %.2f), actual mean %.2f days (longest %.2f)",
+                                 CaravanCounts.Trips, CaravanCounts.PlannedDays / Trips, CaravanCounts.LongestPlannedDays,
+                                 CaravanCounts.ActualDays / Trips, CaravanCounts.LongestActualDays));
+    int32 InUse = 0;
+    for (const TWeakObjectPtr<ACaravanVisualizer>& Shown : CaravanVisualizers)
+    {
+        InUse += Shown.IsValid() ? 1 : 0;
+    }
+    int32 Stored = 0;
+    for (const TWeakObjectPtr<ACaravanVisualizer>& Spare : StoredCaravanVisualizers)
+    {
+        Stored += Spare.IsValid() ? 1 : 0;
+    }
+    OutLines.Add(FString::Printf("caravan visualizers: %d in use, %d stored", InUse, Stored));
+}

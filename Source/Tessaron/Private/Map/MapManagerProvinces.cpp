@@ -104,4 +104,5 @@ void AMapManager::GetMapSummary(TArray<FString>& OutLines) const
     OutLines.Add(FString::Printf("routes from the king node: %d fiefdoms reached, mean %.0f (%.1f days), longest %.0f (%.1f days)", Routes, Mean,
                                  Self->CalculateTravelDuration(Mean, false), Longest, Self->CalculateTravelDuration(Longest, false)));
     OutLines.Add(FString::Printf("path cache entries: %d", CacheEntries));
+    GetCaravanSummary(OutLines);
 }

@@ -612,9 +612,11 @@ public:
     // Links the head with an adult of a different random family per starting relation.
     UFUNCTION(BlueprintCallable)
     virtual void GenerateHeadOfFamilyRandomRelations();
-    // Raises the caravan-change events of the family's wars.
+    // Raises the caravan-change events of the family's wars, then the player's own (Families/FamilyCaravans.cpp).
     UFUNCTION(BlueprintCallable)
-    virtual void UpdateWarCaravans() {}
+    virtual void UpdateWarCaravans();
+    UFUNCTION(BlueprintPure)
+    int32 GetCaravanSize() const { return DefaultCaravanSize; }
 
     // --- Vassals ---------------------------------------------------------------------------------
 

@@ -358,10 +358,17 @@ public:
     UFUNCTION(BlueprintCallable)
     virtual void UpdateVisualizer();
 
+    // When the running trip started (in-game hours, below 0 when unknown) and the days it was
+    // planned to take; the headless summary compares them at the arrival.
+    double TripStartHours = -1.0;
+    float TripPlannedDays = 0.f;
+
 private:
     // The caravan's today: the family's game state's day count, 0 without one.
     int32 GetToday() const;
     bool IsEventActive() const;
     void Register();
     void FinishStart(ANodeBase* OldNode, bool FreshDeparture);
+    void NoteTripStarted();
+    void NoteTripArrived();
 };

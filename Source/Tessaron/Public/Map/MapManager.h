@@ -293,8 +293,25 @@ public:
     // Puts the actor Distance along the link From-To and turns it along it; false without a spline.
     static bool PlaceOnLink(AActor* Actor, ANodeBase* From, ANodeBase* To, float Distance);
 
-    // Counted for the headless summary.
-    int32 CaravanMeetings = 0;
+    // What the caravans did this run, by kind, for the headless summary.
+    struct FCaravanCounts
+    {
+        int32 Created[7] = {};
+        int32 Started[7] = {};
+        int32 Arrived[7] = {};
+        int32 Destroyed[7] = {};
+        int32 Meetings = 0;
+        // Trips that arrived with their start known: days planned at the start and days taken.
+        int32 Trips = 0;
+        double PlannedDays = 0.0;
+        double ActualDays = 0.0;
+        float LongestPlannedDays = 0.f;
+        float LongestActualDays = 0.f;
+    };
+    FCaravanCounts CaravanCounts;
+    // In-game hours since the campaign's day 0; 0 without a game state.
+    double GetCampaignHours() const;
+    void GetCaravanSummary(TArray<FString>& OutLines) const;
 
     // Lines of the headless run's summary, counted from the live map.
     void GetMapSummary(TArray<FString>& OutLines) const;

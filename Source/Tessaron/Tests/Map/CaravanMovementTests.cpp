@@ -65,6 +65,20 @@ TEST_F(CaravanClock, OneStepPassesEveryNodeItReachesAndStopsAtTheGoal)
     Frame(1.f);
     EXPECT_FALSE(Party->Visualizer.IsValid()) << "a standing caravan's actor goes back to the store";
     EXPECT_EQ(Map->StoredCaravanVisualizers.Num(), 1);
+
+    // The summary counts what happened: one resource caravan made, sent and arrived, 15 hours
+    // of a 12-hour plan at 24 hours a day.
+    State->HoursPerDay = 24;
+    const int32 Resource = static_cast<int32>(ECaravanType::Resource);
+    EXPECT_EQ(Map->CaravanCounts.Created[Resource], 1);
+    EXPECT_EQ(Map->CaravanCounts.Started[Resource], 1);
+    EXPECT_EQ(Map->CaravanCounts.Arrived[Resource], 1);
+    EXPECT_EQ(Map->CaravanCounts.Trips, 1);
+    TArray<FString> Lines;
+    Map->GetCaravanSummary(Lines);
+    ASSERT_EQ(Lines.Num(), 4);
+    EXPECT_TRUE(Lines[0].Contains("resource 1/1/1/0/0")) << *Lines[0];
+    EXPECT_EQ(Lines[3], "caravan visualizers: 0 in use, 1 stored");
 }
 
 TEST_F(CaravanClock, AnActiveEventHoldsTheQueueWhileDistanceAddsUp)
