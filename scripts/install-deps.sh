@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libpng-dev libcurl4-openssl-dev libfreetype-dev fonts-dejavu-core
+  nlohmann-json3-dev libpng-dev zlib1g-dev libcurl4-openssl-dev libfreetype-dev fonts-dejavu-core
   clang libclang-rt-14-dev ccache libicu-dev libboost-dev
   libsdl2-dev xvfb
 )

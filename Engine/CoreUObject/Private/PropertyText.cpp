@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace FPropertyText
@@ -20,31 +22,40 @@ const TCHAR* SkipBlanks(const TCHAR* Buffer)
 
 void AppendQuoted(FString& Out, const FString& Value)
 {
-    Out += '"';
-    for (const char C : Value.ToStdString())
+    // Whole runs of plain characters at once: saves quote every name and text they write.
+    std::string& Text = Out.GetStdString();
+    const std::string_view In = Value.View();
+    Text += '"';
+    size_t Run = 0;
+    for (size_t i = 0; i < In.size(); ++i)
     {
-        switch (C)
+        const char* Escape = nullptr;
+        switch (In[i])
         {
         case '"':
-            Out += "\\\"";
+            Escape = "\\\"";
             break;
         case '\\':
-            Out += "\\\\";
+            Escape = "\\\\";
             break;
         case '\n':
-            Out += "\\n";
+            Escape = "\\n";
             break;
         case '\r':
-            Out += "\\r";
+            Escape = "\\r";
             break;
         case '\t':
-            Out += "\\t";
+            Escape = "\\t";
             break;
         default:
-            Out += C;
+            continue;
         }
+        Text.append(In.data() + Run, i - Run);
+        Text += Escape;
+        Run = i + 1;
     }
-    Out += '"';
+    Text.append(In.data() + Run, In.size() - Run);
+    Text += '"';
 }
 
 const TCHAR* ReadQuoted(const TCHAR* Buffer, FString& Out, FString& OutError)

@@ -3,9 +3,9 @@
 #include "Misc/MessageQuote.h"
 
 #include <nlohmann/json.hpp>
+#include <zlib.h>
 
 #include <algorithm>
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -13,21 +13,6 @@ namespace
 {
 constexpr int64 MaxHeaderBytes = 4096;
 constexpr int32 MaxClassPathBytes = 1024;
-
-std::array<uint32, 256> MakeCrcTable()
-{
-    std::array<uint32, 256> Table{};
-    for (uint32 i = 0; i < 256; ++i)
-    {
-        uint32 C = i;
-        for (int Bit = 0; Bit < 8; ++Bit)
-        {
-            C = (C & 1) ? 0xEDB88320u ^ (C >> 1) : C >> 1;
-        }
-        Table[i] = C;
-    }
-    return Table;
-}
 
 bool ParseDecimal(std::string_view Text, int32 MaxDigits, int64& Out)
 {
@@ -175,21 +160,83 @@ private:
     }
 };
 
+// Plain ASCII is escaped here, byte for byte as the JSON library writes it; anything else goes
+// through the library, which also replaces malformed UTF-8.
+bool AppendAsciiJsonString(std::string& Out, std::string_view Text)
+{
+    if (std::any_of(Text.begin(), Text.end(), [](char C) { return static_cast<unsigned char>(C) >= 0x80; }))
+    {
+        return false;
+    }
+    static constexpr char Hex[] = "0123456789abcdef";
+    Out += '"';
+    size_t Run = 0;
+    for (size_t i = 0; i < Text.size(); ++i)
+    {
+        const unsigned char C = static_cast<unsigned char>(Text[i]);
+        if (C >= 0x20 && C != '"' && C != '\\')
+        {
+            continue;
+        }
+        Out.append(Text.data() + Run, i - Run);
+        Run = i + 1;
+        switch (C)
+        {
+        case '"':
+            Out += "\\\"";
+            break;
+        case '\\':
+            Out += "\\\\";
+            break;
+        case '\b':
+            Out += "\\b";
+            break;
+        case '\t':
+            Out += "\\t";
+            break;
+        case '\n':
+            Out += "\\n";
+            break;
+        case '\f':
+            Out += "\\f";
+            break;
+        case '\r':
+            Out += "\\r";
+            break;
+        default:
+            Out += "\\u00";
+            Out += Hex[C >> 4];
+            Out += Hex[C & 0xF];
+        }
+    }
+    Out.append(Text.data() + Run, Text.size() - Run);
+    Out += '"';
+    return true;
+}
+
 void AppendJsonString(std::string& Out, const FString& Text)
 {
-    Out += nlohmann::json(Text.ToStdString()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::string& Bytes = Text.ToStdString();
+    if (!AppendAsciiJsonString(Out, Bytes))
+    {
+        Out += nlohmann::json(Bytes).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
 }
 } // namespace
 
 uint32 FSaveGameFile::Crc32(const uint8* Data, int64 Count)
 {
-    static const std::array<uint32, 256> Table = MakeCrcTable();
-    uint32 Crc = 0xFFFFFFFFu;
-    for (int64 i = 0; i < Count; ++i)
+    // zlib's CRC-32 (the same polynomial and start as the format's) is many times faster than a
+    // byte table, and every autosave checks its whole body.
+    uLong Crc = crc32(0L, Z_NULL, 0);
+    while (Count > 0)
     {
-        Crc = Table[(Crc ^ Data[i]) & 0xFFu] ^ (Crc >> 8);
+        const uInt Chunk = static_cast<uInt>(std::min<int64>(Count, 1 << 30));
+        Crc = crc32(Crc, Data, Chunk);
+        Data += Chunk;
+        Count -= Chunk;
     }
-    return Crc ^ 0xFFFFFFFFu;
+    return static_cast<uint32>(Crc);
 }
 
 TArray<uint8> FSaveGameFile::Compose(const FString& ClassPath, const TArray<TPair<FString, FString>>& Fields)

@@ -6,6 +6,7 @@
 #include "Misc/FileHelper.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <csignal>
 #include <fstream>
@@ -64,6 +65,47 @@ TEST(PersistenceSaveFile, Crc32MatchesTheReferenceValue)
 {
     const char* Text = "123456789";
     EXPECT_EQ(FSaveGameFile::Crc32(reinterpret_cast<const uint8*>(Text), 9), 0xCBF43926u);
+    EXPECT_EQ(FSaveGameFile::Crc32(nullptr, 0), 0u);
+    // Against the bitwise definition, over every byte value and lengths around word sizes.
+    std::string Bytes;
+    for (int32 i = 0; i < 1031; ++i)
+    {
+        Bytes += static_cast<char>((i * 131 + 7) & 0xFF);
+    }
+    for (size_t Length : {size_t(1), size_t(7), size_t(8), size_t(9), size_t(255), size_t(1031)})
+    {
+        uint32 Expected = 0xFFFFFFFFu;
+        for (size_t i = 0; i < Length; ++i)
+        {
+            Expected ^= static_cast<uint8>(Bytes[i]);
+            for (int Bit = 0; Bit < 8; ++Bit)
+            {
+                Expected = (Expected & 1) ? 0xEDB88320u ^ (Expected >> 1) : Expected >> 1;
+            }
+        }
+        EXPECT_EQ(FSaveGameFile::Crc32(reinterpret_cast<const uint8*>(Bytes.data()), static_cast<int64>(Length)), Expected ^ 0xFFFFFFFFu) << Length;
+    }
+}
+
+// The body is JSON: every field reads back, and its bytes are those the JSON library writes,
+// whatever a value holds (control characters, quotes, non-ASCII text, malformed UTF-8).
+TEST(PersistenceSaveFile, FieldsAreWrittenAsTheJsonLibraryWritesThem)
+{
+    std::string EveryAscii;
+    for (int32 C = 1; C < 128; ++C)
+    {
+        EveryAscii += static_cast<char>(C);
+    }
+    const std::string Values[] = {"", EveryAscii, "\"quoted\" \\ path\\", "Ch\xC3\xA2teau \"x\"\n", "bad \xFF\xFE byte", "\x7F"};
+    for (const std::string& Value : Values)
+    {
+        const TArray<uint8> Bytes = FSaveGameFile::Compose("/Script/Test.SaveThing", {{"Field", FString(Value.c_str())}});
+        const std::string Text = ToStd(Bytes);
+        const std::string Body = Text.substr(Text.find('\n') + 1);
+        const std::string Expected =
+            "{\n\t\"Field\": " + nlohmann::json(Value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n}\n";
+        EXPECT_EQ(Body, Expected) << Value;
+    }
 }
 
 TEST(PersistenceSaveFile, RefusesFilesThatDoNotReadBackWhole)
