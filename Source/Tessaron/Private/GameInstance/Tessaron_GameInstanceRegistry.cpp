@@ -13,6 +13,7 @@
 #include "Map/CaravanBase.h"
 #include "Locations/LocationBase.h"
 #include "Map/NodeBase.h"
+#include "Strategy/Tessaron_GameState.h"
 
 namespace
 {
@@ -505,6 +506,25 @@ bool UTessaron_GameInstance::GatherCaravansInvolvingFamily(UFamilyBase* InFamily
         }
         const ANodeBase* Goal = Caravan->Family.Get() == InFamily ? nullptr : GetCaravanGoal(Caravan);
         if (Caravan->Family.Get() == InFamily || (Cast<APopulationCenter>(Goal) && GoalOwner(Goal) == InFamily))
+        {
+            OutCaravans.Add(Caravan);
+        }
+    }
+    return !OutCaravans.IsEmpty();
+}
+
+bool UTessaron_GameInstance::GetCaravansArrivingTodayTo(ALocationBase* InLocation, TArray<UCaravanBase*>& OutCaravans) const
+{
+    OutCaravans.Reset();
+    const ATessaron_GameState* State = IsValid(InLocation) ? InLocation->Tessaron_GameState.Get() : nullptr;
+    if (!IsValid(State))
+    {
+        return false;
+    }
+    const float HoursLeft = State->GetTimeLeftInDay();
+    for (UCaravanBase* Caravan : Caravans)
+    {
+        if (Caravan && GetCaravanGoal(Caravan) == InLocation && Caravan->GetDurationToGoal() <= HoursLeft)
         {
             OutCaravans.Add(Caravan);
         }

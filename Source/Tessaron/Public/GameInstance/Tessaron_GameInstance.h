@@ -192,6 +192,10 @@ public:
     // Appends the caravans of the family and those bound for a population centre it owns.
     UFUNCTION(BlueprintCallable)
     bool GatherCaravansInvolvingFamily(UFamilyBase* InFamily, TArray<UCaravanBase*>& OutCaravans, bool AllowInDelegation) const;
+    // Caravans bound for the location that reach it within what is left of the in-game day (by
+    // the location's game state); none without a live location or game state.
+    UFUNCTION(BlueprintCallable)
+    bool GetCaravansArrivingTodayTo(ALocationBase* InLocation, TArray<UCaravanBase*>& OutCaravans) const;
     // Caravans another family may attack: the family's own bound for a location the attacker
     // does not own, and others bringing resources to its fiefdom. False, output untouched, when
     // the two families are one.

@@ -4,6 +4,7 @@
 #include "Locations/LocationBase.h"
 #include "Locations/ResourceData.h"
 #include "RegistryTestFixture.h"
+#include "Strategy/Tessaron_GameState.h"
 #include "Strategy/TutorialStepState.h"
 #include "UObject/GarbageCollection.h"
 
@@ -411,6 +412,26 @@ TEST_F(TessaronCaravanQueryTest, AttackableCaravansAreTheFamilysOwnOutboundAndRe
     EXPECT_EQ(Found.Num(), 1) << "left as it was";
     EXPECT_TRUE(GameInstance->GetFamilyAttackableCaravans(Found, Vey, Raiders));
     EXPECT_EQ(Found, (TArray<UCaravanBase*>{ToTown, Bringing}));
+}
+
+// Arriving today: bound for the town, with no more hours to go than the day has left.
+TEST_F(TessaronCaravanQueryTest, CaravansArrivingTodayAreThoseBoundForTheTownWithinTheHoursLeft)
+{
+    auto* Campaign = NewObject<ATessaron_GameState>(GameInstance);
+    HarlowTown->Tessaron_GameState = Campaign;
+    UCaravanBase* Here = Send(Vey, HarlowTown);
+    Here->CurrentNode = nullptr; // no road left to travel: no time to the goal
+    UCaravanBase* Far = Send(Vey, HarlowTown); // its start has no road to the town
+    Send(Harlow, VeyHome)->CurrentNode = nullptr;
+    Send(Vey, nullptr);
+    ASSERT_GT(Far->GetDurationToGoal(), Campaign->GetTimeLeftInDay());
+
+    TArray<UCaravanBase*> Found{nullptr};
+    EXPECT_TRUE(GameInstance->GetCaravansArrivingTodayTo(HarlowTown, Found));
+    EXPECT_EQ(Found, (TArray<UCaravanBase*>{Here}));
+    EXPECT_FALSE(GameInstance->GetCaravansArrivingTodayTo(Ruin, Found)) << "a place without its game state";
+    EXPECT_TRUE(Found.IsEmpty());
+    EXPECT_FALSE(GameInstance->GetCaravansArrivingTodayTo(nullptr, Found));
 }
 
 TEST_F(TessaronCaravanQueryTest, GrainOnTheWayIsCountedInWholeUnitsPerCaravan)
