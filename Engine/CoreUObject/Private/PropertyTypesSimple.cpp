@@ -230,13 +230,13 @@ void FNumericProperty::ExportTextItem(FString& ValueStr, const void* PropertyVal
         ValueStr += IsCppType<float>() ? FPropertyText::FormatFloat(static_cast<float>(GetFloatingPointPropertyValue(PropertyValue)))
                                        : FPropertyText::FormatDouble(GetFloatingPointPropertyValue(PropertyValue));
     }
-    else if (IsSigned())
-    {
-        ValueStr += FString::Printf("%lld", static_cast<long long>(GetSignedIntPropertyValue(PropertyValue)));
-    }
     else
     {
-        ValueStr += FString::Printf("%llu", static_cast<unsigned long long>(GetUnsignedIntPropertyValue(PropertyValue)));
+        // Decimal digits without a format string: saves write every integer field.
+        char Digits[24];
+        const std::to_chars_result End = IsSigned() ? std::to_chars(Digits, Digits + sizeof(Digits), GetSignedIntPropertyValue(PropertyValue))
+                                                    : std::to_chars(Digits, Digits + sizeof(Digits), GetUnsignedIntPropertyValue(PropertyValue));
+        ValueStr.GetStdString().append(Digits, End.ptr);
     }
 }
 
