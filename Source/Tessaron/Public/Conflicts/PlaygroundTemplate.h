@@ -2,18 +2,18 @@
 
 #include "CoreMinimal.h"
 #include "AutoText.h"
+#include "Characters/UnitBase.h"
 #include "Conflicts/ConflictTypes.h"
+#include "Families/FamilyData.h"
 #include "Math/Vector2D.h"
 #include "UObject/Object.h"
 #include "UObject/ScriptDelegates.h"
 #include "PlaygroundTemplate.generated.h"
 
 class AConflictResolutionState;
-class UFamilyData;
 class UObjectiveData;
 class UPlaygroundBase;
 class UPlaygroundTemplate;
-class UUnitBase;
 
 DECLARE_DYNAMIC_MULTICAST_DELEGATE(FPlaygroundSlotEvent);
 

@@ -2,12 +2,11 @@
 
 #include "CoreMinimal.h"
 #include "AutoText.h"
+#include "Characters/UnitBase.h"
 #include "Conflicts/ConflictTypes.h"
 #include "DataAsset.h"
 #include "GameplayTagContainer.h"
 #include "SpecialAbility.generated.h"
-
-class UUnitBase;
 
 // A unit's ability in conflicts: a percentage added to one value against targets of some tags.
 UCLASS(BlueprintType)
