@@ -1,7 +1,9 @@
 #include "Characters/CharacterBase.h"
+#include "Characters/CharacterDataAssets.h"
 #include "Characters/CompanionBase.h"
 #include "Characters/DelegationBase.h"
 #include "Characters/MilitaryUnitBase.h"
+#include "Characters/MilitaryUnitData.h"
 #include "Families/FamilyBase.h"
 #include "Families/FamilyData.h"
 #include "GameInstance/Tessaron_GameInstance.h"
@@ -191,4 +193,149 @@ TSubclassOf<ACaravanVisualizer> UFamilyBase::GetCaravanVisualizerClass()
     UClass* Loaded = FamilyData ? FamilyData->CaravanVisualizerClass.LoadSynchronous() : nullptr;
     LoadedCaravanVisualizerClass = Loaded && Loaded->IsChildOf(ACaravanVisualizer::StaticClass()) ? Loaded : nullptr;
     return LoadedCaravanVisualizerClass;
+}
+
+// --- Members free for a delegation, units by data, members bound for a place ---------------------
+
+namespace
+{
+bool IsInArmy(const UCharacterBase* Character)
+{
+    const UCaravanBase* Caravan = Character->Caravan.Get();
+    return Caravan && Caravan->CaravanType == ECaravanType::Army;
+}
+
+bool IsFreeAdult(const UCharacterBase* Character)
+{
+    return Character->IsAdultOrOlder() && !Character->Delegation.IsValid() && !IsInArmy(Character);
+}
+
+// The member's own place, or the place the delegation it leads (of the kind) is at or bound for.
+bool IsBoundFor(const UCharacterBase* Character, const ALocationBase* Location, const UDelegationData* Kind)
+{
+    if (!Kind)
+    {
+        return Character->CurrentNode.LoadSynchronous() == Location;
+    }
+    const UDelegationBase* Delegation = Character->Delegation.Get();
+    return OfKind(Delegation, Kind) && (Delegation->CurrentNode.LoadSynchronous() == Location || Delegation->GetGoalLocation() == Location);
+}
+} // namespace
+
+bool UFamilyBase::GetAdults(TArray<UCharacterBase*>& OutMembers, bool OnlyUnmarried) const
+{
+    OutMembers.Reset();
+    for (const TWeakObjectPtr<UCharacterBase>& Entry : Members)
+    {
+        UCharacterBase* Character = Entry.Get();
+        if (Character && Character->IsAdultOrOlder() && !(OnlyUnmarried && Character->GetSpouse()))
+        {
+            OutMembers.Add(Character);
+        }
+    }
+    return !OutMembers.IsEmpty();
+}
+
+bool UFamilyBase::GetUnitsOfType(UUnitData* InUnitData, TArray<UUnitBase*>& OutUnits) const
+{
+    OutUnits.Reset();
+    if (!InUnitData || InUnitData->IsA<UCharacterData>())
+    {
+        for (const TWeakObjectPtr<UCharacterBase>& Entry : Members)
+        {
+            if (UCharacterBase* Character = Entry.Get())
+            {
+                OutUnits.Add(Character);
+            }
+        }
+    }
+    else if (auto* UnitKind = Cast<UMilitaryUnitData>(InUnitData))
+    {
+        TArray<UMilitaryUnitBase*> Units;
+        GetMilitaryUnitsOfType(Units, UnitKind);
+        for (UMilitaryUnitBase* Unit : Units)
+        {
+            OutUnits.Add(Unit);
+        }
+    }
+    else if (auto* CompanionKind = Cast<UCompanionData>(InUnitData))
+    {
+        TArray<UCompanionBase*> Found;
+        GetCompanionsOfType(Found, CompanionKind);
+        for (UCompanionBase* Companion : Found)
+        {
+            OutUnits.Add(Companion);
+        }
+    }
+    return !OutUnits.IsEmpty();
+}
+
+int32 UFamilyBase::GetNumberOfAvailableAdults(bool RequiredHome) const
+{
+    const AFiefdom* Home = Fiefdom.Get();
+    int32 Count = 0;
+    for (const TWeakObjectPtr<UCharacterBase>& Entry : Members)
+    {
+        const UCharacterBase* Character = Entry.Get();
+        if (Character && IsFreeAdult(Character) && (!RequiredHome || (Home && Character->CurrentNode.LoadSynchronous() == Home)))
+        {
+            ++Count;
+        }
+    }
+    return Count;
+}
+
+bool UFamilyBase::HasEnoughAdultsForDelegation(UDelegationData* InDelegation, int32 RequiredCount) const
+{
+    if (InDelegation)
+    {
+        return RequiredCount < 2 || GetNumberOfAvailableAdults(true) >= RequiredCount;
+    }
+    return GetNumberOfAvailableAdults(false) >= RequiredCount;
+}
+
+bool UFamilyBase::GetMembersTravellingTo(ALocationBase* InLocation, TArray<UCharacterBase*>& OutCharacters,
+                                         UDelegationData* InOptionalRequiredDelegation) const
+{
+    OutCharacters.Reset();
+    for (const TWeakObjectPtr<UCharacterBase>& Entry : Members)
+    {
+        UCharacterBase* Character = Entry.Get();
+        if (Character && IsBoundFor(Character, InLocation, InOptionalRequiredDelegation))
+        {
+            OutCharacters.Add(Character);
+        }
+    }
+    return !OutCharacters.IsEmpty();
+}
+
+bool UFamilyBase::HasMembersTravellingTo(ALocationBase* InLocation, UDelegationData* InOptionalRequiredDelegation) const
+{
+    return Members.ContainsByPredicate([&](const TWeakObjectPtr<UCharacterBase>& Entry)
+                                       { return Entry.Get() && IsBoundFor(Entry.Get(), InLocation, InOptionalRequiredDelegation); });
+}
+
+void UFamilyBase::CancelAllDelegationsToFamily(UFamilyBase* InFamily)
+{
+    if (!IsValid(InFamily) || InFamily == this)
+    {
+        return;
+    }
+    for (const TWeakObjectPtr<UCharacterBase>& Entry : Members)
+    {
+        const UCharacterBase* Character = Entry.Get();
+        UDelegationBase* Led = Character ? Character->Delegation.Get() : nullptr;
+        if (IsValid(Led) && Led->OtherFamilyBase.Get() == InFamily)
+        {
+            Led->StopDelegation(EDelegationStatus::Failed);
+        }
+    }
+    const TArray<UDelegationBase*> Sent = Delegations;
+    for (UDelegationBase* Delegation : Sent)
+    {
+        if (IsValid(Delegation) && Delegation->OtherFamilyBase.Get() == InFamily)
+        {
+            Delegation->StopDelegation(EDelegationStatus::Failed);
+        }
+    }
 }

@@ -53,6 +53,7 @@ class UTexture;
 class UTraditionData;
 class UTraitBase;
 class UUnitData;
+class UUnitBase;
 class UUtilityAITree;
 class UWarBase;
 class UWorld;
@@ -552,6 +553,28 @@ public:
     bool GetCompanionsOfType(TArray<UCompanionBase*>& OutMembers, UCompanionData* InType) const;
     UFUNCTION(BlueprintCallable)
     bool GetMilitaryUnitsOfType(TArray<UMilitaryUnitBase*>& OutMembers, UMilitaryUnitData* InType) const;
+    // Members that are adults or older, with OnlyUnmarried those without a spouse.
+    UFUNCTION(BlueprintCallable)
+    bool GetAdults(TArray<UCharacterBase*>& OutMembers, bool OnlyUnmarried) const;
+    // Members for character data or none, else the military units or companions of the data.
+    UFUNCTION(BlueprintCallable)
+    bool GetUnitsOfType(UUnitData* InUnitData, TArray<UUnitBase*>& OutUnits) const;
+    // Adult members who lead no delegation and sit in no army; with RequiredHome only those at
+    // the fiefdom.
+    UFUNCTION(BlueprintPure)
+    int32 GetNumberOfAvailableAdults(bool RequiredHome) const;
+    UFUNCTION(BlueprintPure)
+    bool HasEnoughAdultsForDelegation(UDelegationData* InDelegation, int32 RequiredCount) const;
+    // Members at the location or leading a delegation (of the kind, when given) there or bound
+    // for it.
+    UFUNCTION(BlueprintCallable)
+    bool GetMembersTravellingTo(ALocationBase* InLocation, TArray<UCharacterBase*>& OutCharacters, UDelegationData* InOptionalRequiredDelegation) const;
+    UFUNCTION(BlueprintPure)
+    bool HasMembersTravellingTo(ALocationBase* InLocation, UDelegationData* InOptionalRequiredDelegation) const;
+    // Stops, as failed, every delegation of this family's members and of its own list that goes
+    // to the other family.
+    UFUNCTION(BlueprintCallable)
+    void CancelAllDelegationsToFamily(UFamilyBase* InFamily);
     UFUNCTION(BlueprintCallable)
     bool GetDelegations(UDelegationData* InOptionalType, TArray<UDelegationBase*>& OutDelegations) const;
     UFUNCTION(BlueprintCallable)

@@ -50,6 +50,7 @@ public:
         }
     }
     void OnRunAI_Implementation(bool DayChanged) override { Calls.Add(DayChanged ? "OnRunAI(true)" : "OnRunAI(false)"); }
+    void StopDelegation(EDelegationStatus InStatus) override { Calls.Add(InStatus == EDelegationStatus::Failed ? "Failed" : "Stopped"); }
 };
 
 // A family that notes each day step it can be seen at, with what the earlier steps left: the
