@@ -3,8 +3,10 @@
 #include "Characters/CharacterBase.h"
 #include "Characters/TraitBase.h"
 #include "Characters/UnitData.h"
+#include "Conflicts/SpecialAbility.h"
 #include "Families/FamilyBase.h"
 #include "Families/FamilyData.h"
+#include "Families/TraditionData.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "Locations/LocationBase.h"
 #include "Math/MathUtility.h"
@@ -107,6 +109,7 @@ float UUnitBase::InitializeUnit(UTessaron_GameInstance* InGameInstance, UPrimary
         CurrentName = UnitData->GetUnitTitle();
         Skills = UnitData->DefaultSkills;
         PlaygroundTags = UnitData->PlaygroundTags;
+        PlaygroundSpecialAbilitiesSoft = UnitData->PlaygroundSpecialAbilities;
     }
     const UWorld* World = InGameInstance ? InGameInstance->GetWorld() : nullptr;
     GameState = World ? Cast<ATessaron_GameState>(World->GetGameState()) : nullptr;
@@ -414,7 +417,85 @@ float UUnitBase::GetPlaygroundStartingSocialStamina_Implementation() const
 int32 UUnitBase::GetPlaygroundStartingMorale_Implementation() const
 {
     const UUnitData* Data = GetUnitData();
-    return static_cast<int32>(GetTraitMultiplier(ETraitMultiplier::Morale, Data ? static_cast<float>(Data->PlaygroundMorale) : 0.f));
+    return Data ? Data->PlaygroundMorale : 0;
+}
+
+float UUnitBase::GetPlaygroundAttackDamage_Implementation() const
+{
+    const UUnitData* Data = GetUnitData();
+    return Data ? Data->PlaygroundAttack : 0.f;
+}
+
+float UUnitBase::GetPlaygroundAttackDelay_Implementation() const
+{
+    const UUnitData* Data = GetUnitData();
+    return Data ? Data->PlaygroundAttackDelay : 0.f;
+}
+
+float UUnitBase::GetPlaygroundDefense_Implementation() const
+{
+    const UUnitData* Data = GetUnitData();
+    return Data ? Data->PlaygroundDefense : 0.f;
+}
+
+float UUnitBase::GetPlaygroundMovementSpeed_Implementation() const
+{
+    const UUnitData* Data = GetUnitData();
+    return Data ? Data->PlaygroundMovementSpeed : 0.f;
+}
+
+void UUnitBase::InitializeSpecialAbilities()
+{
+    const int32 Count = PlaygroundSpecialAbilitiesSoft.Num();
+    PlaygroundSpecialAbilities.SetNum(Count);
+    PlaygroundSpecialAbilitiesAmmo.SetNum(Count);
+    for (int32 Index = 0; Index < Count; ++Index)
+    {
+        const TSoftObjectPtr<USpecialAbility>& Soft = PlaygroundSpecialAbilitiesSoft[Index];
+        USpecialAbility* Ability = Soft.IsNull() ? nullptr : Soft.LoadSynchronous();
+        PlaygroundSpecialAbilities[Index] = Ability;
+        PlaygroundSpecialAbilitiesAmmo[Index] = Ability ? Ability->Ammo : 0;
+    }
+}
+
+bool UUnitBase::SetPlaygroundHealth(float NewValue)
+{
+    const float Maximum = GetMaxHealth();
+    float Value = std::round(FMath::Clamp(NewValue, 0.f, FMath::Max(Maximum, 0.f)) * 10.f) / 10.f;
+    float& Current = UseSocialStamina ? SocialStamina : Health;
+    if (Value == Current || (Value < Current && GetTraitMultiplier(ETraitMultiplier::Invincible, 0.f) > 0.f))
+    {
+        return false;
+    }
+    if (!UseSocialStamina && Value <= 0.f && !WasHealedFromDeath)
+    {
+        // A family's traditions may bring the unit back with a share of its health.
+        int32 BestAmount = 0;
+        const UFamilyBase* Family = GetFamily();
+        for (const UTraditionData* Tradition : Family ? Family->Traditions : TArray<UTraditionData*>())
+        {
+            if (Tradition && Tradition->HealOnDeathChance > 0 && Tradition->HealOnDeathAmount > BestAmount)
+            {
+                const int32 Draw = FMath::Min(static_cast<int32>(FMath::FRand() * 100.f), 99);
+                if (Draw < Tradition->HealOnDeathChance)
+                {
+                    BestAmount = Tradition->HealOnDeathAmount;
+                }
+            }
+        }
+        if (BestAmount > 0)
+        {
+            Value = Maximum * static_cast<float>(BestAmount) * 0.01f;
+        }
+    }
+    Current = Value;
+    PlaygroundHealthChanged.Broadcast(this);
+    return Value <= 0.f;
+}
+
+void UUnitBase::HealDuringPlayground(float Heal)
+{
+    SetPlaygroundHealth((UseSocialStamina ? SocialStamina : Health) + Heal);
 }
 
 float UUnitBase::GetMaxHealth() const

@@ -9,6 +9,7 @@
 #include "Strategy/StrategyPlayerController.h"
 #include "Strategy/Tessaron_GameState.h"
 
+#include <string_view>
 #include <utility>
 
 TArray<UFamilyBase*> ConflictParticipants::GetInvolvedFamilies(const TArray<UUnitBase*>& Units)
@@ -197,4 +198,16 @@ UPlaygroundData* ConflictParticipants::SelectPlaygroundFrom(const TArray<UPlaygr
     const int32 Count = LeastUsed.Num();
     const float Fraction = static_cast<float>(FMath::Rand() & 0x7FFF) * (1.f / 32767.f);
     return LeastUsed[FMath::Min(static_cast<int32>(Fraction * static_cast<float>(Count)), Count - 1)];
+}
+
+uint32 ConflictParticipants::GetStableId(const UObject* Object)
+{
+    // FNV-1a over the path's bytes.
+    uint32 Hash = 2166136261u;
+    const FString Path = Object ? Object->GetPathName() : FString();
+    for (const char Byte : std::string_view(*Path, Path.Len()))
+    {
+        Hash = (Hash ^ static_cast<uint8>(Byte)) * 16777619u;
+    }
+    return Hash;
 }

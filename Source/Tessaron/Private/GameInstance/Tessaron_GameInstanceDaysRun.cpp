@@ -58,6 +58,10 @@ bool UTessaron_GameInstance::BeginDaysRun(const FLaunchOptions& Options, FString
     {
         return UTessaron_SaveGame::LoadGameWithReason(this, Options.LoadSlot, OutError);
     }
+    if (Options.bHasSeed)
+    {
+        GetDaysRunGameState()->ConflictResolutionSeed = Options.Seed;
+    }
     return true;
 }
 
@@ -95,6 +99,11 @@ EDaysRunState UTessaron_GameInstance::TickDaysRun(FString& OutMessage)
         }
         bDaysRunStarted = true;
         DaysRunFramesWaiting = 0;
+        FString ConflictError;
+        if (!GameState->ValidateConflictStateData(ConflictError))
+        {
+            ReportContentError(ConflictError);
+        }
         DaysRunStartDay = GameState->GetTotalDays();
         DaysRunLastDay = DaysRunStartDay;
         DaysRunLastYear = GameState->Years;
@@ -114,6 +123,8 @@ EDaysRunState UTessaron_GameInstance::TickDaysRun(FString& OutMessage)
             return EDaysRunState::Stalled;
         }
     }
+    // Nobody sits at the set-up screen: the player's conflict is answered as an AI family's.
+    GameState->AnswerConflictSetup();
     if (GetDaysRunDaysPlayed() >= DaysRunTarget)
     {
         return EDaysRunState::Done;
@@ -211,6 +222,7 @@ void UTessaron_GameInstance::GetDaysRunSummary(TArray<FString>& OutLines) const
     GetCharacterRunSummary(OutLines);
     GetFamilyEventSummary(OutLines);
     GetDiplomacySummary(OutLines);
+    GameState->GetConflictSummary(OutLines);
     const UWorld* World = GetWorld();
     // The map's own lines.
     const auto* MapController = World ? World->GetFirstPlayerController<AStrategyPlayerController>() : nullptr;

@@ -17,6 +17,7 @@ class UFamilyBase;
 class UFamilyData;
 class UMaterialInterface;
 class UPrimaryDataAsset;
+class USpecialAbility;
 class UTessaron_GameInstance;
 class UTextureRenderTarget2D;
 class UUnitData;
@@ -114,6 +115,13 @@ public:
     TArray<FPlaygroundModifier> Modifiers;
     UPROPERTY(BlueprintReadOnly, SaveGame)
     bool AutoMove = false;
+    // The unit's abilities in conflicts, from its data; loaded with their ammunition when needed.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<TSoftObjectPtr<USpecialAbility>> PlaygroundSpecialAbilitiesSoft;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<USpecialAbility*> PlaygroundSpecialAbilities;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<int32> PlaygroundSpecialAbilitiesAmmo;
 
     // Restore: the transient references come back from the game instance.
     void OnPreRestore(UTessaron_GameInstance* InGameInstance, AStrategyPlayerController* Controller) override;
@@ -236,6 +244,24 @@ public:
     float GetPlaygroundStartingSocialStamina() const;
     UFUNCTION(BlueprintNativeEvent)
     int32 GetPlaygroundStartingMorale() const;
+    // The data's values; callers apply the trait multipliers.
+    UFUNCTION(BlueprintNativeEvent)
+    float GetPlaygroundAttackDamage() const;
+    UFUNCTION(BlueprintNativeEvent)
+    float GetPlaygroundAttackDelay() const;
+    UFUNCTION(BlueprintNativeEvent)
+    float GetPlaygroundDefense() const;
+    UFUNCTION(BlueprintNativeEvent)
+    float GetPlaygroundMovementSpeed() const;
+    // Loads the abilities of PlaygroundSpecialAbilitiesSoft with their starting ammunition.
+    UFUNCTION(BlueprintCallable)
+    void InitializeSpecialAbilities();
+    // Sets the conflict's current value (stamina in social conflicts, else health), clamped to
+    // the maximum and rounded to a tenth; true when it reached 0 in this call.
+    UFUNCTION(BlueprintCallable)
+    bool SetPlaygroundHealth(float NewValue);
+    UFUNCTION(BlueprintCallable)
+    void HealDuringPlayground(float Heal);
     UFUNCTION(BlueprintPure)
     float GetMaxHealth() const;
     UFUNCTION(BlueprintPure)

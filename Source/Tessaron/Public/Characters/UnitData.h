@@ -10,6 +10,7 @@
 #include "UnitData.generated.h"
 
 class UMaterialInterface;
+class USpecialAbility;
 
 // Common base of the data of characters, companions, military units and objectives.
 UCLASS(BlueprintType)
@@ -46,6 +47,8 @@ public:
     float PlaygroundDefense = 20.f;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     FGameplayTagContainer PlaygroundTags;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TArray<TSoftObjectPtr<USpecialAbility>> PlaygroundSpecialAbilities;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     TArray<FResourceValue> UpkeepCost;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)

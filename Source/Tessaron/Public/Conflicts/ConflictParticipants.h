@@ -47,4 +47,8 @@ bool SelectCompanionsForFamily(const FCompanionContext& Context, UFamilyBase* Fa
 // generator.
 UPlaygroundData* SelectPlaygroundFrom(const TArray<UPlaygroundData*>& Candidates, EPlaygroundType Type, const FGameplayTagContainer& Tags,
                                       int32 TeamCount, const TArray<UPlaygroundData*>& AlreadyChosen);
+
+// An identifier of the object that a save keeps: a hash of its path, never its place in the
+// object table.
+uint32 GetStableId(const UObject* Object);
 } // namespace ConflictParticipants

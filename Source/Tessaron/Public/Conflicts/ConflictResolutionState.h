@@ -9,6 +9,7 @@
 #include "Strategy/Tessaron_StateBase.h"
 #include "ConflictResolutionState.generated.h"
 
+class UFamilyBase;
 class UPlaygroundBase;
 class UPlaygroundData;
 class UPlaygroundSlot;
@@ -161,6 +162,14 @@ public:
     void StartConflict(EPlaygroundType InType, const TArray<UUnitBase*>& InParticipants, FVector InPosition,
                        const TArray<FGameplayTagContainer>& InTags, bool InUseAllies, UObject* InCallbackObject,
                        const TArray<UPlaygroundData*>& InPlaygrounds) {}
+
+    // The modifier's Value when its condition holds for the family, else 0. Conditions about the
+    // playground's board answer 0 without a playground; those about trade, stocks and plans
+    // answer 0 until the economy and the family AI give them something to read.
+    UFUNCTION(BlueprintCallable)
+    int32 EvaluateFocusModifier(UObject* InCallbackObject, UFamilyBase* InFamily, EPlaygroundSlotType InTeamSlotType,
+                                const TArray<UUnitBase*>& InParticipants, UPlaygroundBase* InPlayground, const FPlaygroundFocusModifier& InModifier,
+                                int32 InPlaygroundId, int32 InPosition) const;
 
     UFUNCTION(BlueprintPure)
     EPlaygroundType GetType() const { return Type; }

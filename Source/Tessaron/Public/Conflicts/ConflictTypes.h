@@ -189,3 +189,36 @@ struct FReserveSlotPositioning
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     ECharacterIconOrientation IconOrientation = ECharacterIconOrientation::Automatic;
 };
+
+// What the campaign's conflicts came to, for the headless summary.
+USTRUCT(BlueprintType)
+struct FConflictCounters
+{
+    GENERATED_BODY()
+
+    // Started on the simulation's road, or on the player's (the set-up state).
+    UPROPERTY(SaveGame)
+    int32 MilitarySimulated = 0;
+    UPROPERTY(SaveGame)
+    int32 MilitaryPlayer = 0;
+    UPROPERTY(SaveGame)
+    int32 SocialSimulated = 0;
+    UPROPERTY(SaveGame)
+    int32 SocialPlayer = 0;
+    // Set-up states answered by the simulation because nobody sits at the screen.
+    UPROPERTY(SaveGame)
+    int32 PlayerAnswered = 0;
+    // Simulations with nothing to fight: no playground or no unit with hit points.
+    UPROPERTY(SaveGame)
+    int32 Undecided = 0;
+    UPROPERTY(SaveGame)
+    int32 PlaygroundsWon = 0;
+    UPROPERTY(SaveGame)
+    int32 Wounds = 0;
+    UPROPERTY(SaveGame)
+    int32 Deaths = 0;
+    UPROPERTY(SaveGame)
+    int32 DebtsCancelled = 0;
+    UPROPERTY(SaveGame)
+    int32 EffectsRaised = 0;
+};

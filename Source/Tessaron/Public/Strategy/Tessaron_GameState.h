@@ -2,6 +2,7 @@
 
 #include "AutoText.h"
 #include "CoreMinimal.h"
+#include "Conflicts/ConflictSimulation.h"
 #include "Conflicts/ConflictTypes.h"
 #include "DataTable.h"
 #include "EENM_EventCollection.h"
@@ -38,7 +39,10 @@ class UFamilyData;
 class UMapModeBase;
 class UMapModeData;
 class UNotificationsSystem;
+class AConflictResolutionSetup;
+class AConflictResolutionState;
 class UPlaygroundData;
+class UWinningEffect;
 class UProfessionData;
 class URelationData;
 class USoundCue;
@@ -528,6 +532,54 @@ public:
     // the number of sides; none when no playground fits.
     static UPlaygroundData* SelectPlaygroundForTag(EPlaygroundType Type, const FGameplayTagContainer& Tags, int32 TeamCount,
                                                    const TArray<UPlaygroundData*>& AlreadyChosen);
+
+    // Starts a conflict: with a unit of the player's family the set-up state is pushed, else the
+    // simulation resolves it before the call returns.
+    UFUNCTION(BlueprintCallable)
+    void StartMilitaryConflict(TSoftClassPtr<AStateBase> InConflictState, const TArray<UUnitBase*>& InParticipants, FVector InPosition,
+                               const TArray<FGameplayTagContainer>& InTags, UObject* InCallbackObject);
+    UFUNCTION(BlueprintCallable)
+    void StartSocialConflict(TSoftClassPtr<AStateBase> InSetupState, const TArray<UUnitBase*>& InParticipants, FVector InPosition,
+                             const TArray<FGameplayTagContainer>& InTags, const TArray<int32>& InNumCompanions,
+                             const FGameplayTagContainer& InCompanionTags, bool InUseAllies, UObject* InCallbackObject);
+    // Resolves the conflict by the seeded simulation on ConflictResolutionSeed and applies its
+    // outcome; the callback object hears of the end.
+    UFUNCTION(BlueprintCallable)
+    void SolveConflictForAI(EPlaygroundType InType, const TArray<UUnitBase*>& InParticipants, FVector InPosition,
+                            const TArray<FGameplayTagContainer>& InTags, bool InUseAllies, bool InUseDebt, UObject* InCallbackObject,
+                            const TArray<UPlaygroundData*>& InPlaygrounds, TArray<UWinningEffect*>& OutEffects,
+                            const TArray<float>& InPlayerWeights);
+    // How often of InSteps runs, in percent, the family would win each playground; the seed is
+    // left as it was.
+    UFUNCTION(BlueprintCallable)
+    void PredictWinsPlaygrounds(UObject* InCallbackObject, EPlaygroundType InType, const TArray<UUnitBase*>& InParticipants,
+                                const TArray<UPlaygroundData*>& PossiblePlaygrounds, bool UseDebt, bool UseAllies, UFamilyBase* PredictingFamily,
+                                const TArray<float>& InPlayerWeights, TArray<int32>& OutChances, int32 InSteps);
+    // Answers a set-up state on the stack as the simulation answers an AI family's conflict and
+    // leaves it; false when none waits. For runs without a player.
+    bool AnswerConflictSetup();
+    // The class default of the conflict state the controller's data names; none with the reason.
+    const AConflictResolutionState* GetSimulationStateData(FString& OutError) const;
+    // Both conflict states' data load and name the right classes; false with the reason.
+    bool ValidateConflictStateData(FString& OutError) const;
+    // Each family's share of interest per playground, from the playgrounds' winning effects.
+    TArray<TArray<float>> ComputeFamilyPlaygroundWeights(const AConflictResolutionState* Defaults, UObject* InCallbackObject,
+                                                         const TArray<UFamilyBase*>& Families, const TArray<UUnitBase*>& Participants,
+                                                         const TArray<UPlaygroundData*>& Playgrounds, const TArray<float>& InPlayerWeights) const;
+    void GetConflictSummary(TArray<FString>& OutLines) const;
+
+    UPROPERTY(SaveGame)
+    FConflictCounters ConflictCounters;
+
+private:
+    void ApplySimulatedOutcome(const AConflictResolutionState* Defaults, EPlaygroundType InType, const TArray<UUnitBase*>& Participants,
+                               const TArray<UFamilyBase*>& Families, const TArray<UPlaygroundData*>& Playgrounds,
+                               const FConflictSimulation::FResult& Result, bool InUseAllies, UObject* InCallbackObject, AFiefdom* HostFiefdom,
+                               TArray<UWinningEffect*>& OutEffects);
+    AConflictResolutionSetup* PushConflictSetup(TSoftClassPtr<AStateBase> InSetupState, bool& OutAlreadyActive);
+    void ReportConflictContentError(const FString& Message) const;
+
+public:
 
     // ---- Starting relations of a new campaign (Tessaron_GameStateStartingRelations.cpp) ----
     // Rolls the StartingRelations rows between members of different normal families; false

@@ -14,6 +14,7 @@
 #include "Conflicts/WinningEffect.h"
 #include "GameInstance/SavedObjectClasses.h"
 #include "GameplayTagsManager.h"
+#include "StateData.h"
 
 #include <initializer_list>
 #include <string>
@@ -27,12 +28,33 @@ protected:
         FDiplomacyTest::SetUp();
         State->StrategyPlayerController = Controller;
         State->CastrelGameInstance = GameInstance;
+        ConflictData = NewObject<UStateData>(GameInstance);
+        ConflictData->StateClass = AConflictResolutionState::StaticClass();
+        SetupData = NewObject<UStateData>(GameInstance);
+        SetupData->StateClass = AConflictResolutionSetup::StaticClass();
+        Controller->ConflictResolutionData = ConflictData;
+        Controller->ConflictResolutionSetupData = SetupData;
         for (const char* Name : {"Playground.Military.Field", "Playground.Military.Siege", "Playground.Social.Court", "Unit.Cavalry",
                                  "Unit.Infantry", "Unit.Archer", "Companion.Court.Bard"})
         {
             FGameplayTagsManager::Get().AddTag(Name);
         }
     }
+
+    void TearDown() override
+    {
+        // The simulation reads its experience settings from the class default.
+        AConflictResolutionState* Defaults = GetMutableDefault<AConflictResolutionState>();
+        for (TMap<USkillData*, int32>* Map : {&Defaults->LeadArmyToLostBattle, &Defaults->LeadArmyToWonBattle, &Defaults->KillAnUnit,
+                                              &Defaults->ParticipateInSocialConflict, &Defaults->WinAPlayfieldInSocialConflict})
+        {
+            Map->Empty();
+        }
+        FDiplomacyTest::TearDown();
+    }
+
+    UStateData* ConflictData = nullptr;
+    UStateData* SetupData = nullptr;
 
     static FGameplayTag Tag(const char* Name) { return FGameplayTag::RequestGameplayTag(Name); }
     static FGameplayTagContainer Tags(std::initializer_list<const char*> Names)
@@ -106,6 +128,20 @@ protected:
         Setup->Tessaron_GameState = State;
         Setup->StrategyController = Controller;
         return Setup;
+    }
+
+    // A family whose head can fight: data with 100 health and stamina, and at full health.
+    UFamilyBase* MakeSide(const char* Name, EFamilyType Type = EFamilyType::Normal)
+    {
+        UFamilyBase* Family = MakeHeadedFamily(Name, Type);
+        UCharacterBase* Head = Family->HeadOfFamily.Get();
+        Head->GameInstance = GameInstance;
+        Head->CharacterData = NewObject<UCharacterData>(GameInstance, FName(std::string(Name) + "_HeadData"));
+        Head->CharacterData->PlaygroundHealth = 100;
+        Head->CharacterData->PlaygroundSocialStamina = 100;
+        Head->Health = 100.f;
+        Head->SocialStamina = 100.f;
+        return Family;
     }
 
     void MakePlayer(UFamilyBase* Family)

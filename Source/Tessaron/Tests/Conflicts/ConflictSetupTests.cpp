@@ -276,6 +276,7 @@ TEST_F(FConflictSetupTest, LeavingAResolvedSetupStartsNoBattle)
     Setup->Deactivate();
     EXPECT_EQ(State->GetActiveStatesCount(), States);
     // Without conflict state data there is nothing to push either.
+    Controller->ConflictResolutionData = nullptr;
     Setup->WasResolved = false;
     Setup->Deactivate();
     EXPECT_EQ(State->GetActiveStatesCount(), States);

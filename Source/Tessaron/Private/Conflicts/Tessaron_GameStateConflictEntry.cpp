@@ -1,0 +1,182 @@
+#include "Strategy/Tessaron_GameState.h"
+
+#include "Characters/UnitBase.h"
+#include "Conflicts/ConflictParticipants.h"
+#include "Conflicts/ConflictResolutionSetup.h"
+#include "Conflicts/WinningEffect.h"
+#include "EENM_Event.h"
+#include "Events/Tessaron_EventManager.h"
+#include "GameInstance/Tessaron_GameInstance.h"
+#include "Misc/FatalError.h"
+#include "StateData.h"
+#include "Strategy/StrategyPlayerController.h"
+#include "TessaronLog.h"
+
+namespace
+{
+bool HasPlayerUnit(const TArray<UUnitBase*>& Units)
+{
+    return Units.ContainsByPredicate([](const UUnitBase* Unit) { return Unit->IsPlayerCharacter(); });
+}
+} // namespace
+
+void ATessaron_GameState::ReportConflictContentError(const FString& Message) const
+{
+    if (UTessaron_GameInstance* Instance = CastrelGameInstance.Get())
+    {
+        Instance->ReportContentError(Message);
+    }
+    else
+    {
+        UE_LOG(LogTessaron, Error, "%s", *Message);
+    }
+}
+
+AConflictResolutionSetup* ATessaron_GameState::PushConflictSetup(TSoftClassPtr<AStateBase> InSetupState, bool& OutAlreadyActive)
+{
+    AConflictResolutionSetup* Active = Cast<AConflictResolutionSetup>(GetState(InSetupState));
+    OutAlreadyActive = Active && Active->HasBeenSetup;
+    if (OutAlreadyActive)
+    {
+        return nullptr;
+    }
+    return Cast<AConflictResolutionSetup>(SetTessaronState(InSetupState, false));
+}
+
+void ATessaron_GameState::StartMilitaryConflict(TSoftClassPtr<AStateBase> InConflictState, const TArray<UUnitBase*>& InParticipants,
+                                                FVector InPosition, const TArray<FGameplayTagContainer>& InTags, UObject* InCallbackObject)
+{
+    FString Error;
+    if (!GetSimulationStateData(Error))
+    {
+        ReportConflictContentError(Error);
+        return;
+    }
+    TArray<UUnitBase*> Participants = InParticipants;
+    ConflictParticipants::RemoveInvalidParticipants(Participants);
+    TArray<UWinningEffect*> Effects;
+    if (HasPlayerUnit(Participants))
+    {
+        bool AlreadyActive = false;
+        if (AConflictResolutionSetup* Setup = PushConflictSetup(InConflictState, AlreadyActive))
+        {
+            ++ConflictCounters.MilitaryPlayer;
+            Setup->StartSetup(EPlaygroundType::Military, Participants, InPosition, InTags, {}, {}, false, InCallbackObject);
+            return;
+        }
+        if (!AlreadyActive)
+        {
+            ReportConflictContentError("Failed to trigger military conflict for player!");
+            return;
+        }
+        // The player is setting up another conflict; this one cannot wait on the same screen.
+        UE_LOG(LogTessaron, Warning, "A military conflict began while the player set up another; it is simulated");
+        if (UTessaron_GameInstance* Instance = CastrelGameInstance.Get())
+        {
+            Instance->RecordErrorEvent(EAnalyticsExceptionSeverity::C_Warning, "A military conflict began while the player set up another");
+        }
+    }
+    ++ConflictCounters.MilitarySimulated;
+    SolveConflictForAI(EPlaygroundType::Military, Participants, InPosition, InTags, false, true, InCallbackObject, {}, Effects, {});
+}
+
+void ATessaron_GameState::StartSocialConflict(TSoftClassPtr<AStateBase> InSetupState, const TArray<UUnitBase*>& InParticipants,
+                                              FVector InPosition, const TArray<FGameplayTagContainer>& InTags,
+                                              const TArray<int32>& InNumCompanions, const FGameplayTagContainer& InCompanionTags,
+                                              bool InUseAllies, UObject* InCallbackObject)
+{
+    if (InTags.IsEmpty())
+    {
+        ReportConflictContentError(FString::Printf("No tags to trigger social conflict!\n\n%s", *FFatalError::GetCallstack()));
+        return;
+    }
+    FString Error;
+    if (!GetSimulationStateData(Error))
+    {
+        ReportConflictContentError(Error);
+        return;
+    }
+    TArray<UUnitBase*> Participants = InParticipants;
+    ConflictParticipants::RemoveInvalidParticipants(Participants);
+    if (HasPlayerUnit(Participants))
+    {
+        bool AlreadyActive = false;
+        if (AConflictResolutionSetup* Setup = PushConflictSetup(InSetupState, AlreadyActive))
+        {
+            ++ConflictCounters.SocialPlayer;
+            Setup->StartSetup(EPlaygroundType::Social, Participants, InPosition, InTags, InNumCompanions, InCompanionTags, InUseAllies,
+                              InCallbackObject);
+            return;
+        }
+        if (!AlreadyActive)
+        {
+            const ATessaron_EventManager* Events = EventManager.Get();
+            const UEENM_Event* First = Events && !Events->ActiveEvents.IsEmpty() ? Events->ActiveEvents[0].Event : nullptr;
+            ReportConflictContentError(FString::Printf("Failed to trigger social conflict for player! Setup state: \"%s\" with event \"%s\" Status: %s",
+                                                       *InSetupState.ToString(), First ? *First->GetName() : "NULL",
+                                                       GetState(InSetupState) ? "Already active" : "Unknown"));
+            return;
+        }
+        UE_LOG(LogTessaron, Warning, "A social conflict began while the player set up another; it is simulated");
+        if (UTessaron_GameInstance* Instance = CastrelGameInstance.Get())
+        {
+            Instance->RecordErrorEvent(EAnalyticsExceptionSeverity::C_Warning, "A social conflict began while the player set up another");
+        }
+    }
+    const TArray<UFamilyBase*> Families = ConflictParticipants::GetInvolvedFamilies(Participants);
+    const ConflictParticipants::FCompanionContext Context{CastrelGameInstance.Get(), StrategyPlayerController.Get(), this, InCompanionTags};
+    for (int32 Index = 0; Index < Families.Num(); ++Index)
+    {
+        const int32 Wanted = InNumCompanions.IsValidIndex(Index) ? InNumCompanions[Index] : 0;
+        ConflictParticipants::SelectCompanionsForFamily(Context, Families[Index], Wanted, Participants);
+    }
+    ++ConflictCounters.SocialSimulated;
+    TArray<UWinningEffect*> Effects;
+    SolveConflictForAI(EPlaygroundType::Social, Participants, InPosition, InTags, false, true, InCallbackObject, {}, Effects, {});
+}
+
+bool ATessaron_GameState::AnswerConflictSetup()
+{
+    const AStrategyPlayerController* Controller = StrategyPlayerController.Get();
+    const UStateData* Data = Controller ? Controller->ConflictResolutionSetupData : nullptr;
+    AConflictResolutionSetup* Setup = Data ? Cast<AConflictResolutionSetup>(GetState(Data->StateClass)) : nullptr;
+    if (!Setup || !Setup->HasBeenSetup || Setup->WasResolved)
+    {
+        return false;
+    }
+    // The player's side is answered by the rules an AI family's conflict follows.
+    if (Setup->Type == EPlaygroundType::Social)
+    {
+        const TArray<UFamilyBase*> Families = ConflictParticipants::GetInvolvedFamilies(Setup->Participants);
+        for (int32 Index = 0; Index < Families.Num(); ++Index)
+        {
+            if (Families[Index]->IsPlayer())
+            {
+                Setup->SelectCompanionsForFamily(Families[Index], Index);
+            }
+        }
+    }
+    SolveConflictForAI(Setup->Type, Setup->Participants, Setup->Position, Setup->PlaygroundTags, false, true, Setup->CallbackObject,
+                       Setup->PossiblePlaygrounds, Setup->WinningEffects, {});
+    Setup->WasResolved = true;
+    ++ConflictCounters.PlayerAnswered;
+    RemoveState(Setup);
+    return true;
+}
+
+void ATessaron_GameState::GetConflictSummary(TArray<FString>& OutLines) const
+{
+    const FConflictCounters& Counts = ConflictCounters;
+    OutLines.Add(FString::Printf("military conflicts: %d simulated, %d set up by the player", Counts.MilitarySimulated, Counts.MilitaryPlayer));
+    OutLines.Add(FString::Printf("social conflicts: %d simulated, %d set up by the player", Counts.SocialSimulated, Counts.SocialPlayer));
+    OutLines.Add(FString::Printf("conflict set-ups answered: %d", Counts.PlayerAnswered));
+    OutLines.Add(FString::Printf("conflicts with nothing to fight: %d", Counts.Undecided));
+    OutLines.Add(FString::Printf("playgrounds won: %d", Counts.PlaygroundsWon));
+    OutLines.Add(FString::Printf("conflict wounds: %d", Counts.Wounds));
+    OutLines.Add(FString::Printf("conflict deaths: %d", Counts.Deaths));
+    OutLines.Add(FString::Printf("debts cancelled by conflicts: %d", Counts.DebtsCancelled));
+    OutLines.Add(FString::Printf("winning effects raised: %d", Counts.EffectsRaised));
+    const AStrategyPlayerController* Controller = StrategyPlayerController.Get();
+    const UStateData* Data = Controller ? Controller->ConflictResolutionSetupData : nullptr;
+    OutLines.Add(FString::Printf("conflict set-ups waiting: %d", Data && GetState(Data->StateClass) ? 1 : 0));
+}
