@@ -174,6 +174,7 @@ void ATessaron_GameState::GetConflictSummary(TArray<FString>& OutLines) const
     OutLines.Add(FString::Printf("playgrounds won: %d", Counts.PlaygroundsWon));
     OutLines.Add(FString::Printf("conflict wounds: %d", Counts.Wounds));
     OutLines.Add(FString::Printf("conflict deaths: %d", Counts.Deaths));
+    OutLines.Add(FString::Printf("armies defeated in conflicts: %d", Counts.ArmiesDefeated));
     OutLines.Add(FString::Printf("debts cancelled by conflicts: %d", Counts.DebtsCancelled));
     OutLines.Add(FString::Printf("winning effects raised: %d", Counts.EffectsRaised));
     const AStrategyPlayerController* Controller = StrategyPlayerController.Get();

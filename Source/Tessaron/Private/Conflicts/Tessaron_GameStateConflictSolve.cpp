@@ -342,6 +342,16 @@ void ATessaron_GameState::ApplySimulatedOutcome(const AConflictResolutionState* 
                 GiveConflictSkillXP(Participants[Unit], WonHalf ? Defaults->LeadArmyToWonBattle : Defaults->LeadArmyToLostBattle);
             }
         }
+        // The armies as they stood: a unit that dies leaves its caravan.
+        TArray<UCaravanBase*> Armies;
+        for (const int32 Unit : Own)
+        {
+            UCaravanBase* Caravan = Social ? nullptr : Participants[Unit]->Caravan.Get();
+            if (Caravan && Caravan->CaravanType == ECaravanType::Army)
+            {
+                Armies.AddUnique(Caravan);
+            }
+        }
         for (int32 Index = Own.Num() - 1; Index >= 0; --Index)
         {
             UUnitBase* Unit = Participants[Own[Index]];
@@ -377,17 +387,15 @@ void ATessaron_GameState::ApplySimulatedOutcome(const AConflictResolutionState* 
         {
             continue;
         }
-        TArray<UCaravanBase*> Armies;
-        for (const int32 Unit : Own)
+        const bool NoneSurvived = !Own.ContainsByPredicate([&Result](int32 Unit) { return Result.HitPoints[Unit] >= 0.01f; });
+        if (NoneSurvived && !Armies.IsEmpty())
         {
-            UCaravanBase* Caravan = Participants[Unit]->Caravan.Get();
-            if (Caravan && Caravan->CaravanType == ECaravanType::Army)
+            for (UCaravanBase* Army : Armies)
             {
-                Armies.AddUnique(Caravan);
+                Army->SetArmyStatus(EArmyStatus::Defeated);
+                ++ConflictCounters.ArmiesDefeated;
             }
         }
-        // An army's defeat itself comes with the armies' status; the bandits' defeat is recorded.
-        const bool NoneSurvived = !Own.ContainsByPredicate([&Result](int32 Unit) { return Result.HitPoints[Unit] >= 0.01f; });
         if (NoneSurvived && !Armies.IsEmpty() && Family->IsBandits())
         {
             for (UFamilyBase* Other : Families)

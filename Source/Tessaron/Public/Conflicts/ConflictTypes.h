@@ -218,6 +218,8 @@ struct FConflictCounters
     UPROPERTY(SaveGame)
     int32 Deaths = 0;
     UPROPERTY(SaveGame)
+    int32 ArmiesDefeated = 0;
+    UPROPERTY(SaveGame)
     int32 DebtsCancelled = 0;
     UPROPERTY(SaveGame)
     int32 EffectsRaised = 0;

@@ -113,6 +113,7 @@ TEST_F(FConflictOutcomeTest, AMilitaryDefeatWoundsCharactersKillsUnitsAndRaisesT
     EXPECT_FALSE(Gained(A->HeadOfFamily.Get(), Talk));
     EXPECT_EQ(State->ConflictCounters.Wounds, 1);
     EXPECT_EQ(State->ConflictCounters.Deaths, 1);
+    EXPECT_TRUE(Army->WasDefeated()) << "B's army lost every unit";
     EXPECT_EQ(State->ConflictCounters.PlaygroundsWon, 2);
     EXPECT_EQ(State->ConflictCounters.EffectsRaised, 2);
     // The player lost to the top winner: a war notice.
@@ -139,6 +140,8 @@ TEST_F(FConflictOutcomeTest, WithoutAWoundedTraitADefeatedCharacterDiesAndBandit
     EXPECT_EQ(State->ConflictCounters.Deaths, 2) << "the chief and the thug";
     EXPECT_TRUE(GameInstance->DeadCharacters.Contains(Chief));
     EXPECT_EQ(A->HasDefeatedBandintsDay, 460);
+    EXPECT_TRUE(Army->WasDefeated());
+    EXPECT_EQ(State->ConflictCounters.ArmiesDefeated, 1);
     EXPECT_EQ(Bandits->HasDefeatedBandintsDay, 0);
 }
 
