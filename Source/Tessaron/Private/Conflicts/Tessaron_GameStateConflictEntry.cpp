@@ -34,6 +34,13 @@ void ATessaron_GameState::ReportConflictContentError(const FString& Message) con
 
 AConflictResolutionSetup* ATessaron_GameState::PushConflictSetup(TSoftClassPtr<AStateBase> InSetupState, bool& OutAlreadyActive)
 {
+    // A class that is no set-up state is refused before anything is pushed.
+    UClass* Class = InSetupState.IsNull() ? nullptr : InSetupState.LoadSynchronous();
+    OutAlreadyActive = false;
+    if (!Class || !Class->IsChildOf(AConflictResolutionSetup::StaticClass()))
+    {
+        return nullptr;
+    }
     AConflictResolutionSetup* Active = Cast<AConflictResolutionSetup>(GetState(InSetupState));
     OutAlreadyActive = Active && Active->HasBeenSetup;
     if (OutAlreadyActive)

@@ -165,7 +165,6 @@ void ATessaron_GameState::SolveConflictForAI(EPlaygroundType InType, const TArra
     }
     const TArray<UFamilyBase*> Families = ConflictParticipants::GetInvolvedFamilies(Participants);
     const bool Social = InType == EPlaygroundType::Social;
-    ++(Social ? ConflictCounters.SocialSimulated : ConflictCounters.MilitarySimulated);
 
     AFiefdom* HostFiefdom = nullptr;
     if (AMapManager* Map = Controller ? Controller->MapManager.Get() : nullptr)
