@@ -174,7 +174,7 @@ AActor* ATessaron_EventManager::FindEventLocatorActor()
                 Candidate = Caravan->Visualizer.Get();
                 Rank = 3;
             }
-            else if (ANodeBase* Node = Character->CurrentNode.Get())
+            else if (ANodeBase* Node = Character->IsTravelling() ? nullptr : Character->CurrentNode.Get())
             {
                 Candidate = Node;
                 Rank = 2;

@@ -2,11 +2,13 @@
 #include "Characters/DelegationBase.h"
 #include "Characters/SpyBase.h"
 #include "EENM_ChildEvent.h"
+#include "Families/FamilyAIActionNode.h"
 #include "Families/FamilyBase.h"
 #include "Families/FamilyData.h"
 #include "Families/IncidentBase.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "Locations/LocationBase.h"
+#include "Map/CaravanBase.h"
 #include "Prompts/NotificationsSystem.h"
 #include "Strategy/DaySettings.h"
 #include "Strategy/StrategyPlayerController.h"
@@ -133,11 +135,30 @@ void UFamilyBase::OnMonthChanged(int32 NewYear, int32 NewMonth, int32 NewDay, in
 
 void UFamilyBase::RunAI()
 {
+    TArray<UCaravanBase*> Own;
+    if (GameInstance.IsValid())
+    {
+        GameInstance->GetFamilyCaravans(Own, this);
+    }
+    for (UCaravanBase* Caravan : Own)
+    {
+        if (IsValid(Caravan))
+        {
+            Caravan->ReturnHome();
+        }
+    }
     if (!bIsPlayer && LoadedAITree)
     {
         LoadedAITree->ResetSelectionState(this);
-        // The game's family action nodes perform what the tree chooses; without them nothing acts.
-        LoadedAITree->DoSelectAction(this);
+        if (auto* Action = Cast<UFamilyAIActionNode>(LoadedAITree->DoSelectAction(this)))
+        {
+            LatestActionClass = Action->GetClass();
+            LatestActionTree = Action->GetTree();
+            Action->ActingFamily = this;
+            Action->PerformAction(this);
+            Action->ApplyPostActionVariableChanges(this);
+            Action->ActingFamily.Reset();
+        }
         LoadedAITree->ResetSelectionCache(this);
     }
     if (AFiefdom* Home = Fiefdom.Get(); Home && !bIsPlayer)

@@ -277,7 +277,8 @@ int32 UFamilyBase::GetNumberOfAvailableAdults(bool RequiredHome) const
     for (const TWeakObjectPtr<UCharacterBase>& Entry : Members)
     {
         const UCharacterBase* Character = Entry.Get();
-        if (Character && IsFreeAdult(Character) && (!RequiredHome || (Home && Character->CurrentNode.LoadSynchronous() == Home)))
+        if (Character && IsFreeAdult(Character) &&
+            (!RequiredHome || (Home && !Character->IsTravelling() && Character->CurrentNode.LoadSynchronous() == Home)))
         {
             ++Count;
         }

@@ -45,6 +45,7 @@ class UTechTree;
 class UTessaron_Event;
 class UTessaron_GameInstance;
 class UEENM_ChildEvent;
+class UFamilyAIActionNode;
 class UFamilyData;
 class UFamilyRank;
 class UPrimaryDataAsset;
@@ -222,6 +223,9 @@ public:
     TArray<UIncidentBase*> Incidents;
     UPROPERTY(SaveGame)
     TArray<USpyBase*> Spies;
+    // The AI action last chosen, and its tree.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TSoftClassPtr<UFamilyAIActionNode> LatestActionClass;
     UPROPERTY(BlueprintReadOnly, SaveGame)
     TSoftObjectPtr<UUtilityAITree> LatestActionTree;
 
@@ -514,7 +518,7 @@ public:
     // Tries the objective events of the family's active objectives; once per family per day.
     UFUNCTION(BlueprintCallable)
     virtual void TriggerObjectiveEvents() {}
-    // One AI step: caravans home, then the utility-AI tree.
+    // One AI step: caravans home, then for an AI family the action its tree chooses.
     UFUNCTION(BlueprintCallable)
     virtual void RunAI();
     // Bound by name to the game state's month change.

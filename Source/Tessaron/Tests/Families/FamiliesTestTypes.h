@@ -2,6 +2,7 @@
 
 #include "Characters/CharacterBase.h"
 #include "Characters/DelegationBase.h"
+#include "Families/FamilyAIActionNode.h"
 #include "Families/FamilyBase.h"
 #include "CoreMinimal.h"
 #include "FamiliesTestTypes.generated.h"
@@ -75,4 +76,30 @@ public:
     void UpdateSpies() override { Note(TEXT("Spies")); }
     void UpdateReparations() override { Note(TEXT("Reparations")); }
     void OnPlayerDayChanged_Implementation() override { Note(TEXT("PlayerDay")); }
+};
+
+// An AI action that notes for whom it was performed and whether it knew the family meanwhile.
+UCLASS()
+class UFamilyTestAction : public UFamilyAIActionNode
+{
+    GENERATED_BODY()
+
+public:
+    TArray<FString> Performed;
+
+    bool CanPerformAction(UObject* Controller) override { return true; }
+    void PerformAction_Implementation(UFamilyBase* InFamily) override
+    {
+        Performed.Add(FString::Printf("%s acting=%d", InFamily ? *InFamily->GetName() : "None", ActingFamily.Get() == InFamily ? 1 : 0));
+    }
+};
+
+// An action of the plug-in's own class that can always be chosen.
+UCLASS()
+class UFamilyTestPlainAction : public UUtilityAIActionNode
+{
+    GENERATED_BODY()
+
+public:
+    bool CanPerformAction(UObject* Controller) override { return true; }
 };

@@ -3,6 +3,8 @@
 #include "Families/IncidentBase.h"
 #include "FamilyGenerationFixture.h"
 #include "Locations/LocationBase.h"
+#include "Map/CaravanBase.h"
+#include "UtilityAITree.h"
 
 namespace
 {
@@ -239,4 +241,40 @@ TEST_F(FFamilyDayTest, TheDayStepsRunInTheirOrder)
                                             "ArmyUpkeep marriages=0 incidents=1 claims=1", "Plans marriages=0 incidents=0 claims=1",
                                             "Spies marriages=0 incidents=0 claims=1", "Reparations marriages=0 incidents=0 claims=1",
                                             "PlayerDay marriages=0 incidents=0 claims=0"}));
+}
+
+TEST_F(FFamilyDayTest, TheAITurnPerformsTheChosenFamilyActionForAIFamiliesOnly)
+{
+    UFamilyBase* Family = Create("Harlow");
+    auto* Tree = NewObject<UUtilityAITree>(GameInstance);
+    Tree->TreeRoot = NewObject<UUtilityAIBaseNode>(Tree);
+    auto* Action = NewObject<UFamilyTestAction>(Tree);
+    Tree->TreeRoot->ChildNodes.Add(Action);
+    Action->ParentNodes.Add(Tree->TreeRoot);
+    Family->LoadedAITree = Tree;
+    auto* Army = NewObject<UCaravanBase>(GameInstance);
+    Army->DisableInWidget = true;
+    Family->Caravans = {Army};
+
+    Family->bIsPlayer = true;
+    Family->RunAI();
+    EXPECT_TRUE(Action->Performed.IsEmpty()) << "the player's family only sends its caravans home";
+    EXPECT_FALSE(Army->DisableInWidget) << "each caravan was asked to return home";
+    EXPECT_TRUE(Family->LatestActionClass.IsNull());
+
+    Family->bIsPlayer = false;
+    Family->RunAI();
+    EXPECT_EQ(Action->Performed, TArray<FString>{FString::Printf("%s acting=1", *Family->GetName())});
+    EXPECT_FALSE(Action->ActingFamily.IsValid()) << "the action forgets the family afterwards";
+    EXPECT_EQ(Family->LatestActionClass.Get(), UFamilyTestAction::StaticClass());
+    EXPECT_EQ(Family->LatestActionTree.Get(), Tree);
+
+    // A chosen node that is no family action changes neither.
+    auto* Plain = NewObject<UFamilyTestPlainAction>(Tree);
+    Tree->TreeRoot->ChildNodes = {Plain};
+    Plain->ParentNodes.Add(Tree->TreeRoot);
+    Family->LatestActionTree.Reset();
+    Family->RunAI();
+    EXPECT_EQ(Family->LatestActionClass.Get(), UFamilyTestAction::StaticClass());
+    EXPECT_TRUE(Family->LatestActionTree.IsNull());
 }

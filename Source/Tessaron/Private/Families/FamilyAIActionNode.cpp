@@ -1,0 +1,5 @@
+#include "Families/FamilyAIActionNode.h"
+
+void UFamilyAIActionNode::PerformAction_Implementation(UFamilyBase* InFamily)
+{
+}
