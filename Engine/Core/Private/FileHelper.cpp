@@ -5,6 +5,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -51,15 +56,94 @@ bool WritePlain(const uint8* Data, int64 Count, const FString& Filename, bool bA
     return (::close(Descriptor) == 0) && bWritten;
 }
 
-void SyncDirectory(const FString& Dir)
+void SyncDirectory(const std::string& Dir)
 {
-    const int Descriptor = ::open(Dir.IsEmpty() ? "." : *Dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int Descriptor = ::open(Dir.empty() ? "." : Dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (Descriptor >= 0)
     {
         ::fsync(Descriptor);
         ::close(Descriptor);
     }
 }
+
+// Flushes folders after renames on a thread of its own: the renamed file's bytes are already on
+// disk, so until the folder's flush ends a crash leaves the old file or the new one, never half of
+// one, and the writer does not wait for a second disk flush. A folder asked for again while it
+// waits is flushed once, after the latest rename.
+class FDirectorySyncQueue
+{
+public:
+    static FDirectorySyncQueue& Get()
+    {
+        static FDirectorySyncQueue Queue;
+        return Queue;
+    }
+
+    void Add(const FString& Dir)
+    {
+        std::lock_guard<std::mutex> Lock(Mutex);
+        Pending.insert(std::string(*Dir));
+        if (!Worker.joinable())
+        {
+            Worker = std::thread([this] { Run(); });
+        }
+        Wake.notify_all();
+    }
+
+    void WaitUntilEmpty()
+    {
+        std::unique_lock<std::mutex> Lock(Mutex);
+        Done.wait(Lock, [this] { return Pending.empty() && !bSyncing; });
+    }
+
+    ~FDirectorySyncQueue()
+    {
+        {
+            std::lock_guard<std::mutex> Lock(Mutex);
+            bStopping = true;
+            Wake.notify_all();
+        }
+        if (Worker.joinable())
+        {
+            Worker.join();
+        }
+    }
+
+private:
+    FDirectorySyncQueue() = default;
+
+    void Run()
+    {
+        std::unique_lock<std::mutex> Lock(Mutex);
+        for (;;)
+        {
+            Wake.wait(Lock, [this] { return bStopping || !Pending.empty(); });
+            if (Pending.empty())
+            {
+                return;
+            }
+            std::set<std::string> Batch;
+            Batch.swap(Pending);
+            bSyncing = true;
+            Lock.unlock();
+            for (const std::string& Dir : Batch)
+            {
+                SyncDirectory(Dir);
+            }
+            Lock.lock();
+            bSyncing = false;
+            Done.notify_all();
+        }
+    }
+
+    std::mutex Mutex;
+    std::condition_variable Wake;
+    std::condition_variable Done;
+    std::set<std::string> Pending;
+    bool bSyncing = false;
+    bool bStopping = false;
+    std::thread Worker;
+};
 
 bool WriteAtomic(const uint8* Data, int64 Count, const FString& Filename)
 {
@@ -78,7 +162,7 @@ bool WriteAtomic(const uint8* Data, int64 Count, const FString& Filename)
         ::unlink(*Temp);
         return false;
     }
-    SyncDirectory(FPaths::GetPath(Filename));
+    FDirectorySyncQueue::Get().Add(FPaths::GetPath(Filename));
     return true;
 }
 
@@ -294,6 +378,11 @@ bool FFileHelper::LoadFileToStringArray(TArray<FString>& Result, const FString& 
         Result.Add(Line);
     }
     return true;
+}
+
+void FFileHelper::WaitForFolderFlushes()
+{
+    FDirectorySyncQueue::Get().WaitUntilEmpty();
 }
 
 bool FFileHelper::SaveArrayToFile(const TArray<uint8>& Array, const FString& Filename, EFileWrite Flags)

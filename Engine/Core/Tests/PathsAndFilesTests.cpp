@@ -168,6 +168,26 @@ TEST(FileHelper, AtomicWriteReplacesWholeAndLeavesNoTemporary)
     EXPECT_FALSE(FFileHelper::SaveStringToFile("x", Dir + "/blocker/slot.sav", FFileHelper::EEncodingOptions::AutoDetect, EFileWrite::Atomic));
 }
 
+TEST(FileHelper, FolderFlushesAfterAtomicWritesEndEvenForAFolderRemovedMeanwhile)
+{
+    const FString Dir = MakeCoreTestDir("FolderFlush");
+    for (int32 Index = 0; Index < 20; ++Index)
+    {
+        const FString Target = FString::Printf("%s/%d/slot.sav", *Dir, Index % 3);
+        ASSERT_TRUE(FFileHelper::SaveStringToFile(FString::Printf("save %d", Index), Target,
+                                                  FFileHelper::EEncodingOptions::AutoDetect, EFileWrite::Atomic));
+    }
+    ASSERT_TRUE(FFileHelper::SaveStringToFile("gone", Dir + "/gone/slot.sav", FFileHelper::EEncodingOptions::AutoDetect,
+                                              EFileWrite::Atomic));
+    ASSERT_TRUE(IFileManager::Get().DeleteDirectory(Dir + "/gone", false, true));
+    FFileHelper::WaitForFolderFlushes();
+    EXPECT_EQ(ReadText(Dir + "/0/slot.sav"), FString("save 18"));
+    EXPECT_EQ(ReadText(Dir + "/1/slot.sav"), FString("save 19"));
+    EXPECT_EQ(ReadText(Dir + "/2/slot.sav"), FString("save 17"));
+    // A wait with nothing pending returns at once.
+    FFileHelper::WaitForFolderFlushes();
+}
+
 TEST(FileHelper, WholeFileReadsTakeOnlyRegularFilesWithinTheirBound)
 {
     const FString Dir = MakeCoreTestDir("Bounded");

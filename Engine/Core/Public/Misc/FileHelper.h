@@ -8,7 +8,9 @@ enum class EFileWrite : uint32
 {
     None = 0,
     // Writes a temporary file beside the target, flushes it to disk and renames it over the
-    // target, so a crash leaves either the old file or the new one, never half of one.
+    // target, so a crash leaves either the old file or the new one, never half of one. The
+    // folder's flush, which makes the rename itself survive a crash, ends shortly after the call
+    // (FFileHelper::WaitForFolderFlushes waits for it; the program's exit does too).
     Atomic = 1,
     Append = 2,
 };
@@ -41,6 +43,8 @@ struct FFileHelper
     // The file's lines without their line ends.
     static bool LoadFileToStringArray(TArray<FString>& Result, const FString& Filename);
 
+    // Returns once every folder flush of the atomic writes made so far has ended.
+    static void WaitForFolderFlushes();
     static bool SaveArrayToFile(const TArray<uint8>& Array, const FString& Filename, EFileWrite Flags = EFileWrite::None);
     static bool SaveStringToFile(const FString& String, const FString& Filename, EEncodingOptions Encoding = EEncodingOptions::AutoDetect,
                                  EFileWrite Flags = EFileWrite::None);
