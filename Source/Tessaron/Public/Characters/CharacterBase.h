@@ -503,6 +503,12 @@ public:
     void SetLastTimeDelegationWithOther();
     UFUNCTION(BlueprintPure)
     bool GetIsInADelegation() const { return Delegation.IsValid(); }
+    // Leaves the delegation: the target fiefdom counts as visited and a delegation caravan is left.
+    UFUNCTION(BlueprintCallable)
+    bool LeaveDelegation();
+    // Whether a running delegation of the family's involved ones has this character as its other.
+    UFUNCTION(BlueprintCallable)
+    void UpdateSomeoneComingToMeetMe();
 
     // Starts a delegation of the character to the hidden location when it may go; none when refused.
     UFUNCTION(BlueprintCallable)

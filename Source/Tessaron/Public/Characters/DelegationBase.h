@@ -1,81 +1,326 @@
 #pragma once
 
+#include "AutoText.h"
 #include "CoreMinimal.h"
 #include "Characters/DelegationTypes.h"
+#include "EENM_TargetInterface.h"
 #include "GameInstance/RestoredObject.h"
+#include "Locations/LocationTypes.h"
+#include "Strategy/StrategyTypes.h"
 #include "DelegationBase.generated.h"
 
 class ALocationBase;
 class ANodeBase;
+class ATessaron_EventManager;
+class AStrategyPlayerController;
 class UCaravanBase;
 class UCharacterBase;
 class UDelegationData;
+class UEENM_ChildEvent;
 class UFamilyBase;
+class UIncidentBase;
+class UMaterialInterface;
+class UNotificationsSystem;
+class UProfessionData;
+class URelationData;
 class UResourceData;
+class UTessaron_GameInstance;
+class UUtilityAITree;
 class UWarBase;
 
-// A delegation under way.
+DECLARE_DYNAMIC_MULTICAST_DELEGATE(FDelegationEvent);
+
+// A family member's journey to a target on behalf of the family: a building, another character
+// (with perhaps a third) or a hidden location. This part keeps who is involved, where it
+// stands and how it answers as an event target; content drives the story through the On events.
 UCLASS(Blueprintable)
-class UDelegationBase : public URestoredObject
+class UDelegationBase : public URestoredObject, public IEENM_TargetInterface
 {
     GENERATED_BODY()
 
 public:
     UPROPERTY(BlueprintReadOnly, SaveGame)
-    int32 TradeMeter = 0;
-
-    UFUNCTION(BlueprintCallable)
-    void SaveTradeMeter(int32 InValue) { TradeMeter = InValue; }
+    EDelegationStatus Status = EDelegationStatus::Undetermined;
+    // Ended: nothing may raise events on it any more.
     UPROPERTY(BlueprintReadOnly, SaveGame)
-    UDelegationData* DelegationData = nullptr;
+    bool Stopped = false;
     // The sending family and the target family.
     UPROPERTY(BlueprintReadOnly, SaveGame)
     TWeakObjectPtr<UFamilyBase> FamilyBase;
     UPROPERTY(BlueprintReadOnly, SaveGame)
     TWeakObjectPtr<UFamilyBase> OtherFamilyBase;
+    // Mirrors each listed family's InvolvedDelegations.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<TWeakObjectPtr<UFamilyBase>> CurrentInvolvedFamilies;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TWeakObjectPtr<UFamilyBase> ThirdFamilyBase;
+    // The leader; none once removed.
     UPROPERTY(BlueprintReadOnly, SaveGame)
     TWeakObjectPtr<UCharacterBase> CharacterBase;
     UPROPERTY(BlueprintReadOnly, SaveGame)
     TWeakObjectPtr<UWarBase> WarBase;
     UPROPERTY(BlueprintReadOnly, SaveGame)
-    TSoftObjectPtr<ANodeBase> CurrentNode;
+    bool IsCharacterDelegation = false;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    bool TriggerStartEvent = false;
+    // Stands in for the leader in events after he was removed.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TWeakObjectPtr<UCharacterBase> CharacterBaseOriginallyAttachedTo;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TSoftObjectPtr<UProfessionData> BuildingData;
+    // The upgrade slot of the target building; -1 for none.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    int32 BuildingIndex = -1;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TSoftObjectPtr<ALocationBase> HiddenLocation;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TWeakObjectPtr<UCharacterBase> OtherCharacter;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TWeakObjectPtr<UCharacterBase> ThirdCharacter;
+    UPROPERTY(Transient)
+    TWeakObjectPtr<AStrategyPlayerController> PlayerController;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TWeakObjectPtr<UIncidentBase> Incident;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    UDelegationData* DelegationData = nullptr;
+    UPROPERTY(Transient)
+    TWeakObjectPtr<UTessaron_GameInstance> GameInstance;
+    UPROPERTY(Transient)
+    TWeakObjectPtr<ATessaron_EventManager> EventManager;
+    UPROPERTY(Transient)
+    TWeakObjectPtr<UNotificationsSystem> NotificationSystem;
+    // Stands at its travelling target.
     UPROPERTY(BlueprintReadOnly, SaveGame)
     bool InTargetBuilding = false;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    bool DisallowCancelByMainFamily = false;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    FTessaronDate DisallowEndDate;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    bool HasDisallowEndDate = false;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    bool InHome = false;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    bool TravellingToHome = false;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    bool TravellingToTargetBuilding = false;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    int32 WaitingTime = 0;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    bool DidTriggerStartWaiting = false;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    int32 DaysSpent = 0;
+    UPROPERTY(BlueprintReadWrite, SaveGame)
+    int32 CustomEndTimer = 0;
     // Set once the delegation has stayed its days at the target: from then on it trades.
     UPROPERTY(BlueprintReadOnly, SaveGame)
     bool TriggeredDayLimitReached = false;
-    // The trip's days and its length between the two locations; their product spreads the
-    // trade over the days of a round.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    bool TriggeredWaitingForOther = false;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    float DistanceBetweenLocations = 0.f;
+    // Days of a round trip.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    float DurationBetweenLocations = 0.f;
+    // The number of trips; their product with the round trip spreads a trade over its days.
     UPROPERTY(BlueprintReadOnly, SaveGame)
     int32 Duration = 0;
     UPROPERTY(BlueprintReadOnly, SaveGame)
-    float DurationBetweenLocations = 0.f;
-
+    int32 OriginalDuration = 0;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    bool OtherCharacterChangedBecauseNotHome = false;
+    UPROPERTY(BlueprintAssignable)
+    FDelegationEvent ValuesChanged;
+    // An event request waits for the active events to end; a load binds the trigger again.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    bool NeedsToTriggerEvent = false;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TSoftObjectPtr<ANodeBase> CurrentNode;
     UPROPERTY(BlueprintReadOnly, SaveGame)
     TWeakObjectPtr<UCaravanBase> Caravan;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    FText CustomTitle;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    FAutoText PlayerResourcesTitle;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    FAutoText OtherResourcesTitle;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<FResourceValue> MyResources;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<FResourceValue> WantedResources;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<FResourceValue> OriginalMyResources;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<FResourceValue> OriginalWantedResources;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<FResourceValue> MySavedResources;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<FResourceValue> OtherSavedResources;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    int32 TradeMeter = 0;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    bool TradeStarted = false;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    bool HasStarted = false;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    int32 DaysActive = 0;
+    // The family AI action and tree that sent the delegation; only kept.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TSoftClassPtr<UObject> LatestActionClass;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TSoftObjectPtr<UUtilityAITree> LatestActionTree;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<UEENM_ChildEvent*> ChildEvents;
+    // The relation the delegation keeps between the two heads of family.
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    URelationData* EnabledRelation = nullptr;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    int32 EnabledRelationValue = 30;
 
+    // --- Restore ---
+
+    void OnPreRestore(UTessaron_GameInstance* InGameInstance, AStrategyPlayerController* Controller) override;
+    // Takes the event manager and the notifications again and binds a pending event request.
+    void OnPostRestored(UTessaron_GameInstance* InGameInstance, AStrategyPlayerController* Controller) override;
+
+    // --- Titles and targets ---
+
+    UFUNCTION(BlueprintPure)
+    FText GetTitle() const;
+    UFUNCTION(BlueprintPure)
+    FText GetDescription() const;
+    UFUNCTION(BlueprintPure)
+    UMaterialInterface* GetIcon() const;
+    UFUNCTION(BlueprintCallable)
+    void OverrideTitle(const FText& InText) { CustomTitle = InText; }
+    UFUNCTION(BlueprintPure)
+    UProfessionData* GetBuilding() const;
+    // The node the delegation travels to.
+    UFUNCTION(BlueprintPure)
+    ANodeBase* GetTravellingTarget() const;
+    UFUNCTION(BlueprintPure)
+    ANodeBase* GetCurrentLocation() const;
+    UFUNCTION(BlueprintPure)
+    UCaravanBase* GetCaravan() const;
     UFUNCTION(BlueprintCallable)
     virtual void SetCaravan(UCaravanBase* InCaravan);
-    // The location the trip goes to; the delegation subsystem fills it.
+    // The location the trip goes to; the map's trip code fills it.
     UFUNCTION(BlueprintPure)
     virtual ALocationBase* GetGoalLocation() const { return nullptr; }
+
+    // --- Participants ---
+
+    UFUNCTION(BlueprintPure)
+    bool DelegationHasBuilding(UProfessionData* InBuilding) const;
+    UFUNCTION(BlueprintPure)
+    bool DelegationHasCharacter(UCharacterBase* InCharacter) const;
+    UFUNCTION(BlueprintPure)
+    bool HasCharacter() const;
+    UFUNCTION(BlueprintPure)
+    bool DelegationHasOther(UCharacterBase* InCharacter) const;
+    UFUNCTION(BlueprintPure)
+    float DelegationGetWarScore(UCharacterBase* InCharacter) const;
+    UFUNCTION(BlueprintPure)
+    bool DelegationWarIsAttacker(UCharacterBase* InCharacter) const;
+    UFUNCTION(BlueprintPure)
+    bool DelegationWarIsDefender(UCharacterBase* InCharacter) const;
+    UFUNCTION(BlueprintCallable)
+    void SetWarBase(UWarBase* InWarBase);
     // The sending family is the player's.
     UFUNCTION(BlueprintPure)
     virtual bool IsPlayerDelegation() const;
-    // The sending or the target family is the player's.
+    UFUNCTION(BlueprintCallable)
+    void IsPlayer(bool& Return) const { Return = IsPlayerDelegation(); }
+    // The sender, the other, the target building or the third belongs to the player.
     UFUNCTION(BlueprintPure)
     virtual bool GetIsPlayerInvolved() const;
+    UFUNCTION(BlueprintCallable)
+    void IsPlayerInvolved(bool& Return) const { Return = GetIsPlayerInvolved(); }
+    UFUNCTION(BlueprintPure)
+    UCharacterBase* GetPlayerCharacter() const;
+    UFUNCTION(BlueprintPure)
+    UCharacterBase* GetNonPlayerCharacter() const;
+    UFUNCTION(BlueprintPure)
+    UFamilyBase* GetOpposingFamily(UFamilyBase* InFamily) const;
+    // Among the family's delegations of the kind, the first whose other is this leader.
+    UFUNCTION(BlueprintPure)
+    UDelegationBase* GetOtherDelegation(UFamilyBase* InFamily, UDelegationData* InDelegation) const;
 
-    // The sending or the target family.
+    // --- Involved families ---
+
     UFUNCTION(BlueprintPure)
     virtual bool IsFamilyInvolved(UFamilyBase* InFamily) const;
+    // Sender (even when gone), other, third and, when the kind asks, the sender's feudal line.
+    void CalculateInvolvedFamilies(TArray<UFamilyBase*>& OutFamilies) const;
+    void GetInvolvedFamilies(TArray<UFamilyBase*>& OutFamilies) const;
+    void SetInvolvedFamilies(const TArray<UFamilyBase*>& OldFamilies, const TArray<UFamilyBase*>& NewFamilies);
+    UFUNCTION(BlueprintCallable)
+    bool GetInvolvedFamiliesCallable(TArray<UFamilyBase*>& OutFamilies, bool InExcludeSelf) const;
+    // Who is gathered with the leader for a meeting of the given kind.
+    UFUNCTION(BlueprintCallable)
+    bool GetInvolvedParticipantsPresent(UDelegationData* InRequiredDelegation, TArray<UCharacterBase*>& OutCharacters,
+                                        int32& OutInvolvedCount) const;
+    // Picks the candidates best liked by the leader and the other.
+    UFUNCTION(BlueprintCallable)
+    bool SelectHighestRelationCharacters(const TArray<UCharacterBase*>& InCharacters, TArray<UCharacterBase*>& OutCharacters,
+                                         int32 NumberSelect) const;
+
+    // --- Family comparisons of the custom titles ---
+
+    UFUNCTION(BlueprintPure)
+    static float CalculateResourcesBasePrice(const TArray<FResourceValue>& Resources);
+    UFUNCTION(BlueprintPure)
+    static float CalculateFamilyResourcesBasePrice(UFamilyBase* InFamily);
+    UFUNCTION(BlueprintPure)
+    static int32 CalculateBuildingsLevel(UFamilyBase* Family);
+    UFUNCTION(BlueprintPure)
+    static UFamilyBase* CalculatePoorestFamily(const TArray<UFamilyBase*>& InFamilies);
+    UFUNCTION(BlueprintPure)
+    static UFamilyBase* CalculateFamilyWithLowestBuildingsLevel(const TArray<UFamilyBase*>& InFamilies);
+
+    // --- Waiting, cancelling, status ---
+
+    UFUNCTION(BlueprintPure)
+    bool HasWaitedFor(int32 Days) const;
+    UFUNCTION(BlueprintPure)
+    bool JustStartedWaiting() const { return WaitingTime == 1; }
+    UFUNCTION(BlueprintPure)
+    bool HasFinishedDayLimit() const { return TriggeredDayLimitReached; }
+    UFUNCTION(BlueprintPure)
+    bool CanCancelDelegation() const;
+    UFUNCTION(BlueprintCallable)
+    void CancelDelegation();
+    UFUNCTION(BlueprintCallable)
+    void SetDelegationStatus(EDelegationStatus InStatus);
+    // Hands the delegation to the sender's family and lets the leader go.
+    UFUNCTION(BlueprintCallable)
+    bool RemoveCharacter();
+    UFUNCTION(BlueprintCallable)
+    void UpdateSettings();
+    UFUNCTION(BlueprintCallable)
+    void MarkTradeStarted();
+    UFUNCTION(BlueprintCallable)
+    void GetDurationBetweenLocations(float& OutDuration) const { OutDuration = DurationBetweenLocations; }
+    UFUNCTION(BlueprintCallable)
+    void OnValuesChanged() { ValuesChanged.Broadcast(); }
+    UFUNCTION(BlueprintCallable)
+    void CharacterValuesChanged() { OnCharacterValuesChanged(); }
+    UFUNCTION(BlueprintCallable)
+    void ShowPopUpIfNotDebuggingEvents(const FString& Message) {}
+    UFUNCTION(BlueprintPure)
+    FString GetEventTargetsDebugString() const { return FString(); }
+    // Removes every binding of the object from ValuesChanged.
+    void ClearAllEvents(UObject* Object);
+
+    UFUNCTION(BlueprintCallable)
+    void SaveTradeMeter(int32 InValue) { TradeMeter = InValue; }
     // The amount of the resource the delegation gives the family (Production) or takes from it;
-    // the delegation subsystem fills it.
+    // the delegation resources fill it.
     UFUNCTION(BlueprintPure)
     virtual int32 GetResourceForFamily(UFamilyBase* InFamily, UResourceData* InResource, bool Production, bool AsInternalValue) const { return 0; }
 
     // Day work, the day-limit check, the pending event and the end are bound by name; the
-    // delegation subsystem builds them.
+    // delegation's day work builds them.
     UFUNCTION(BlueprintCallable)
     virtual void DayChanged() {}
     UFUNCTION(BlueprintCallable)
@@ -84,7 +329,56 @@ public:
     virtual void DoTriggerEvent() {}
     UFUNCTION(BlueprintCallable)
     virtual void StopDelegation(EDelegationStatus InStatus) {}
+
+    // --- Content's events; the native bodies do nothing but MarkStarted's ---
+
+    UFUNCTION(BlueprintNativeEvent)
+    void OnCancelled();
+    UFUNCTION(BlueprintNativeEvent)
+    void OnCharacterRemoved();
+    UFUNCTION(BlueprintNativeEvent)
+    void OnCharacterValuesChanged();
+    UFUNCTION(BlueprintNativeEvent)
+    void OnDayChanged();
+    UFUNCTION(BlueprintNativeEvent)
+    void OnDayLimitReached();
+    UFUNCTION(BlueprintNativeEvent)
+    void OnEnded();
+    UFUNCTION(BlueprintNativeEvent)
+    void OnLeftHome();
+    UFUNCTION(BlueprintNativeEvent)
+    void OnLeftTarget();
+    UFUNCTION(BlueprintNativeEvent)
+    void OnReachedHome();
+    UFUNCTION(BlueprintNativeEvent)
+    void OnReachedTarget();
+    UFUNCTION(BlueprintNativeEvent)
+    void OnReachedTargetBuilding();
     // Content's hook on the leader's day; raised instead of the leader's own.
     UFUNCTION(BlueprintNativeEvent)
     void OnRunAI(bool DayChanged);
+    UFUNCTION(BlueprintNativeEvent)
+    void OnStarted();
+    UFUNCTION(BlueprintNativeEvent)
+    void OnStartedTravelling();
+    UFUNCTION(BlueprintNativeEvent)
+    void OnStatusChanged(EDelegationStatus InStatus);
+    UFUNCTION(BlueprintNativeEvent)
+    void OnTriggerEvent();
+    UFUNCTION(BlueprintNativeEvent)
+    void OnUpdateSettings();
+    UFUNCTION(BlueprintNativeEvent)
+    void OnWaitingForOtherCharacter();
+    UFUNCTION(BlueprintNativeEvent, BlueprintCallable)
+    void MarkStarted();
+
+    // --- Event-target answers ---
+
+    bool AddChildEvent_Implementation(UEENM_ChildEvent* InEvent) override;
+    void GetCustomTitles_Implementation(TMap<FName, FText>& CustomTitles) override;
+    bool IsValidPrimaryTarget_Implementation() override { return false; }
+    FText GetTargetTitle_Implementation() override;
+
+private:
+    UFamilyBase* GetPlayerFamilyOrNull() const;
 };

@@ -3,6 +3,16 @@
 #include "CoreMinimal.h"
 #include "DelegationTypes.generated.h"
 
+// The family of delegation kinds.
+UENUM(BlueprintType)
+enum class EDelegationType : uint8
+{
+    Diplomatic = 0,
+    Intrigue = 1,
+    Trade = 2,
+    Journey = 3,
+};
+
 // How a delegation ended; Undetermined while it runs.
 UENUM(BlueprintType)
 enum class EDelegationStatus : uint8

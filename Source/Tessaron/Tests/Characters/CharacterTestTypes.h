@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Characters/DelegationBase.h"
 #include "Characters/RelationBase.h"
 #include "Characters/TraitBase.h"
 #include "CharacterTestTypes.generated.h"
@@ -32,4 +33,22 @@ class UCountingTrait : public UTraitBase
 public:
     int32 Finished = 0;
     void OnTimerFinished_Implementation() override { ++Finished; }
+};
+
+// Counts its content events and records how it was stopped.
+UCLASS()
+class UCountingDelegation : public UDelegationBase
+{
+    GENERATED_BODY()
+
+public:
+    int32 StatusChanges = 0;
+    int32 Cancelled = 0;
+    int32 CharacterRemoved = 0;
+    TArray<EDelegationStatus> Stops;
+
+    void OnStatusChanged_Implementation(EDelegationStatus InStatus) override { ++StatusChanges; }
+    void OnCancelled_Implementation() override { ++Cancelled; }
+    void OnCharacterRemoved_Implementation() override { ++CharacterRemoved; }
+    void StopDelegation(EDelegationStatus InStatus) override { Stops.Add(InStatus); }
 };

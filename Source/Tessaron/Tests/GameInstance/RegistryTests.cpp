@@ -479,6 +479,10 @@ TEST_F(TessaronCaravanQueryTest, DelegationQueriesFollowTheirKindPlaceAndPartici
         Delegation->TriggeredDayLimitReached = DayLimit;
         Delegation->CurrentNode = At;
         Delegation->CharacterBase = NewObject<UCharacterBase>(GameInstance);
+        // Listed with the families it involves, as a sending lists it.
+        TArray<UFamilyBase*> Involved;
+        Delegation->CalculateInvolvedFamilies(Involved);
+        Delegation->SetInvolvedFamilies({}, Involved);
         GameInstance->Delegations.Add(Delegation);
         return Delegation;
     };
