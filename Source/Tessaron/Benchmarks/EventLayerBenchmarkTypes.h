@@ -25,7 +25,7 @@ public:
 
 // A member that can be an event's primary target.
 UCLASS()
-class UEventLayerBenchmarkCharacter : public UCharacterBase, public IEENM_TargetInterface
+class UEventLayerBenchmarkCharacter : public UCharacterBase
 {
     GENERATED_BODY()
 

@@ -17,6 +17,16 @@ const TArray<FName>& HeaderFields()
     return Fields;
 }
 
+// The game instance's header reader, made on its first use.
+UTessaron_SaveGame* ReaderOf(UTessaron_GameInstance* GameInstance)
+{
+    if (!IsValid(GameInstance->SaveHeaderReader))
+    {
+        GameInstance->SaveHeaderReader = NewObject<UTessaron_SaveGame>(GameInstance);
+    }
+    return GameInstance->SaveHeaderReader;
+}
+
 UTessaron_GameInstance* CheckedGameInstance(UObject* Object)
 {
     auto* GameInstance = Cast<UTessaron_GameInstance>(Object);
@@ -47,7 +57,7 @@ bool USaveHeaderFile::GetSavesData(UObject* InGameInstance, TArray<FSaveHeaderDa
     UTessaron_GameInstance* GameInstance = CheckedGameInstance(InGameInstance);
     if (GameInstance->SaveHeaderData.IsEmpty())
     {
-        ScanSaveGamesFolder(GameInstance->SaveHeaderData);
+        ScanSaveGamesFolder(GameInstance->SaveHeaderData, ReaderOf(GameInstance));
     }
     OutSaves = GameInstance->SaveHeaderData;
     return !OutSaves.IsEmpty();
@@ -66,7 +76,7 @@ FString USaveHeaderFile::GetTimeZoneID()
     return FString();
 }
 
-void USaveHeaderFile::ScanSaveGamesFolder(TArray<FSaveHeaderData>& OutSaves)
+void USaveHeaderFile::ScanSaveGamesFolder(TArray<FSaveHeaderData>& OutSaves, UTessaron_SaveGame* InReader)
 {
     OutSaves.Reset();
     const FString Dir = FSaveGameSystem::GetSaveGameDir();
@@ -97,7 +107,7 @@ void USaveHeaderFile::ScanSaveGamesFolder(TArray<FSaveHeaderData>& OutSaves)
     const bool bRunningDemo = UBasicSettings_GameInstance::GetRunningEditionIsDemo();
     // One reading object for every slot, made even when there are none: the objects a campaign
     // makes later, and so its saved names, do not depend on the saves on disc.
-    auto* Reader = NewObject<UTessaron_SaveGame>(GetTransientPackage());
+    UTessaron_SaveGame* Reader = IsValid(InReader) ? InReader : NewObject<UTessaron_SaveGame>(GetTransientPackage());
     // Reading a slot starts from the class defaults; they are made here, slots or none.
     UTessaron_SaveGame::StaticClass()->GetDefaultObject();
     for (const FSaveHeaderData& Entry : Found)
@@ -107,7 +117,10 @@ void USaveHeaderFile::ScanSaveGamesFolder(TArray<FSaveHeaderData>& OutSaves)
             OutSaves.Add(MakeHeader(Entry.SaveFile, Entry.PlatformTime, Reader));
         }
     }
-    Reader->MarkPendingKill();
+    if (Reader != InReader)
+    {
+        Reader->MarkPendingKill();
+    }
 }
 
 void USaveHeaderFile::UpdateSaveHeaders(UTessaron_GameInstance* GameInstance, const FString& SlotName, const FDateTime* Time,
@@ -117,7 +130,7 @@ void USaveHeaderFile::UpdateSaveHeaders(UTessaron_GameInstance* GameInstance, co
     TArray<FSaveHeaderData>& Cache = GameInstance->SaveHeaderData;
     if (Cache.IsEmpty())
     {
-        ScanSaveGamesFolder(Cache);
+        ScanSaveGamesFolder(Cache, ReaderOf(GameInstance));
     }
     const int32 Old = Cache.IndexOfByPredicate([&](const FSaveHeaderData& Entry)
                                                { return Entry.SaveFile.Equals(SlotName, ESearchCase::IgnoreCase); });
@@ -131,7 +144,6 @@ void USaveHeaderFile::UpdateSaveHeaders(UTessaron_GameInstance* GameInstance, co
         Cache.Insert(MakeHeader(SlotName, Stamp, Written), 0);
         return;
     }
-    auto* Reader = NewObject<UTessaron_SaveGame>(GetTransientPackage());
+    UTessaron_SaveGame* Reader = ReaderOf(GameInstance);
     Cache.Insert(MakeHeader(SlotName, Stamp, FSaveGameSystem::LoadGameFromSlotInto(Reader, SlotName, nullptr, &HeaderFields()) ? Reader : nullptr), 0);
-    Reader->MarkPendingKill();
 }

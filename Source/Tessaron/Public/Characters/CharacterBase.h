@@ -536,6 +536,20 @@ public:
     UFUNCTION(BlueprintPure)
     bool CurrentNodeHasEventTag(FGameplayTag Tag) const;
 
+    // --- Event-target answers (UnitTargetAnswers.cpp) ---
+
+    // Child events are kept by the character's family.
+    bool AddChildEvent_Implementation(UEENM_ChildEvent* InEvent) override;
+    void GetEventObjectGroups_Implementation(TArray<FEENM_TargetObjects>& OutGroups) override;
+    void GetCustomTitles_Implementation(TMap<FName, FText>& CustomTitles) override;
+    // From the gameplay child age on.
+    bool IsValidPrimaryTarget_Implementation() override;
+    // The family's surname for the emperor's, bandits' and gods' people, else the character's run.
+    FText GetTargetTitle_Implementation() override;
+    ETextGender GetTargetGender() override { return Gender; }
+    bool HasTargetTag(FName Tag) override { return HasTag(Tag); }
+    void AddTargetTag(FName Tag) override { AddTag(Tag); }
+
     // --- On the road (Characters/CharacterTravel.cpp) ---
     void AddToCaravan(UCaravanBase* InCaravan, bool InUpdate) override;
     void RemoveFromCaravan(bool InUpdate) override;

@@ -5,6 +5,7 @@
 #include "Characters/TraitData.h"
 #include "Characters/TraitTypes.h"
 #include "Families/FamilyData.h"
+#include "EENM_TargetInterface.h"
 #include "GameInstance/RestoredObject.h"
 #include "GameplayTagContainer.h"
 #include "Internationalization/Text.h"
@@ -41,9 +42,10 @@ enum class EUnitState : uint8
 };
 
 // Base of characters, companions and military units: name, the families a unit has belonged
-// to, skills, timed trait multipliers and the health and morale conflicts use.
+// to, skills, timed trait multipliers and the health and morale conflicts use. Every unit can be
+// the target of a narrative event.
 UCLASS(Blueprintable)
-class UUnitBase : public URestoredObject
+class UUnitBase : public URestoredObject, public IEENM_TargetInterface
 {
     GENERATED_BODY()
 
@@ -284,4 +286,12 @@ public:
     void SetAutomove(bool Enable);
     UFUNCTION(BlueprintCallable)
     void OnPlaygroundEnded();
+
+    // --- Event-target answers (UnitTargetAnswers.cpp) ---
+
+    // The family's run, the unit's icon, the family's crest and its head.
+    void GetCustomTitles_Implementation(TMap<FName, FText>& CustomTitles) override;
+    FText GetTargetTitle_Implementation() override;
+    bool IsValidPrimaryTarget_Implementation() override { return false; }
+    ETextGender GetTargetGender() override { return ETextGender::Neuter; }
 };

@@ -58,7 +58,7 @@ public:
 
     // Every slot of the save folder that this build's edition reads, newest first; equal time
     // stamps by name, unreadable ones last.
-    static void ScanSaveGamesFolder(TArray<FSaveHeaderData>& OutSaves);
+    static void ScanSaveGamesFolder(TArray<FSaveHeaderData>& OutSaves, UTessaron_SaveGame* InReader = nullptr);
 
     // Moves the slot to the front of the cache, with Time when given, else its file's time stamp.
     // Written is the save just written to the slot, when the caller has it: the slot is then not

@@ -399,6 +399,11 @@ public:
     // The list of saves the menus show, newest first (see USaveHeaderFile); not saved.
     UPROPERTY(Transient)
     TArray<FSaveHeaderData> SaveHeaderData;
+    // Reads the headers of the listed slots. One for the game instance's life: a scan makes no
+    // object, so the objects a campaign makes later, and their saved names, do not depend on how
+    // often the folder was scanned.
+    UPROPERTY(Transient)
+    UTessaron_SaveGame* SaveHeaderReader = nullptr;
 
     // The states a loaded save was written in, pushed again and given their records. The
     // controller's start-up runs each twice: first with LoadData, after the rest of the restore

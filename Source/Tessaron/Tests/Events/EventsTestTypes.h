@@ -25,7 +25,7 @@ public:
 
 // A character that can be an event's primary target.
 UCLASS()
-class UEventsTestCharacter : public UCharacterBase, public IEENM_TargetInterface
+class UEventsTestCharacter : public UCharacterBase
 {
     GENERATED_BODY()
 

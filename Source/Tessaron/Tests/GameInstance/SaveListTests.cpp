@@ -82,6 +82,23 @@ TEST_F(SaveListTest, AnEmptyFolderListsNothingAndAnEmptiedCacheIsScannedAgain)
     EXPECT_EQ(Names(Saves), (TArray<FString>{"Later"}));
 }
 
+TEST_F(SaveListTest, ScansAndHeaderUpdatesShareTheGameInstancesOneReader)
+{
+    // A second scan, as after a save into an empty list, makes no object: the names a campaign
+    // gives its objects afterwards do not depend on the saves that were on disc at its start.
+    ASSERT_TRUE(Game.Started());
+    TArray<FSaveHeaderData> Saves;
+    USaveHeaderFile::GetSavesData(Game.GameInstance(), Saves);
+    UTessaron_SaveGame* Reader = Game.GameInstance()->SaveHeaderReader;
+    ASSERT_NE(Reader, nullptr);
+    WriteSlot("Later", At(10));
+    EXPECT_TRUE(USaveHeaderFile::GetSavesData(Game.GameInstance(), Saves));
+    ASSERT_TRUE(UTessaron_SaveGame::DuplicateSaveGame(Game.World(), "Later", "Copy"));
+    EXPECT_EQ(Listed(), (TArray<FString>{"Copy", "Later"}));
+    EXPECT_EQ(Game.GameInstance()->SaveHeaderReader, Reader);
+    EXPECT_TRUE(IsValid(Reader));
+}
+
 TEST_F(SaveListTest, SavingCopyingAndDeletingKeepTheListInStep)
 {
     ASSERT_TRUE(Game.Started());
