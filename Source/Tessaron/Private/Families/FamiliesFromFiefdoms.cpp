@@ -19,7 +19,7 @@ int32 UTessaron_GameInstance::CreateFamiliesFromFiefdoms(AStrategyPlayerControll
             continue;
         }
         Fiefdom->OwnerFamilyBase = Family;
-        Fiefdom->CachedOwnedByPlayer = Family->bIsPlayer;
+        Fiefdom->IsPlayer = Family->bIsPlayer;
         // A family's first fiefdom in the map's order is its seat.
         if (!Family->Fiefdom.IsValid())
         {

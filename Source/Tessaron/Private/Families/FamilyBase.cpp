@@ -83,6 +83,7 @@ void UFamilyBase::Initialize(UTessaron_GameInstance* InGameInstance, UFamilyData
     GameInstance = InGameInstance;
     FamilyData = Data;
     UpgradedThisMonth = false;
+    Modifiers.Initialize();
     LoadFamilyTrees();
     CurrentRandomDayScale = FMath::FRand();
     if (FamilyData)
@@ -178,6 +179,7 @@ void UFamilyBase::OnRestored(UTessaron_GameInstance* InGameInstance, AStrategyPl
     UWorld* World = InGameInstance ? InGameInstance->GetWorld() : nullptr;
     GameState = World ? World->GetGameState<ATessaron_GameState>() : nullptr;
     UCharacterBase::RemoveInvalidRelations(nullptr, Relations);
+    Modifiers.Initialize();
 }
 
 void UFamilyBase::OnPostRestored(UTessaron_GameInstance* InGameInstance, AStrategyPlayerController* InController)

@@ -35,6 +35,7 @@ void UFamilyBase::DayChanged()
     {
         Dirty = true;
     }
+    Modifiers.UpdateModifiers();
     if (!CachedFearValues.IsEmpty())
     {
         CachedFearValues.Empty();

@@ -754,3 +754,9 @@ bool UCaravanBase::HasPausedCharacters() const
     }
     return false;
 }
+
+bool UCaravanBase::IsSieging() const
+{
+    const ALocationBase* Location = Cast<ALocationBase>(CurrentNode.Get());
+    return IsValid(Location) && DistanceTravelled <= 0.f && Location->IsEnemyArmy(this);
+}

@@ -86,6 +86,7 @@ void AMapManager::Initialize(AStrategyPlayerController* Controller)
         GameState->OnDayChanged.AddUniqueDynamic(this, &AMapManager::OnDayChanged);
     }
 
+    Modifiers.Initialize();
     GatherMapActors();
 
     UTessaron_GameInstance* Instance = GameInstance.Get();
@@ -96,6 +97,7 @@ void AMapManager::Initialize(AStrategyPlayerController* Controller)
         {
             UTessaron_SaveGame::StopLoad(this, Error);
         }
+        Modifiers.Initialize();
     }
     SetupFeudalHierarchy();
     OnInitialize();

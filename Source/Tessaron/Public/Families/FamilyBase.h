@@ -9,6 +9,7 @@
 #include "Families/FamilyTypes.h"
 #include "Families/WarBase.h"
 #include "GameInstance/RestoredObject.h"
+#include "Locations/Modifiers.h"
 #include "Internationalization/Text.h"
 #include "UObject/ScriptDelegates.h"
 #include "UObject/SoftObjectPath.h"
@@ -113,6 +114,9 @@ public:
     TArray<TWeakObjectPtr<UWarBase>> Wars;
     UPROPERTY(BlueprintReadOnly, SaveGame)
     TArray<TWeakObjectPtr<UFamilyBase>> Alliances;
+    // Family-wide modifiers; profession slots of the family's locations add their sums.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    FModifiers Modifiers;
     UPROPERTY(BlueprintReadOnly, SaveGame)
     int32 HasDefeatedBandintsDay = 0;
     UPROPERTY(BlueprintReadOnly, SaveGame)

@@ -26,8 +26,21 @@ public:
     UFUNCTION(BlueprintCallable)
     void SetIsActive(bool InIsActive);
 
+    // Links the actor with its location and slot; a live slot then shows itself.
+    virtual void InitializeBuilding(ALocationBase* InLocation, UProfessionData* InBuildingData);
+    // A building of the slot was built.
+    virtual void RefreshBuildingLevel();
+    // Shows the slot's current state while the location's grid is loaded in.
+    void RefreshBuilding();
+
     UFUNCTION(BlueprintNativeEvent)
     void OnActivate();
     UFUNCTION(BlueprintNativeEvent)
     void OnDeactivate();
+    UFUNCTION(BlueprintNativeEvent)
+    void OnInitialize();
+    UFUNCTION(BlueprintNativeEvent)
+    void OnUpdate();
+    UFUNCTION(BlueprintNativeEvent)
+    void OnUpgrade();
 };

@@ -1,49 +1,131 @@
 #pragma once
 
+#include "AutoText.h"
 #include "CoreMinimal.h"
 #include "EENM_TargetInterface.h"
 #include "Families/FamilyTypes.h"
 #include "GameplayTagContainer.h"
 #include "Locations/LocationTypes.h"
+#include "Locations/Modifiers.h"
 #include "Map/MapTypes.h"
 #include "Map/NodeBase.h"
+#include "UObject/ScriptDelegates.h"
 #include "UObject/SoftObjectPath.h"
 #include "LocationBase.generated.h"
 
+class ACastrelCityGrid;
+class ALocationEffect;
+class AProductionLocation;
 class AProvince;
+class UCameraComponent;
+class UCastleData;
 class UFamilyBase;
 class UFamilyData;
+class UMaterialInterface;
 class UProfessionData;
+class UResourceData;
+class USceneComponent;
 class USoundCue;
+class UStaticMeshComponent;
+class ULocationEffectComponent;
 
-// Base of every location of the map. Its economy and map look come with the locations
-// subsystem; until then the hooks do nothing and the queries answer empty.
+DECLARE_DYNAMIC_MULTICAST_DELEGATE(FLocationValuesChanged);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FUpgradedProfession, UProfessionData*, Profession);
+
+// Deferred work of a location's tick.
+namespace ELocationFlags
+{
+constexpr uint8 UpdateWidget = 0x01;
+constexpr uint8 RefreshGrid = 0x02;
+constexpr uint8 RefreshGridBuildings = 0x04;
+constexpr uint8 ValuesChanged = 0x08;
+// Start-up or the day runs: grid refreshes wait until it is cleared.
+constexpr uint8 Busy = 0x10;
+} // namespace ELocationFlags
+
+// Base of every location of the map: a node that owns professions (its profession components),
+// resource stocks in hundredths and modifiers, and works its day when the campaign clock
+// announces one. Changes reach the interface through one deferred tick.
 UCLASS(Blueprintable)
 class ALocationBase : public ANodeBase, public IEENM_TargetInterface
 {
     GENERATED_BODY()
 
 public:
+    ALocationBase();
+
+    // Days a siege needs before building increases.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    int32 BaseSiegeRequiredDuration = 7;
     UPROPERTY(BlueprintReadOnly, SaveGame)
-    TWeakObjectPtr<UFamilyBase> OwnerFamilyBase;
-    // One stock per resource, at the resource's index, in hundredths.
-    UPROPERTY(EditAnywhere, BlueprintReadOnly, SaveGame)
-    TArray<FResourceValue> Resources;
-
-    // Played when the location is selected.
-    UPROPERTY(EditAnywhere, BlueprintReadOnly)
-    TSoftObjectPtr<USoundCue> LocationSound;
-
-    // Where a camera blending to the location looks, in the location's own space.
-    UPROPERTY(EditAnywhere, BlueprintReadOnly)
-    FVector LookAtTargetVector = FVector::ZeroVector;
-
+    bool WasUnderSiege = false;
     // Set while the location, the player's fiefdom, waits for a siege-defender army; the
     // campaign clock is held meanwhile.
     UPROPERTY(BlueprintReadWrite, SaveGame)
     bool CanCreateSiegeDefenderArmy = false;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TWeakObjectPtr<UFamilyBase> OwnerFamilyBase;
+    UPROPERTY(Transient)
+    uint8 LocationFlags = 0;
+    UPROPERTY(VisibleAnywhere, BlueprintReadOnly)
+    UStaticMeshComponent* LocationMesh = nullptr;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly, SaveGame)
+    FAutoText Title;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FAutoText Description;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FAutoText BonusDescription;
+    // The active location of the current screen.
+    UPROPERTY(BlueprintReadOnly, Transient)
+    bool IsActive = false;
+    UPROPERTY(BlueprintReadOnly, Transient)
+    bool HasInitializedCityGrid = false;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FVector WidgetOffset = FVector::ZeroVector;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TSoftObjectPtr<UMaterialInterface> LocationIcon;
+    // The profession components, sorted at start-up (highest production priority first).
+    UPROPERTY(BlueprintReadOnly, Transient)
+    TArray<UProfessionData*> Buildings;
+    UPROPERTY(BlueprintReadOnly, Transient)
+    TSoftObjectPtr<UCastleData> Castle;
+    UPROPERTY(VisibleAnywhere, BlueprintReadOnly)
+    UCameraComponent* NewLocationCamera = nullptr;
+    UPROPERTY(VisibleAnywhere, BlueprintReadOnly)
+    USceneComponent* CameraRotator = nullptr;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TSoftObjectPtr<ACastrelCityGrid> CachedCityGrid;
+    UPROPERTY(BlueprintReadOnly, Transient)
+    bool IsLoadedIn = false;
+    // One stock per resource, at the resource's index, in hundredths.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly, SaveGame)
+    TArray<FResourceValue> Resources;
+    // Taxes collected from the production and not yet paid out; same layout.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<FResourceValue> TaxResources;
+    UPROPERTY(Transient)
+    TMap<UResourceData*, bool> CachedIsAbleToProduce;
+    // Which profession provides each resource.
+    UPROPERTY(Transient)
+    TMap<UResourceData*, TWeakObjectPtr<UProfessionData>> ResourceToBuilding;
+    // Accumulators of the monthly statistics.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<FResourceValue> AvgProduction;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<FResourceValue> AvgConsumption;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<FResourceValue> AvgTradeInflow;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<FResourceValue> AvgTradeOutflow;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<FResourceValue> AvgTax;
+    // Resources an AI location used today without stock, and the days in a row it did.
+    UPROPERTY(SaveGame)
+    TArray<UResourceData*> ResourcesCheatedToday;
+    UPROPERTY(SaveGame)
+    TMap<UResourceData*, int32> ResourcesCheatDurations;
 
-    // Resource caches.
+    // Resource caches, valid per resource for the rest of the day.
     UPROPERTY(Transient)
     FCachedResource CachedResourcesProduction;
     UPROPERTY(Transient)
@@ -60,15 +142,132 @@ public:
     FCachedResource CachedTaxResources;
     UPROPERTY(Transient)
     FCachedResource CachedTaxesReceivedResources;
+
+    // A saved list no operation reads.
+    UPROPERTY(SaveGame)
+    TArray<FName> AllBuildingIDs;
+    // The buildings standing in the location, each once.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<FName> BuiltBuildingIDs;
+
+    UPROPERTY(BlueprintAssignable)
+    FUpgradedProfession ProfessionUpgraded;
+    UPROPERTY(BlueprintAssignable)
+    FLocationValuesChanged ValuesChanged;
+
+    // Played when the location is selected.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TSoftObjectPtr<USoundCue> LocationSound;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TArray<TSoftObjectPtr<USoundCue>> LocationAmbience;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    FModifiers Modifiers;
+    // Where a camera blending to the location looks, in the location's own space.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FVector LookAtTargetVector = FVector::ZeroVector;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TArray<TSoftObjectPtr<ALocationEffect>> LocationEffects;
+    UPROPERTY(Transient)
+    TArray<TWeakObjectPtr<ULocationEffectComponent>> LocationEffectComponents;
+
+    // Weights of the resource priorities.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    float ProductionMultiplierImportance = 10.f;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    float ProductionMultiplierImportanceMin = -10.f;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    float ProductionMultiplierImportanceMax = 50.f;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    float ShortageImportance = 1.5f;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    float ShortageImportanceMax = 20.f;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    float StockpileImportance = -1.f;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    float StockpileImportanceMin = -10.f;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    float BuiltBuildingsImportance = 0.5f;
     // Recomputed when empty.
     UPROPERTY(Transient)
     TMap<UResourceData*, float> CachedPriorities;
+    UPROPERTY(Transient)
+    float CachedPriorityTotal = 0.f;
+
+    // --- Life cycle (LocationBase.cpp) -----------------------------------------------------
+
+    void Initialize(AMapManager* InMapManager) override;
+    void OnRestored() override;
+    void UnbindCharacterEvents(UObject* Object) override;
+    // An army arriving or leaving changes what the day's caches hold.
+    bool AddCaravan(UCaravanBase* Caravan) override;
+    bool RemoveCaravan(UCaravanBase* Caravan) override;
+    void EndPlay(const EEndPlayReason::Type EndPlayReason) override;
+    void Destroyed() override;
+    void Tick(float DeltaSeconds) override;
+
+    UFUNCTION()
+    virtual void OnDayChanged(int32 NewYear, int32 NewMonth, int32 NewDay, int32 NewHour);
+    // Asks the next tick to announce changed values; quiet for AI locations off screen.
+    UFUNCTION(BlueprintCallable)
+    virtual void OnValuesChanged();
+    UFUNCTION(BlueprintCallable)
+    void UpdateWidget();
+    UFUNCTION(BlueprintCallable)
+    void UpdateAllBuildings();
+    // Sets a deferred-work bit and lets the actor tick.
+    void RequestDeferredWork(uint8 Flags);
 
     UFUNCTION(BlueprintPure)
+    virtual bool IsLocationMeshVisibleWithGrid() const { return true; }
+    UFUNCTION(BlueprintPure)
     virtual bool IsOwnedByPlayer() const { return false; }
-
+    UFUNCTION(BlueprintPure)
+    virtual bool CanLocationBeViewed() const { return true; }
+    UFUNCTION(BlueprintPure)
+    virtual int32 GetLocationLevel() const { return 0; }
+    UFUNCTION(BlueprintPure)
+    virtual int32 GetPopulation() const { return 0; }
     UFUNCTION(BlueprintCallable)
-    void OnCreatedSiegeDefenderArmy();
+    virtual void RecalculateLocationHappiness() {}
+    // The city grid is drawn by the grid streaming; until it comes the location has no grid and
+    // nothing to refresh or set up.
+    virtual void RefreshCityGrid(bool RefreshBuildings) {}
+    virtual bool InitializeCityGrid() { return false; }
+    UFUNCTION(BlueprintCallable)
+    void UnloadCityGrid() {}
+    // The characters present change their relations at random; it comes with the location
+    // relations.
+    void ChangeRelationInLocation() {}
+
+    UFUNCTION(BlueprintNativeEvent)
+    FText GetTitle() const;
+    UFUNCTION(BlueprintCallable)
+    void SetTitle(FText NewTitle);
+    UFUNCTION(BlueprintPure)
+    FText GetDescription() const { return Description.Text; }
+    UFUNCTION(BlueprintPure)
+    FText GetBonusDescription() const { return BonusDescription.Text; }
+    UFUNCTION(BlueprintPure)
+    TSoftObjectPtr<UMaterialInterface> GetIcon() const { return LocationIcon; }
+    UFUNCTION(BlueprintPure)
+    UFamilyBase* GetFamilyBase() const;
+    UFUNCTION(BlueprintPure)
+    bool GetIsLoadedIn() const { return IsLoadedIn; }
+    UFUNCTION(BlueprintPure)
+    UCastleData* GetCastle() const;
+    TArray<FName> GetBuiltBuildingIDs() const { return BuiltBuildingIDs; }
+    void AddBuiltBuildingID(FName ID) { BuiltBuildingIDs.AddUnique(ID); }
+    // Which profession (or the castle) provides each resource, first profession first.
+    void BuildResourceToBuilding();
+
+    UFUNCTION(BlueprintNativeEvent)
+    void OnUnderSiegeChanged();
+    UFUNCTION(BlueprintNativeEvent)
+    void OnActivate();
+    UFUNCTION(BlueprintNativeEvent)
+    void OnDeactivate();
+    UFUNCTION(BlueprintImplementableEvent)
+    virtual void OnUpdateEffects() {}
 
     // Tells the location whose menu is open (none closes it).
     UFUNCTION(BlueprintCallable)
@@ -76,14 +275,12 @@ public:
     // Marks the location active for the current screen.
     UFUNCTION(BlueprintCallable)
     virtual void SetActive(bool Active) {}
-
     // The ambience of the current level; empty when none.
     UFUNCTION(BlueprintPure)
     virtual TSoftObjectPtr<USoundCue> GetAmbience() const { return TSoftObjectPtr<USoundCue>(); }
-
     UFUNCTION(BlueprintCallable)
     virtual bool GetProfessionsCallable(TArray<UProfessionData*>& OutBuildings, bool OnlyUnlocked, bool OnlyBuilt, bool OnlyWithPopulation);
-    // Daily consumption of the resource.
+    // Daily consumption of the resource; the flows come with the consumption.
     UFUNCTION(BlueprintPure)
     virtual int32 GetResourceConsumption(UResourceData* InResource, bool IncludeTrade, bool IncludeArmy, bool AsInternalValue) const
     {
@@ -91,7 +288,113 @@ public:
     }
     UFUNCTION(BlueprintPure)
     virtual bool IsAbleToProduce(UResourceData* InResource) const { return false; }
+
+    // --- Resource stocks (LocationResources.cpp) -------------------------------------------
+
+    UFUNCTION(BlueprintCallable)
+    void AddResource(UResourceData* InResource, int32 InValue, float InMultiplier, float InTaxMultiplier, bool AsInternalValue);
+    // The tax share InValue x InMultiplier x InTaxMultiplier, kept only under an overlord.
+    UFUNCTION(BlueprintCallable)
+    void AddTaxResource(UResourceData* InResource, int32 InValue, float InMultiplier, float InTaxMultiplier, bool AsInternalValue);
+    UFUNCTION(BlueprintCallable)
+    void SetResource(UResourceData* InResource, int32 InValue, float InMultiplier, bool AsInternalValue);
+    // By the resource asset's name, for event formulas.
+    UFUNCTION(BlueprintCallable)
+    void SetResourceValue(FName Name, float Value);
+    UFUNCTION(BlueprintPure)
+    void GetResourceValue(FName Name, float& Value) const;
+    // The hundredths granted: the stock, or for an AI location within its allowance the whole.
+    UFUNCTION(BlueprintCallable)
+    int32 TryUseResource(UResourceData* InResource, int32 InInternalValue, bool InUseResource, bool InIsForEating, bool UseCheats);
+    UFUNCTION(BlueprintCallable)
+    void ResetTaxResources();
+    UFUNCTION(BlueprintCallable)
+    void ResetAvgResources();
+    UFUNCTION(BlueprintCallable)
+    void ResetCachedResources();
+    UFUNCTION(BlueprintPure)
+    int32 GetResource(UResourceData* InResource) const;
+    UFUNCTION(BlueprintPure)
+    float GetResourceAsFloat(UResourceData* InResource) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetResourceAsInternalValue(UResourceData* InResource) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetTaxResource(UResourceData* InResource) const;
+    UFUNCTION(BlueprintPure)
+    TArray<FResourceValue> GetTaxResources() const { return TaxResources; }
+    UFUNCTION(BlueprintPure)
+    bool HasTaxResources() const;
+    UFUNCTION(BlueprintPure)
+    bool CheckHasEnoughResource(UResourceData* InResource, int32 InValue, float InMultiplier) const;
+    UFUNCTION(BlueprintPure)
+    static FResourceValue CreateResourceValue(UResourceData* InResource, int32 InValue, float InMultiplier);
+    UFUNCTION(BlueprintPure)
+    bool IsResourceCheatStep1(UResourceData* InResource) const;
+    UFUNCTION(BlueprintPure)
+    bool IsResourceCheatStep2(UResourceData* InResource) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetResources(TArray<UResourceData*>& OutResources, bool Sort, bool All) const;
+    UFUNCTION(BlueprintCallable)
+    void GetSortedResources(TArray<UResourceData*>& OutResources) const;
+    // The day's cheat step: runs grow while a use is recorded every day.
+    void UpdateResourceCheats();
+    // Empties every per-resource cache and the priorities.
+    void InvalidateResourceCaches();
+    // Rebuilds the stock lists at the resources' indexes, keeping saved stocks by resource.
+    void RebuildResourceStocks(const TArray<UResourceData*>& LoadedResources);
+
+    // --- Modifiers (LocationModifiers.cpp) -------------------------------------------------
+
+    UFUNCTION(BlueprintCallable)
+    bool AddModifier(EModifierEffectType InModifierEffectType, float InValue, int32 InDuration, UObject* InInvoker,
+                     EModifierInvokerType InInvokerType);
+    UFUNCTION(BlueprintCallable)
+    bool AddResourceModifier(UResourceData* InResource, float InValue, int32 InDuration, UObject* InInvoker);
+    UFUNCTION(BlueprintCallable)
+    void RemoveModifiers(UObject* InInvoker);
+    UFUNCTION(BlueprintCallable)
+    void RemoveModifiersOfType(EModifierEffectType InModifierEffectType, UObject* InInvoker);
+    UFUNCTION(BlueprintPure)
+    bool IsModifierAtMin(EModifierEffectType InType) const { return Modifiers.GetMultiplier(InType) <= -0.5f; }
+    UFUNCTION(BlueprintPure)
+    float GetResourceModifier(UResourceData* InResource) const { return Modifiers.GetResourceMultiplier(InResource); }
+    // Repairs the saved modifiers; a dropped one is a content error.
+    void InitializeModifiers();
+
+    // --- Sieges (LocationModifiers.cpp) ----------------------------------------------------
+
+    // An enemy army stands here: not of the owner, not bandits, at war with the owner.
+    UFUNCTION(BlueprintPure)
+    bool IsUnderSiege() const;
+    UFUNCTION(BlueprintCallable)
+    bool GetSieges(TArray<UCaravanBase*>& OutCaravans) const;
+    UFUNCTION(BlueprintCallable)
+    void CheckSiegeChanged();
+    UFUNCTION(BlueprintCallable)
+    void OnCreatedSiegeDefenderArmy();
+    UFUNCTION(BlueprintPure)
+    int32 CalculateSiegeRequiredDuration() const;
+    bool IsEnemyArmy(const UCaravanBase* Caravan) const;
+
+protected:
+    // The loaded resource assets the stock lists are laid out for.
+    virtual void GetLoadedResources(TArray<UResourceData*>& OutResources) const;
+
+public:
+    // The analytics error of a recoverable content fault of this location.
+    void ReportContentError(const FString& Message) const;
+
+private:
+    void UpdateSieges();
+    void RunProfessionDay();
+    void SetupLocationEffects();
+    void TeardownLocation();
+    // The entry of InResource in List after the fatal checks of every stock operation.
+    static int32 CheckedResourceIndex(const UResourceData* InResource, const TArray<FResourceValue>& List);
+    static void AddResourceEntry(TArray<FResourceValue>& List, UResourceData* InResource, int32 InValue, float InMultiplier,
+                                 float InTaxFactor, bool AsInternalValue);
 };
+
 
 // A location with people, owned by a family.
 UCLASS(Blueprintable)
@@ -100,17 +403,40 @@ class APopulationCenter : public ALocationBase
     GENERATED_BODY()
 
 public:
+    // The fiefdom's identifier in analytics events.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly, SaveGame)
+    FString FiefdomID;
     UPROPERTY(EditAnywhere, BlueprintReadOnly, SaveGame)
     UFamilyData* OwnerFamily = nullptr;
-    // The fiefdom's identifier in analytics events.
-    UPROPERTY(EditAnywhere, BlueprintReadOnly)
-    FString FiefdomID;
-
     // Whether OwnerFamily is the player's family, kept up to date as the owner changes.
-    UPROPERTY(Transient)
-    bool CachedOwnedByPlayer = false;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    bool IsPlayer = false;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly, SaveGame)
+    int32 Population = 10;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    int32 MinPopulation = 3;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly, SaveGame)
+    int32 MaxPopulation = 5;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    int32 AbsoluteMaxPopulation = 50;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    int32 Happiness = 0;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    int32 LatestPopulationGrowth = 0;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    int32 CurrentPopulationGrowth = 0;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    float GrowthPercentageAfterPopulationDrop = 0.25f;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    float GrowthPercentageAfterPopulationIncrease = 0.1f;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    int32 MaxPopulationLogSize = 10;
 
-    bool IsOwnedByPlayer() const override { return CachedOwnedByPlayer; }
+    bool IsOwnedByPlayer() const override { return IsPlayer; }
+    bool IsLocationMeshVisibleWithGrid() const override { return false; }
+    int32 GetPopulation() const override { return Population; }
+    void EndPlay(const EEndPlayReason::Type EndPlayReason) override;
+    void Destroyed() override;
 };
 
 // A population centre that heads a fief.
@@ -120,6 +446,12 @@ class AFiefdom : public APopulationCenter
     GENERATED_BODY()
 
 public:
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    float SafetyLevel = 0.f;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    int32 SafetyTier = 0;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FAutoText Difficulty;
     // --- What the map reads of a fiefdom: its place in the feudal order, province and the
     // relations its owner starts a campaign with.
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
@@ -130,7 +462,47 @@ public:
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     TSoftObjectPtr<AProvince> Province;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    int32 TaxPaymentInterval = 90;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    int32 TaxPaymentCounter = 0;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TSoftObjectPtr<UMaterialInterface> TaxCaravanIcon;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
     TArray<FStartingRelations> StartingRelations;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FGameplayTagContainer FiefdomSelectionTags;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    float IncidentProgress = 0.f;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    int32 IncidentSpawnDelayInDays = 60;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    int32 NextIncidentSpawnTime = 0;
+
+    UFUNCTION(BlueprintPure)
+    FText GetDifficulty() const { return Difficulty.Text; }
+};
+
+// A mine, a quarry and the like, worked by the professions of a fiefdom; what they make is
+// stocked here and carried home.
+UCLASS(Blueprintable)
+class AProductionLocation : public ALocationBase
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FName TooltipText;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly, SaveGame)
+    TSoftObjectPtr<AFiefdom> OwnerFiefdom;
+    UPROPERTY(Transient)
+    TArray<TWeakObjectPtr<UProfessionData>> CachedProfessions;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TArray<TSubclassOf<UProfessionData>> ManagerProfessionClasses;
+
+    // Takes the owner fiefdom's family before the location's own start-up.
+    void Initialize(AMapManager* InMapManager) override;
+    // Always announced while a controller plays: the fiefdom's screens show this stock.
+    void OnValuesChanged() override;
 };
 
 // A location off the road network's visible part, reached by delegations.
@@ -143,11 +515,19 @@ public:
     // --- What the map reads of a hidden location: the tags it is looked up by.
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     FGameplayTagContainer LocationTags;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TSoftObjectPtr<AFiefdom> OwnerFiefdom;
+
+    bool CanLocationBeViewed() const override { return false; }
 };
 
-// The emperor's seat on the map, home of the emperor's family.
+// The emperor's seat on the map, home of the emperor's family; it never keeps what it receives.
 UCLASS(Blueprintable)
 class AKingNode : public ALocationBase
 {
     GENERATED_BODY()
+
+public:
+    void Initialize(AMapManager* InMapManager) override;
+    void OnDayChanged(int32 NewYear, int32 NewMonth, int32 NewDay, int32 NewHour) override;
 };

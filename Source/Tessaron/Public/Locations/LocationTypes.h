@@ -29,6 +29,18 @@ enum class EModifierEffectType : uint8
     ResourceModifier = 17,
 };
 
+// Who placed a modifier; informational only.
+UENUM(BlueprintType)
+enum class EModifierInvokerType : uint8
+{
+    Unknown = 0,
+    Event = 1,
+    Conflict = 2,
+    God = 3,
+    Permanent = 4,
+    Rank = 5,
+};
+
 // An amount of one resource, in hundredths.
 USTRUCT(BlueprintType)
 struct FResourceValue
@@ -41,7 +53,8 @@ struct FResourceValue
     int32 Value = 0;
 };
 
-// A per-resource cache of a location; a stamp of 0 makes the next read recompute it.
+// A per-resource cache of a location: bit (Index mod 32) of the mask marks the entry at Index
+// valid, so a mask of 0 makes every next read recompute.
 USTRUCT()
 struct FCachedResource
 {
@@ -51,6 +64,17 @@ struct FCachedResource
     uint32 CacheValue = 0;
     UPROPERTY(Transient)
     TArray<int32> Cache;
+
+    void Invalidate() { CacheValue = 0; }
+    bool IsValidFor(int32 Index) const { return Cache.IsValidIndex(Index) && (CacheValue & (1u << (Index & 31))) != 0; }
+    void Store(int32 Index, int32 Value)
+    {
+        if (Cache.IsValidIndex(Index))
+        {
+            Cache[Index] = Value;
+            CacheValue |= 1u << (Index & 31);
+        }
+    }
 };
 
 // A tier of how hard a profession works: its effect on work and happiness, and its tooltip row.

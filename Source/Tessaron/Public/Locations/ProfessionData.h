@@ -1,56 +1,66 @@
 #pragma once
 
 #include "ActorComponent.h"
+#include "AutoText.h"
 #include "CoreMinimal.h"
 #include "DataTable.h"
+#include "Locations/BuildingSettings.h"
 #include "Locations/LocationTypes.h"
+#include "Locations/Modifiers.h"
 #include "UObject/ScriptDelegates.h"
 #include "UObject/SoftObjectPath.h"
 #include "ProfessionData.generated.h"
 
 class ABuildingBase;
+class ALocationBase;
+class AProductionLocation;
+class ATessaron_GameState;
+class UCaravanBase;
 class UCharacterBase;
 class UDelegationBase;
+class UDelegationData;
 class UFamilyBase;
 class UFamilyData;
+class UMaterialInterface;
+class UOverseerEffectData;
 class USoundCue;
+class UWorkEffortData;
 
 DECLARE_DYNAMIC_MULTICAST_DELEGATE(FProfessionDataEvent);
 
-// A profession's or building's component on a location.
+// One profession slot of a location: its people, the buildings it can put up (rows of a table
+// of building settings, addressed by their index in Buildings), which stand and which produce,
+// its work effort, overseer and modifiers.
 UCLASS(Blueprintable)
 class UProfessionData : public UActorComponent
 {
     GENERATED_BODY()
 
 public:
-    // Played when the building is selected.
+    UProfessionData();
+
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
-    TSoftObjectPtr<USoundCue> BuildingSound;
+    UOverseerEffectData* OverseerData = nullptr;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
-    TSoftObjectPtr<USoundCue> BuildingAmbient;
+    FAutoText Title;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FAutoText Description;
     UPROPERTY(BlueprintReadOnly, Transient)
-    TWeakObjectPtr<ABuildingBase> BuildingBase;
+    bool DidTriggerOutOfResourcesNotification = false;
+    UPROPERTY(BlueprintReadOnly, Transient)
+    bool DidTriggerNoPopulationNotification = false;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TSoftObjectPtr<UMaterialInterface> Material;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TSoftObjectPtr<UMaterialInterface> Icon;
     // The overseer.
     UPROPERTY(BlueprintReadOnly, SaveGame)
     TWeakObjectPtr<UCharacterBase> Character;
-    // Today's production per resource; reset by a difficulty change.
-    UPROPERTY(SaveGame)
-    TArray<FResourceValue> CachedResources;
-    // The building rows of this profession.
-    UPROPERTY(EditAnywhere, BlueprintReadOnly)
-    TArray<FDataTableRowHandle> Buildings;
-
-    UFUNCTION(BlueprintPure)
-    virtual bool HasBuildingBeenBuilt(int32 BuildingIndex) const { return false; }
-    UFUNCTION(BlueprintPure)
-    virtual int32 GetBuildingUIPriority(int32 BuildingIndex) const { return 0; }
-    // Completes the building at once.
-    UFUNCTION(BlueprintCallable)
-    virtual bool BuildBuildingInstantly(int32 BuildingIndex, UDelegationBase* InDelegation, UFamilyBase* InCostPayer) { return false; }
-
-    // After a load, once the saved fields are back.
-    virtual void OnRestored() {}
+    // Families with a delegation in this building.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<TWeakObjectPtr<UFamilyBase>> Delegations;
+    UPROPERTY(BlueprintReadOnly, Transient)
+    TWeakObjectPtr<ABuildingBase> BuildingBase;
 
     // ---- Change events (what shows the building binds to them by name) ----
     UPROPERTY(BlueprintAssignable)
@@ -59,6 +69,226 @@ public:
     FProfessionDataEvent UpgradeStarted;
     UPROPERTY(BlueprintAssignable)
     FProfessionDataEvent UpgradeEnded;
+
+    UPROPERTY(Transient)
+    int32 UpgradeStartDay = 0;
+    UPROPERTY(Transient)
+    int32 UpgradeEndDay = 0;
+    UPROPERTY(Transient)
+    TWeakObjectPtr<ATessaron_GameState> Tessaron_GameState;
+    UPROPERTY(BlueprintReadOnly, Transient)
+    TWeakObjectPtr<ALocationBase> CachedLocation;
+    UPROPERTY(BlueprintReadWrite)
+    int32 SelectedBuildingIndex = 0;
+    // Today's production per resource, without the supply fraction.
+    UPROPERTY(SaveGame)
+    TArray<FResourceValue> CachedResources;
+    // Copies of the rows, index for index with Buildings.
+    UPROPERTY(Transient)
+    TArray<FBuildingSettings> CachedSettings;
+    // The building rows of this profession.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TArray<FDataTableRowHandle> Buildings;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TArray<FBuildingRequirement> StartBuiltIDs;
+    // Per work-effort tier, the building that unlocks it.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TArray<FBuildingRequirement> UnlockWorkEffort;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TArray<FBuildingRequirement> UnlockHappinessTier;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TArray<TSoftObjectPtr<UMaterialInterface>> UnlockWorkEffortIcons;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TArray<TSoftObjectPtr<UMaterialInterface>> UnlockHappinessTierIcons;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    float HappinessBonus = 0.25f;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    bool DoubleWageScaleEnabled = false;
+    // Indices into Buildings: built (in the order built), producing, and all by UI priority.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<int32> BuiltBuildings;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<int32> ActiveBuildings;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<int32> SortedBuildings;
+    // Order of the slots in the location, highest first; the castle's inputs are taken last.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    int32 ResourceProductionPriority = 0;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    int32 ProfessionPriority = 0;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FAutoText ProducesNothingText;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    bool HasBeenUnlocked = false;
+    // Production and requirement multiplier while a construction runs.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    float UpgradeProductionMultiplier = 0.f;
+    UPROPERTY(BlueprintReadOnly)
+    bool IsPathToProductionLocationBlocked = false;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly, SaveGame)
+    TSoftObjectPtr<AProductionLocation> ProductionLocation;
+    // Deliveries between caravans home from the production location.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    int32 ProductionLocationCaravanInterval = 0;
+    UPROPERTY(BlueprintReadOnly)
+    int32 ProductionLocationCaravanIntervalCounter = 0;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    int32 UpdatingBuilding = 0;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    bool IsUpdating = false;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    int32 BuildingTimeLeft = 0;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    bool IsRepairing = false;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    int32 RepairOriginalDuration = 0;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    int32 RepairTimeLeft = 0;
+    // Played when the building is selected.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TSoftObjectPtr<USoundCue> BuildingSound;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TSoftObjectPtr<USoundCue> BuildingAmbient;
+    // Negative: unlimited.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    int32 DefaultMaxPopulation = 0;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly, SaveGame)
+    int32 Population = 0;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TArray<TSoftObjectPtr<UDelegationData>> AllowedDelegations;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    int32 HappinessPriority = 1;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    int32 Happiness = 0;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    int32 SelectedHappinessTier = 0;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    float HappinessMultiplier = 1.f;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    float HadHappinessResourcesMultiplier = 1.f;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    float HadFoodResourcesMultiplier = 1.f;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TArray<FHappinessValue> HappinessResources;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TArray<FResourceValue> FoodResources;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    int32 PopulationGrowth = 0;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    UWorkEffortData* WorkEffortData = nullptr;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    int32 SelectedWorkEffort = 0;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    float WorkEffortMultiplier = 1.f;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    float HappinessMultiplierFromWorkEffort = 1.f;
+    // Worker efficiency: growth per worker and day, its cap, the drop per added worker and the
+    // cap per worker.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    float DailyIncreaseBonusPerPopulation = 0.0005f;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    float MaxWorkerEfficiency = 0.55f;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    float BonusDropPerPopulation = 0.02f;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    float UnitMaxBonus = 0.1f;
+    // Day from which the efficiency bonus grows.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    int32 WorkEfficiencyChangedDate = 0;
+    // Confirmed by the last daily production.
+    UPROPERTY(Transient)
+    int32 Confirmed_WorkEfficiencyChangedDate = 0;
+    UPROPERTY(Transient)
+    int32 Confirmed_Population = 0;
+    UPROPERTY(Transient)
+    float Confirmed_WorkEfficiency = 0.f;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    FModifiers Modifiers;
+    // Buildings newly available to the player.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<int32> NewBuildings;
+
+    // --- Settings and the building list (ProfessionData.cpp) --------------------------------
+
+    // The row of a building index: the start-up copy, else the table's row; null without one.
+    const FBuildingSettings* GetSettings(int32 BuildingIndex) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetNumBuildings() const { return Buildings.Num(); }
+    UFUNCTION(BlueprintPure)
+    int32 GetNumProductions() const { return ActiveBuildings.Num(); }
+    UFUNCTION(BlueprintPure)
+    FName GetBuildingID(int32 BuildingIndex) const;
+    UFUNCTION(BlueprintCallable)
+    bool FindBuildingWithID(FName ID, UProfessionData*& Profession, int32& BuildingIndex);
+    UFUNCTION(BlueprintPure)
+    TArray<int32> GetSortedBuildings() const { return SortedBuildings; }
+    UFUNCTION(BlueprintPure)
+    virtual int32 GetBuildingUIPriority(int32 BuildingIndex) const;
+    UFUNCTION(BlueprintPure)
+    virtual bool HasBuildingBeenBuilt(int32 BuildingIndex) const;
+    UFUNCTION(BlueprintPure)
+    bool HasBuildingBeenBuiltByName(FName BuildingID) const;
+    UFUNCTION(BlueprintPure)
+    bool HasBeenBuilt() const { return BuiltBuildings.Num() > 0; }
+    UFUNCTION(BlueprintPure)
+    bool HasProduction(int32 Index) const;
+    UFUNCTION(BlueprintPure)
+    FText GetBuildingTitle(int32 BuildingIndex) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetProductionResources(int32 BuildingIndex, TArray<FResourceValue>& OutResources) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetProductionRequirements(int32 BuildingIndex, TArray<FResourceValue>& OutResources) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetBuildingSiegeRequiredDurationIncrease(int32 BuildingIndex) const;
+    // Completes the building at once; it comes with the construction.
+    UFUNCTION(BlueprintCallable)
+    virtual bool BuildBuildingInstantly(int32 BuildingIndex, UDelegationBase* InDelegation, UFamilyBase* InCostPayer) { return false; }
+    // Whether the building may be put up now; it comes with the construction, until then a
+    // slot has nothing it could build.
+    UFUNCTION(BlueprintPure)
+    bool CanBeUnlocked(int32 BuildingIndex, bool IgnoreResources, bool IgnorePopulation, bool IgnoreRequirements) const { return false; }
+    // One day of construction or repair work; it comes with the construction.
+    void AdvanceBuildingWork(int32 BuildingIndex) {}
+    // The overseer leaves; it comes with the overseers.
+    UFUNCTION(BlueprintCallable)
+    void RemoveCharacter() {}
+
+    // --- Identity ------------------------------------------------------------------------
+
+    UFUNCTION(BlueprintPure)
+    virtual FText GetTitle() const { return Title.Text; }
+    UFUNCTION(BlueprintPure)
+    ALocationBase* GetLocationCallable() const;
+    UFUNCTION(BlueprintPure)
+    UFamilyBase* GetFamily() const;
+    UFUNCTION(BlueprintPure)
+    bool IsPlayerBuilding() const;
+
+    // --- Modifiers -----------------------------------------------------------------------
+
+    UFUNCTION(BlueprintCallable)
+    bool AddModifier(EModifierEffectType InModifierEffectType, float InValue, int32 InDuration, UObject* InInvoker,
+                     EModifierInvokerType InInvokerType);
+    UFUNCTION(BlueprintCallable)
+    void RemoveModifiers(UObject* InInvoker);
+    UFUNCTION(BlueprintCallable)
+    bool AddResourceModifier(UResourceData* InResource, float InValue, int32 InDuration, UObject* InInvoker);
+    UFUNCTION(BlueprintCallable)
+    void RemoveModifiersOfType(EModifierEffectType InModifierEffectType, UObject* InInvoker);
+    UFUNCTION(BlueprintPure)
+    bool IsModifierAtMin(EModifierEffectType InType) const { return Modifiers.GetMultiplier(InType) <= -0.5f; }
+    // The sum of every container and source that applies to this slot.
+    UFUNCTION(BlueprintPure)
+    float GetTotalModifier(EModifierEffectType InType, UCharacterBase* InOverseer) const;
+    UFUNCTION(BlueprintPure)
+    float GetTotalResourceModifier(UResourceData* InResource) const;
+    // Tells the slot's production location that its values changed.
+    void NotifyProductionLocation();
+
+    // --- Change notification and life cycle ------------------------------------------------
+
+    UFUNCTION(BlueprintCallable)
+    void OnValuesChanged(bool UpdateLocation);
     // Removes every binding of Object from the three.
     void ClearAllEvents(UObject* Object)
     {
@@ -66,16 +296,127 @@ public:
         UpgradeStarted.RemoveAll(Object);
         UpgradeEnded.RemoveAll(Object);
     }
+    UFUNCTION(BlueprintCallable)
+    void ResetCachedResources();
+    // The slot's cache and the location's caches.
+    void ResetCachedValues();
+    UFUNCTION(BlueprintCallable)
+    virtual void UpdateBuilding();
+    // Start-up, run by the location (last slot first).
+    virtual void Initialize(ATessaron_GameState* GameState);
+    // After a load, once the saved fields are back.
+    virtual void OnRestored();
+    void SetBuildingBase(ABuildingBase* Building);
+
+    UFUNCTION(BlueprintNativeEvent)
+    void OnInitialize();
+    UFUNCTION(BlueprintNativeEvent)
+    void OnUnlocked();
+    UFUNCTION(BlueprintNativeEvent)
+    void OnLocked();
+
+    // --- Unlocks and work effort -----------------------------------------------------------
+
+    UFUNCTION(BlueprintCallable)
+    void SetHasBeenUnlocked(bool InHasBeenUnlocked);
+    UFUNCTION(BlueprintPure)
+    bool CanSelectWorkEffort(int32 WorkEffortIndex) const;
+    UFUNCTION(BlueprintCallable)
+    void SetSelectedWorkEffort(int32 WorkEffortIndex);
+    UFUNCTION(BlueprintPure)
+    int32 GetSelectedWorkEffort() const { return SelectedWorkEffort; }
+    UFUNCTION(BlueprintPure)
+    int32 GetMaxWorkEffort() const;
+    UFUNCTION(BlueprintPure)
+    bool IsNewBuilding(int32 BuildingIndex) const { return NewBuildings.Contains(BuildingIndex); }
+    UFUNCTION(BlueprintCallable)
+    void MarkBuildingNew(int32 BuildingIndex) { NewBuildings.AddUnique(BuildingIndex); }
+    UFUNCTION(BlueprintCallable)
+    void MarkBuildingSeen(int32 BuildingIndex) { NewBuildings.Remove(BuildingIndex); }
+    UFUNCTION(BlueprintPure)
+    bool HasNewBuildings() const { return HasBeenBuilt() && !NewBuildings.IsEmpty(); }
+    UFUNCTION(BlueprintCallable)
+    void MarkAllBuildingsAsSeen() { NewBuildings.Empty(); }
+
+    // --- Daily production (ProfessionProduction.cpp) --------------------------------------
+
+    // Modifier expiry, construction work, then production; true when something was produced
+    // by an AI slot.
+    virtual bool DayStep(ALocationBase* Location);
+    bool UpdateProduction(ALocationBase* Location, bool OnlyCache);
+    bool ProduceInBuilding(ALocationBase* Location, int32 BuildingIndex, bool OnlyCache);
+    UFUNCTION(BlueprintCallable)
+    void GetProductionValuesFromBuilding(int32 BuildingIndex, UResourceData* Resource, bool UseMaxEfficiency, int32& OutBase,
+                                         float& OutWorkEffort, float& OutBonusOther, float& BonusTotal, float& OutWorkerEfficiencyBonus,
+                                         float& OutProductionBonusTotal, int32& OutTotal, int32 InOverridePopulation,
+                                         UCharacterBase* InOverrideOverseer, bool WithOverseer) const;
+    UFUNCTION(BlueprintPure)
+    float GetEfficiencyBonus(int32 OverridePopulation) const;
+    UFUNCTION(BlueprintPure)
+    float GetMaxEfficiencyBonus(int32 OverridePopulation) const;
+    UFUNCTION(BlueprintCallable)
+    void ResetWorkEfficiency();
+    // The day from which Delta more workers regrow the confirmed bonus less the drop.
+    int32 GetEfficiencyChangedDate(int32 Delta) const;
+    float RequirementMultiplier(UResourceData* Requirement) const;
+    float ProductionMultiplierFor(UResourceData* Product, UCharacterBase* Overseer) const;
+    UFUNCTION(BlueprintPure)
+    float GetProductionMultiplierFromPopulation(int32 BuildingIndex, int32 OverridePopulation, UCharacterBase* OverrideOverseer,
+                                                bool WithOverseer) const;
+    UFUNCTION(BlueprintPure)
+    float GetRequirementMultiplierFromPopulation(int32 OverridePopulation, UCharacterBase* OverrideOverseer, bool WithOverseer) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetResourceProduction(UResourceData* InResource, bool AsInternalValue);
+    UFUNCTION(BlueprintPure)
+    bool CanSelectProduction(int32 Index) const;
+    // Toggles whether a built building produces.
+    UFUNCTION(BlueprintCallable)
+    bool SelectProduction(int32 BuildingIndex);
+    UFUNCTION(BlueprintCallable)
+    bool DeselectProduction(int32 BuildingIndex);
+    UFUNCTION(BlueprintPure)
+    bool IsProducing(UResourceData* InResource) const;
+    UFUNCTION(BlueprintPure)
+    bool CanProduce(UResourceData* InResource) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetProducedResource(UResourceData*& OutResource) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetAllProducedResources(TArray<UResourceData*>& OutResources) const;
+    UFUNCTION(BlueprintPure)
+    bool IsHaltedBySiege() const;
+    UFUNCTION(BlueprintPure)
+    TSoftObjectPtr<AProductionLocation> GetProductionLocation() const { return ProductionLocation; }
+    UFUNCTION(BlueprintCallable)
+    void UnlockProductionLocation(AProductionLocation* InProductionlocation);
+    // A production caravan brought its load home.
+    UFUNCTION(BlueprintCallable)
+    void OnCaravanReachedHome(UCaravanBase* Caravan);
+
+private:
+    AProductionLocation* ResolveProductionLocation() const;
+    UCharacterBase* ResolvedOverseer() const;
+    bool IsAIWithFullEfficiency() const;
+    void DeliverToProductionLocation(AProductionLocation* Target, ALocationBase* Home, UResourceData* Resource, int32 Amount, float TaxLevel);
+    void ApplyWorkEffortTier(int32 Tier);
 };
 
-// The castle component of a fiefdom.
+// The castle of a location.
 UCLASS(Blueprintable)
 class UCastleData : public UProfessionData
 {
     GENERATED_BODY()
 
 public:
+    UCastleData();
+
+    // The rows that are castle levels.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TArray<FDataTableRowHandle> Castles;
+
+    // Named after the castle level built last.
+    FText GetTitle() const override;
+
     // The first castle in the world whose location the family owns.
     UFUNCTION(BlueprintCallable)
-    static UCastleData* FindCastleBelongingToFamily(UObject* WorldContextObject, UFamilyData* InFamily) { return nullptr; }
+    static UCastleData* FindCastleBelongingToFamily(UObject* WorldContextObject, UFamilyData* InFamily);
 };

@@ -3,6 +3,7 @@
 #include "Actor.h"
 #include "CoreMinimal.h"
 #include "GameplayTagContainer.h"
+#include "Locations/Modifiers.h"
 #include "Map/MapTypes.h"
 #include "UObject/SoftObjectPath.h"
 #include "MapManager.generated.h"
@@ -22,6 +23,7 @@ class UCaravanBase;
 class UFamilyBase;
 class UMaterialInterface;
 class UProceduralMeshComponent;
+class UResourceData;
 class USceneComponent;
 class USplineComponent;
 class UTessaron_GameInstance;
@@ -135,6 +137,27 @@ public:
     TMap<EEventProbability, float> EventProbabilities;
     UPROPERTY(BlueprintReadOnly, SaveGame)
     TArray<TWeakObjectPtr<UCaravanBase>> PendingMove_Caravans;
+    // The global modifiers, added to every profession slot's totals.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    FModifiers Modifiers;
+    UFUNCTION(BlueprintCallable)
+    bool AddGlobalModifier(EModifierEffectType InModifierEffectType, float InValue, int32 InDuration, UObject* InInvoker,
+                           EModifierInvokerType InInvokerType)
+    {
+        return Modifiers.AddModifier(InModifierEffectType, InValue, InDuration, InInvoker, InInvokerType);
+    }
+    UFUNCTION(BlueprintCallable)
+    bool AddGlobalResourceModifier(UResourceData* InResource, float InValue, int32 InDuration, UObject* InInvoker)
+    {
+        return Modifiers.AddResourceModifier(InResource, InValue, InDuration, InInvoker);
+    }
+    UFUNCTION(BlueprintCallable)
+    void RemoveGlobalModifiers(UObject* InInvoker) { Modifiers.RemoveModifiers(InInvoker); }
+    UFUNCTION(BlueprintCallable)
+    void RemoveGlobalModifiersOfType(EModifierEffectType InModifierEffectType, UObject* InInvoker)
+    {
+        Modifiers.RemoveModifiersOfType(InModifierEffectType, InInvoker);
+    }
 
     // The world's live manager of exactly Class (of any class when Class is empty); without one,
     // a manager of Class is spawned at the origin. None without a world or a usable class.
@@ -168,9 +191,9 @@ public:
     virtual void OnTimerChanged(float DeltaTime);
     UFUNCTION()
     virtual void OnHourChanged(int32 NewYear, int32 NewMonth, int32 NewDay, int32 NewHour) {}
-    // The global modifiers advance here once their container exists.
+    // The global modifiers lose a day.
     UFUNCTION()
-    virtual void OnDayChanged(int32 NewYear, int32 NewMonth, int32 NewDay, int32 NewHour) {}
+    virtual void OnDayChanged(int32 NewYear, int32 NewMonth, int32 NewDay, int32 NewHour) { Modifiers.UpdateModifiers(); }
     // Moves what an active event held back, without adding distance.
     UFUNCTION()
     virtual void CheckUpdateCaravans();
