@@ -33,6 +33,8 @@ TEST_F(CaravanTrip, ResourcesAreHundredthsRoundedDown)
 {
     UTestCaravan* Caravan = MakeCaravan(A, House, ECaravanType::Resource, "Load");
     auto* Grain = NewObject<UResourceData>(GameInstance, "Grain");
+    // A resource keeps its stocks at 0 or more by default; this one may go below.
+    Grain->ClampMin = false;
     auto* Salt = NewObject<UResourceData>(GameInstance, "Salt");
     struct FCase
     {
