@@ -17,6 +17,9 @@ namespace
 const char* const LevelPrefix = "/Game/Maps/Campaign.Campaign:PersistentLevel.";
 const char* const NodeClass = "/Game/Classes/BP_Node.BP_Node_C";
 const char* const RoadEvents = "/Game/Events/EC_Roads.EC_Roads";
+const char* const MineClass = "/Script/Tessaron.ProductionLocation";
+// The ring node of the first province that is the seat's mine.
+constexpr int MineNode = 3;
 
 const char* const Provinces[] = {"Aldmoor", "Brenwick", "Caskel", "Dunharrow", "Elsford", "Fennmark", "Greyhollow", "Hartvale"};
 constexpr int ProvinceCount = 8;
@@ -65,6 +68,11 @@ std::string FamilyPath(const std::string& Family, int Copy)
 {
     const std::string Asset = TessaronMapGen::FamilyAssetName(Family, Copy);
     return "/Game/Families/" + Asset + "." + Asset;
+}
+
+std::string ProfessionClass(const char* Name)
+{
+    return std::string("/Game/Classes/Professions/") + Name + "." + Name + "_C";
 }
 
 std::string RelationPath(const char* Name)
@@ -170,8 +178,13 @@ void AddCopy(FBuilder& Builder, std::vector<FJson>& ProvinceActors, int Copy)
             const long Y = I == 0 ? CY : CY + std::lround(Radius * std::sin(Angle));
             const std::string Name = NodeName(Copy, P, I);
             const auto Found = FiefdomAt.find(Name);
-            FNode& Node = Builder.Add(Name, Found == FiefdomAt.end() ? NodeClass : "/Script/Tessaron.Fiefdom", X, Y);
+            const bool Mine = P == 0 && I == MineNode;
+            FNode& Node = Builder.Add(Name, Found != FiefdomAt.end() ? "/Script/Tessaron.Fiefdom" : Mine ? MineClass : NodeClass, X, Y);
             FJson& Properties = Node.Actor["Properties"];
+            if (Mine)
+            {
+                Properties["OwnerFiefdom"] = LevelPrefix + NodeName(Copy, 0, 0);
+            }
             if (Found != FiefdomAt.end())
             {
                 const FFiefdom& Fiefdom = *Found->second;
@@ -182,6 +195,23 @@ void AddCopy(FBuilder& Builder, std::vector<FJson>& ProvinceActors, int Copy)
                 if (Fiefdom.ServeUnder)
                 {
                     Properties["ServeUnderFamily"] = FamilyPath(Fiefdom.ServeUnder, Copy);
+                }
+                // Every seat has its castle, farmers and woodcutters; the province seats trade
+                // at a market, and the first seat works the mine.
+                const char* const Slots[][2] = {{"Castle", "BP_Castle"}, {"Farmstead", "BP_Farmstead"}, {"Woodcutter", "BP_Woodcutter"}};
+                for (const auto& Slot : Slots)
+                {
+                    Node.Components.push_back({{"Name", Slot[0]}, {"Class", ProfessionClass(Slot[1])}});
+                }
+                if (Fiefdom.Node == 0)
+                {
+                    Node.Components.push_back({{"Name", "Market"}, {"Class", ProfessionClass("BP_Market")}});
+                }
+                if (P == 0 && Fiefdom.Node == 0)
+                {
+                    Node.Components.push_back({{"Name", "Mine"},
+                                               {"Class", ProfessionClass("BP_Mine")},
+                                               {"Properties", {{"ProductionLocation", LevelPrefix + NodeName(Copy, 0, MineNode)}}}});
                 }
                 ++Builder.Counts.Fiefdoms;
             }

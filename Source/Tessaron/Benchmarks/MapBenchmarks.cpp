@@ -68,6 +68,7 @@ struct FTenCopies
             {
                 Actor.Properties.erase(Key);
             }
+            Actor.Components.RemoveAll([](const FLevelComponentData& Component) { return Component.ClassPath.StartsWith("/Game/"); });
         }
         if (!FLevelLoader::SpawnActors(World, Level, LevelError))
         {

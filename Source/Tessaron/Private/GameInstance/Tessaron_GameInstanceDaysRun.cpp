@@ -1,4 +1,5 @@
 #include "GameInstance/Tessaron_GameInstance.h"
+#include "Locations/EconomySummary.h"
 
 #include "Characters/CharacterBase.h"
 #include "Events/Tessaron_EventManager.h"
@@ -229,6 +230,7 @@ void UTessaron_GameInstance::GetDaysRunSummary(TArray<FString>& OutLines) const
     if (const AMapManager* Map = MapController ? MapController->MapManager.Get() : nullptr)
     {
         Map->GetMapSummary(OutLines);
+        TessaronEconomySummary::GetLines(*Map, MapController->GetPlayerFamilyBase(), OutLines);
     }
     if (GameState->NotificationsSystem)
     {

@@ -1,0 +1,86 @@
+#include "Locations/EconomySummary.h"
+
+#include "Families/FamilyBase.h"
+#include "Locations/LocationBase.h"
+#include "Locations/ProfessionData.h"
+#include "Locations/ResourceData.h"
+#include "Map/MapManager.h"
+
+#include <map>
+
+namespace
+{
+struct FTotals
+{
+    const UResourceData* Resource = nullptr;
+    int64 Stock = 0;
+    int64 Taxes = 0;
+};
+
+// Buildings that work today: an unlocked slot with people and a producing building.
+int32 CountProducing(const ALocationBase& Location)
+{
+    int32 Count = 0;
+    for (const UProfessionData* Slot : Location.Buildings)
+    {
+        if (!IsValid(Slot) || !Slot->HasBeenUnlocked || Slot->Population <= 0 || Slot->IsRepairing)
+        {
+            continue;
+        }
+        for (const int32 Index : Slot->ActiveBuildings)
+        {
+            Count += Slot->HasProduction(Index) ? 1 : 0;
+        }
+    }
+    return Count;
+}
+} // namespace
+
+void TessaronEconomySummary::GetLines(const AMapManager& Map, const UFamilyBase* PlayerFamily, TArray<FString>& OutLines)
+{
+    std::map<int32, FTotals> Totals;
+    int32 Producing = 0;
+    int32 Boosted = 0;
+    for (const TWeakObjectPtr<ALocationBase>& Entry : Map.CachedLocations)
+    {
+        const ALocationBase* Location = Entry.Get();
+        if (!IsValid(Location))
+        {
+            continue;
+        }
+        for (const TArray<FResourceValue>* List : {&Location->Resources, &Location->TaxResources})
+        {
+            for (const FResourceValue& Value : *List)
+            {
+                if (!Value.Resource)
+                {
+                    continue;
+                }
+                FTotals& Sum = Totals[Value.Resource->Index];
+                Sum.Resource = Value.Resource;
+                (List == &Location->Resources ? Sum.Stock : Sum.Taxes) += Value.Value;
+            }
+        }
+        Producing += CountProducing(*Location);
+        Boosted += Location->Modifiers.GetMultiplier(EModifierEffectType::ProductionMultiplier) != 0.f ? 1 : 0;
+    }
+    for (const auto& [Index, Sum] : Totals)
+    {
+        OutLines.Add(FString::Printf("resource %s: stock %lld, taxes %lld", *Sum.Resource->GetName(), static_cast<long long>(Sum.Stock / 100),
+                                     static_cast<long long>(Sum.Taxes / 100)));
+    }
+    OutLines.Add(FString::Printf("producing buildings: %d", Producing));
+    OutLines.Add(FString::Printf("locations with a production modifier: %d", Boosted));
+    const AFiefdom* Seat = IsValid(PlayerFamily) ? PlayerFamily->Fiefdom.Get() : nullptr;
+    if (!IsValid(Seat))
+    {
+        return;
+    }
+    for (const FResourceValue& Value : Seat->Resources)
+    {
+        if (Value.Resource)
+        {
+            OutLines.Add(FString::Printf("player seat %s: %d", *Value.Resource->GetName(), Value.Value / 100));
+        }
+    }
+}

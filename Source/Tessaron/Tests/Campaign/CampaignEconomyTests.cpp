@@ -1,0 +1,83 @@
+#include "CampaignMainJob.h"
+#include "TessaronTestDirs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+class CampaignEconomy : public ::testing::Test
+{
+protected:
+    fs::path Scratch;
+    int Runs = 0;
+
+    void SetUp() override
+    {
+        Scratch = TessaronTest::MakeScratchDir(std::string("Tessaron_CampaignEconomy_") +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+
+    FRun Days(int Count)
+    {
+        return RunMainJob({"--headless", "--days", std::to_string(Count)}, BundledContent(), Scratch / "Saved", Scratch, Runs++);
+    }
+
+    // The number after "Label: " on its own line; for a resource its stock and tax stock together.
+    static long long Value(const std::string& Out, const std::string& Label)
+    {
+        std::smatch Match;
+        const std::regex Line("(^|\n)" + Label + ": (stock )?(-?[0-9]+)(, taxes (-?[0-9]+))?");
+        if (!std::regex_search(Out, Match, Line))
+        {
+            return -1;
+        }
+        return std::stoll(Match[3]) + (Match[5].matched ? std::stoll(Match[5]) : 0);
+    }
+};
+} // namespace
+
+TEST_F(CampaignEconomy, StocksGrowByTheSlotsOutputAndMarketsTurnWoodIntoGold)
+{
+    const FRun Start = Days(0);
+    const FRun Month = Days(30);
+    ASSERT_EQ(Start.ExitCode, 0) << Start.Err;
+    ASSERT_EQ(Month.ExitCode, 0) << Month.Err;
+    // Twelve seats, each with farmers and woodcutters; eight with merchants; one mine.
+    EXPECT_EQ(Value(Month.Out, "producing buildings"), 12 * 2 + 8 + 1) << Month.Out;
+
+    // Four farmers a seat make 11.2 units of food a day, three woodcutters 7.8 of wood.
+    const long long Food = Value(Month.Out, "resource DA_Resource_Food") - Value(Start.Out, "resource DA_Resource_Food");
+    EXPECT_GE(Food, 12 * 30 * 1120 / 100 - 12) << Month.Out;
+    const long long Wood = Value(Month.Out, "resource DA_Resource_Wood") - Value(Start.Out, "resource DA_Resource_Wood");
+    const long long Felled = 12 * 30 * 780 / 100;
+    EXPECT_GT(Wood, 0) << Month.Out;
+    EXPECT_LT(Wood, Felled - 8 * 20 * 4) << "the merchants buy wood every day\n" << Month.Out;
+    EXPECT_GT(Value(Month.Out, "resource DA_Resource_Gold"), Value(Start.Out, "resource DA_Resource_Gold") + 8 * 20 * 4) << Month.Out;
+    EXPECT_GT(Value(Month.Out, "player seat DA_Resource_Iron"), 0) << "the mine's ore came home\n" << Month.Out;
+    EXPECT_GT(Value(Month.Out, "resource DA_Resource_Food"), 0);
+}
+
+TEST_F(CampaignEconomy, TheEventsSeatProducesMoreUntilItsModifierEnds)
+{
+    const FRun Early = Days(6);
+    const FRun Later = Days(20);
+    const FRun Month = Days(30);
+    for (const FRun* Run : {&Early, &Later, &Month})
+    {
+        ASSERT_EQ(Run->ExitCode, 0) << Run->Err;
+    }
+    EXPECT_EQ(Value(Early.Out, "locations with a production modifier"), 1) << Early.Out;
+    EXPECT_EQ(Value(Later.Out, "locations with a production modifier"), 0) << Later.Out;
+    // The seat starts without food: its first six days, four of them lifted by half, against six
+    // days of its rate once the modifier is gone.
+    const long long First = Value(Early.Out, "player seat DA_Resource_Food");
+    const long long TenDaysAfter = Value(Month.Out, "player seat DA_Resource_Food") - Value(Later.Out, "player seat DA_Resource_Food");
+    EXPECT_GT(TenDaysAfter, 0) << Month.Out;
+    EXPECT_GT(First * 10, TenDaysAfter * 6 + 50) << Early.Out << Month.Out;
+}
