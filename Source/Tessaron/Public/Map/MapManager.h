@@ -280,17 +280,46 @@ public:
     // Days a path length takes: 0 without a live game state or with no speed to divide by.
     UFUNCTION(BlueprintPure)
     virtual float CalculateTravelDuration(float Length, bool Army);
-    // Draws a path for an owner; one path per (owner, index). It comes with the path display.
+    // Highlights the route as road ribbons in mesh section InIndex (below 0: section 0, the others
+    // cleared). InStartOffset is what is travelled of the first link, InEndOffset (0 or more) where
+    // the last link's part ends. False when nothing new is drawn.
     UFUNCTION(BlueprintCallable)
     virtual bool ShowPath(ANodeBase* InStart, float InStartOffset, const TArray<ANodeBase*>& InPath, float InEndOffset, UObject* InOwner,
-                          bool InReturningHome, int32 InIndex)
-    {
-        return false;
-    }
+                          bool InReturningHome, int32 InIndex);
+    // The route from InStart to InEnd; a character's caravan on a link starts from where it is.
     UFUNCTION(BlueprintCallable)
-    virtual bool ClearPathFor(UObject* InOwner, bool AllIndeces) { return false; }
+    virtual bool ShowPathFor(ANodeBase* InStart, ANodeBase* InEnd, UObject* InOwner, bool AllowWater, bool ReturningHome);
+    // False when another owner's route is shown.
     UFUNCTION(BlueprintCallable)
-    virtual void ClearArrowMesh() {}
+    virtual bool ClearPathFor(UObject* InOwner, bool AllIndeces);
+    // The cuts of a route's first, last or only link; content gives them, the defaults keep the
+    // values passed in.
+    UFUNCTION(BlueprintNativeEvent)
+    void CalculateStartPathOffset(float Length, bool Reversed, float Offset, float& Start, float& End);
+    virtual void CalculateStartPathOffset_Implementation(float Length, bool Reversed, float Offset, float& Start, float& End) {}
+    UFUNCTION(BlueprintNativeEvent)
+    void CalculateEndPathOffset(float Length, bool Reversed, float Offset, float& Start, float& End);
+    virtual void CalculateEndPathOffset_Implementation(float Length, bool Reversed, float Offset, float& Start, float& End) {}
+    UFUNCTION(BlueprintNativeEvent)
+    void CalculateBothPathOffset(float Length, bool Reversed, float StartOffset, float EndOffset, float& Start, float& End);
+    virtual void CalculateBothPathOffset_Implementation(float Length, bool Reversed, float StartOffset, float EndOffset, float& Start, float& End) {}
+    UFUNCTION(BlueprintCallable)
+    void EnableHilightFor(ALocationBase* InLocation);
+    UFUNCTION(BlueprintCallable)
+    void ClearHilightFor(ALocationBase* InLocation);
+    // Points of an arrow arched InArch high from InStart to InEnd: the tip piece, or the body
+    // from the tip length on in segments of InSegmentLenth (at least one).
+    UFUNCTION(BlueprintCallable)
+    bool GetArchPath(FVector InStart, FVector InEnd, TArray<FVector>& OutPath, float InTipLength, bool IsTip, float InArch, float InSegmentLenth);
+    // A flat ribbon InWidth to each side along the points.
+    UFUNCTION(BlueprintCallable)
+    bool GenerateArrowMesh(const TArray<FVector>& InPath, int32 InVerticesOffset, TArray<FVector>& OutNormals, TArray<FVector>& OutVertices,
+                           TArray<int32>& OutTriangles, TArray<FVector2D>& OutUVs, float InWidth);
+    UFUNCTION(BlueprintCallable)
+    void SetArrowMesh(int32 InSection, UMaterialInterface* InMaterial, const TArray<FVector>& InNormals, const TArray<FVector>& InVertices,
+                      const TArray<int32>& InTriangles, const TArray<FVector2D>& InUVs);
+    UFUNCTION(BlueprintCallable)
+    virtual void ClearArrowMesh();
 
     // --- Caravans --------------------------------------------------------------------------
 
