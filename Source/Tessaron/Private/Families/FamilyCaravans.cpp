@@ -1,5 +1,7 @@
 #include "Families/FamilyBase.h"
 #include "Families/WarBase.h"
+#include "GameInstance/Tessaron_GameInstance.h"
+#include "Map/CaravanBase.h"
 
 void UFamilyBase::UpdateWarCaravans()
 {
@@ -13,5 +15,23 @@ void UFamilyBase::UpdateWarCaravans()
     if (bIsPlayer)
     {
         OnWarCaravansChanged.Broadcast();
+    }
+}
+
+void UFamilyBase::RunArmyDay()
+{
+    TArray<UCaravanBase*> Listed;
+    if (!GameInstance.IsValid() || !GameInstance->GetFamilyCaravans(Listed, this))
+    {
+        return;
+    }
+    for (UCaravanBase* Caravan : Listed)
+    {
+        if (IsValid(Caravan) && Caravan->CaravanType == ECaravanType::Army)
+        {
+            Caravan->IncreaseArmyDuration();
+            Caravan->HealArmy();
+            Caravan->CheckArmyRecovered();
+        }
     }
 }

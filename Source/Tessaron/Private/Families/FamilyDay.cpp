@@ -85,6 +85,7 @@ void UFamilyBase::DayChanged()
     {
         State->NotificationsSystem->AddNotificationWithDate(State->NotificationsSystem->TaxExemptionNotification.Text);
     }
+    RunArmyDay();
     GiveDailyWarScore();
     UpdateRelations();
     UpdateWarWeariness();

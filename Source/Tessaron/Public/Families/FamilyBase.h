@@ -648,6 +648,8 @@ public:
     virtual void UpdateWarCaravans();
     UFUNCTION(BlueprintPure)
     int32 GetCaravanSize() const { return DefaultCaravanSize; }
+    // The day of each of the family's armies: its duration, healing and recovery.
+    void RunArmyDay();
 
     // --- Vassals ---------------------------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include "CaravanBase.generated.h"
 
 class ACaravanVisualizer;
+class AFiefdom;
 class AMapManager;
 class ANodeBase;
 class AProvince;
@@ -356,6 +357,44 @@ public:
     bool IsSieging() const;
     // An army that is no longer active turns home, or ends when it stands there.
     void ReturnHome();
+    UFUNCTION(BlueprintPure)
+    bool GetIsArmyEscaping() const { return GetToday() < EscapingUntilDay; }
+    UFUNCTION(BlueprintPure)
+    bool GetIsArmyStandingStill() const { return GetToday() < CanMoveAgainDay; }
+    // Whole days of healing the unit still needs; 0 when it needs none or nothing heals.
+    UFUNCTION(BlueprintPure)
+    int32 GetDaysUntilFullHealth(UUnitBase* InUnit) const;
+    // Besieging a fiefdom of a family at war with the army's.
+    UFUNCTION(BlueprintPure)
+    bool IsSieging() const;
+    UFUNCTION(BlueprintPure)
+    bool PassesSiegeFilter(int32 DontAllowIfSiegingLessThan) const;
+    // The enemy armies standing at the army's own fiefdom.
+    UFUNCTION(BlueprintCallable)
+    bool GetSieges(TArray<UCaravanBase*>& OutEnemyCaravans, AFiefdom*& OutFiefdom);
+    UFUNCTION(BlueprintCallable)
+    bool TriggerOnArmySiege(bool TriggeredByPlayerAction);
+    // The share of the units' raise costs a disbanding pays back, by their health.
+    UFUNCTION(BlueprintCallable)
+    bool GetDisbandArmyResourcesReceivedBack(TArray<FResourceValue>& OutResources) const;
+    void ArmyLostBattle();
+    void ArmyWonBattle();
+    void HealArmy();
+    void CheckArmyRecovered();
+    UFUNCTION(BlueprintImplementableEvent)
+    virtual void IncreaseArmyDuration() {}
+    UFUNCTION(BlueprintImplementableEvent)
+    virtual void OnArmySiege(AFiefdom* InFiefdom, bool TriggeredByPlayerAction) {}
+
+    // --- Caravan events --------------------------------------------------------------------
+
+    // An army whose commanders died, or that lost every unit, ends; the player hears of it.
+    // True when it ended.
+    bool CheckDestroyCaravan();
+    // Queued as a system event, or chosen now among the collection for ResolvingFamily.
+    UFUNCTION(BlueprintCallable)
+    bool TriggerCustomEvent(const TArray<UObject*>& Targets, UFamilyBase* ResolvingFamily, const FEENM_CollectionSelector& Collection,
+                            bool SystemEvent);
 
     // Places or refreshes the caravan's visualizer on its current link.
     UFUNCTION(BlueprintCallable)

@@ -1,0 +1,265 @@
+#include "Characters/CharacterBase.h"
+#include "Characters/MilitaryUnitBase.h"
+#include "Characters/UnitData.h"
+#include "EENM_EventManager.h"
+#include "Families/FamilyBase.h"
+#include "GameInstance/Tessaron_GameInstance.h"
+#include "Locations/LocationBase.h"
+#include "Locations/ResourceData.h"
+#include "Map/CaravanBase.h"
+#include "Map/NodeBase.h"
+
+namespace
+{
+ANodeBase* Resolve(const TSoftObjectPtr<ANodeBase>& Node)
+{
+    ANodeBase* Resolved = Node.Get();
+    return IsValid(Resolved) ? Resolved : nullptr;
+}
+
+bool IsArmy(const UCaravanBase* Caravan)
+{
+    return Caravan->CaravanType == ECaravanType::Army;
+}
+} // namespace
+
+// --- Armies --------------------------------------------------------------------------------
+
+void UCaravanBase::SetArmyStatus(EArmyStatus InStatus)
+{
+    if (InStatus == ArmyStatus)
+    {
+        return;
+    }
+    ArmyStatus = InStatus;
+    UFamilyBase* Owner = Family.Get();
+    if (Owner)
+    {
+        Owner->UpdateWarCaravans();
+    }
+    ANodeBase* Home = Owner ? Owner->Fiefdom.Get() : nullptr;
+    if (!IsValid(Home))
+    {
+        for (const TWeakObjectPtr<UCharacterBase>& Character : TArray<TWeakObjectPtr<UCharacterBase>>(Characters))
+        {
+            if (Character.IsValid() && Character->TemporaryCharacter)
+            {
+                Character->Death();
+            }
+        }
+        DestroyArmyUnits();
+        if (Characters.IsEmpty())
+        {
+            // A pooled caravan must not go on to liberate a town.
+            Destroy();
+            return;
+        }
+    }
+    if (Resolve(CurrentNode) == Home && Path.IsEmpty() && InStatus != EArmyStatus::Active)
+    {
+        DestroyArmyUnits();
+        Destroy();
+        return;
+    }
+    ReturnHome();
+}
+
+void UCaravanBase::ReturnHome()
+{
+    DisableInWidget = false;
+    if (!IsArmy(this) || ArmyStatus == EArmyStatus::Active || Delegation.IsValid())
+    {
+        return;
+    }
+    ANodeBase* Home = Family.IsValid() ? Family->Fiefdom.Get() : nullptr;
+    if (Path.IsEmpty() && Resolve(CurrentNode) == Home)
+    {
+        Destroy();
+        return;
+    }
+    if (StartTravellingToNode(Home))
+    {
+        SetTargetCaravan(nullptr);
+    }
+}
+
+int32 UCaravanBase::GetDaysUntilFullHealth(UUnitBase* InUnit) const
+{
+    if (!IsValid(InUnit))
+    {
+        return 0;
+    }
+    const float Current = InUnit->UseSocialStamina ? InUnit->SocialStamina : InUnit->Health;
+    const float Maximum = InUnit->GetPlaygroundStartingHealth();
+    const float Missing = FMath::TruncToFloat(Maximum - Current);
+    const float Rate = HealingSpeed * 0.01f;
+    if (!(Rate > 0.f) || !(Missing > 0.f) || !(Maximum > 0.f))
+    {
+        return 0;
+    }
+    const float Days = FMath::Max(1.f, Missing / (Maximum * Rate));
+    return Days < static_cast<float>(MAX_int32) ? static_cast<int32>(Days) : MAX_int32;
+}
+
+void UCaravanBase::HealArmy()
+{
+    // A siege at home stops the healing once the locations know their sieges.
+    const float Rate = HealingSpeed * 0.01f;
+    auto HealUnit = [Rate](UUnitBase* Unit)
+    {
+        if (IsValid(Unit))
+        {
+            Unit->Heal(FMath::Max(1.f, Unit->GetPlaygroundStartingHealth() * Rate));
+        }
+    };
+    for (const TWeakObjectPtr<UMilitaryUnitBase>& Unit : TArray<TWeakObjectPtr<UMilitaryUnitBase>>(Units))
+    {
+        HealUnit(Unit.Get());
+    }
+    for (const TWeakObjectPtr<UCharacterBase>& Character : TArray<TWeakObjectPtr<UCharacterBase>>(Characters))
+    {
+        HealUnit(Character.Get());
+    }
+}
+
+void UCaravanBase::CheckArmyRecovered()
+{
+    if (IsArmy(this) && ArmyStatus == EArmyStatus::Defeated && GetToday() >= EscapingUntilDay)
+    {
+        ArmyStatus = EArmyStatus::Active;
+        UpdateWidgets();
+    }
+}
+
+void UCaravanBase::ArmyLostBattle()
+{
+    if (CheckDestroyCaravan())
+    {
+        return;
+    }
+    const int32 Today = GetToday();
+    CanFightAgainDay = Today + 1;
+    EscapingUntilDay = Today + DefeatEscapeDays;
+    if (StartTravellingToNode(Family.IsValid() ? Family->Fiefdom.Get() : nullptr))
+    {
+        SetTargetCaravan(nullptr);
+    }
+    UpdateWidgets();
+}
+
+void UCaravanBase::ArmyWonBattle()
+{
+    if (CheckDestroyCaravan() || Characters.IsEmpty())
+    {
+        return;
+    }
+    const int32 Today = GetToday();
+    if (UCharacterBase* First = Characters[0].Get())
+    {
+        First->PauseDate = FTessaronDate(First->GetToday() + WinStandStillDays);
+    }
+    CanFightAgainDay = Today + 1;
+    CanMoveAgainDay = Today + WinStandStillDays;
+    UpdateWidgets();
+}
+
+bool UCaravanBase::IsSieging() const
+{
+    if (!IsArmy(this) || !Path.IsEmpty() || !Family.IsValid() || Family->IsBandits())
+    {
+        return false;
+    }
+    const auto* Fiefdom = Cast<AFiefdom>(Resolve(CurrentNode));
+    UFamilyBase* Owner = Fiefdom ? Fiefdom->OwnerFamilyBase.Get() : nullptr;
+    return Owner && Owner != Family.Get() && Family->IsInAWarWith(Owner);
+}
+
+bool UCaravanBase::PassesSiegeFilter(int32 DontAllowIfSiegingLessThan) const
+{
+    return DontAllowIfSiegingLessThan <= 0 || !IsSieging() || SiegeDuration >= DontAllowIfSiegingLessThan;
+}
+
+bool UCaravanBase::GetSieges(TArray<UCaravanBase*>& OutEnemyCaravans, AFiefdom*& OutFiefdom)
+{
+    OutEnemyCaravans.Reset();
+    OutFiefdom = Cast<AFiefdom>(Resolve(CurrentNode));
+    if (!OutFiefdom || !Family.IsValid() || OutFiefdom->OwnerFamilyBase.Get() != Family.Get())
+    {
+        return false;
+    }
+    TArray<UCaravanBase*> Standing;
+    OutFiefdom->GetCaravans(Family.Get(), Standing, false);
+    for (UCaravanBase* Other : Standing)
+    {
+        if (IsValid(Other) && Other->Family.IsValid() && Family->IsInAWarWith(Other->Family.Get()))
+        {
+            OutEnemyCaravans.Add(Other);
+        }
+    }
+    return !OutEnemyCaravans.IsEmpty();
+}
+
+bool UCaravanBase::TriggerOnArmySiege(bool TriggeredByPlayerAction)
+{
+    if (IsEventActive())
+    {
+        return false;
+    }
+    TArray<UCaravanBase*> Enemies;
+    AFiefdom* Fiefdom = nullptr;
+    if (GetSieges(Enemies, Fiefdom))
+    {
+        Enemies[0]->OnArmySiege(Fiefdom, TriggeredByPlayerAction);
+        return true;
+    }
+    UFamilyBase* Owner = Fiefdom ? Fiefdom->OwnerFamilyBase.Get() : nullptr;
+    if (Owner && Family.IsValid() && Family->IsInAWarWith(Owner))
+    {
+        OnArmySiege(Fiefdom, TriggeredByPlayerAction);
+        return true;
+    }
+    return false;
+}
+
+bool UCaravanBase::GetDisbandArmyResourcesReceivedBack(TArray<FResourceValue>& OutResources) const
+{
+    OutResources.Reset();
+    if (!(DisbandArmyReceiveResourcesBack > 0.f))
+    {
+        return false;
+    }
+    for (const TWeakObjectPtr<UMilitaryUnitBase>& Entry : Units)
+    {
+        const UMilitaryUnitBase* Unit = Entry.Get();
+        const UUnitData* Data = Unit ? Unit->GetUnitData() : nullptr;
+        TArray<FResourceValue> Costs;
+        if (!Data || !Data->GetRaiseCosts(Costs))
+        {
+            continue;
+        }
+        const float Current = Unit->UseSocialStamina ? Unit->SocialStamina : Unit->Health;
+        const float Maximum = Unit->UseSocialStamina ? Unit->GetPlaygroundStartingSocialStamina() : Unit->GetPlaygroundStartingHealth();
+        const float Fraction = Maximum > 0.f ? FMath::Clamp(Current / Maximum, 0.f, 1.f) : 0.f;
+        for (const FResourceValue& Cost : Costs)
+        {
+            const float Amount = FMath::TruncToFloat(static_cast<float>(Cost.Value) * Fraction * DisbandArmyReceiveResourcesBack);
+            if (!(Amount >= 1.f) || !Cost.Resource)
+            {
+                continue;
+            }
+            const int32 Hundredths = Amount < static_cast<float>(MAX_int32) ? static_cast<int32>(Amount) : MAX_int32;
+            FResourceValue* Held = OutResources.FindByPredicate([&Cost](const FResourceValue& Value) { return Value.Resource == Cost.Resource; });
+            if (Held)
+            {
+                Held->Value = static_cast<int32>(FMath::Min<int64>(static_cast<int64>(Held->Value) + Hundredths, MAX_int32));
+            }
+            else
+            {
+                FResourceValue& Added = OutResources.AddDefaulted_GetRef();
+                Added.Resource = Cost.Resource;
+                Added.Value = Hundredths;
+            }
+        }
+    }
+    return !OutResources.IsEmpty();
+}
