@@ -5,6 +5,7 @@
 #include "Events/Tessaron_EventManager.h"
 #include "Families/FamilyBase.h"
 #include "Families/FamilyData.h"
+#include "Families/WarBase.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "Strategy/StrategyPlayerController.h"
 
@@ -43,7 +44,18 @@ struct FPassGuard
 
 void ATessaron_EventManager::CheckSystemEvents()
 {
-    // The wars' alliance step comes first once wars can be joined.
+    // Allies are settled before any queued event is tried; a settlement can end the list.
+    if (UTessaron_GameInstance* Instance = GameInstance.Get())
+    {
+        const TArray<UWarBase*> Wars = Instance->Wars;
+        for (UWarBase* War : Wars)
+        {
+            if (IsValid(War))
+            {
+                War->SolveAlliances();
+            }
+        }
+    }
     RunSystemEventPass(false);
     RunSystemEventPass(true);
 }

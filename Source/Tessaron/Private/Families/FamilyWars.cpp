@@ -225,14 +225,6 @@ bool UFamilyBase::IsAlly(UFamilyBase* InFamily) const
     return false;
 }
 
-void UFamilyBase::AddWar(UWarBase* InWar)
-{
-    if (IsValid(InWar) && !Wars.ContainsByPredicate([InWar](const TWeakObjectPtr<UWarBase>& Entry) { return Entry.Get() == InWar; }))
-    {
-        Wars.Add(InWar);
-    }
-}
-
 void UFamilyBase::RebuildWarsFromGameInstance()
 {
     Wars.Reset();

@@ -72,3 +72,17 @@ struct FDiplomacyCounters
     int32 ClaimsMade = 0;
     int32 ClaimsExpired = 0;
 };
+
+// What the wars did in this run, for the headless summary; not saved.
+struct FWarCounters
+{
+    int32 Declared = 0;
+    int32 Ended = 0;
+    int32 Team1Won = 0;
+    int32 Team2Won = 0;
+    int32 AlliesJoined = 0;
+    int32 AlliesSettled = 0;
+    int32 AlliesLeft = 0;
+    int32 PeaceSued = 0;
+    int32 Conquests = 0;
+};

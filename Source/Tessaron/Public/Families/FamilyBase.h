@@ -6,6 +6,7 @@
 #include "Characters/DelegationTypes.h"
 #include "Characters/RelationTypes.h"
 #include "Families/DiplomacyTypes.h"
+#include "Families/BanditTypes.h"
 #include "Families/FamilyTypes.h"
 #include "Families/WarBase.h"
 #include "GameInstance/RestoredObject.h"
@@ -37,6 +38,8 @@ class UDelegationBase;
 class UDelegationData;
 class AInputController;
 class UIncidentBase;
+class UIncidentData;
+class ANodeBase;
 class UMaterialInterface;
 class UMilitaryUnitBase;
 class UMilitaryUnitData;
@@ -537,10 +540,12 @@ public:
     UFUNCTION(BlueprintCallable)
     virtual void OnCivilWarAntagonistChanged() {}
 
+    // The wars' daily steps (FamilyWarScore.cpp, FamilyUpkeep.cpp).
+    virtual void GiveDailyWarScore();
+    UFUNCTION(BlueprintCallable)
+    virtual void UpdateWarWeariness();
+    virtual void PayArmyUpkeep();
     // Daily steps that other subsystems fill; each does nothing until then.
-    virtual void GiveDailyWarScore() {}
-    virtual void UpdateWarWeariness() {}
-    virtual void PayArmyUpkeep() {}
     virtual void UpdatePlans() {}
     virtual void UpdateSpies() {}
     // The daily payment of this family's reparations (FamilyReparations.cpp).
@@ -701,7 +706,7 @@ public:
     // Allies in some war of this family; treaties are not asked.
     UFUNCTION(BlueprintPure)
     bool IsAlly(UFamilyBase* InFamily) const;
-    // Appends the war once.
+    // Appends the war once, counts it for the ranks and tells the player's family.
     void AddWar(UWarBase* InWar);
     // The game instance's wars this family stands in, in its order.
     void RebuildWarsFromGameInstance();
@@ -891,6 +896,111 @@ public:
     // Keeps the receiver's list of payers in step with the payer's entries.
     void RefreshReparationPayers(UFamilyBase* InPayer);
 
+    // --- Families III: the life of wars (WarDeclaration.cpp, FamilyWarScore.cpp, FamilyUpkeep.cpp,
+    // FamilyConquest.cpp, WarEnding.cpp, WarJoining.cpp, IncidentBase.cpp)
+
+    // The first failing step of the declaration check gives the reason.
+    UFUNCTION(BlueprintPure)
+    ECanDeclareWar GetCanDeclareWarWith(UFamilyBase* InFamily, FDataTableRowHandle InWarType) const;
+    UFUNCTION(BlueprintPure)
+    bool CanDeclareWarWith(UFamilyBase* InFamily, FDataTableRowHandle InWarType) const;
+    // Runs no check of its own; RelationStrength has no effect.
+    UFUNCTION(BlueprintCallable)
+    bool DeclareWar(UFamilyBase* InFamily, FDataTableRowHandle InWarType, float RelationStrength);
+    void UpdateAttitudeTowardsEmperor();
+    // Keeps the later end date.
+    UFUNCTION(BlueprintCallable)
+    bool AddWarCooldown(UFamilyBase* InFamily, int32 InDurationInDays);
+    // Days left, negative once expired, 0 without an entry.
+    UFUNCTION(BlueprintPure)
+    int32 GetWarCooldown(UFamilyBase* InFamily) const;
+    UFUNCTION(BlueprintPure)
+    bool HasWarCooldown(UFamilyBase* InFamily) const;
+    // Only for wars that involve the player's family.
+    UFUNCTION(BlueprintCallable)
+    bool TriggerWarEvent(UFamilyBase* OtherFamily, FEENM_CollectionSelector Collection);
+    const FWarCooldown* FindWarCooldown(const UFamilyBase* InFamily) const;
+
+    UFUNCTION(BlueprintPure)
+    int32 GetWarWeariness() const { return WarWeariness; }
+    // 0 below 100, 1 below 250, 2 below 500, else 3.
+    UFUNCTION(BlueprintPure)
+    int32 GetWarWearinessLevel() const;
+    UFUNCTION(BlueprintCallable)
+    int32 AddWarWeariness(int32 Value);
+    // Pays once in every war against the victim and records the burner once.
+    UFUNCTION(BlueprintCallable)
+    void GiveWarScoreForBurningProductionLocation(UFamilyBase* InVictim);
+
+    // Traits, upkeep and balance (FamilyUpkeep.cpp). Weak unit entries that are gone and
+    // traditions that no longer load count as absent, reported once.
+    UFUNCTION(BlueprintCallable)
+    bool GiveTrait(UTraitDataBase* InTrait, bool AddSystemLogMessage);
+    UFUNCTION(BlueprintPure)
+    bool HasFamilyTrait(UTraitDataBase* InTrait) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetArmyUpkeepCost(TArray<FResourceValue>& UpkeepCost) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetArmyUpkeepCostResource(UResourceData* InResource) const;
+    // Each tradition's reduction in turn, cut each time.
+    UFUNCTION(BlueprintPure)
+    int32 GetReducedUpkeepPrice(int32 InInternalValue) const;
+
+    // Conquest and bandits (FamilyConquest.cpp). The two conquest lists mirror each other.
+    UFUNCTION(BlueprintCallable)
+    bool MarkConqueredBy(UFamilyBase* InFamily);
+    UFUNCTION(BlueprintCallable)
+    bool ClearConquered();
+    UFUNCTION(BlueprintCallable)
+    bool ClearConqueredBy(UFamilyBase* InFamily);
+    UFUNCTION(BlueprintPure)
+    bool HasBeenConquered() const { return FiefdomConqueredBy.Num() > 0; }
+    UFUNCTION(BlueprintPure)
+    bool HasBeenConqueredBy(UFamilyBase* InFamily) const;
+    // Drops conquest links to families this one is no longer at war with.
+    void UpdateConquered();
+    UFUNCTION(BlueprintPure)
+    bool HasDefeatedBandints() const;
+    UFUNCTION(BlueprintCallable)
+    void MarkHasDefeatedBandints(int32 InDays);
+    // The first row of that size and type.
+    UFUNCTION(BlueprintCallable)
+    static bool GetBanditArmyComposition(UDataTable* InDataTable, EBanditsSize InSize, EBanditsType InType, TArray<UMilitaryUnitData*>& OutUnits,
+                                         UMaterialInterface*& OutIcon);
+
+    // Ending and leaving wars (WarEnding.cpp).
+    UFUNCTION(BlueprintCallable)
+    void EndAllWars();
+    // Peace between the heads: removes their shared war relation; the war objects stay.
+    UFUNCTION(BlueprintCallable)
+    bool EndWar(UFamilyBase* InFamily);
+    void RemoveWar(UWarBase* War);
+    void OnWarEnded();
+    UFUNCTION(BlueprintCallable)
+    int32 AddTypeOfWarWon(FDataTableRowHandle InType, EFeudalLevel InOtherFeudalLevel);
+    UFUNCTION(BlueprintPure)
+    int32 GetCountWarsWon(FDataTableRowHandle InType, EFeudalLevel InOtherFeudalLevel) const;
+
+    // Joining (WarJoining.cpp).
+    UFUNCTION(BlueprintPure)
+    bool MustJoinAsAlly() const;
+    UFUNCTION(BlueprintNativeEvent)
+    void OnJoinedWar();
+
+    // Incidents (IncidentBase.cpp).
+    UFUNCTION(BlueprintCallable)
+    UIncidentBase* AddIncident(TSoftObjectPtr<UIncidentData> IncidentType, USpyBase* Spy, bool bSuccess);
+    // Incidents this family may accuse the other of today; one whose accusation travels is hidden.
+    UFUNCTION(BlueprintCallable)
+    TArray<UIncidentBase*> GetAccusableIncidents(UFamilyBase* InFamily) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetAllIncidentsInstigatedByFamily(TArray<UIncidentBase*>& OutIncidents, UFamilyData* InFamily) const;
+    UFUNCTION(BlueprintCallable)
+    void IsAccusingCorrectFamily(UFamilyBase* OtherFamily, UIncidentBase* Incident, bool& IsFamilyCorrect) const;
+    // The exact row, else the nearest by size, then safety, then table order.
+    UFUNCTION(BlueprintPure)
+    static float GetIncidentProgressFromDataTable(UDataTable* InDataTable, int32 InFiefdomSize, int32 InSafety);
+
 private:
     // Day steps: the monthly death roll of each living member on its roll day, and the end of a
     // betrothal whose arrangement failed.
@@ -898,4 +1008,8 @@ private:
     void RemoveBetrothal(UCharacterBase* First, UCharacterBase* Second);
 
     mutable TWeakObjectPtr<UWorld> CachedWorld;
+
+    // Gone unit entries and traditions that no longer load are reported once per family.
+    void ReportMissingUpkeepData(const TCHAR* What) const;
+    mutable bool bReportedMissingUpkeepData = false;
 };

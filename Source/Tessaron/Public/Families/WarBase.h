@@ -9,6 +9,7 @@
 #include "Families/FamilyTypes.h"
 #include "GameInstance/RestoredObject.h"
 #include "UObject/ScriptDelegates.h"
+#include "UObject/SubclassOf.h"
 #include "UObject/WeakObjectPtr.h"
 #include "WarBase.generated.h"
 
@@ -267,6 +268,103 @@ public:
     // 1 for Team1, 2 for Team2, 0 when the family is not in the war.
     int32 GetTeamOf(const UFamilyBase* InFamily) const;
 
+    // --- Start (WarDeclaration.cpp) ------------------------------------------------------------
+
+    // Makes a war of the class, lists it on the game instance and starts it; none when the class
+    // is no war class or an argument is missing.
+    static UWarBase* CreateWar(TSubclassOf<UWarBase> InWarClass, UTessaron_GameInstance* InGameInstance, UFamilyBase* InAttacker,
+                               UFamilyBase* InDefender, const FDataTableRowHandle& InWarType);
+    // Starts a war that has not started yet.
+    virtual void InitializeWar(UTessaron_GameInstance* InGameInstance, UFamilyBase* InAttacker, UFamilyBase* InDefender,
+                               const FDataTableRowHandle& InWarType);
+
+    // --- Score, balance and status (WarScore.cpp) ----------------------------------------------
+
+    // A monthly amount is paid in shares of the first month's days, whatever month runs.
+    UFUNCTION(BlueprintCallable)
+    void AddWarscore(UFamilyBase* InFamily, int32 InWarscore, bool InPerMonth);
+    // The raw score less the weariness penalty, truncated; 0 outside the war.
+    UFUNCTION(BlueprintPure)
+    int32 GetWarscore(UFamilyBase* InFamily) const;
+    UFUNCTION(BlueprintCallable)
+    void GetWarScoreOf(UCharacterBase* InCharacter, float& OutReturn) const;
+    // Team1's raw total less Team2's, seen from Team1: everyone else gets its negation.
+    UFUNCTION(BlueprintPure)
+    int32 GetBalanceFor(UFamilyBase* InFamily) const;
+    UFUNCTION(BlueprintPure)
+    EWarStatus GetStatusFor(UFamilyBase* InFamily) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetCombinedWarscore() const;
+    UFUNCTION(BlueprintPure)
+    UFamilyBase* GetHighestScoredAllyFor(UFamilyBase* InFamily) const;
+    UFUNCTION(BlueprintPure)
+    UFamilyBase* GetHighestScoredAllyForTeam1() const;
+    UFUNCTION(BlueprintPure)
+    UFamilyBase* GetHighestScoredAllyForTeam2() const;
+    UFUNCTION(BlueprintCallable)
+    UCharacterBase* CalculateHighestScoredInArray(const TArray<UCharacterBase*>& InArray) const;
+    UFUNCTION(BlueprintCallable)
+    UCharacterBase* FindHighestScoredAllyInArray(const TArray<UCharacterBase*>& InCharacters, bool InTeam1) const;
+    void MarkLocationBurner(UFamilyBase* Family);
+
+    // --- Peace (WarPeace.cpp) --------------------------------------------------------------------
+
+    // Magnitudes are compared, so a losing primary may sue as well as a winning one.
+    UFUNCTION(BlueprintPure)
+    bool CanSueForPeace(UFamilyBase* InFamily) const;
+    // Both answer false for a family on neither team: it has no enemy to look at.
+    UFUNCTION(BlueprintPure)
+    bool CheckEnemyUnderSiegeRequirement(UFamilyBase* InFamily) const;
+    UFUNCTION(BlueprintPure)
+    bool CheckEnemyHasNoArmiesRequirement(UFamilyBase* InFamily) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetRequiredSueWarScore() const;
+    UFUNCTION(BlueprintPure)
+    int32 GetRequiredSueBalance() const;
+    UFUNCTION(BlueprintPure)
+    int32 GetMinimumSueYear() const;
+    // Each primary, then up to InNumAllies of its allies, best score first (equal scores keep
+    // their team order).
+    UFUNCTION(BlueprintCallable)
+    void SelectNegotionParticipants(int32 InNumAllies);
+    // Everyone takes part until participants are selected.
+    UFUNCTION(BlueprintPure)
+    bool IsNegotiationParticipant(UFamilyBase* InFamily) const;
+    UFUNCTION(BlueprintCallable)
+    bool CalculateCivilWarNegotionBalancedParticipants(const TArray<UCharacterBase*>& InArray, TArray<UCharacterBase*>& OutCharacters) const;
+    UFUNCTION(BlueprintCallable)
+    bool MakeEmperorFirst(const TArray<UCharacterBase*>& InCharacters, TArray<UCharacterBase*>& OutCharacters) const;
+
+    // --- Joining (WarJoining.cpp) --------------------------------------------------------------
+
+    UFUNCTION(BlueprintPure)
+    bool CanJoinOnSideOf(UFamilyBase* FamilyToAdd, UFamilyBase* SideToAllyWith) const;
+    UFUNCTION(BlueprintCallable)
+    bool AddParticipantOnSideOf(UFamilyBase* FamilyToAdd, UFamilyBase* SideToAllyWith);
+    // Settles each primary's allies once, the defender's first; always false.
+    UFUNCTION(BlueprintCallable)
+    bool SolveAlliances();
+    UFUNCTION(BlueprintCallable)
+    bool GetPotentialAlliances(UFamilyBase* InFamily, TArray<UFamilyBase*>& OutFamilies) const;
+
+    // --- End (WarEnding.cpp) ---------------------------------------------------------------------
+
+    UFUNCTION(BlueprintCallable)
+    void EndWar();
+    // Takes an ally out; a primary participant cannot leave.
+    UFUNCTION(BlueprintCallable)
+    bool RemoveParticipant(UFamilyBase* FamilyToRemove);
+    bool RemoveFamilyFromTeam(UFamilyBase* Family, TArray<FFamilyInWar>& Team);
+    UFUNCTION(BlueprintCallable)
+    void ClearAllEvents(UObject* Object);
+    // Team1 has won above a balance of 24, Team2 below -24.
+    bool HasTeam1Won() const;
+    bool HasTeam2Won() const;
+
 private:
     int32 GetToday() const;
+    // A primary's alliances, then the realm a forcing viceroy calls in; with
+    // bNeedsLiveFiefdom only families holding a fiefdom.
+    void GatherAllianceCandidates(UFamilyBase* InPrimary, UFamilyBase* InEnemy, const FWarScore& InRow, bool bNeedsLiveFiefdom,
+                                  TArray<UFamilyBase*>& OutCandidates) const;
 };

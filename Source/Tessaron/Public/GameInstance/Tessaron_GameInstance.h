@@ -450,6 +450,7 @@ public:
     // The feudal order, alliances, debts, reparations, marriages, taxes and claims of the run.
     void GetDiplomacySummary(TArray<FString>& OutLines) const;
     FDiplomacyCounters DiplomacyCounters;
+    FWarCounters WarCounters;
     // --- end of wars block ---
 
     // --- Headless run of in-game days (Tessaron_GameInstanceDaysRun.cpp) ---

@@ -7,6 +7,7 @@
 #include "DataTable.h"
 #include "EENM_EventCollection.h"
 #include "GameplayTagContainer.h"
+#include "Families/FamilyTypes.h"
 #include "Strategy/GameStateRecordTypes.h"
 #include "Strategy/StartingRelations.h"
 #include "Strategy/StrategyTypes.h"
@@ -607,6 +608,10 @@ public:
     UFUNCTION(BlueprintCallable)
     void SetCivilWarAntagonist(UFamilyBase* InFamily);
     // ---- end of attitudes block ----
+
+    // Why a war cannot be declared, as the player reads it (WarDeclaration.cpp).
+    UFUNCTION(BlueprintPure)
+    FText GetCantDeclareWarText(ECanDeclareWar InReason, UFamilyBase* InAttacker, UFamilyBase* InVictim, FDataTableRowHandle InWarType) const;
 
     // ---- Map modes ----
 
