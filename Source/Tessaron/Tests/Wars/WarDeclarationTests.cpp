@@ -1,6 +1,9 @@
 #include "WarFixture.h"
+#include "WarTestTypes.h"
 
 #include "Families/EnumsToText.h"
+
+#include <functional>
 
 class FDeclarationTest : public FWarTest
 {
@@ -67,7 +70,7 @@ TEST_F(FDeclarationTest, EachReasonOfTheCheck)
     struct FCase
     {
         const char* Name;
-        TFunction<void()> Arrange;
+        std::function<void()> Arrange;
         UFamilyBase* Victim;
         const char* Type;
         ECanDeclareWar Expected;
@@ -184,8 +187,9 @@ TEST_F(FDeclarationTest, DeclaringStartsTheWarAndTheDefendersBonus)
     Attacker->CreateAlliance(Target, false);
     State->NotificationsSystem->WarDeclared.Text = FText::FromString("{Name1} declared war on {Name2}");
     Target->bIsPlayer = true;
-    TArray<TPair<UFamilyBase*, UFamilyBase*>> Told;
-    State->OnPlayerWarChanged.AddLambda([&Told](UFamilyBase* Player, UFamilyBase* Other) { Told.Add({Player, Other}); });
+    auto* Listener = NewObject<UWarTestListener>(GameInstance);
+    State->OnPlayerWarChanged.AddDynamic(Listener, &UWarTestListener::OnPlayerWarChanged);
+    const TArray<TPair<UFamilyBase*, UFamilyBase*>>& Told = Listener->Told;
 
     // No check runs: a declaration on an ally goes through and ends the alliance.
     ASSERT_TRUE(Attacker->DeclareWar(Target, Handle("Humiliate"), 0.f));
