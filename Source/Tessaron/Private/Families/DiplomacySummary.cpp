@@ -47,4 +47,5 @@ void UTessaron_GameInstance::GetDiplomacySummary(TArray<FString>& OutLines) cons
     OutLines.Add(FString::Printf("taxes: %d exemptions, %d refusals, %d refusing now", Counts.TaxExemptions, Counts.TaxRefusals, Refusing));
     OutLines.Add(FString::Printf("claims: %d made, %d expired, %d held; forced delegations: %d", Counts.ClaimsMade, Counts.ClaimsExpired, Claims,
                                  Counts.ForcedDelegations));
+    GetWarSummary(OutLines);
 }

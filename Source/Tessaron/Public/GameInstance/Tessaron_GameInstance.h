@@ -99,8 +99,8 @@ public:
     UPROPERTY(SaveGame)
     bool DisableTutorialsSaved = false;
 
-    // The class wars are made of.
-    UPROPERTY(EditAnywhere)
+    // The class wars are made of; the Game ini names the campaign's.
+    UPROPERTY(Config, EditAnywhere)
     TSubclassOf<UWarBase> WarClass;
     UPROPERTY(SaveGame)
     TArray<UWarBase*> Wars;
@@ -451,6 +451,8 @@ public:
     void GetDiplomacySummary(TArray<FString>& OutLines) const;
     FDiplomacyCounters DiplomacyCounters;
     FWarCounters WarCounters;
+    // The wars' lines of a headless run's summary (WarSummary.cpp).
+    void GetWarSummary(TArray<FString>& OutLines) const;
     // --- end of wars block ---
 
     // --- Headless run of in-game days (Tessaron_GameInstanceDaysRun.cpp) ---
