@@ -755,8 +755,3 @@ bool UCaravanBase::HasPausedCharacters() const
     return false;
 }
 
-bool UCaravanBase::IsSieging() const
-{
-    const ALocationBase* Location = Cast<ALocationBase>(CurrentNode.Get());
-    return IsValid(Location) && DistanceTravelled <= 0.f && Location->IsEnemyArmy(this);
-}

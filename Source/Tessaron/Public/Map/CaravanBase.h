@@ -352,9 +352,6 @@ public:
     bool HasPausedCharacters() const;
     UFUNCTION(BlueprintPure)
     virtual bool IsArmyMovementBlockedBySiege() const { return false; }
-    // An enemy army standing at a location it besieges.
-    UFUNCTION(BlueprintPure)
-    bool IsSieging() const;
     // An army that is no longer active turns home, or ends when it stands there.
     void ReturnHome();
     UFUNCTION(BlueprintPure)

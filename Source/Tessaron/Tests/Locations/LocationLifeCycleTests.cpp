@@ -229,7 +229,8 @@ TEST_F(FLifeCycle, ArmiesOfAFamilyAtWarBesiegeButBanditsAndPassersByDoNot)
     UFamilyBase* Enemy = MakeFamily("Enemy");
     Enemy->Surname = FText::FromString("Enemy");
     Player->Surname = FText::FromString("Player");
-    AEconomyTestCenter* Home = SpawnLocation("Home", Player);
+    // A siege is of a fiefdom.
+    AFiefdom* Home = SpawnLocation<AFiefdom>("Home", Player);
     Start(Home);
     UCaravanBase* Army = MakeArmy(Enemy, Home);
     EXPECT_FALSE(Home->IsUnderSiege()) << "no war";
