@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
-#include <regex>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -31,13 +31,22 @@ protected:
     // The number after "Label: " on its own line; for a resource its stock and tax stock together.
     static long long Value(const std::string& Out, const std::string& Label)
     {
-        std::smatch Match;
-        const std::regex Line("(^|\n)" + Label + ": (stock )?(-?[0-9]+)(, taxes (-?[0-9]+))?");
-        if (!std::regex_search(Out, Match, Line))
+        const std::string Text = "\n" + Out;
+        const std::string Key = "\n" + Label + ": ";
+        const size_t Found = Text.find(Key);
+        if (Found == std::string::npos)
         {
             return -1;
         }
-        return std::stoll(Match[3]) + (Match[5].matched ? std::stoll(Match[5]) : 0);
+        const size_t Begin = Found + Key.size();
+        const std::string Rest = Text.substr(Begin, Text.find('\n', Begin) - Begin);
+        long long Stock = 0;
+        long long Taxes = 0;
+        if (std::sscanf(Rest.c_str(), "stock %lld, taxes %lld", &Stock, &Taxes) >= 1 || std::sscanf(Rest.c_str(), "%lld", &Stock) == 1)
+        {
+            return Stock + Taxes;
+        }
+        return -1;
     }
 };
 } // namespace
