@@ -1,3 +1,4 @@
+#include "Characters/CharacterBase.h"
 #include "Families/FamilyBase.h"
 #include "Families/FamilyData.h"
 #include "GameInstance/Tessaron_GameInstance.h"
@@ -25,6 +26,17 @@ int32 UTessaron_GameInstance::CreateFamiliesFromFiefdoms(AStrategyPlayerControll
         {
             Family->SetCachedFiefdom(Fiefdom);
             Family->SetCachedPopulationCenter(Fiefdom);
+            // Members were generated before the family had a seat, so nobody stood anywhere yet.
+            TArray<UCharacterBase*> Members;
+            Family->GetFamilyMembers(Members);
+            for (UCharacterBase* Member : Members)
+            {
+                if (IsValid(Member) && !Member->Dead && Member->IsInEther())
+                {
+                    Member->ChangeCurrentNode(Fiefdom);
+                }
+            }
+            Family->RefreshRegent();
         }
         ++Linked;
     }

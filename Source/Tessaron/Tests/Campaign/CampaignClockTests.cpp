@@ -1,3 +1,4 @@
+#include "Characters/CharacterBase.h"
 #include "Characters/CharacterDataAssets.h"
 #include "Characters/NamesDataAsset.h"
 #include "Characters/SkillData.h"
@@ -5,8 +6,10 @@
 #include "ContentStartup.h"
 #include "Engine.h"
 #include "EngineLoop.h"
+#include "Families/FamilyBase.h"
 #include "GameInstance.h"
 #include "GameInstance/Tessaron_AssetManager.h"
+#include "GameInstance/Tessaron_GameInstance.h"
 #include "Strategy/Tessaron_GameState.h"
 #include "TessaronTestProject.h"
 #include "UObject/GarbageCollection.h"
@@ -163,4 +166,38 @@ TEST_F(CampaignClock, TheBundledDataIsOfOnePiece)
     {
         EXPECT_FALSE(List->Surnames.IsEmpty() || List->FemaleFirstNames.IsEmpty() || List->MaleFirstNames.IsEmpty()) << *List->GetName();
     }
+}
+
+TEST_F(CampaignClock, EveryMemberOfASeatedFamilyStartsAtItsSeat)
+{
+    UGameInstance* GameInstance = GEngine->GameInstance;
+    FString Message;
+    for (int32 Frame = 0; Frame < 1000 && GameInstance->TickDaysRun(Message) == EDaysRunState::Starting; ++Frame)
+    {
+        FString Error;
+        ASSERT_TRUE(Loop.Tick(GameInstance->GetDaysRunFrameSeconds(), Error)) << *Error;
+    }
+    ASSERT_EQ(GameInstance->TickDaysRun(Message), EDaysRunState::Running) << *Message;
+
+    const auto* Instance = Cast<UTessaron_GameInstance>(GameInstance);
+    ASSERT_TRUE(Instance);
+    int32 Seated = 0;
+    for (const UFamilyBase* Family : Instance->Families)
+    {
+        if (!IsValid(Family) || Family->IsEmperor() || !Family->Fiefdom.IsValid())
+        {
+            continue;
+        }
+        TArray<UCharacterBase*> Members;
+        Family->GetFamilyMembers(Members);
+        for (const UCharacterBase* Member : Members)
+        {
+            if (IsValid(Member) && !Member->Dead && !Member->IsTravelling())
+            {
+                EXPECT_TRUE(Member->IsAtHome()) << *Member->GetName() << " of " << *Family->GetName();
+                ++Seated;
+            }
+        }
+    }
+    EXPECT_GT(Seated, 0);
 }
