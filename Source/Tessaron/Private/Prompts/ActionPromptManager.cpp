@@ -201,8 +201,8 @@ void UActionPromptManager::EvaluatePrompts(bool NowPass, bool ForceUpdate)
 void UActionPromptManager::GatherCandidates(UFamilyBase* Family)
 {
     Family->GetFamilyMembers(Members);
-    // The fiefdom's resources, the family's incidents and objectives come with the subsystems
-    // that keep them; until then those lists stay empty.
+    Fiefdom->GetResources(Resources, true, true);
+    CopyKeepingStorage(Incidents, Family->Incidents);
     Fiefdom->GetProfessionsCallable(Professions, true, false, false);
     if (const UTessaron_GameInstance* Instance = GameInstance.Get())
     {

@@ -104,6 +104,25 @@ TEST_F(FActionPromptTest, APassWithoutAPlayerFiefdomLeavesThePromptsAndEveryPass
     EXPECT_TRUE(Later->IsActive);
 }
 
+TEST_F(FActionPromptTest, ThePassAsksAboutTheSeatsResourcesInTheirOrderAndTheFamilysIncidents)
+{
+    UScriptedPrompt* Prompt = AddPrompt<UScriptedStockPrompt>();
+    UResourceData* Wood = NewObject<UResourceData>(GameInstance, "Wood");
+    UResourceData* Gold = NewObject<UResourceData>(GameInstance, "Gold");
+    Gold->ResourceGroup = Wood->ResourceGroup + 1;
+    Family->Fiefdom->Resources = {FResourceValue{Wood, 0}, FResourceValue{Gold, 500}};
+    UIncidentBase* Raid = NewObject<UIncidentBase>(GameInstance, "Raid");
+    Family->Incidents = {Raid};
+    Prompt->Wanted = {Wood, Raid};
+
+    Manager->EvaluatePrompts(false, false);
+    EXPECT_EQ(Prompt->Asked, TArray<FString>({"Resource Gold", "Resource Wood", "Incident Raid"}));
+    ASSERT_EQ(Prompt->ActiveObjects.Num(), 2);
+    EXPECT_EQ(Prompt->ActiveObjects[0].Get(), Wood);
+    EXPECT_EQ(Prompt->ActiveObjects[1].Get(), Raid);
+    EXPECT_TRUE(Manager->Resources.IsEmpty() && Manager->Incidents.IsEmpty());
+}
+
 TEST_F(FActionPromptTest, TargetsKeepTheirNewAndUnseenStateOverAScriptedSequence)
 {
     UScriptedPrompt* Prompt = AddPrompt<UScriptedSuggestion>();

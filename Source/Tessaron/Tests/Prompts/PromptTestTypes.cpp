@@ -31,3 +31,23 @@ void UScriptedPrompt::OnClick_Implementation(UObject* InTarget, int32 InIndex)
 {
     Clicks.Add(FString::Printf("%s %d", InTarget ? *InTarget->GetName() : "None", InIndex));
 }
+
+UScriptedStockPrompt::UScriptedStockPrompt()
+{
+    Implements_IsActiveCharacter = false;
+    Implements_IsActiveFamily = false;
+    Implements_IsActiveResource = true;
+    Implements_IsActiveIncident = true;
+}
+
+bool UScriptedStockPrompt::IsActiveResource_Implementation(UResourceData* InResource) const
+{
+    Asked.Add("Resource " + InResource->GetName());
+    return Wanted.Contains(InResource);
+}
+
+bool UScriptedStockPrompt::IsActiveIncident_Implementation(UIncidentBase* InIncident) const
+{
+    Asked.Add("Incident " + InIncident->GetName());
+    return Wanted.Contains(InIncident);
+}

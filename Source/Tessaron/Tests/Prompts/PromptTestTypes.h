@@ -2,8 +2,10 @@
 
 #include "CoreMinimal.h"
 #include "Families/FamilyBase.h"
+#include "Families/IncidentBase.h"
 #include "Families/ObjectiveTechNode.h"
 #include "Locations/LocationBase.h"
+#include "Locations/ResourceData.h"
 #include "Prompts/ActionPrompt.h"
 #include "Prompts/HeadlessPromptAnswer.h"
 #include "UObject/Object.h"
@@ -45,6 +47,19 @@ public:
         ++Restores;
         Super::OnRestore_Implementation();
     }
+};
+
+// A prompt about the fiefdom's resources and the family's incidents, recording what it is asked.
+UCLASS()
+class UScriptedStockPrompt : public UScriptedPrompt
+{
+    GENERATED_BODY()
+
+public:
+    UScriptedStockPrompt();
+
+    bool IsActiveResource_Implementation(UResourceData* InResource) const override;
+    bool IsActiveIncident_Implementation(UIncidentBase* InIncident) const override;
 };
 
 // The same, urgent.
