@@ -75,4 +75,95 @@ FKey KeyOfMouseButton(int32 Button)
         return FKey();
     }
 }
+
+FKey KeyOfControllerButton(int32 Button)
+{
+    switch (Button)
+    {
+    case SDL_CONTROLLER_BUTTON_A:
+        return EKeys::Gamepad_FaceButton_Bottom;
+    case SDL_CONTROLLER_BUTTON_B:
+        return EKeys::Gamepad_FaceButton_Right;
+    case SDL_CONTROLLER_BUTTON_X:
+        return EKeys::Gamepad_FaceButton_Left;
+    case SDL_CONTROLLER_BUTTON_Y:
+        return EKeys::Gamepad_FaceButton_Top;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return EKeys::Gamepad_Special_Left;
+    case SDL_CONTROLLER_BUTTON_START:
+        return EKeys::Gamepad_Special_Right;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+        return EKeys::Gamepad_LeftThumbstick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+        return EKeys::Gamepad_RightThumbstick;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return EKeys::Gamepad_LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return EKeys::Gamepad_RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return EKeys::Gamepad_DPad_Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return EKeys::Gamepad_DPad_Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return EKeys::Gamepad_DPad_Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return EKeys::Gamepad_DPad_Right;
+    default:
+        return FKey();
+    }
+}
+
+FKey AxisOfControllerAxis(int32 Axis)
+{
+    switch (Axis)
+    {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+        return EKeys::Gamepad_LeftX;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+        return EKeys::Gamepad_LeftY;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+        return EKeys::Gamepad_RightX;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+        return EKeys::Gamepad_RightY;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+        return EKeys::Gamepad_LeftTriggerAxis;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+        return EKeys::Gamepad_RightTriggerAxis;
+    default:
+        return FKey();
+    }
+}
+
+void DirectionKeysOfControllerAxis(int32 Axis, FKey& OutNegative, FKey& OutPositive)
+{
+    OutNegative = FKey();
+    OutPositive = FKey();
+    switch (Axis)
+    {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+        OutNegative = EKeys::Gamepad_LeftStick_Left;
+        OutPositive = EKeys::Gamepad_LeftStick_Right;
+        break;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+        OutNegative = EKeys::Gamepad_LeftStick_Up;
+        OutPositive = EKeys::Gamepad_LeftStick_Down;
+        break;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+        OutNegative = EKeys::Gamepad_RightStick_Left;
+        OutPositive = EKeys::Gamepad_RightStick_Right;
+        break;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+        OutNegative = EKeys::Gamepad_RightStick_Up;
+        OutPositive = EKeys::Gamepad_RightStick_Down;
+        break;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+        OutPositive = EKeys::Gamepad_LeftTrigger;
+        break;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+        OutPositive = EKeys::Gamepad_RightTrigger;
+        break;
+    default:
+        break;
+    }
+}
 } // namespace SDLKeyNames

@@ -17,6 +17,37 @@ uint32 FullscreenFlags(EWindowMode Mode)
     }
     return 0;
 }
+
+// The system's nearest shape; shapes it has none for show the arrow.
+SDL_SystemCursor SystemCursorOf(EMouseCursor::Type Shape)
+{
+    switch (Shape)
+    {
+    case EMouseCursor::TextEditBeam:
+        return SDL_SYSTEM_CURSOR_IBEAM;
+    case EMouseCursor::ResizeLeftRight:
+        return SDL_SYSTEM_CURSOR_SIZEWE;
+    case EMouseCursor::ResizeUpDown:
+        return SDL_SYSTEM_CURSOR_SIZENS;
+    case EMouseCursor::ResizeSouthEast:
+        return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case EMouseCursor::ResizeSouthWest:
+        return SDL_SYSTEM_CURSOR_SIZENESW;
+    case EMouseCursor::CardinalCross:
+    case EMouseCursor::GrabHandClosed:
+        return SDL_SYSTEM_CURSOR_SIZEALL;
+    case EMouseCursor::Crosshairs:
+    case EMouseCursor::EyeDropper:
+        return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case EMouseCursor::Hand:
+    case EMouseCursor::GrabHand:
+        return SDL_SYSTEM_CURSOR_HAND;
+    case EMouseCursor::SlashedCircle:
+        return SDL_SYSTEM_CURSOR_NO;
+    default:
+        return SDL_SYSTEM_CURSOR_ARROW;
+    }
+}
 } // namespace
 
 bool FSDLWindow::Open(const char* Title, bool bVSync, FString& OutError)
@@ -49,6 +80,14 @@ bool FSDLWindow::Open(const char* Title, bool bVSync, FString& OutError)
 
 void FSDLWindow::Close()
 {
+    for (SDL_Cursor*& Cursor : Cursors)
+    {
+        if (Cursor)
+        {
+            SDL_FreeCursor(Cursor);
+            Cursor = nullptr;
+        }
+    }
     if (Texture)
     {
         SDL_DestroyTexture(Texture);
@@ -133,6 +172,30 @@ void FSDLWindow::Present(const FSlateImagePixels& Frame)
     SDL_RenderClear(Renderer);
     SDL_RenderCopy(Renderer, Texture, nullptr, nullptr);
     SDL_RenderPresent(Renderer);
+}
+
+void FSDLWindow::ShowCursor(EMouseCursor::Type Shape)
+{
+    if (!Window || Shape == ShownCursor || Shape > EMouseCursor::Custom)
+    {
+        return;
+    }
+    ShownCursor = Shape;
+    if (Shape == EMouseCursor::None)
+    {
+        SDL_ShowCursor(SDL_DISABLE);
+        return;
+    }
+    SDL_Cursor*& Cursor = Cursors[Shape];
+    if (!Cursor)
+    {
+        Cursor = SDL_CreateSystemCursor(SystemCursorOf(Shape));
+    }
+    if (Cursor)
+    {
+        SDL_SetCursor(Cursor);
+    }
+    SDL_ShowCursor(SDL_ENABLE);
 }
 
 FIntPoint FSDLWindow::GetSize() const

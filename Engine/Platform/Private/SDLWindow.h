@@ -2,11 +2,13 @@
 
 #include "CoreMinimal.h"
 #include "DisplayDevice.h"
+#include "MouseCursor.h"
 #include "Slate/SoftwareRenderer.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Cursor;
 
 // The game's window: follows the display device's window size and mode, and shows painted
 // frames through a streaming texture the size of the frame.
@@ -28,6 +30,9 @@ public:
     void OnResized(int32 Width, int32 Height);
     void Present(const FSlateImagePixels& Frame);
 
+    // The pointer takes the shape the interface asks for; None hides it.
+    void ShowCursor(EMouseCursor::Type Shape);
+
     FIntPoint GetSize() const;
 
 private:
@@ -37,4 +42,6 @@ private:
     FIntPoint TextureSize = FIntPoint(0, 0);
     FIntPoint AppliedSize = FIntPoint(0, 0);
     EWindowMode AppliedMode = EWindowMode::Windowed;
+    EMouseCursor::Type ShownCursor = EMouseCursor::Default;
+    SDL_Cursor* Cursors[EMouseCursor::Custom + 1] = {};
 };

@@ -99,6 +99,11 @@ bool Startup(FString& OutError)
         return false;
     }
     bVideoStarted = true;
+    // Game controllers are welcome, not needed.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    {
+        std::fprintf(stderr, "tessaron: game controllers are not available (%s)\n", SDL_GetError());
+    }
     if (IsInvisibleDriver(SDL_GetCurrentVideoDriver()))
     {
         OutError = FString::Printf("no display to open a window on (only SDL's %s video driver started)",
@@ -147,6 +152,7 @@ bool Run(FEngineLoop& Loop, const FLaunchOptions& Options, FString& OutError)
             bTicked = false;
             break;
         }
+        Window.ShowCursor(FInterfaceFrame::GetCursorShape());
         ++Frames;
         GameSeconds += Delta;
         if ((Options.MaxFrames > 0 && Frames >= Options.MaxFrames) ||
@@ -167,6 +173,7 @@ bool Run(FEngineLoop& Loop, const FLaunchOptions& Options, FString& OutError)
 
 void Shutdown()
 {
+    SDLEventPump::CloseGamepads();
     TheWindow().reset();
     if (bVideoStarted)
     {

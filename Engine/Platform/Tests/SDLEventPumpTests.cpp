@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 // The interface on its own (no engine) with SDL's event queue, which needs no display; what no
@@ -127,4 +129,44 @@ TEST_F(SDLEventPumpTest, ClosingTheWindowOrQuittingEndsThePump)
     Quit.type = SDL_QUIT;
     Push(Quit);
     EXPECT_FALSE(Pump());
+}
+
+// A controller plugged in while the game runs: its buttons are gamepad keys, a stick held off
+// centre is its axis every frame (up positive) and its direction key once, and pulling it out
+// releases what it held.
+TEST_F(SDLEventPumpTest, GameControllersPlugInPressHoldAndUnplug)
+{
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    const int Device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(Device, 0) << SDL_GetError();
+    SDL_Joystick* Stick = SDL_JoystickOpen(Device);
+    ASSERT_NE(Stick, nullptr) << SDL_GetError();
+    EXPECT_TRUE(Pump());
+    Routed.Empty();
+
+    const auto Step = [this](const std::function<void()>& Change) {
+        Routed.Empty();
+        Change();
+        SDL_JoystickUpdate();
+        Pump();
+        return Routed;
+    };
+    EXPECT_EQ(Step([&] { SDL_JoystickSetVirtualButton(Stick, SDL_CONTROLLER_BUTTON_A, 1); }),
+              (TArray<FString>{"Gamepad_FaceButton_Bottom down"}));
+    EXPECT_EQ(Step([&] { SDL_JoystickSetVirtualAxis(Stick, SDL_CONTROLLER_AXIS_LEFTY, -32768); }),
+              (TArray<FString>{"Gamepad_LeftStick_Up down", "Gamepad_LeftY 1"}));
+    EXPECT_EQ(Step([] {}), (TArray<FString>{"Gamepad_LeftY 1"})) << "a held stick is sent every frame";
+    EXPECT_EQ(Step([&] { SDL_JoystickSetVirtualAxis(Stick, SDL_CONTROLLER_AXIS_RIGHTX, 2000); }),
+              (TArray<FString>{"Gamepad_LeftY 1"})) << "inside the dead zone";
+    EXPECT_EQ(Step([&] { SDL_JoystickSetVirtualButton(Stick, SDL_CONTROLLER_BUTTON_A, 0); }),
+              (TArray<FString>{"Gamepad_FaceButton_Bottom up", "Gamepad_LeftY 1"}));
+    SDL_JoystickSetVirtualButton(Stick, SDL_CONTROLLER_BUTTON_START, 1);
+    SDL_JoystickUpdate();
+    SDL_JoystickClose(Stick);
+    EXPECT_EQ(Step([&] { SDL_JoystickDetachVirtual(Device); }),
+              (TArray<FString>{"Gamepad_Special_Right down", "Gamepad_LeftStick_Up up", "Gamepad_LeftY 0",
+                               "Gamepad_Special_Right up"}));
+    EXPECT_EQ(Step([] {}), TArray<FString>{});
+    SDLEventPump::CloseGamepads();
 }

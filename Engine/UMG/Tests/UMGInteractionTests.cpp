@@ -272,3 +272,16 @@ TEST_F(UMGInteraction, TheLoadingScreenCoversTheViewportWhileItPlays)
     EXPECT_TRUE(Cast<UTestProbeWidget>(Viewport()->GetViewportWidgets()[0])->Picture->IsHovered());
 }
 } // namespace
+
+TEST_F(UMGInteraction, TheCursorIsTheHoveredWidgetsOrTheDefault)
+{
+    UTestProbeWidget* Host = Place<UTestProbeWidget>("Host", 0, 0);
+    Host->SetDesiredSizeInViewport(FVector2D(600, 400));
+    UEditableTextBox* Box = Host->WidgetTree->ConstructWidget<UEditableTextBox>(UEditableTextBox::StaticClass());
+    PutOnCanvas(Host, Box, FVector2D(100, 100), FVector2D(200, 30));
+    Driver.AdvanceFrames(1);
+    Driver.MovePointer(FVector2D(150, 115));
+    EXPECT_EQ(FInterfaceFrame::GetCursorShape(), EMouseCursor::TextEditBeam);
+    Driver.MovePointer(FVector2D(500, 300));
+    EXPECT_EQ(FInterfaceFrame::GetCursorShape(), EMouseCursor::Default);
+}

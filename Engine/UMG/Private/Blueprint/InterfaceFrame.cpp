@@ -25,6 +25,7 @@ enum class EQueuedInput : uint8
     Wheel,
     Key,
     Text,
+    Analog,
 };
 
 struct FQueuedInput
@@ -302,6 +303,36 @@ void FInterfaceFrame::QueueText(const FString& Text)
     }
 }
 
+void FInterfaceFrame::QueueAnalog(const FKey& Axis, float Value)
+{
+    FQueuedInput Input;
+    Input.Type = EQueuedInput::Analog;
+    Input.Key = Axis;
+    Input.Delta = Value;
+    State().Queue.Add(Input);
+}
+
+EMouseCursor::Type FInterfaceFrame::GetCursorShape()
+{
+    if (State().bRunning)
+    {
+        const TArray<TSharedRef<SWidget>> Hovered = FSlateApplication::Get().GetHoveredPath();
+        for (int32 Index = Hovered.Num() - 1; Index >= 0; --Index)
+        {
+            if (const std::optional<EMouseCursor::Type> Cursor = Hovered[Index]->GetCursor())
+            {
+                return *Cursor;
+            }
+        }
+    }
+    const APlayerController* Player = FirstLocalPlayer();
+    if (!Player)
+    {
+        return EMouseCursor::Default;
+    }
+    return Player->ShouldShowMouseCursor() ? Player->DefaultMouseCursor : EMouseCursor::None;
+}
+
 void FInterfaceFrame::FlushInput()
 {
     if (!State().bRunning)
@@ -355,6 +386,9 @@ void FInterfaceFrame::FlushInput()
             break;
         case EQueuedInput::Text:
             App.ProcessKeyChar(Input.Text);
+            break;
+        case EQueuedInput::Analog:
+            RouteAxis(Input.Key, Input.Delta);
             break;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "CoreMinimal.h"
 #include "InputCoreTypes.h"
+#include "MouseCursor.h"
 #include "Slate/SoftwareRenderer.h"
 
 #include <functional>
@@ -42,6 +43,9 @@ public:
     static void QueueKey(const FKey& Key, bool bPressed);
     // Typed text, one character event per code point.
     static void QueueText(const FString& Text);
+    // An analog value (a gamepad stick or trigger) held this frame: widgets take no axes, so it
+    // goes to the player controller's axis input.
+    static void QueueAnalog(const FKey& Axis, float Value);
     // Routes everything queued now (instead of at the next frame).
     static void FlushInput();
 
@@ -53,6 +57,10 @@ public:
 
     // A window front end shows each frame's painted image; an empty function stops painting
     // every frame.
+    // The cursor the pointer shows: the innermost hovered widget's when one asks for a cursor,
+    // else the first local player's default cursor, None when that player hides the cursor.
+    static EMouseCursor::Type GetCursorShape();
+
     using FFramePresenter = std::function<void(const FSlateImagePixels& Frame)>;
     static void SetFramePresenter(FFramePresenter Presenter);
 };
