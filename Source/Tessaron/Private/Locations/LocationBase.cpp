@@ -11,6 +11,7 @@
 #include "Map/CaravanBase.h"
 #include "Map/LocationEffect.h"
 #include "Map/MapManager.h"
+#include "Map/Province.h"
 #include "StaticMeshComponent.h"
 #include "Strategy/StrategyPlayerController.h"
 #include "Strategy/Tessaron_GameState.h"
@@ -439,6 +440,52 @@ bool ALocationBase::GetProfessionsCallable(TArray<UProfessionData*>& OutBuilding
     return !OutBuildings.IsEmpty();
 }
 
+bool ALocationBase::IsAbleToProduce(UResourceData* InResource) const
+{
+    if (const bool* Known = CachedIsAbleToProduce.Find(InResource))
+    {
+        return *Known;
+    }
+    bool Able = false;
+    for (const UProfessionData* Building : Buildings)
+    {
+        for (int32 Index = 0; !Able && IsLiveComponent(Building) && Index < Building->Buildings.Num(); ++Index)
+        {
+            TArray<FResourceValue> Products;
+            Able = Building->CanSelectProduction(Index) && Building->GetProductionResources(Index, Products) &&
+                   UResourceData::DoesContainResource(Products, InResource);
+        }
+    }
+    // A memo of the answer, kept while the location exists.
+    const_cast<ALocationBase*>(this)->CachedIsAbleToProduce.Add(InResource, Able);
+    return Able;
+}
+
+bool ALocationBase::FindBuildingWithID(FName ID, UProfessionData*& Profession, int32& BuildingIndex)
+{
+    for (UProfessionData* Building : Buildings)
+    {
+        if (IsLiveComponent(Building) && Building->FindBuildingWithID(ID, Profession, BuildingIndex))
+        {
+            return true;
+        }
+    }
+    BuildingIndex = -1;
+    return false;
+}
+
+UResourceData* ALocationBase::GetResourceForProfession(UProfessionData* InProfession) const
+{
+    for (const auto& [Resource, Profession] : ResourceToBuilding)
+    {
+        if (Profession.Get() == InProfession)
+        {
+            return Resource;
+        }
+    }
+    return nullptr;
+}
+
 void ALocationBase::OnUnderSiegeChanged_Implementation()
 {
 }
@@ -463,6 +510,30 @@ void APopulationCenter::Destroyed()
 {
     OwnerFamilyBase = nullptr;
     Super::Destroyed();
+}
+
+void AFiefdom::Initialize(AMapManager* InMapManager)
+{
+    Super::Initialize(InMapManager);
+    LinkProvince();
+}
+
+void AFiefdom::OnRestored()
+{
+    Super::OnRestored();
+    LinkProvince();
+}
+
+void AFiefdom::LinkProvince()
+{
+    AProvince* Linked = Province.IsNull() ? nullptr : Province.LoadSynchronous();
+    if (!IsValid(Linked) || Linked->IsPendingKill())
+    {
+        return;
+    }
+    Linked->Fiefdom = this;
+    Linked->SetActorHiddenInGame(false);
+    Linked->SetActorTickEnabled(true);
 }
 
 void AProductionLocation::Initialize(AMapManager* InMapManager)

@@ -537,3 +537,183 @@ void UProfessionData::OnCaravanReachedHome(UCaravanBase* Caravan)
         Instance->DestroyCaravan(Caravan);
     }
 }
+
+// --- Previews ----------------------------------------------------------------------------------
+
+float UProfessionData::GetProductionResourceValue(UResourceData* InResource, int32 OverridePopulation, UCharacterBase* OverrideOverseer,
+                                                  bool WithOverseer, bool UseMaxWorkerEffiency) const
+{
+    UCharacterBase* Overseer = !WithOverseer ? nullptr : OverrideOverseer ? OverrideOverseer : ResolvedOverseer();
+    float Value = 0.f;
+    for (const int32 Index : ActiveBuildings)
+    {
+        const FBuildingSettings* Row = GetSettings(Index);
+        if (!Row)
+        {
+            return 0.f;
+        }
+        for (const FResourceValue& Product : Row->Production.Production)
+        {
+            if (Product.Resource != InResource)
+            {
+                continue;
+            }
+            float Work = GetProductionMultiplierFromPopulation(Index, OverridePopulation, OverrideOverseer, WithOverseer);
+            if (UseMaxWorkerEffiency)
+            {
+                Work += GetMaxEfficiencyBonus(-1);
+            }
+            Value += static_cast<float>(Product.Value) * 0.01f * ProductionMultiplierFor(InResource, Overseer) * Work;
+        }
+    }
+    return Value;
+}
+
+bool UProfessionData::GetCurrentProductionResources(TArray<FResourceValue>& Production, TArray<FResourceValue>& Requirements,
+                                                    int32 OverridePopulation, UCharacterBase* OverrideOverseer) const
+{
+    Production.Reset();
+    Requirements.Reset();
+    const int32 Workers = OverridePopulation >= 0 ? OverridePopulation : Population;
+    const float Work = ActiveBuildings.IsEmpty() ? 0.f
+                                                 : (1.f + WorkEffortMultiplier) * static_cast<float>(Workers) /
+                                                       static_cast<float>(ActiveBuildings.Num());
+    for (const int32 Index : ActiveBuildings)
+    {
+        const FBuildingSettings* Row = GetSettings(Index);
+        if (!Row)
+        {
+            return false;
+        }
+        for (const FResourceValue& Requirement : Row->Production.Requirements)
+        {
+            const float Need = static_cast<float>(Requirement.Value) * RequirementMultiplier(Requirement.Resource) * Work;
+            Requirements.Add(FResourceValue{Requirement.Resource, FMath::FloorToInt(Need)});
+        }
+        for (const FResourceValue& Product : Row->Production.Production)
+        {
+            int32 Base = 0, Total = 0;
+            float Effort = 0.f, Other = 0.f, Bonus = 0.f, Efficiency = 0.f, BonusTotal = 0.f;
+            GetProductionValuesFromBuilding(Index, Product.Resource, false, Base, Effort, Other, Bonus, Efficiency, BonusTotal, Total,
+                                            OverridePopulation, OverrideOverseer, true);
+            Production.Add(FResourceValue{Product.Resource, Total});
+        }
+    }
+    return !Production.IsEmpty();
+}
+
+int32 UProfessionData::GetResourceConsumption(UResourceData* InResource, bool AsInternalValue) const
+{
+    if (ActiveBuildings.IsEmpty())
+    {
+        return 0;
+    }
+    const float Work = GetRequirementMultiplierFromPopulation(-1, nullptr, false);
+    int32 Value = 0;
+    for (const int32 Index : ActiveBuildings)
+    {
+        const FBuildingSettings* Row = GetSettings(Index);
+        for (const FResourceValue& Requirement : Row ? Row->Production.Requirements : TArray<FResourceValue>())
+        {
+            if (Requirement.Resource == InResource)
+            {
+                Value = FMath::TruncToInt(RequirementMultiplier(InResource) * Work * static_cast<float>(Requirement.Value) + static_cast<float>(Value));
+            }
+        }
+    }
+    if (IsUpdating)
+    {
+        Value = FMath::TruncToInt(static_cast<float>(Value) * UpgradeProductionMultiplier);
+    }
+    if (Value < 1)
+    {
+        return 0;
+    }
+    return AsInternalValue ? Value : std::max(Value / 100, 1);
+}
+
+bool UProfessionData::GetResourceProductionConsumption(UResourceData* InResource, int32& Value) const
+{
+    Value = 0;
+    const FBuildingSettings* First = GetSettings(0);
+    if (!First || ActiveBuildings.IsEmpty())
+    {
+        return false;
+    }
+    const float Work = GetRequirementMultiplierFromPopulation(-1, nullptr, false);
+    for (const FResourceValue& Requirement : First->Production.Requirements)
+    {
+        if (Requirement.Resource == InResource)
+        {
+            Value = FMath::TruncToInt(RequirementMultiplier(InResource) * Work * static_cast<float>(Requirement.Value) + static_cast<float>(Value));
+        }
+    }
+    return Value > 0;
+}
+
+float UProfessionData::GetBaseProduction(UResourceData* Resource) const
+{
+    for (int32 Index = 0; Index < Buildings.Num(); ++Index)
+    {
+        const FBuildingSettings* Row = GetSettings(Index);
+        for (const FResourceValue& Product : Row ? Row->Production.Production : TArray<FResourceValue>())
+        {
+            if (Product.Resource == Resource)
+            {
+                return static_cast<float>(Product.Value) * 0.01f;
+            }
+        }
+    }
+    return 0.f;
+}
+
+bool UProfessionData::GetConsumedResources(TArray<UResourceData*>& OutResources) const
+{
+    OutResources.Reset();
+    for (const int32 Index : ActiveBuildings)
+    {
+        const FBuildingSettings* Row = GetSettings(Index);
+        for (const FResourceValue& Requirement : Row ? Row->Production.Requirements : TArray<FResourceValue>())
+        {
+            OutResources.AddUnique(Requirement.Resource);
+        }
+    }
+    return !OutResources.IsEmpty();
+}
+
+bool UProfessionData::GetResources(TArray<UResourceData*>& Resources, bool Sort) const
+{
+    Resources.Reset();
+    const ALocationBase* Location = CachedLocation.Get();
+    if (!Location)
+    {
+        return false;
+    }
+    TArray<UResourceData*> All;
+    Location->GetResources(All, Sort, true);
+    for (UResourceData* Resource : All)
+    {
+        if (IsProducing(Resource))
+        {
+            Resources.Add(Resource);
+        }
+    }
+    return !Resources.IsEmpty();
+}
+
+void UProfessionData::SetResourceValue(FName Name, float Value)
+{
+    ALocationBase* Location = CachedLocation.Get();
+    if (!Location)
+    {
+        return;
+    }
+    for (const FResourceValue& Entry : Location->Resources)
+    {
+        if (Entry.Resource && Entry.Resource->GetFName() == Name && IsProducing(Entry.Resource))
+        {
+            Location->SetResource(Entry.Resource, 1, Value, false);
+            return;
+        }
+    }
+}

@@ -286,8 +286,14 @@ public:
     {
         return 0;
     }
+    // Whether a building of the location can produce the resource; the first answer is kept.
     UFUNCTION(BlueprintPure)
-    virtual bool IsAbleToProduce(UResourceData* InResource) const { return false; }
+    virtual bool IsAbleToProduce(UResourceData* InResource) const;
+    // The first profession holding the building.
+    UFUNCTION(BlueprintCallable)
+    bool FindBuildingWithID(FName ID, UProfessionData*& Profession, int32& BuildingIndex);
+    UFUNCTION(BlueprintPure)
+    UResourceData* GetResourceForProfession(UProfessionData* InProfession) const;
 
     // --- Resource stocks (LocationResources.cpp) -------------------------------------------
 
@@ -480,6 +486,13 @@ public:
 
     UFUNCTION(BlueprintPure)
     FText GetDifficulty() const { return Difficulty.Text; }
+
+    void Initialize(AMapManager* InMapManager) override;
+    void OnRestored() override;
+
+private:
+    // The province shows this fiefdom as its own and fades in as the player has seen it.
+    void LinkProvince();
 };
 
 // A mine, a quarry and the like, worked by the professions of a fiefdom; what they make is

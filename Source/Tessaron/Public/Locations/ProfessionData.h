@@ -4,6 +4,7 @@
 #include "AutoText.h"
 #include "CoreMinimal.h"
 #include "DataTable.h"
+#include "EENM_TargetInterface.h"
 #include "Locations/BuildingSettings.h"
 #include "Locations/LocationTypes.h"
 #include "Locations/Modifiers.h"
@@ -23,6 +24,10 @@ class UFamilyBase;
 class UFamilyData;
 class UMaterialInterface;
 class UOverseerEffectData;
+class UCompanionData;
+class UMilitaryUnitData;
+class UTraditionData;
+class UUnitData;
 class USoundCue;
 class UWorkEffortData;
 
@@ -32,7 +37,7 @@ DECLARE_DYNAMIC_MULTICAST_DELEGATE(FProfessionDataEvent);
 // of building settings, addressed by their index in Buildings), which stand and which produce,
 // its work effort, overseer and modifiers.
 UCLASS(Blueprintable)
-class UProfessionData : public UActorComponent
+class UProfessionData : public UActorComponent, public IEENM_TargetInterface
 {
     GENERATED_BODY()
 
@@ -240,6 +245,104 @@ public:
     bool GetProductionRequirements(int32 BuildingIndex, TArray<FResourceValue>& OutResources) const;
     UFUNCTION(BlueprintPure)
     int32 GetBuildingSiegeRequiredDurationIncrease(int32 BuildingIndex) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetBuildingIDs(TArray<FName>& IDs) const;
+    UFUNCTION(BlueprintPure)
+    bool HasBeenUpgraded() const { return BuiltBuildings.Num() > StartBuiltIDs.Num(); }
+
+    // --- Row accessors and unlock queries (ProfessionQueries.cpp) ----------------------------
+
+    UFUNCTION(BlueprintPure)
+    FText GetBuildingDescription(int32 BuildingIndex) const;
+    UFUNCTION(BlueprintPure)
+    TArray<FName> GetBuildingBuildingRequirements(int32 BuildingIndex) const;
+    UFUNCTION(BlueprintPure)
+    UTraditionData* GetBuildingTraditionRequirement(int32 BuildingIndex) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetBuildingUnlockRow(int32 BuildingIndex, EUnlockRow& OutUnlockRow) const;
+    UFUNCTION(BlueprintPure)
+    float GetBuildingSafetyProductionPerPopulation(int32 BuildingIndex) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetProfessionMaxPopulationIncreaseFromBuilding(int32 BuildingIndex, int32& OutIncrease) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetFiefdomMaxPopulationIncreaseFromBuilding(int32 BuildingIndex, int32& OutIncrease) const;
+    UFUNCTION(BlueprintPure)
+    TArray<FResourceMultiplier> GetResourceProductionMultipliersFromBuilding(int32 BuildingIndex) const;
+    UFUNCTION(BlueprintPure)
+    TArray<FResourceMultiplier> GetResourceProductionConsumptionMultipliersFromBuilding(int32 BuildingIndex) const;
+    UFUNCTION(BlueprintPure)
+    TArray<UUnitData*> GetBuildingsUnlockedUnits(int32 BuildingIndex) const;
+    UFUNCTION(BlueprintPure)
+    FText GetProductionName(int32 BuildingIndex) const;
+    UFUNCTION(BlueprintPure)
+    FText GetProductionDescription(int32 BuildingIndex) const;
+    UFUNCTION(BlueprintPure)
+    UMaterialInterface* GetProductionIcon(int32 BuildingIndex) const;
+
+    UFUNCTION(BlueprintCallable)
+    bool GetProfessionsUnlockedBy(int32 BuildingIndex, TArray<UClass*>& OutProfessions) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetBuildingProfessionUnlockTitles(int32 BuildingIndex, TArray<FText>& OutProfessions) const;
+    // The building of this location whose row unlocks this slot's class.
+    UFUNCTION(BlueprintCallable)
+    bool GetProfessionUnlockBuilding(UProfessionData*& OutProfession, int32& OutBuildingIndex) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetAllCompanionsUnlockedBy(int32 BuildingIndex, TArray<UCompanionData*>& OutUnits) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetAllMilitaryUnitsUnlockedBy(int32 BuildingIndex, TArray<UMilitaryUnitData*>& OutUnits) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetAllUnlockedCompanions(TArray<UCompanionData*>& OutUnits) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetAllUnlockedMilitaryUnits(TArray<UMilitaryUnitData*>& OutUnits) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetAllUnlockedUnits(TArray<UUnitData*>& OutUnits) const;
+    // Over every row, built or not.
+    UFUNCTION(BlueprintCallable)
+    bool GetAllMilitaryUnits(TArray<UMilitaryUnitData*>& OutUnits) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetWorkEffortUnlockLevel(int32 BuildingID) const;
+    UFUNCTION(BlueprintPure)
+    UMaterialInterface* GetUnlockWorkEffortIcon(int32 InLevel) const;
+
+    UFUNCTION(BlueprintPure)
+    FText GetDescription() const { return Description.Text; }
+    UFUNCTION(BlueprintPure)
+    UMaterialInterface* GetIcon() const;
+    UFUNCTION(BlueprintPure)
+    UMaterialInterface* GetArt() const;
+    UFUNCTION(BlueprintPure)
+    bool DoesCharacterFamilyOwnBuilding(UCharacterBase* InCharacter) const;
+    UFUNCTION(BlueprintPure)
+    bool DoesFamilyHaveDelegation(UFamilyBase* InFamily) const;
+    UFUNCTION(BlueprintPure)
+    bool IsDelegationIn(UCharacterBase* InCharacter) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetDelegationsCallable(TArray<UFamilyBase*>& OutFamilies) const;
+    UFUNCTION(BlueprintPure)
+    bool ProfessionPassesRelevancy(ERelevantProfession InRelevantProfessions) const;
+    UFUNCTION(BlueprintPure)
+    static FText GetProfessionTitle(TSoftClassPtr<UProfessionData> InProfession);
+    UFUNCTION(BlueprintCallable)
+    static TArray<UClass*> LoadBuildings(const TArray<TSoftClassPtr<UProfessionData>>& InBuildings);
+    UFUNCTION(BlueprintPure)
+    static bool AreBuildingsEmptyOrContain(const TArray<UClass*>& InBuildings, UClass* Building);
+    UFUNCTION(BlueprintPure)
+    static bool PassesAllowedBuildingID(const TArray<FDataTableRowHandle>& InBuildings, UProfessionData* InProfession, int32 Index);
+    UFUNCTION(BlueprintPure)
+    static FString GetAllowedBuildingIDsString() { return FString(); }
+    UFUNCTION(BlueprintPure)
+    static FString GetAllowedBuildingsString() { return FString(); }
+
+    // --- Event target ---------------------------------------------------------------------
+
+    void GetCustomTitles_Implementation(TMap<FName, FText>& CustomTitles) override;
+    FText GetTargetTitle_Implementation() override { return GetTitle(); }
+    UFUNCTION(BlueprintCallable)
+    void IsPlayer(bool& Return) const { Return = IsPlayerBuilding(); }
+    // The overseer, else the head of the owning family (its regent while the head is away).
+    UFUNCTION(BlueprintPure)
+    UCharacterBase* GetOverseerOrHeadOfFamilyCallable() const;
+
     // Completes the building at once; it comes with the construction.
     UFUNCTION(BlueprintCallable)
     virtual bool BuildBuildingInstantly(int32 BuildingIndex, UDelegationBase* InDelegation, UFamilyBase* InCostPayer) { return false; }
@@ -367,6 +470,26 @@ public:
     float GetRequirementMultiplierFromPopulation(int32 OverridePopulation, UCharacterBase* OverrideOverseer, bool WithOverseer) const;
     UFUNCTION(BlueprintPure)
     int32 GetResourceProduction(UResourceData* InResource, bool AsInternalValue);
+    UFUNCTION(BlueprintPure)
+    float GetProductionResourceValue(UResourceData* InResource, int32 OverridePopulation, UCharacterBase* OverrideOverseer, bool WithOverseer,
+                                     bool UseMaxWorkerEffiency) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetCurrentProductionResources(TArray<FResourceValue>& Production, TArray<FResourceValue>& Requirements, int32 OverridePopulation,
+                                       UCharacterBase* OverrideOverseer) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetResourceConsumption(UResourceData* InResource, bool AsInternalValue) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetResourceProductionConsumption(UResourceData* InResource, int32& Value) const;
+    UFUNCTION(BlueprintPure)
+    float GetBaseProduction(UResourceData* Resource) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetConsumedResources(TArray<UResourceData*>& OutResources) const;
+    // The location's resources this slot produces.
+    UFUNCTION(BlueprintCallable)
+    bool GetResources(TArray<UResourceData*>& Resources, bool Sort) const;
+    // Sets the location's stock of a resource this slot produces, for event formulas.
+    UFUNCTION(BlueprintCallable)
+    void SetResourceValue(FName Name, float Value);
     UFUNCTION(BlueprintPure)
     bool CanSelectProduction(int32 Index) const;
     // Toggles whether a built building produces.

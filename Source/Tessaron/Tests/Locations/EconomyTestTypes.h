@@ -104,3 +104,12 @@ class AEconomyTestMine : public AProductionLocation
 protected:
     void GetLoadedResources(TArray<UResourceData*>& OutResources) const override { OutResources = GEconomyTestResources; }
 };
+
+UCLASS()
+class AEconomyTestFiefdom : public AFiefdom
+{
+    GENERATED_BODY()
+
+protected:
+    void GetLoadedResources(TArray<UResourceData*>& OutResources) const override { OutResources = GEconomyTestResources; }
+};
