@@ -1,7 +1,12 @@
+#include "Characters/CharacterBase.h"
 #include "Families/FamilyBase.h"
 #include "Families/WarBase.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "MaterialInterface.h"
+#include "Locations/LocationBase.h"
+#include "Map/CaravanBase.h"
+#include "Map/Province.h"
+#include "Misc/FatalError.h"
 #include "Strategy/Tessaron_GameState.h"
 
 namespace
@@ -128,4 +133,90 @@ bool UFamilyBase::GetBanditArmyComposition(UDataTable* InDataTable, EBanditsSize
         }
     }
     return false;
+}
+
+// --- Bandits in the province ---------------------------------------------------------------------
+
+namespace
+{
+// The province of the family's fiefdom, or none.
+AProvince* ProvinceOf(const UFamilyBase* Family)
+{
+    const AFiefdom* Home = Family->Fiefdom.Get();
+    return IsValid(Home) ? Home->Province.LoadSynchronous() : nullptr;
+}
+
+bool IsBanditIn(const UCaravanBase* Caravan, const AProvince* Province)
+{
+    const UFamilyBase* Owner = IsValid(Caravan) ? Caravan->Family.Get() : nullptr;
+    if (!Owner || !Owner->IsBandits())
+    {
+        return false;
+    }
+    return Province ? Caravan->CurrentProvince.Get() == Province : Caravan->CurrentProvince.IsNull();
+}
+} // namespace
+
+bool UFamilyBase::GetBanditsInProvince(TArray<UCaravanBase*>& OutCaravans) const
+{
+    OutCaravans.Reset();
+    const UTessaron_GameInstance* Instance = GameInstance.Get();
+    if (IsBandits() || !Instance)
+    {
+        return false;
+    }
+    const AProvince* Province = ProvinceOf(this);
+    for (UCaravanBase* Caravan : Instance->Caravans)
+    {
+        if (IsBanditIn(Caravan, Province))
+        {
+            OutCaravans.Add(Caravan);
+        }
+    }
+    return OutCaravans.Num() > 0;
+}
+
+bool UFamilyBase::HasBanditsInProvince() const
+{
+    const UTessaron_GameInstance* Instance = GameInstance.Get();
+    if (IsBandits() || !Instance)
+    {
+        return false;
+    }
+    const AProvince* Province = ProvinceOf(this);
+    return Instance->Caravans.ContainsByPredicate([Province](const UCaravanBase* Caravan) { return IsBanditIn(Caravan, Province); });
+}
+
+UCaravanBase* UFamilyBase::SpawnIncidentArmy(ANodeBase* InNode, const TArray<UMilitaryUnitData*>& InUnits, int32 InLeaderAgeMin, int32 InLeaderAgeMax,
+                                             ETextGender InLeaderGender, UMaterialInterface* InIcon)
+{
+    if (!IsBandits())
+    {
+        LowLevelFatalError("UFamilyBase::SpawnIncidentArmy needs to be called on family with DisallowEvents flag set: The Bandits family!");
+    }
+    UTessaron_GameInstance* Instance = GameInstance.Get();
+    TArray<UMilitaryUnitBase*> Units;
+    for (UMilitaryUnitData* Data : InUnits)
+    {
+        UMilitaryUnitBase* Unit = Instance ? Instance->CreateMilitaryUnit(Data, this) : nullptr;
+        if (IsValid(Unit))
+        {
+            Units.Add(Unit);
+        }
+    }
+    UCharacterBase* Leader = CreateTemporaryCharacter(InNode, InLeaderAgeMin, InLeaderAgeMax, InLeaderGender);
+    if (!Leader)
+    {
+        LowLevelFatalError("Failed to create temp character!");
+    }
+    Leader->SetHealth(Leader->GetPlaygroundStartingHealth());
+    UCaravanBase* Caravan = Instance ? Instance->CreateCaravanForArmy(InNode, {Leader}, Units, InIcon) : nullptr;
+    if (!Caravan)
+    {
+        return nullptr;
+    }
+    Caravan->SetCaravanLeader(Leader);
+    Caravan->UpdateCurrentProvince();
+    Caravan->UpdateVisualizer();
+    return Caravan;
 }

@@ -8,6 +8,8 @@
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "Locations/LocationBase.h"
 #include "Locations/ResourceData.h"
+#include "Map/CaravanBase.h"
+#include "Map/Province.h"
 #include "Strategy/Tessaron_GameState.h"
 
 namespace
@@ -250,6 +252,26 @@ void UFamilyBase::UpdateWarWeariness()
     if (!IsInAWar())
     {
         WarWeariness = FMath::Clamp(WarWeariness - WarWearinessDecrease, 0, 1000);
+        return;
+    }
+    // Each enemy family with a caravan in the province adds at most 1 a day.
+    if (const AProvince* Province = Fiefdom->Province.LoadSynchronous())
+    {
+        TArray<UFamilyBase*> Enemies;
+        GetFamiliesInWarWith(false, Enemies);
+        for (const UFamilyBase* Enemy : Enemies)
+        {
+            const bool bPresent = Enemy->Caravans.ContainsByPredicate(
+                [Province](const TWeakObjectPtr<UCaravanBase>& Entry)
+                {
+                    const UCaravanBase* Caravan = Entry.Get();
+                    return IsValid(Caravan) && Caravan->CurrentProvince.Get() == Province;
+                });
+            if (bPresent)
+            {
+                WarWeariness = FMath::Min(WarWeariness + 1, 1000);
+            }
+        }
     }
 }
 

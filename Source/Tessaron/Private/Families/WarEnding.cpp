@@ -3,6 +3,8 @@
 #include "Families/FamilyBase.h"
 #include "Families/WarBase.h"
 #include "GameInstance/Tessaron_GameInstance.h"
+#include "Locations/LocationBase.h"
+#include "Map/CaravanBase.h"
 #include "Prompts/ActionPromptManager.h"
 #include "Prompts/NotificationsSystem.h"
 #include "Strategy/DaySettings.h"
@@ -155,6 +157,26 @@ void UFamilyBase::RemoveWar(UWarBase* War)
 void UFamilyBase::OnWarEnded()
 {
     UpdateConquered();
+    const UCharacterBase* Head = HeadOfFamily.Get();
+    if (IsBandits() || (IsValid(Head) && Wars.Num() > 0))
+    {
+        return;
+    }
+    UTessaron_GameInstance* Instance = GameInstance.Get();
+    TArray<UCaravanBase*> Own;
+    if (!Instance || !Instance->GetFamilyCaravans(Own, this))
+    {
+        return;
+    }
+    ALocationBase* Home = GetHome();
+    for (UCaravanBase* Caravan : Own)
+    {
+        if (IsValid(Caravan) && Caravan->CaravanType == ECaravanType::Army && Caravan->ArmyStatus != EArmyStatus::Defeated && Home &&
+            Caravan->StartTravellingToNode(Home))
+        {
+            Caravan->SetTargetCaravan(nullptr);
+        }
+    }
 }
 
 void UFamilyBase::EndAllWars()

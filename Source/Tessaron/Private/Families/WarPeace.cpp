@@ -36,7 +36,7 @@ bool HasArmyInTheField(const UFamilyBase* Family)
         [](const TWeakObjectPtr<UCaravanBase>& Entry)
         {
             const UCaravanBase* Caravan = Entry.Get();
-            return IsValid(Caravan) && Caravan->CaravanType == ECaravanType::Army;
+            return IsValid(Caravan) && Caravan->CaravanType == ECaravanType::Army && Caravan->ArmyStatus != EArmyStatus::Defeated;
         });
 }
 } // namespace

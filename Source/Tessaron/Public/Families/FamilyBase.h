@@ -959,10 +959,19 @@ public:
     bool HasBeenConqueredBy(UFamilyBase* InFamily) const;
     // Drops conquest links to families this one is no longer at war with.
     void UpdateConquered();
+    // Without a fiefdom or province the bandit caravans standing in no province match.
+    UFUNCTION(BlueprintCallable)
+    bool GetBanditsInProvince(TArray<UCaravanBase*>& OutCaravans) const;
+    UFUNCTION(BlueprintPure)
+    bool HasBanditsInProvince() const;
     UFUNCTION(BlueprintPure)
     bool HasDefeatedBandints() const;
     UFUNCTION(BlueprintCallable)
     void MarkHasDefeatedBandints(int32 InDays);
+    // Only the bandits may call it: on any other family it is a fatal error.
+    UFUNCTION(BlueprintCallable)
+    UCaravanBase* SpawnIncidentArmy(ANodeBase* InNode, const TArray<UMilitaryUnitData*>& InUnits, int32 InLeaderAgeMin, int32 InLeaderAgeMax,
+                                    ETextGender InLeaderGender, UMaterialInterface* InIcon);
     // The first row of that size and type.
     UFUNCTION(BlueprintCallable)
     static bool GetBanditArmyComposition(UDataTable* InDataTable, EBanditsSize InSize, EBanditsType InType, TArray<UMilitaryUnitData*>& OutUnits,

@@ -6,6 +6,9 @@
 #include "Characters/TraitData.h"
 #include "Families/IncidentBase.h"
 #include "Locations/ResourceData.h"
+#include "Map/CaravanBase.h"
+#include "Map/Province.h"
+#include "Misc/FatalError.h"
 
 #include <string>
 
@@ -302,4 +305,53 @@ TEST_F(FFamilyUpkeepTest, TheNearestProgressRow)
         EXPECT_FLOAT_EQ(UFamilyBase::GetIncidentProgressFromDataTable(Table, Case.Size, Case.Safety), Case.Expected);
     }
     EXPECT_FLOAT_EQ(UFamilyBase::GetIncidentProgressFromDataTable(nullptr, 3, 0), 0.f);
+}
+
+TEST_F(FFamilyUpkeepTest, BanditsAndEnemiesInTheProvince)
+{
+    UFamilyBase* Bandits = MakeHeadedFamily("Bandits", EFamilyType::Bandits);
+    auto* Province = World->SpawnActor<AProvince>();
+    auto* Elsewhere = World->SpawnActor<AProvince>();
+    auto MakeCaravan = [this](UFamilyBase* Owner, AProvince* In)
+    {
+        auto* Caravan = NewObject<UCaravanBase>(GameInstance);
+        Caravan->Family = Owner;
+        Caravan->CurrentProvince = In;
+        Owner->Caravans.Add(Caravan);
+        GameInstance->Caravans.Add(Caravan);
+        return Caravan;
+    };
+    UCaravanBase* Roaming = MakeCaravan(Bandits, nullptr);
+    TArray<UCaravanBase*> Found;
+    EXPECT_TRUE(Family->GetBanditsInProvince(Found)) << "without a fiefdom the caravans in no province match";
+    EXPECT_EQ(Found, TArray<UCaravanBase*>({Roaming}));
+    EXPECT_FALSE(Bandits->HasBanditsInProvince()) << "not for the bandits themselves";
+
+    Family->Fiefdom = World->SpawnActor<AFiefdom>();
+    Family->Fiefdom->Province = Province;
+    EXPECT_FALSE(Family->HasBanditsInProvince());
+    MakeCaravan(Bandits, Elsewhere);
+    UCaravanBase* Near = MakeCaravan(Bandits, Province);
+    EXPECT_TRUE(Family->GetBanditsInProvince(Found));
+    EXPECT_EQ(Found, TArray<UCaravanBase*>({Near}));
+    EXPECT_TRUE(Family->HasBanditsInProvince());
+
+    // Three enemy families in the province, one of them twice, the bandits among them.
+    UFamilyBase* First = MakeHeadedFamily("First");
+    UFamilyBase* Second = MakeHeadedFamily("Second");
+    UFamilyBase* Away = MakeHeadedFamily("Away");
+    MakeWar({First, Second, Away}, {Family});
+    MakeCaravan(First, Province);
+    MakeCaravan(First, Province);
+    MakeCaravan(Second, Province);
+    MakeCaravan(Away, Elsewhere);
+    Family->WarWeariness = 10;
+    Family->UpdateWarWeariness();
+    EXPECT_EQ(Family->WarWeariness, 13);
+}
+
+TEST_F(FFamilyUpkeepTest, OnlyTheBanditsSpawnIncidentArmies)
+{
+    FScopedFatalErrorCatcher Catcher;
+    EXPECT_THROW(Family->SpawnIncidentArmy(nullptr, {}, 20, 40, ETextGender::Masculine, nullptr), FFatalErrorException);
 }

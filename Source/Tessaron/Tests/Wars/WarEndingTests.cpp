@@ -2,6 +2,7 @@
 #include "WarTestTypes.h"
 
 #include "GameInstance/SavedObjectClasses.h"
+#include "Map/CaravanBase.h"
 #include "SaveUtils.h"
 
 class FWarEndingTest : public FWarTest
@@ -246,4 +247,28 @@ TEST_F(FWarEndingTest, TheFamilysWarRecordsComeBackFromItsSave)
     EXPECT_EQ(Restored->HasDefeatedBandintsDay, 77);
     ASSERT_EQ(Restored->ConqueredFiefdoms.Num(), 1);
     EXPECT_EQ(Restored->ConqueredFiefdoms[0].Get(), C);
+}
+
+TEST_F(FWarEndingTest, LeavingTheLastWarSendsActiveArmiesHome)
+{
+    A->Fiefdom = World->SpawnActor<AFiefdom>();
+    auto MakeArmy = [this](EArmyStatus Status)
+    {
+        auto* Army = NewObject<UCaravanBase>(GameInstance);
+        Army->Family = A;
+        Army->CaravanType = ECaravanType::Army;
+        Army->ArmyStatus = Status;
+        A->Caravans.Add(Army);
+        return Army;
+    };
+    UCaravanBase* Active = MakeArmy(EArmyStatus::Active);
+    UCaravanBase* Defeated = MakeArmy(EArmyStatus::Defeated);
+    UWarBase* First = MakeWar({A}, {C});
+    UWarBase* Second = MakeWar({A}, {D});
+    First->EndWar();
+    EXPECT_TRUE(Active->Path.IsEmpty()) << "still at war with D";
+    Second->EndWar();
+    ASSERT_EQ(Active->Path.Num(), 1);
+    EXPECT_EQ(Active->Path.Last().Get(), A->Fiefdom.Get());
+    EXPECT_TRUE(Defeated->Path.IsEmpty()) << "a defeated army stays where it is";
 }
