@@ -3,7 +3,9 @@
 
 #include "GameInstance/SavedObjectClasses.h"
 #include "Map/CaravanBase.h"
+#include "Locations/LocationBase.h"
 #include "SaveUtils.h"
+#include "SplineComponent.h"
 
 class FWarEndingTest : public FWarTest
 {
@@ -249,15 +251,32 @@ TEST_F(FWarEndingTest, TheFamilysWarRecordsComeBackFromItsSave)
     EXPECT_EQ(Restored->ConqueredFiefdoms[0].Get(), C);
 }
 
+// A straight road of the given length from one node to the other, laid as the map's content lays it.
+static void LinkNodes(ANodeBase* From, ANodeBase* To, float Length)
+{
+    auto* Spline = NewObject<USplineComponent>(From);
+    From->AddOwnedComponent(Spline);
+    Spline->AttachToComponent(From->GetRootComponent(), FAttachmentTransformRules::KeepRelativeTransform);
+    Spline->RegisterComponent();
+    Spline->SetSplinePoints({FVector::ZeroVector, FVector(Length, 0.f, 0.f)}, ESplineCoordinateSpace::Local, true);
+    From->Links.Add({TSoftObjectPtr<ANodeBase>(To), false, true, 0.f, Spline});
+    To->Links.Add({TSoftObjectPtr<ANodeBase>(From), false, false, 0.f, nullptr});
+    From->RefreshLinks();
+    To->RefreshLinks();
+}
+
 TEST_F(FWarEndingTest, LeavingTheLastWarSendsActiveArmiesHome)
 {
     A->Fiefdom = World->SpawnActor<AFiefdom>();
-    auto MakeArmy = [this](EArmyStatus Status)
+    auto* Field = World->SpawnActor<AFiefdom>(FVector(100.f, 0.f, 0.f), FRotator::ZeroRotator);
+    LinkNodes(Field, A->Fiefdom.Get(), 100.f);
+    auto MakeArmy = [this, Field](EArmyStatus Status)
     {
         auto* Army = NewObject<UCaravanBase>(GameInstance);
         Army->Family = A;
         Army->CaravanType = ECaravanType::Army;
         Army->ArmyStatus = Status;
+        Army->CurrentNode = Field;
         A->Caravans.Add(Army);
         return Army;
     };
