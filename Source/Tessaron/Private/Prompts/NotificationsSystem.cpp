@@ -1,9 +1,14 @@
 #include "Prompts/NotificationsSystem.h"
 
 #include "Characters/CharacterBase.h"
+#include "Characters/DelegationBase.h"
+#include "Characters/DelegationData.h"
+#include "Families/FamilyBase.h"
+#include "Locations/LocationBase.h"
 #include "Misc/FatalError.h"
 #include "Misc/MessageQuote.h"
 #include "Strategy/Tessaron_GameState.h"
+#include "Widgets/MarkupText.h"
 
 #include <iterator>
 
@@ -137,6 +142,45 @@ bool UNotificationsSystem::AddSystemLogMessageWithThreeNames(FText InText, FText
 {
     return AddSystemLogMessage(FormatWithNames(InText, {{"Name1", InName1}, {"Name2", InName2}, {"Name3", InName3}}), InCategory, Owner,
                                OtherOwner, ShowInAllMessagesLog);
+}
+
+bool UNotificationsSystem::AddSystemLogMessageWithDelegation(UDelegationBase* InDelegation)
+{
+    const UDelegationData* Data = IsValid(InDelegation) ? InDelegation->DelegationData : nullptr;
+    if (!IsValid(Data))
+    {
+        return false;
+    }
+    UCharacterBase* Character = InDelegation->CharacterBase.Get();
+    UCharacterBase* Other = InDelegation->OtherCharacter.Get();
+    const UFamilyBase* Family = Character ? Character->GetFamily() : nullptr;
+    const UFamilyBase* OtherFamily = Other ? Other->GetFamily() : nullptr;
+    const auto Surname = [](const UFamilyBase* Of) { return Of ? Of->Surname : FText(); };
+    const auto Seat = [](const UFamilyBase* Of) {
+        const AFiefdom* Fiefdom = Of ? Of->Fiefdom.Get() : nullptr;
+        return IsValid(Fiefdom) ? Fiefdom->GetTitle() : FText();
+    };
+    const FText& Template = Data->SystemLogMessage.Text;
+    const FString Search = Template.ToString();
+    // Names come from saves and mods, and the journal shows the text as rich text.
+    const std::pair<const char*, FText> Placeholders[] = {
+        {"character", Character ? Character->GetTitle() : FText()},
+        {"other_character", Other ? Other->GetTitle() : FText()},
+        {"family", Surname(Family)},
+        {"other_family", Surname(OtherFamily)},
+        {"family_fiefdom", Seat(Family)},
+        {"other_family_fiefdom", Seat(OtherFamily)},
+        {"delegation", InDelegation->GetTitle()},
+    };
+    FFormatNamedArguments Arguments;
+    for (const auto& [Name, Value] : Placeholders)
+    {
+        if (Search.Contains(FString("{") + Name + "}", ESearchCase::IgnoreCase))
+        {
+            Arguments.Add(FString(Name), TessaronMarkup::EscapeLinked(Value));
+        }
+    }
+    return AddSystemLogMessage(FText::Format(FTextFormat(Template), Arguments), ESystemLogCategory::Delegation, Character, Other, false);
 }
 
 void UNotificationsSystem::ClearAllEvents(UObject* Object)

@@ -10,6 +10,7 @@
 
 class ATessaron_GameState;
 class UCharacterBase;
+class UDelegationBase;
 
 UENUM(BlueprintType)
 enum class ESystemLogCategory : uint8
@@ -168,6 +169,11 @@ public:
     UFUNCTION(BlueprintCallable)
     bool AddSystemLogMessageWithThreeNames(FText InText, FText InName1, FText InName2, FText InName3, ESystemLogCategory InCategory,
                                            UCharacterBase* Owner, UCharacterBase* OtherOwner, bool ShowInAllMessagesLog);
+
+    // The delegation kind's log template with the delegation's characters, families, their seats
+    // and its title filled in; false when the delegation or its kind is missing.
+    UFUNCTION(BlueprintCallable)
+    bool AddSystemLogMessageWithDelegation(UDelegationBase* InDelegation);
 
     UFUNCTION(BlueprintCallable)
     void ClearAllEvents(UObject* Object);

@@ -1,4 +1,8 @@
 #include "Characters/CharacterBase.h"
+#include "Characters/DelegationBase.h"
+#include "Characters/DelegationData.h"
+#include "Families/FamilyBase.h"
+#include "Locations/LocationBase.h"
 #include "Misc/FatalError.h"
 #include "NotificationsTestTypes.h"
 #include "PromptsWorldFixture.h"
@@ -155,6 +159,48 @@ TEST_F(FNotificationsTest, LogEntriesKeepDayOwnersAndCategoryAndMayAlsoBeNotific
     Owner->MarkPendingKill();
     EXPECT_FALSE(N->SystemLog[0].Owner.Get());
     EXPECT_EQ(N->SystemLog[0].Message.ToString(), "Ada was born");
+}
+
+TEST_F(FNotificationsTest, TheDelegationFormFillsItsPlaceholdersEscapedAndNamesBothSeats)
+{
+    UDelegationData* Kind = Make<UDelegationData>();
+    Kind->SystemLogMessage.Text = Text("{Character} of {family} ({FAMILY_FIEFDOM}) visits {other_character} of {other_family} "
+                                       "({other_family_fiefdom}): {delegation}");
+    Kind->Name.Text = Text("A visit");
+    const auto MakeSide = [this](const char* Name, const char* Surname, const char* Seat) {
+        UCharacterBase* Character = Make<UCharacterBase>();
+        Character->Title = Text(Name);
+        UFamilyBase* Family = Make<UFamilyBase>();
+        Family->Surname = Text(Surname);
+        AFiefdom* Fiefdom = World->SpawnActor<AFiefdom>();
+        Fiefdom->Title.Text = Text(Seat);
+        Family->Fiefdom = Fiefdom;
+        Character->Families.Add(Family);
+        return Character;
+    };
+    UDelegationBase* Visit = Make<UDelegationBase>();
+    Visit->DelegationData = Kind;
+    Visit->CharacterBase = MakeSide("Ada", "Ashcombe", "Ashford");
+    Visit->OtherCharacter = MakeSide("Bo <b>the Bold</>", "Blackwood", "Blackmere");
+
+    ASSERT_TRUE(Notifications->AddSystemLogMessageWithDelegation(Visit));
+    const FSystemLogMessage& Entry = Notifications->SystemLog.Last();
+    EXPECT_EQ(Entry.Message.ToString(),
+              "Ada of Ashcombe (Ashford) visits Bo &lt;b&gt;the Bold&lt;/&gt; of Blackwood (Blackmere): " + Visit->GetTitle().ToString());
+    EXPECT_EQ(Entry.Category, ESystemLogCategory::Delegation);
+    EXPECT_EQ(Entry.Owner.Get(), Visit->CharacterBase.Get());
+    EXPECT_EQ(Entry.OtherOwner.Get(), Visit->OtherCharacter.Get());
+    EXPECT_FALSE(Entry.ShowInAllMessagesLog);
+
+    // A missing other side leaves its placeholders empty; a delegation without a kind stores nothing.
+    Visit->OtherCharacter = nullptr;
+    ASSERT_TRUE(Notifications->AddSystemLogMessageWithDelegation(Visit));
+    EXPECT_EQ(Notifications->SystemLog.Last().Message.ToString(), "Ada of Ashcombe (Ashford) visits  of  (): " + Visit->GetTitle().ToString());
+    const int32 Stored = Notifications->SystemLog.Num();
+    Visit->DelegationData = nullptr;
+    EXPECT_FALSE(Notifications->AddSystemLogMessageWithDelegation(Visit));
+    EXPECT_FALSE(Notifications->AddSystemLogMessageWithDelegation(nullptr));
+    EXPECT_EQ(Notifications->SystemLog.Num(), Stored);
 }
 
 TEST_F(FNotificationsTest, BothListsAndTheOwnersRoundTripThroughTheRecord)
