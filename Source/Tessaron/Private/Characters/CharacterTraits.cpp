@@ -2,6 +2,8 @@
 
 #include "Characters/TraitBase.h"
 #include "Characters/TraitData.h"
+#include "Conflicts/ConflictResolutionState.h"
+#include "Conflicts/PlaygroundTemplate.h"
 #include "Families/FamilyBase.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "Locations/LocationBase.h"
@@ -363,6 +365,22 @@ float UCharacterBase::GetTraitMultiplier(ETraitMultiplier InMultiplier, float In
     // The family's modifiers, traditions and rank on the family-member kinds come with the
     // family subsystem's modifier tables.
     return Value;
+}
+
+void UCharacterBase::OnUnitMovedInPlayground(AConflictResolutionState* InState, UUnitBase* InUnit, UPlaygroundSlot* InOldSlot,
+                                             UPlaygroundSlot* InNewSlot, bool Started, bool InSetupState)
+{
+    if (Health <= 0.f || SocialStamina <= 0.f)
+    {
+        return;
+    }
+    for (UTraitBase* Trait : GetTraits())
+    {
+        if (IsValid(Trait))
+        {
+            Trait->OnUnitMoved(InState, InUnit, InOldSlot, InNewSlot, Started, InSetupState);
+        }
+    }
 }
 
 void UCharacterBase::ExpireTraits(int32 Today)

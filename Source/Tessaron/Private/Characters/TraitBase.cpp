@@ -104,6 +104,15 @@ void UTraitBase::OnTraitMultiplierRemoved_Implementation(UUnitBase* InUnit, ETra
 {
 }
 
+void UTraitBase::OnAttackMultiplierUsed_Implementation(UUnitBase* InUnit, ETraitMultiplier InMultiplier, float InValue, UUnitBase* InVictim)
+{
+}
+
+void UTraitBase::OnUnitMoved_Implementation(UObject* InState, UUnitBase* InUnit, UObject* InOldSlot, UObject* InNewSlot, bool Started,
+                                            bool InSetupState)
+{
+}
+
 bool UTraitBase::DisableDisengagement_Implementation(UObject* InOldSlot, UObject* InNewSlot)
 {
     return false;

@@ -137,19 +137,30 @@ void UUnitBase::ClearAllEvents(UObject* Object)
     {
         Event->RemoveAll(Object);
     }
-    for (FUnitBaseUnitEvent* Event : {&PlaygroundHealthChanged, &PlaygroundMoraleChanged, &PlaygroundModifiersChanged, &PlaygroundStateChanged})
+    for (FUnitBaseUnitEvent* Event : PlaygroundUnitEvents())
     {
         Event->RemoveAll(Object);
     }
+    OnEnemyChanged.RemoveAll(Object);
+    PlaygroundMove.RemoveAll(Object);
 }
 
 void UUnitBase::ClearAllDelegates()
 {
     ValuesChanged.Clear();
-    for (FUnitBaseUnitEvent* Event : {&PlaygroundHealthChanged, &PlaygroundMoraleChanged, &PlaygroundModifiersChanged, &PlaygroundStateChanged})
+    for (FUnitBaseUnitEvent* Event : PlaygroundUnitEvents())
     {
         Event->Clear();
     }
+    OnEnemyChanged.Clear();
+    PlaygroundMove.Clear();
+}
+
+TArray<FUnitBaseUnitEvent*> UUnitBase::PlaygroundUnitEvents()
+{
+    return {&PlaygroundHealthChanged,      &PlaygroundMoraleChanged,     &PlaygroundModifiersChanged, &PlaygroundStateChanged,
+            &PlaygroundMoveStarted,        &PlaygroundMoveEnded,         &PlaygroundMoveUpdated,      &PlaygroundDisengagingStarted,
+            &PlaygroundDisengagingEnded,   &PlaygroundEngagingStarted,   &PlaygroundEngagingEnded,    &PlaygroundAttackingStarted};
 }
 
 void UUnitBase::OnValuesChanged_Implementation()
@@ -334,6 +345,7 @@ bool UUnitBase::AddTraitMultiplier(ETraitMultiplier InMultiplier, float InValue,
         Added.Invoker = InInvoker;
         Modifiers.Add(Added);
     }
+    SetPlaygroundMorale(CalculateMorale());
     PlaygroundModifiersChanged.Broadcast(this);
     return true;
 }
@@ -358,6 +370,7 @@ bool UUnitBase::RemoveTraitMultipliers(ETraitMultiplier InMultiplier, UObject* I
     }
     if (Removed)
     {
+        SetPlaygroundMorale(CalculateMorale());
         PlaygroundModifiersChanged.Broadcast(this);
     }
     return Removed;
@@ -490,6 +503,12 @@ bool UUnitBase::SetPlaygroundHealth(float NewValue)
     }
     Current = Value;
     PlaygroundHealthChanged.Broadcast(this);
+    if (UseSocialStamina && Value <= 0.f)
+    {
+        // An exhausted unit plans no further moves.
+        SavedPath.Empty();
+        UpdatePlaygroundActorLocation();
+    }
     return Value <= 0.f;
 }
 
@@ -566,6 +585,10 @@ void UUnitBase::SetAutomove(bool Enable)
 
 void UUnitBase::OnPlaygroundEnded()
 {
+    PlaygroundSpecialAbilities.Empty();
     PlaygroundHealthPast.Empty();
+    PlaygroundSpecialAbilitiesAmmo.Empty();
     Modifiers.Empty();
+    NewSlot.Reset();
+    OldSlot.Reset();
 }

@@ -1,6 +1,7 @@
 #include "Characters/UnitData.h"
 
 #include "AssetManager.h"
+#include "Characters/PlaygroundTagText.h"
 #include "Math/MathUtility.h"
 
 #include <utility>
@@ -15,6 +16,16 @@ bool UUnitData::GetRaiseCosts(TArray<FResourceValue>& RaiseCosts) const
 {
     RaiseCosts = RaiseCost;
     return !RaiseCosts.IsEmpty();
+}
+
+bool UUnitData::GetPlaygroundTagTexts(UDataTable* InDataTable, TArray<FText>& OutTexts) const
+{
+    return TessaronPlaygroundTags::GetTexts(PlaygroundTags, InDataTable, OutTexts);
+}
+
+bool UUnitData::GetPlaygroundTagText(UDataTable* InDataTable, const FText& Seperator, FText& OutText) const
+{
+    return TessaronPlaygroundTags::GetJoinedText(PlaygroundTags, InDataTable, Seperator, OutText);
 }
 
 void UUnitData::InitializeSkills()

@@ -2,6 +2,7 @@
 
 #include "Characters/CharacterBase.h"
 #include "Conflicts/ConflictParticipants.h"
+#include "Conflicts/PlaygroundTemplate.h"
 #include "Families/FamilyBase.h"
 #include "Math/RandomNumbers.h"
 #include "Strategy/Tessaron_GameState.h"
@@ -72,4 +73,20 @@ int32 AConflictResolutionState::EvaluateFocusModifier(UObject* InCallbackObject,
         break;
     }
     return Holds ? InModifier.Value : 0;
+}
+
+void AConflictResolutionState::NotifyUnitsOfSlotChange(UUnitBase* InUnit, UPlaygroundSlot* InOldSlot, UPlaygroundSlot* InNewSlot, bool Started)
+{
+    if (!IsValid(InUnit) || !IsValid(InOldSlot) || !IsValid(InNewSlot))
+    {
+        return;
+    }
+    const bool InSetup = State != EConflictResolutionState::Conflict;
+    for (UUnitBase* Participant : TArray<UUnitBase*>(Participants))
+    {
+        if (IsValid(Participant) && Participant->Health > 0.f && !HumiliatedParticipants.Contains(Participant))
+        {
+            Participant->OnUnitMovedInPlayground(this, InUnit, InOldSlot, InNewSlot, Started, InSetup);
+        }
+    }
 }

@@ -1,6 +1,7 @@
 #include "Conflicts/PlaygroundTemplate.h"
 
 #include "Characters/UnitBase.h"
+#include "Conflicts/ConflictResolutionState.h"
 #include "Conflicts/PlaygroundBase.h"
 #include "Families/FamilyBase.h"
 
@@ -35,6 +36,15 @@ UPlaygroundBase* UPlaygroundSlot::GetPlaygroundBase() const
 {
     const UPlaygroundTemplate* Template = GetPlayground();
     return Template ? Cast<UPlaygroundBase>(Template->GetOuter()) : nullptr;
+}
+
+AConflictResolutionState* UPlaygroundSlot::GetConflictResolution() const
+{
+    if (const UPlaygroundTemplate* Template = GetPlayground())
+    {
+        return Template->ConflictResolution.Get();
+    }
+    return Cast<AConflictResolutionState>(GetOuter());
 }
 
 void UPlaygroundSlot::GetLinkedSlots(TArray<UPlaygroundSlot*>& OutSlots, int32 Filter) const

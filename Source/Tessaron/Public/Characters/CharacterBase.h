@@ -403,6 +403,9 @@ public:
     bool GetTraitRelationsBreakdown(const FAutoText& InAutoText, const UCharacterBase* InOther, TArray<FText>& OutTexts,
                                     TArray<int32>& OutValues) const;
     float GetTraitMultiplier(ETraitMultiplier InMultiplier, float InValue) const override;
+    // Passed on to the traits while the character still stands.
+    void OnUnitMovedInPlayground(AConflictResolutionState* InState, UUnitBase* InUnit, UPlaygroundSlot* InOldSlot, UPlaygroundSlot* InNewSlot,
+                                 bool Started, bool InSetupState) override;
     // Drops the traits past their last day.
     void ExpireTraits(int32 Today);
 

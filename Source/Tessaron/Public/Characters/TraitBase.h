@@ -68,6 +68,11 @@ public:
     UFUNCTION(BlueprintNativeEvent)
     void OnTraitMultiplierRemoved(UUnitBase* InUnit, ETraitMultiplier InMultiplier, float InValue);
     UFUNCTION(BlueprintNativeEvent)
+    void OnAttackMultiplierUsed(UUnitBase* InUnit, ETraitMultiplier InMultiplier, float InValue, UUnitBase* InVictim);
+    // Another unit moved on the playground of a conflict the owner takes part in.
+    UFUNCTION(BlueprintNativeEvent)
+    void OnUnitMoved(UObject* InState, UUnitBase* InUnit, UObject* InOldSlot, UObject* InNewSlot, bool Started, bool InSetupState);
+    UFUNCTION(BlueprintNativeEvent)
     bool DisableDisengagement(UObject* InOldSlot, UObject* InNewSlot);
     UFUNCTION(BlueprintNativeEvent)
     bool IsLowPriorityEnemy(UUnitBase* InAttacker);

@@ -4,6 +4,7 @@
 #include "Characters/SkillData.h"
 #include "Characters/TraitData.h"
 #include "Characters/TraitTypes.h"
+#include "DataTable.h"
 #include "Families/FamilyData.h"
 #include "EENM_TargetInterface.h"
 #include "GameInstance/RestoredObject.h"
@@ -12,11 +13,13 @@
 #include "UObject/ScriptDelegates.h"
 #include "UnitBase.generated.h"
 
+class AConflictResolutionState;
 class ATessaron_GameState;
 class UCaravanBase;
 class UFamilyBase;
 class UFamilyData;
 class UMaterialInterface;
+class UPlaygroundSlot;
 class UPrimaryDataAsset;
 class USpecialAbility;
 class UTessaron_GameInstance;
@@ -26,6 +29,7 @@ class UUnitBase;
 
 DECLARE_DYNAMIC_MULTICAST_DELEGATE(FUnitBaseEvent);
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FUnitBaseUnitEvent, UUnitBase*, Unit);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FUnitBaseMoveEvent, UPlaygroundSlot*, OldSlot, UPlaygroundSlot*, NewSlot);
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FUnitNameChangedEvent, FText, NewName, bool, Valid);
 
 // What a unit is doing on a playground.
@@ -75,6 +79,26 @@ public:
     UPROPERTY(BlueprintAssignable)
     FUnitBaseUnitEvent PlaygroundStateChanged;
     UPROPERTY(BlueprintAssignable)
+    FUnitBaseUnitEvent PlaygroundMoveStarted;
+    UPROPERTY(BlueprintAssignable)
+    FUnitBaseUnitEvent PlaygroundMoveEnded;
+    UPROPERTY(BlueprintAssignable)
+    FUnitBaseUnitEvent PlaygroundMoveUpdated;
+    UPROPERTY(BlueprintAssignable)
+    FUnitBaseUnitEvent PlaygroundDisengagingStarted;
+    UPROPERTY(BlueprintAssignable)
+    FUnitBaseUnitEvent PlaygroundDisengagingEnded;
+    UPROPERTY(BlueprintAssignable)
+    FUnitBaseUnitEvent PlaygroundEngagingStarted;
+    UPROPERTY(BlueprintAssignable)
+    FUnitBaseUnitEvent PlaygroundEngagingEnded;
+    UPROPERTY(BlueprintAssignable)
+    FUnitBaseUnitEvent PlaygroundAttackingStarted;
+    UPROPERTY(BlueprintAssignable)
+    FUnitBaseMoveEvent PlaygroundMove;
+    UPROPERTY(BlueprintAssignable)
+    FUnitBaseEvent OnEnemyChanged;
+    UPROPERTY(BlueprintAssignable)
     FUnitNameChangedEvent NameChanged;
 
     UPROPERTY(BlueprintReadOnly, SaveGame)
@@ -107,6 +131,17 @@ public:
     float StateLength = 0.f;
     UPROPERTY(BlueprintReadOnly, SaveGame)
     EUnitState UnitState = EUnitState::None;
+    // The slot moved to and the slot left.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TWeakObjectPtr<UPlaygroundSlot> NewSlot;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TWeakObjectPtr<UPlaygroundSlot> OldSlot;
+    // The planned path over the playground.
+    UPROPERTY(SaveGame)
+    TArray<TWeakObjectPtr<UPlaygroundSlot>> SavedPath;
+    // The running conflict.
+    UPROPERTY(SaveGame)
+    TWeakObjectPtr<AConflictResolutionState> ConflictResolution;
     UPROPERTY(BlueprintReadOnly, SaveGame)
     FGameplayTagContainer PlaygroundTags;
     // Recent health samples, oldest first.
@@ -287,6 +322,71 @@ public:
     UFUNCTION(BlueprintCallable)
     void OnPlaygroundEnded();
 
+    // --- In a conflict (UnitPlayground.cpp) ---
+
+    // Clears what a previous conflict left.
+    void PrepareForPlayground();
+    // A wounded unit starts with at least a tenth of its maximum health; stamina starts full.
+    void InitializeForPlayground(AConflictResolutionState* ConflictState);
+    // Starting morale through the trait multipliers, lowered by the family's war weariness in
+    // military conflicts, within -100..100.
+    virtual int32 CalculateMorale() const;
+    // True when the morale became 0.
+    UFUNCTION(BlueprintCallable)
+    bool SetPlaygroundMorale(int32 NewMorale);
+    virtual void StartUnitState(float Duration, EUnitState NewState, UPlaygroundSlot* InOldSlot, UPlaygroundSlot* InNewSlot);
+    // Advances the state's timer; true when the state ended in this step.
+    bool UpdateState(float DeltaTime, AConflictResolutionState* ConflictState);
+    // Runs down the timed multipliers; those that run out leave and tell their invoker.
+    void UpdateTimedModifiers(float DeltaTime);
+    UFUNCTION(BlueprintCallable)
+    void SetEnemy(UUnitBase* InEnemy);
+    UFUNCTION(BlueprintPure)
+    bool ShouldUseAction() const;
+    // Keeps the last MaxEntries health samples.
+    UFUNCTION(BlueprintCallable)
+    void LogPlaygroundHealth(int32 MaxEntries);
+    // The live invoker of the strongest entry of the multiplier; none when none counts.
+    UFUNCTION(BlueprintPure)
+    UObject* GetTopModifierInvoker(ETraitMultiplier InMultiplier) const;
+    UFUNCTION(BlueprintCallable)
+    void OnMultiplierUsed(ETraitMultiplier InMultiplier, UUnitBase* InVictim);
+    // Another unit moved on the playground.
+    virtual void OnUnitMovedInPlayground(AConflictResolutionState* InState, UUnitBase* InUnit, UPlaygroundSlot* InOldSlot,
+                                         UPlaygroundSlot* InNewSlot, bool Started, bool InSetupState)
+    {
+    }
+    // The values a widget shows for a social or a military conflict.
+    UFUNCTION(BlueprintCallable)
+    void GetPlaygroundValues(bool Social, float& OutDamage, float& OutDefense, float& OutMovementSpeed, float& OutAttackDelay, float& OutHealth);
+    // The table's texts of the unit's playground tags and their parents, in table order.
+    UFUNCTION(BlueprintCallable)
+    bool GetPlaygroundTagTexts(UDataTable* InDataTable, TArray<FText>& OutTexts) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetPlaygroundTagText(UDataTable* InDataTable, const FText& Seperator, FText& OutText) const;
+    UFUNCTION(BlueprintPure)
+    bool GetIsPlaygroundAttacking() const { return UnitState == EUnitState::Attacking; }
+    UFUNCTION(BlueprintPure)
+    bool GetIsPlaygroundDisengaging() const { return UnitState == EUnitState::Disengaging; }
+    UFUNCTION(BlueprintPure)
+    bool GetIsPlaygroundMoving() const { return UnitState == EUnitState::Moving; }
+    UFUNCTION(BlueprintPure)
+    bool GetIsPlaygroundEngaging() const { return UnitState == EUnitState::Engaging; }
+    UFUNCTION(BlueprintPure)
+    bool GetIsPlaygroundBeingPursued() const { return UnitState == EUnitState::BeingPursued; }
+    UFUNCTION(BlueprintPure)
+    bool GetIsPlaygroundPanicking() const { return UnitState == EUnitState::Panicking; }
+    // The unit's actor on the playground: until playgrounds show units there is none to move,
+    // destroy or release.
+    virtual void UpdatePlaygroundActorLocation() {}
+    virtual void DestroyPlaygroundActor() {}
+    UFUNCTION(BlueprintCallable)
+    virtual void StopDragAndDrop() {}
+
+private:
+    TArray<FUnitBaseUnitEvent*> PlaygroundUnitEvents();
+
+public:
     // --- Event-target answers (UnitTargetAnswers.cpp) ---
 
     // The family's run, the unit's icon, the family's crest and its head.

@@ -4,6 +4,7 @@
 #include "AutoText.h"
 #include "Characters/SkillData.h"
 #include "DataAsset.h"
+#include "DataTable.h"
 #include "GameplayTagContainer.h"
 #include "Locations/LocationTypes.h"
 #include "UObject/SoftObjectPath.h"
@@ -67,6 +68,11 @@ public:
     int32 GetTier() const { return Tier; }
     UFUNCTION(BlueprintCallable)
     bool GetRaiseCosts(TArray<FResourceValue>& RaiseCosts) const;
+    // The texts of the data's own playground tags, as a unit's are read.
+    UFUNCTION(BlueprintCallable)
+    bool GetPlaygroundTagTexts(UDataTable* InDataTable, TArray<FText>& OutTexts) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetPlaygroundTagText(UDataTable* InDataTable, const FText& Seperator, FText& OutText) const;
 
     // Fills DefaultSkills with every loaded skill that applies to this kind of unit, each drawn in
     // its default range; entries of other skills and repeats go.

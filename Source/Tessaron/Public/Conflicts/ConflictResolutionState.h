@@ -171,6 +171,10 @@ public:
                                 const TArray<UUnitBase*>& InParticipants, UPlaygroundBase* InPlayground, const FPlaygroundFocusModifier& InModifier,
                                 int32 InPlaygroundId, int32 InPosition) const;
 
+    // Tells every standing participant that is not humiliated that the unit moved between the
+    // slots; nothing when the unit or a slot is missing.
+    void NotifyUnitsOfSlotChange(UUnitBase* InUnit, UPlaygroundSlot* InOldSlot, UPlaygroundSlot* InNewSlot, bool Started);
+
     UFUNCTION(BlueprintPure)
     EPlaygroundType GetType() const { return Type; }
     UFUNCTION(BlueprintPure)

@@ -59,6 +59,9 @@ public:
     UPlaygroundTemplate* GetPlayground() const;
     UFUNCTION(BlueprintPure)
     UPlaygroundBase* GetPlaygroundBase() const;
+    // The conflict state the slot belongs to: its template's, or the state holding a reserve or
+    // panic slot.
+    AConflictResolutionState* GetConflictResolution() const;
     UFUNCTION(BlueprintPure)
     bool HasUnit() const { return Unit.IsValid(); }
     UFUNCTION(BlueprintPure)

@@ -3,6 +3,8 @@
 #include "Characters/DelegationBase.h"
 #include "Characters/RelationBase.h"
 #include "Characters/TraitBase.h"
+#include "Characters/UnitBase.h"
+#include "Conflicts/PlaygroundTemplate.h"
 #include "CharacterTestTypes.generated.h"
 
 // Counts its content events.
@@ -51,4 +53,49 @@ public:
     void OnCancelled_Implementation() override { ++Cancelled; }
     void OnCharacterRemoved_Implementation() override { ++CharacterRemoved; }
     void StopDelegation(EDelegationStatus InStatus) override { Stops.Add(InStatus); }
+};
+
+// Records what a unit on a playground tells its listeners and its traits.
+UCLASS()
+class UPlaygroundRecorder : public UTraitBase
+{
+    GENERATED_BODY()
+
+public:
+    TArray<FString> Heard;
+
+    void Listen(UUnitBase* Unit)
+    {
+        Unit->PlaygroundStateChanged.AddDynamic(this, &UPlaygroundRecorder::StateChanged);
+        Unit->PlaygroundMoraleChanged.AddDynamic(this, &UPlaygroundRecorder::MoraleChanged);
+        Unit->PlaygroundMove.AddDynamic(this, &UPlaygroundRecorder::Moved);
+        Unit->PlaygroundMoveEnded.AddDynamic(this, &UPlaygroundRecorder::MoveEnded);
+        Unit->PlaygroundEngagingEnded.AddDynamic(this, &UPlaygroundRecorder::EngagingEnded);
+        Unit->PlaygroundDisengagingEnded.AddDynamic(this, &UPlaygroundRecorder::DisengagingEnded);
+        Unit->OnEnemyChanged.AddDynamic(this, &UPlaygroundRecorder::EnemyChanged);
+    }
+    UFUNCTION()
+    void StateChanged(UUnitBase* Unit) { Heard.Add("State"); }
+    UFUNCTION()
+    void MoraleChanged(UUnitBase* Unit) { Heard.Add("Morale"); }
+    UFUNCTION()
+    void Moved(UPlaygroundSlot* From, UPlaygroundSlot* To) { Heard.Add("Move"); }
+    UFUNCTION()
+    void MoveEnded(UUnitBase* Unit) { Heard.Add("MoveEnded"); }
+    UFUNCTION()
+    void EngagingEnded(UUnitBase* Unit) { Heard.Add("EngagingEnded"); }
+    UFUNCTION()
+    void DisengagingEnded(UUnitBase* Unit) { Heard.Add("DisengagingEnded"); }
+    UFUNCTION()
+    void EnemyChanged() { Heard.Add("Enemy"); }
+
+    void OnTraitMultiplierRemoved_Implementation(UUnitBase* InUnit, ETraitMultiplier InMultiplier, float InValue) override
+    {
+        Heard.Add(FString::Printf("Removed %g", InValue));
+    }
+    void OnUnitMoved_Implementation(UObject* InState, UUnitBase* InUnit, UObject* InOldSlot, UObject* InNewSlot, bool Started,
+                                    bool InSetupState) override
+    {
+        Heard.Add(Started ? "Moved started" : "Moved arrived");
+    }
 };
