@@ -271,8 +271,19 @@ bool UActionPrompt::Evaluate(bool ForceUpdate)
 
 void UActionPrompt::AddForcedDelegationTargets(TArray<UObject*>& OutTargets)
 {
-    // The player family's forced delegations come with the families subsystem; until then there
-    // are none to ask about.
+    UFamilyBase* Family = PlayerFamily.Get();
+    if (!Family)
+    {
+        return;
+    }
+    for (const FForcedDelegation& Entry : Family->ForcedDelegations)
+    {
+        UFamilyBase* Demanding = Entry.Family.Get();
+        if (IsActiveDelegationType(Demanding, Entry.DelegationType))
+        {
+            OutTargets.Add(Demanding);
+        }
+    }
 }
 
 bool UActionPrompt::ShouldShow() const

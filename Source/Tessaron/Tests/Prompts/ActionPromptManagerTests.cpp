@@ -104,22 +104,26 @@ TEST_F(FActionPromptTest, APassWithoutAPlayerFiefdomLeavesThePromptsAndEveryPass
     EXPECT_TRUE(Later->IsActive);
 }
 
-TEST_F(FActionPromptTest, ThePassAsksAboutTheSeatsResourcesInTheirOrderAndTheFamilysIncidents)
+TEST_F(FActionPromptTest, ThePassAsksAboutTheSeatsResourcesInTheirOrderTheFamilysIncidentsAndForcedDelegations)
 {
-    UScriptedPrompt* Prompt = AddPrompt<UScriptedStockPrompt>();
+    UScriptedPrompt* Prompt = AddPrompt<UScriptedSeatPrompt>();
     UResourceData* Wood = NewObject<UResourceData>(GameInstance, "Wood");
     UResourceData* Gold = NewObject<UResourceData>(GameInstance, "Gold");
     Gold->ResourceGroup = Wood->ResourceGroup + 1;
     Family->Fiefdom->Resources = {FResourceValue{Wood, 0}, FResourceValue{Gold, 500}};
     UIncidentBase* Raid = NewObject<UIncidentBase>(GameInstance, "Raid");
     Family->Incidents = {Raid};
-    Prompt->Wanted = {Wood, Raid};
+    UDelegationData* Homage = NewObject<UDelegationData>(GameInstance, "Homage");
+    Family->ForcedDelegations = {FForcedDelegation{Other, Homage}, FForcedDelegation{Family, nullptr}};
+    Prompt->Wanted = {Wood, Raid, Other};
 
     Manager->EvaluatePrompts(false, false);
-    EXPECT_EQ(Prompt->Asked, TArray<FString>({"Resource Gold", "Resource Wood", "Incident Raid"}));
-    ASSERT_EQ(Prompt->ActiveObjects.Num(), 2);
+    EXPECT_EQ(Prompt->Asked, TArray<FString>({"Resource Gold", "Resource Wood", "Incident Raid", "Forced " + Other->GetName() + " Homage",
+                                              "Forced " + Family->GetName() + " None"}));
+    ASSERT_EQ(Prompt->ActiveObjects.Num(), 3);
     EXPECT_EQ(Prompt->ActiveObjects[0].Get(), Wood);
     EXPECT_EQ(Prompt->ActiveObjects[1].Get(), Raid);
+    EXPECT_EQ(Prompt->ActiveObjects[2].Get(), Other);
     EXPECT_TRUE(Manager->Resources.IsEmpty() && Manager->Incidents.IsEmpty());
 }
 

@@ -32,22 +32,29 @@ void UScriptedPrompt::OnClick_Implementation(UObject* InTarget, int32 InIndex)
     Clicks.Add(FString::Printf("%s %d", InTarget ? *InTarget->GetName() : "None", InIndex));
 }
 
-UScriptedStockPrompt::UScriptedStockPrompt()
+UScriptedSeatPrompt::UScriptedSeatPrompt()
 {
     Implements_IsActiveCharacter = false;
     Implements_IsActiveFamily = false;
     Implements_IsActiveResource = true;
     Implements_IsActiveIncident = true;
+    Implements_IsActiveDelegationType = true;
 }
 
-bool UScriptedStockPrompt::IsActiveResource_Implementation(UResourceData* InResource) const
+bool UScriptedSeatPrompt::IsActiveResource_Implementation(UResourceData* InResource) const
 {
     Asked.Add("Resource " + InResource->GetName());
     return Wanted.Contains(InResource);
 }
 
-bool UScriptedStockPrompt::IsActiveIncident_Implementation(UIncidentBase* InIncident) const
+bool UScriptedSeatPrompt::IsActiveIncident_Implementation(UIncidentBase* InIncident) const
 {
     Asked.Add("Incident " + InIncident->GetName());
     return Wanted.Contains(InIncident);
+}
+
+bool UScriptedSeatPrompt::IsActiveDelegationType_Implementation(UFamilyBase* InFamily, UDelegationData* InDelegation) const
+{
+    Asked.Add("Forced " + (InFamily ? InFamily->GetName() : FString("None")) + " " + (InDelegation ? InDelegation->GetName() : FString("None")));
+    return Wanted.Contains(InFamily);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Characters/DelegationData.h"
 #include "Families/FamilyBase.h"
 #include "Families/IncidentBase.h"
 #include "Families/ObjectiveTechNode.h"
@@ -49,17 +50,19 @@ public:
     }
 };
 
-// A prompt about the fiefdom's resources and the family's incidents, recording what it is asked.
+// A prompt about the fiefdom's resources, the family's incidents and the delegations it is forced
+// to send, recording what it is asked.
 UCLASS()
-class UScriptedStockPrompt : public UScriptedPrompt
+class UScriptedSeatPrompt : public UScriptedPrompt
 {
     GENERATED_BODY()
 
 public:
-    UScriptedStockPrompt();
+    UScriptedSeatPrompt();
 
     bool IsActiveResource_Implementation(UResourceData* InResource) const override;
     bool IsActiveIncident_Implementation(UIncidentBase* InIncident) const override;
+    bool IsActiveDelegationType_Implementation(UFamilyBase* InFamily, UDelegationData* InDelegation) const override;
 };
 
 // The same, urgent.
