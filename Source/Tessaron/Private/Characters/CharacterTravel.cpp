@@ -1,4 +1,6 @@
 #include "Characters/CharacterBase.h"
+#include "Characters/DelegationBase.h"
+#include "GameInstance/Tessaron_GameInstance.h"
 #include "Families/FamilyBase.h"
 #include "Locations/LocationBase.h"
 #include "Map/CaravanBase.h"
@@ -154,4 +156,79 @@ bool UCharacterBase::IsTravelling() const
 {
     const UCaravanBase* Current = Caravan.Get();
     return Current && Current->IsTravelling();
+}
+
+bool UCharacterBase::StartTravelling(ANodeBase* InTarget, bool Teleport)
+{
+    if (!IsValid(InTarget) || InTarget->IsPendingKillPending())
+    {
+        return false;
+    }
+    UCaravanBase* Current = Caravan.Get();
+    // Another family's caravan is left; it ends by itself once nobody and nothing is left in it.
+    if (Current && Current->Family.Get() != GetFamily())
+    {
+        RemoveFromCaravan(true);
+        Current = nullptr;
+    }
+    if (UDelegationBase* Led = Delegation.Get(); Led && Led->CharacterBase.Get() == this)
+    {
+        return Led->StartTravelling(InTarget, Teleport);
+    }
+    if (InTarget == CurrentNode.Get() && !IsTravelling())
+    {
+        if (Current && !Current->HasArmy() && Current->Resources.IsEmpty())
+        {
+            RemoveFromCaravan(true);
+        }
+        return false;
+    }
+    if (!Teleport && IsValid(CurrentNode.Get()))
+    {
+        if (InTarget == GetGoalLocation() && IsTravelling())
+        {
+            return true;
+        }
+        UCaravanBase* Carrier = Current;
+        if (!Carrier)
+        {
+            UTessaron_GameInstance* Instance = GameInstance.IsValid() ? GameInstance.Get() : (GetFamily() ? GetFamily()->GameInstance.Get() : nullptr);
+            Carrier = Instance ? Instance->CreateCaravanForCharacter(this) : nullptr;
+        }
+        else if (!Carrier->IsCaravanLeader(this))
+        {
+            return false;
+        }
+        if (!Carrier || !Carrier->StartTravellingToNode(InTarget))
+        {
+            return false;
+        }
+        Carrier->SetTargetCaravan(nullptr);
+        return true;
+    }
+    ReachNode(InTarget, true);
+    return true;
+}
+
+ANodeBase* UCharacterBase::GetGoalLocation() const
+{
+    const UCaravanBase* Current = Caravan.Get();
+    return Current ? Current->GetGoalLocation() : nullptr;
+}
+
+ANodeBase* UCharacterBase::GetTargetLocation() const
+{
+    const UCaravanBase* Current = Caravan.Get();
+    return Current ? Current->GetTargetLocation() : nullptr;
+}
+
+float UCharacterBase::GetDistanceToGoal() const
+{
+    const UCaravanBase* Current = Caravan.Get();
+    return Current ? Current->GetDistanceToGoal() : 0.f;
+}
+
+AProvince* UCharacterBase::GetCurrentProvince() const
+{
+    return Cast<AProvince>(CurrentProvince.Get());
 }

@@ -138,11 +138,6 @@ UCaravanBase* UDelegationBase::GetCaravan() const
     return Caravan.Get();
 }
 
-void UDelegationBase::SetCaravan(UCaravanBase* InCaravan)
-{
-    Caravan = InCaravan;
-}
-
 bool UDelegationBase::DelegationHasBuilding(UProfessionData* InBuilding) const
 {
     return InBuilding && BuildingData.Get() == InBuilding;

@@ -508,6 +508,35 @@ void UCaravanBase::RemoveCharacter(UCharacterBase* Character, bool DestroyIfEmpt
     }
 }
 
+void UCaravanBase::ReleaseArmyCharactersFromBuildings()
+{
+    if (CaravanType != ECaravanType::Army)
+    {
+        return;
+    }
+    for (const TWeakObjectPtr<UCharacterBase>& Character : Characters)
+    {
+        if (UProfessionData* Building = Character.IsValid() ? Character->GetAssignedBuilding() : nullptr)
+        {
+            Building->RemoveCharacter();
+        }
+    }
+}
+
+void UCaravanBase::ChangeToDelegationCaravan()
+{
+    if (CaravanType != ECaravanType::Army)
+    {
+        return;
+    }
+    SetCaravanType(ECaravanType::Delegation);
+    DestroyArmyUnits();
+    if (Family.IsValid())
+    {
+        Family->UpdateWarCaravans();
+    }
+}
+
 void UCaravanBase::SetDelegation(UDelegationBase* InDelegation)
 {
     if (IsValid(InDelegation))

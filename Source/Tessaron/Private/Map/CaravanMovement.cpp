@@ -5,10 +5,12 @@
 #include "Families/TraditionData.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "Locations/LocationBase.h"
+#include "Locations/ResourceData.h"
 #include "Map/CaravanBase.h"
 #include "Map/MapManager.h"
 #include "Map/NodeBase.h"
 #include "Misc/FatalError.h"
+#include "Strategy/StrategyPawn.h"
 #include "Strategy/StrategyPlayerController.h"
 #include "Strategy/Tessaron_GameState.h"
 #include "StateData.h"
@@ -139,6 +141,8 @@ bool UCaravanBase::MoveCaravan(float& Distance)
         }
         if (AtHalfway)
         {
+            // A caravan waiting at its halfway point has nothing left to travel.
+            CurrentPathLength = GetDistanceToGoal();
             UpdateVisualizer();
             UpdateCurrentProvince();
             ReachedHalfway.Broadcast(this);
@@ -335,6 +339,10 @@ bool UCaravanBase::OnReachedNode(ANodeBase* Node)
             LowLevelFatalError("Last Path index is not valid! Callstack:\n%s", *FFatalError::GetCallstack());
         }
     }
+    if (Node != Goal)
+    {
+        PayPassingThrough(Node);
+    }
     if (Node == Goal)
     {
         if (IsEventActive())
@@ -358,7 +366,11 @@ bool UCaravanBase::OnReachedNode(ANodeBase* Node)
         }
         if (UDelegationBase* Travelling = Delegation.Get())
         {
-            Travelling->CurrentNode = Node;
+            Travelling->ChangeCurrentNode(Node);
+        }
+        if (Characters.IsEmpty() && !Delegation.IsValid())
+        {
+            MoveResourcesToLocation(Node);
         }
         ReachedGoal.Broadcast(this);
         OnReachedGoal();
@@ -370,6 +382,10 @@ bool UCaravanBase::OnReachedNode(ANodeBase* Node)
         if (const auto* Town = Cast<APopulationCenter>(Node); Town && Town->OwnerFamilyBase.IsValid() && Town->OwnerFamilyBase->bIsPlayer)
         {
             OnReachedPlayerFiefdom();
+        }
+        if (ALocationBase* Location = Cast<ALocationBase>(CurrentNode.Get()); IsValid(Location) && !Location->IsPendingKillPending())
+        {
+            Location->CheckSiegeChanged();
         }
         UpdateWidgets();
         return true;
@@ -391,13 +407,41 @@ bool UCaravanBase::OnReachedNode(ANodeBase* Node)
         }
         if (UDelegationBase* Travelling = Delegation.Get())
         {
-            Travelling->CurrentNode = Node;
+            Travelling->ChangeCurrentNode(Node);
         }
         ReachedNode.Broadcast(this);
         return false;
     }
     const ANodeBase* Expected = Path.IsEmpty() ? nullptr : Resolve(Path[0]);
     LowLevelFatalError("Node %s is not our current target %s", Node ? *Node->GetName() : "None", Expected ? *Expected->GetName() : "None");
+}
+
+void UCaravanBase::PayPassingThrough(ANodeBase* Node)
+{
+    auto* Town = Cast<APopulationCenter>(Node);
+    UFamilyBase* Owner = Town ? Town->OwnerFamilyBase.Get() : nullptr;
+    if (!Owner || Owner == Family.Get() || CaravanType == ECaravanType::Army)
+    {
+        return;
+    }
+    if (UTraditionData* Gift = ResourcePerCaravanPassingThroughTradition; Gift && Owner->HasTradition(Gift))
+    {
+        const FResourceValue& Given = Gift->CaravanPassingThroughResourceGiven;
+        if (IsValid(Given.Resource))
+        {
+            Town->AddResource(Given.Resource, Given.Value / 100, 1.f, 0.f, false);
+        }
+    }
+    UTraditionData* Toll = TradeCaravanTollTradition;
+    if (!Toll || Resources.IsEmpty() || CaravanType == ECaravanType::Taxes || !Owner->HasTradition(Toll))
+    {
+        return;
+    }
+    // The toll is the town's share of the load; the caravan keeps all of it.
+    for (const FResourceValue& Entry : TArray<FResourceValue>(Resources))
+    {
+        Town->AddResource(Entry.Resource, static_cast<int32>(static_cast<float>(Entry.Value) * 0.01f), Toll->TradeCaravanTollPercentage, 0.f, false);
+    }
 }
 
 void UCaravanBase::NoteTripArrived()
@@ -439,4 +483,9 @@ void UCaravanBase::UpdateWidgets()
 
 void UCaravanBase::ZoomCameraToCaravan()
 {
+    const AStrategyPlayerController* Controller = PlayerController.Get();
+    if (AStrategyPawn* Pawn = Controller ? Controller->StrategyPawn.Get() : nullptr)
+    {
+        Pawn->MoveToLocation(GetVectorLocation(), 20000.f);
+    }
 }

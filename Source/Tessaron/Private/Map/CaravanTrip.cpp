@@ -347,6 +347,10 @@ void UCaravanBase::BroadcastStartedTravelling()
             Character->StartedTravelling.Broadcast();
         }
     }
+    if (UDelegationBase* Travelling = Delegation.Get())
+    {
+        Travelling->StartedTravelling();
+    }
     if (Family.IsValid())
     {
         Family->RefreshRegent();

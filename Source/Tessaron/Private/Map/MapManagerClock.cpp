@@ -117,8 +117,11 @@ void AMapManager::UpdateVisualizers(float DeltaTime, float Hours)
         }
         else if (Caravan->CurrentNode.Get() == Home)
         {
-            // Unloading into the home's stock comes with the locations' stocks.
-            Caravan->Destroy();
+            Caravan->MoveResourcesToLocation(Home);
+            if (Instance->Caravans.Contains(Caravan))
+            {
+                Caravan->Destroy();
+            }
         }
         else if (Caravan->Resources.IsEmpty())
         {

@@ -6,6 +6,8 @@
 #include "Characters/TraitTypes.h"
 #include "Characters/UnitBase.h"
 #include "Internationalization/Text.h"
+#include "Map/NodeBase.h"
+#include "Map/Province.h"
 #include "PIL_PortraitPiece.h"
 #include "Strategy/StrategyTypes.h"
 #include "UObject/CoreStructs.h"
@@ -563,6 +565,18 @@ public:
     void UpdateCurrentProvince();
     UFUNCTION(BlueprintPure)
     bool IsTravelling() const;
+    // Sets off for InTarget in the character's own or a new caravan, through the delegation it
+    // leads, or (Teleport, or standing nowhere) is placed there at once.
+    UFUNCTION(BlueprintCallable)
+    bool StartTravelling(ANodeBase* InTarget, bool Teleport);
+    UFUNCTION(BlueprintPure)
+    ANodeBase* GetGoalLocation() const;
+    UFUNCTION(BlueprintPure)
+    ANodeBase* GetTargetLocation() const;
+    UFUNCTION(BlueprintPure)
+    float GetDistanceToGoal() const;
+    UFUNCTION(BlueprintPure)
+    AProvince* GetCurrentProvince() const;
 
 private:
     // The other character of the first relation of the type; none when that is a family relation.

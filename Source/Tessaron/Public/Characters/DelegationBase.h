@@ -202,11 +202,41 @@ public:
     ANodeBase* GetCurrentLocation() const;
     UFUNCTION(BlueprintPure)
     UCaravanBase* GetCaravan() const;
+
+    // --- On the road (Characters/DelegationTravel.cpp) ---
+
+    // Sets off for InTarget in the delegation's caravan (the leader's or a new one) and sends a
+    // second character along; with Teleport, or standing nowhere, it is placed there at once.
+    UFUNCTION(BlueprintCallable)
+    bool StartTravelling(ANodeBase* InTarget, bool Teleport);
+    // Lets the old caravan go and takes InCaravan, with the leader in it.
     UFUNCTION(BlueprintCallable)
     virtual void SetCaravan(UCaravanBase* InCaravan);
-    // The location the trip goes to; the map's trip code fills it.
     UFUNCTION(BlueprintPure)
-    virtual ALocationBase* GetGoalLocation() const { return nullptr; }
+    bool IsTravelling() const;
+    UFUNCTION(BlueprintPure)
+    ANodeBase* GetGoalLocation() const;
+    UFUNCTION(BlueprintPure)
+    ANodeBase* GetTargetLocation() const;
+    UFUNCTION(BlueprintPure)
+    float GetDistanceToGoal() const;
+    // Days from home to the target at the normal speed; 3.4028235e38 without a family home.
+    UFUNCTION(BlueprintPure)
+    float GetDurationToOneWayTrip() const;
+    UFUNCTION(BlueprintPure)
+    bool AreCharactersInSameCaravanOrSameLocation() const;
+    UFUNCTION(BlueprintPure)
+    ALocationBase* GetHome() const;
+    // The location that holds the target building.
+    UFUNCTION(BlueprintPure)
+    ALocationBase* GetBuildingLocation() const;
+    // The leader joins the delegation's caravan.
+    void AttachLeaderToCaravan();
+    void StartedTravelling();
+    // The caravan reached InNode, or the delegation was placed there; false when nothing changed.
+    bool ChangeCurrentNode(ANodeBase* InNode);
+    // Where the delegation and its counterpart stand; the day work fills it.
+    virtual void CheckOtherCharacter() {}
 
     // --- Participants ---
 

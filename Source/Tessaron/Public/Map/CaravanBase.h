@@ -4,6 +4,7 @@
 #include "EENM_EventCollection.h"
 #include "GameInstance/RestoredObject.h"
 #include "Internationalization/Text.h"
+#include "Locations/LocationBase.h"
 #include "Locations/LocationTypes.h"
 #include "Map/MapTypes.h"
 #include "UObject/ScriptDelegates.h"
@@ -12,6 +13,7 @@
 
 class ACaravanVisualizer;
 class AFiefdom;
+class ALocationBase;
 class AMapManager;
 class ANodeBase;
 class AProvince;
@@ -217,7 +219,9 @@ public:
     void AddCharacter(UCharacterBase* Character);
     void RemoveCharacter(UCharacterBase* Character, bool DestroyIfEmpty);
     // Takes an army's characters out of the buildings they work in; nothing for other caravans.
-    void ReleaseArmyCharactersFromBuildings() {}
+    void ReleaseArmyCharactersFromBuildings();
+    // An army that now carries a delegation: its units are disbanded.
+    void ChangeToDelegationCaravan();
 
     // The delegation travels with the caravan, which becomes a delegation caravan.
     UFUNCTION(BlueprintCallable)
@@ -244,6 +248,21 @@ public:
     bool GetResources(TArray<UResourceData*>& OutResources) const;
     UFUNCTION(BlueprintPure)
     TArray<FResourceValue> GetResourcesArray() const { return Resources; }
+    // Hands InResources (hundredths) to the location, at most what the caravan carries of each.
+    UFUNCTION(BlueprintCallable)
+    bool GiveResourcesToLocation(ANodeBase* InNode, const TArray<FResourceValue>& InResources);
+    // Unloads everything at the location.
+    UFUNCTION(BlueprintCallable)
+    bool MoveResourcesToLocation(ANodeBase* InNode);
+    // Loads InResources (hundredths) from the location's stock; nothing when any is short.
+    UFUNCTION(BlueprintCallable)
+    bool TakeResourcesFromLocation(ANodeBase* InNode, const TArray<FResourceValue>& InResources, bool ShowNotification);
+    UFUNCTION(BlueprintNativeEvent)
+    void OnResourcesGivenTo(ALocationBase* Location);
+    virtual void OnResourcesGivenTo_Implementation(ALocationBase* Location) {}
+    UFUNCTION(BlueprintNativeEvent)
+    void OnResourcesTakenFrom(ALocationBase* Location);
+    virtual void OnResourcesTakenFrom_Implementation(ALocationBase* Location) {}
 
     UFUNCTION(BlueprintPure)
     bool IsPlayer() const;
@@ -410,4 +429,6 @@ private:
     void FinishStart(ANodeBase* OldNode, bool FreshDeparture);
     void NoteTripStarted();
     void NoteTripArrived();
+    // A foreign town's gift and toll as the caravan passes through it.
+    void PayPassingThrough(ANodeBase* Node);
 };
