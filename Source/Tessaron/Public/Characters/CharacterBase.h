@@ -2,6 +2,7 @@
 
 #include "CoreMinimal.h"
 #include "Characters/CharacterDataAssets.h"
+#include "Characters/DelegationTypes.h"
 #include "Characters/RelationTypes.h"
 #include "Characters/TraitTypes.h"
 #include "Characters/UnitBase.h"
@@ -14,6 +15,7 @@
 #include "CharacterBase.generated.h"
 
 class AHiddenLocation;
+class ALocationBase;
 class ANodeBase;
 class UCharacterData;
 class UDelegationBase;
@@ -521,6 +523,47 @@ public:
     {
         return nullptr;
     }
+
+    // --- Delegation eligibility (CharacterEligibility.cpp, CharacterTargetEligibility.cpp) ---
+    // Each test gives the first failing reason in a fixed order; the bool twins are true exactly on CanSend.
+    UFUNCTION(BlueprintPure)
+    ECanSendToDelegation GetCanSendToDelegation(UDelegationData* InDelegation, ALocationBase* InLocation, bool CheckWithLocationMembers);
+    UFUNCTION(BlueprintPure)
+    bool CanSendToDelegation(UDelegationData* InDelegation, ALocationBase* InLocation, bool CheckWithLocationMembers, bool DebugLog);
+    UFUNCTION(BlueprintPure)
+    ECanSendToDelegation GetCanSendToDelegationWithOther(UDelegationData* InDelegation, UCharacterBase* InOther, bool CheckOtherAtHome);
+    UFUNCTION(BlueprintPure)
+    bool CanSendToDelegationWithOther(UDelegationData* InDelegation, UCharacterBase* InOther, bool CheckOtherAtHome, bool DebugLog);
+    UFUNCTION(BlueprintPure)
+    ECanSendToDelegation GetCanSendToDelegationWithThird(UDelegationData* InDelegation, UCharacterBase* InOther, UCharacterBase* InThird,
+                                                         bool CheckOtherAtHome);
+    UFUNCTION(BlueprintPure)
+    bool CanSendToDelegationWithThird(UDelegationData* InDelegation, UCharacterBase* InOther, UCharacterBase* InThird, bool CheckOtherAtHome,
+                                      bool DebugLog);
+    UFUNCTION(BlueprintPure)
+    ECanSendToDelegation GetIsValidOther(UDelegationData* InDelegation, UCharacterBase* InOther, bool CheckOtherAtHome);
+    UFUNCTION(BlueprintPure)
+    bool IsValidOther(UDelegationData* InDelegation, UCharacterBase* InOther, bool CheckOtherAtHome);
+    UFUNCTION(BlueprintPure)
+    ECanSendToDelegation GetIsValidThirdPerson(UDelegationData* InDelegation, UCharacterBase* InOther, UCharacterBase* InThird);
+    UFUNCTION(BlueprintPure)
+    bool IsValidThird(UDelegationData* InDelegation, UCharacterBase* InOther, UCharacterBase* InThird);
+    // Whether the kind needs a relation between the two heads of family, and the value it needs.
+    UFUNCTION(BlueprintPure)
+    bool GetDelegationRequiredFamilyRelation(UDelegationData* InDelegation, UCharacterBase* InOtherCharacter, int32& Value);
+    UFUNCTION(BlueprintPure)
+    ECanSendToDelegation GetCanSendRelationRequirementsWith(UFamilyBase* InSenderFamily, UCharacterBase* InOtherCharacter, UDelegationData* InDelegation);
+    // May the other become this character's custodian through a delegation of the kind.
+    UFUNCTION(BlueprintPure)
+    ECanSendToDelegation GetCanCustodianBeAssigned(UDelegationData* InDelegation, UCharacterBase* InOther);
+    UFUNCTION(BlueprintPure)
+    bool CanCustodianBeAssigned(UDelegationData* InDelegation, UCharacterBase* InOther);
+    ECanSendToDelegation CheckRequiredRelations(UDelegationData* InDelegation, const UFamilyBase* InFamily, UCharacterBase* InOther,
+                                                const TArray<FRequiredRelation>& Rows, bool UseHeadsOfFamily);
+    ECanSendToDelegation CheckAgeAndMarriageStatus(EMarriageStatus MarriageStatus, EAllowedAges AllowedAges) const;
+    bool CanMarryForDelegation(const UDelegationData* InDelegation) const;
+    UFUNCTION(BlueprintPure)
+    bool IsInAnArmyCaravan() const;
 
     // --- The character's family towards the crown and other families (Families/FamilyCrown.cpp) ---
     UFUNCTION(BlueprintPure)

@@ -344,10 +344,73 @@ public:
 
     UFUNCTION(BlueprintCallable)
     void SaveTradeMeter(int32 InValue) { TradeMeter = InValue; }
-    // The amount of the resource the delegation gives the family (Production) or takes from it;
-    // the delegation resources fill it.
+    // --- Resources (DelegationResources.cpp): amounts in hundredths unless a call takes units ---
+
+    // The amount of the resource the delegation gives the family (Production) or takes from it,
+    // once the trade started.
     UFUNCTION(BlueprintPure)
-    virtual int32 GetResourceForFamily(UFamilyBase* InFamily, UResourceData* InResource, bool Production, bool AsInternalValue) const { return 0; }
+    virtual int32 GetResourceForFamily(UFamilyBase* InFamily, UResourceData* InResource, bool Production, bool AsInternalValue) const;
+    UFUNCTION(BlueprintCallable)
+    void SetMyResources(const TArray<FResourceValue>& InMyResources);
+    UFUNCTION(BlueprintCallable)
+    void SetWantedResources(const TArray<FResourceValue>& InWantedResources);
+    UFUNCTION(BlueprintPure)
+    void GetMyResource(FName InName, float& OutValue) const;
+    UFUNCTION(BlueprintPure)
+    void GetWantedResource(FName InName, float& OutValue) const;
+    // Takes units: floor(value × 100), clamped.
+    UFUNCTION(BlueprintCallable)
+    void SetMyResource(FName InName, float InValue);
+    UFUNCTION(BlueprintCallable)
+    void SetWantedResource(FName InName, float InValue);
+    UFUNCTION(BlueprintPure)
+    void GetPlayerResourceToGive(FName InName, float& OutValue) const;
+    UFUNCTION(BlueprintPure)
+    void GetPlayerResourceToTake(FName InName, float& OutValue) const;
+    UFUNCTION(BlueprintPure)
+    void GetMyResourcePrice(FName Name, float& Value) const;
+    UFUNCTION(BlueprintPure)
+    void GetOtherResourcePrice(FName Name, float& Value) const;
+    // The given list per trip; nothing for a delegation without trips.
+    UFUNCTION(BlueprintCallable)
+    void GetMyTradeResources(TArray<FResourceValue>& OutResources) const;
+    UFUNCTION(BlueprintPure)
+    bool HasResourcesLeft() const { return !MyResources.IsEmpty() || !WantedResources.IsEmpty(); }
+    UFUNCTION(BlueprintPure)
+    int32 GetResourceForOneTrip(UFamilyBase* InFamily, UResourceData* InResource, bool Production, bool AsInternalValue) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetResourcePerDay(UFamilyBase* InFamily, UResourceData* InResource, bool Production, bool AsInternalValue) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetResourcesForOneTrip(UFamilyBase* InFamily, bool Production, TArray<FResourceValue>& OutResources) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetResourcesForOneDay(UFamilyBase* InFamily, bool Production, TArray<FResourceValue>& OutResources, int32 Multiplier) const;
+    UFUNCTION(BlueprintCallable)
+    bool ScaleOtherResources(float Scale);
+    UFUNCTION(BlueprintCallable)
+    bool ScalePlayerResources(float Scale);
+    UFUNCTION(BlueprintCallable)
+    bool ScaleResourcesForFamily(UFamilyBase* InFamily, float Scale);
+    UFUNCTION(BlueprintCallable)
+    bool ReduceResources(const TArray<FResourceValue>& InResources, bool InMyResources);
+    UFUNCTION(BlueprintCallable)
+    void AddSavedResource(bool InMyResources, UResourceData* InResource, int32 InValue, bool AsInternal);
+    UFUNCTION(BlueprintCallable)
+    bool TakeSavedResource(bool InMyResources, UResourceData* InResource, int32 InValue, bool AsInternal);
+    UFUNCTION(BlueprintPure)
+    int32 GetSavedResource(bool InMyResources, UResourceData* InResource, bool AsInternal) const;
+    // Moves a day's amounts out of the home and the target into the saved lists, at most a round
+    // trip's worth in all.
+    UFUNCTION(BlueprintCallable)
+    void SaveResourcesForDay(const TArray<FResourceValue>& InMyResources, const TArray<FResourceValue>& InOtherResources);
+    UFUNCTION(BlueprintCallable)
+    void ReturnSavedResources();
+    UFUNCTION(BlueprintCallable)
+    bool MoveResourcesTo(UFamilyBase* InSource, UFamilyBase* InDestination, const TArray<FResourceValue>& InResources);
+    // Loads the caravan from the saved list, then all or nothing from the location.
+    UFUNCTION(BlueprintCallable)
+    bool UseResourcesForCaravan(bool InMyResources, ANodeBase* InNode, const TArray<FResourceValue>& InResources, TArray<FResourceValue>& OutResources);
+    UFUNCTION(BlueprintPure)
+    static FText GenerateResourceListText(const TArray<FResourceValue>& InResources, const FText& InLineFormatting);
 
     // Day work, the day-limit check, the pending event and the end are bound by name; the
     // delegation's day work builds them.
@@ -411,4 +474,14 @@ public:
 
 private:
     UFamilyBase* GetPlayerFamilyOrNull() const;
+    // The trade list the family spends (or receives, with Production); none for an outsider.
+    const TArray<FResourceValue>* GetTradeListFor(const UFamilyBase* InFamily, bool Production) const;
+    // Where the saved resources come from and go back to: the family's home and the target's location.
+    ALocationBase* GetStockHome() const;
+    ALocationBase* GetStockTarget() const;
+    // The amount spread over every day of every trip; 0 without a known round trip.
+    int32 PerDayShare(double Amount) const;
+    static void ReadResourcePrice(const UFamilyBase* Family, FName Name, float& Value);
+    void NotifyTradeFailed() const;
+    void NotifyCaravanGave(const ALocationBase* Location, const UCaravanBase* Loading) const;
 };

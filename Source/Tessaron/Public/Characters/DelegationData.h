@@ -7,8 +7,10 @@
 #include "Characters/DelegationTypes.h"
 #include "Characters/SkillData.h"
 #include "Families/DiplomacyTypes.h"
+#include "Families/WarBase.h"
 #include "GameplayTagContainer.h"
 #include "Locations/LocationTypes.h"
+#include "Strategy/StartingRelations.h"
 #include "UObject/PrimaryAssetId.h"
 #include "DelegationData.generated.h"
 
@@ -110,9 +112,19 @@ public:
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     TArray<UTraditionData*> VisibilityTraditions;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    EMarriageStatus MarriageStatus = EMarriageStatus::Everyone;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    EAllowedAges AllowedAges = EAllowedAges::AdultsOnly;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    EHeadOfTheFamily HeadOfTheFamilyRequirement = EHeadOfTheFamily::Anyone;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    ETaxRefusalStatus FamilyTaxPayingStatusRequirement = ETaxRefusalStatus::AnyTaxPayingStatus;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
     bool AllowSameTypeDelegationGoing = true;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     bool AllowViceroyHeadOfFamily = false;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    EHasWarsRequirement WarsRequirement = EHasWarsRequirement::AnyWarRequirement;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     bool OnlyOnePerFamily = false;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
@@ -122,11 +134,25 @@ public:
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     TSoftObjectPtr<UDelegationData> TargetMustBeInvolvedInDelegation;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FHouseRelation HouseRelation;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
     FDataTableRowHandle BuildingToBuild;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     bool RequirePlayerHasSentMatchingDelegation = false;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    EMarriageStatus OtherMarriageStatus = EMarriageStatus::Everyone;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    EAllowedAges OtherAllowedAges = EAllowedAges::AdultsOnly;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
     bool OtherWillBeCustodian = false;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    ERequiredGender OtherGenderRequirement = ERequiredGender::AnyGender;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TArray<FRequiredRelation> OtherRequiredRelations;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    ERequiredBloodRelation OtherBloodRequirement = ERequiredBloodRelation::AnyBloodRelation;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    EHeadOfTheFamily OtherHeadOfTheFamilyRequirement = EHeadOfTheFamily::Anyone;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     bool ShowCharacterInHiddenLocation = false;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
@@ -147,6 +173,8 @@ public:
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     bool RankElectionRequirement = false;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    EViceroyRequirement ViceroyRequirement = EViceroyRequirement::Anyone;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
     TArray<TSoftObjectPtr<UDelegationData>> OtherDisallowedDelegations;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     TArray<UTraditionData*> OtherDisallowedTraditions;
@@ -166,9 +194,23 @@ public:
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     bool RequireThirdPartySelected = false;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    ESimpleRelation RequiredTargetRelationToThirdParty = ESimpleRelation::NoRelationRequirmenent;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
     bool CanChangeThirdPerson = false;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     FAutoText ThirdPartyDescription;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    EHeadOfTheFamily ThirdHeadOfTheFamilyRequirement = EHeadOfTheFamily::Anyone;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    EAllowedAges ThirdAllowedAges = EAllowedAges::AdultsOnly;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    EMarriageStatus ThirdMarriageStatus = EMarriageStatus::Everyone;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    ERequiredGender ThirdGenderRequirement = ERequiredGender::AnyGender;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TArray<FRequiredRelation> OtherRelationsToThird;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TArray<FRequiredRelation> FirstRelationsToThird;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     TSoftObjectPtr<UDelegationData> CheckCanSendMediate;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)

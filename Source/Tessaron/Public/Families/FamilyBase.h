@@ -28,6 +28,7 @@ class ATessaron_EventManager;
 class ATessaron_GameState;
 class UCaravanBase;
 class ACaravanVisualizer;
+class AProvince;
 class UCharacterBase;
 class UCharacterData;
 class UCharacterTraitData;
@@ -622,6 +623,24 @@ public:
     // the data names none.
     virtual TSubclassOf<UCaravanBase> GetCaravanClass();
     virtual TSubclassOf<ACaravanVisualizer> GetCaravanVisualizerClass();
+
+    // --- Delegation rules (FamilyDelegationRules.cpp) ------------------------------------------
+
+    // The first of the family's traditions that forbids the kind, or none.
+    UFUNCTION(BlueprintPure)
+    UTraditionData* GetPreventingTradition(UDelegationData* InDelegation) const;
+    // Whether the province holds a hidden location the kind may go to from this family.
+    UFUNCTION(BlueprintPure)
+    bool IsValidProvinceForDelegation(AProvince* InProvince, UDelegationData* InDelegation) const;
+    // The index of the timer of the kind towards the family in DelegationTimers, or -1.
+    int32 FindDelegationTimer(const UFamilyBase* TargetFamily, const UDelegationData* InDelegation) const;
+    bool IsDelegationTimerFinished(const UDelegationData* InDelegation, const UFamilyBase* TargetFamily) const;
+    // The characters of this family a delegation of the kind from the sender's family may target.
+    UFUNCTION(BlueprintCallable)
+    bool GetDelegationTargets(UFamilyBase* InSenderFamily, UDelegationData* InDelegation, TArray<UCharacterBase*>& OutMembers) const;
+    // Whether this family may give rank points to that family's contested rank; none until ranks decide it.
+    UFUNCTION(BlueprintPure)
+    virtual bool CanGiveRankPoints(UFamilyBase* InFamily) const { return false; }
 
     // --- Traditions (FamilyTraditions.cpp) -----------------------------------------------------
 

@@ -14,11 +14,13 @@
 #include "LocationBase.generated.h"
 
 class ACastrelCityGrid;
+struct FBuildingSettings;
 class ALocationEffect;
 class AProductionLocation;
 class AProvince;
 class UCameraComponent;
 class UCastleData;
+class UDelegationData;
 class UFamilyBase;
 class UFamilyData;
 class UMaterialInterface;
@@ -324,6 +326,8 @@ public:
     float GetResourceAsFloat(UResourceData* InResource) const;
     UFUNCTION(BlueprintPure)
     int32 GetResourceAsInternalValue(UResourceData* InResource) const;
+    // The settings of the building the kind's BuildingToBuild names among this location's buildings, or none.
+    const FBuildingSettings* GetBuildingSettingsForDelegation(const UDelegationData* InDelegation) const;
     UFUNCTION(BlueprintPure)
     int32 GetTaxResource(UResourceData* InResource) const;
     UFUNCTION(BlueprintPure)

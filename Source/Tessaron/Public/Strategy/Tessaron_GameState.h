@@ -4,6 +4,7 @@
 #include "CoreMinimal.h"
 #include "Conflicts/ConflictSimulation.h"
 #include "Conflicts/ConflictTypes.h"
+#include "Characters/DelegationTypes.h"
 #include "DataTable.h"
 #include "EENM_EventCollection.h"
 #include "GameplayTagContainer.h"
@@ -289,6 +290,14 @@ public:
     UFUNCTION(BlueprintCallable)
     void SetLastFamilyRankElectionDate() { LastFamilyRankElectionDate = TotalDays.DateInDays; }
     UDelegationData* GetArrangeRankElectionDelegation() const { return ArrangeRankElectionDelegation; }
+    // Why the senders cannot go to the targets, one entry a reason, appended to OutReasons; true as
+    // soon as some sender can go to some target (Tessaron_GameStateCantSendReasons.cpp).
+    UFUNCTION(BlueprintCallable)
+    bool GetDelegationCantSendReasons(UDelegationData* InDelegation, const TArray<UCharacterBase*>& InPlayerCharacters,
+                                      const TArray<UCharacterBase*>& InTargetCharacters, TArray<FDelegationCantSend>& OutReasons);
+    // Adds the pair to the entry of the reason, or a new entry with its text.
+    void CantSendReasonsWorker(ECanSendToDelegation Reason, UDelegationData* InDelegation, UCharacterBase* Character, UCharacterBase* Target,
+                               TArray<FDelegationCantSend>& OutReasons);
 
 protected:
     // What the clock and the day work use of the player controller; none without it.
