@@ -24,17 +24,20 @@ bool IsLive(const UObject* Object)
     return IsValid(Object) && !Object->IsPendingKill();
 }
 
-int32 Today(const UObject* Context)
-{
-    const UWorld* World = Context ? Context->GetWorld() : nullptr;
-    const ATessaron_GameState* State = World ? Cast<ATessaron_GameState>(World->GetGameState()) : nullptr;
-    return State ? State->TotalDays.DateInDays : 0;
-}
-
 ATessaron_GameState* GameState(const UObject* Context)
 {
+    if (const UUnitBase* Unit = Cast<UUnitBase>(Context))
+    {
+        return Unit->GetTessaronGameState();
+    }
     const UWorld* World = Context ? Context->GetWorld() : nullptr;
     return World ? Cast<ATessaron_GameState>(World->GetGameState()) : nullptr;
+}
+
+int32 Today(const UObject* Context)
+{
+    const ATessaron_GameState* State = GameState(Context);
+    return State ? State->TotalDays.DateInDays : 0;
 }
 
 int32 TraditionReduction(const UFamilyBase* Family)

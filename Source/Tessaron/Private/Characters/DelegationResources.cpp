@@ -89,7 +89,7 @@ void AddToSavedList(TArray<FResourceValue>& List, UResourceData* Resource, int32
     FResourceValue* Entry = FindEntry(List, Resource);
     if (!Entry)
     {
-        Entry = &List.Add_GetRef(FResourceValue{Resource, 0});
+        Entry = &List.Emplace_GetRef(FResourceValue{Resource, 0});
     }
     Entry->Value = SaturateToInt(static_cast<double>(Entry->Value) + Amount);
     UResourceData::ClampResourceValue(*Entry);
@@ -250,7 +250,7 @@ void UDelegationBase::GetMyTradeResources(TArray<FResourceValue>& OutResources) 
     }
     for (const FResourceValue& Entry : OriginalMyResources)
     {
-        FResourceValue& Share = OutResources.Add_GetRef(FResourceValue{Entry.Resource, Entry.Value / OriginalDuration});
+        FResourceValue& Share = OutResources.Emplace_GetRef(FResourceValue{Entry.Resource, Entry.Value / OriginalDuration});
         UResourceData::ClampResourceValue(Share);
     }
 }
@@ -287,7 +287,7 @@ bool UDelegationBase::GetResourcesForOneTrip(UFamilyBase* InFamily, bool Product
     }
     for (const FResourceValue& Entry : *List)
     {
-        UResourceData::ClampResourceValue(OutResources.Add_GetRef(FResourceValue{Entry.Resource, Entry.Value / Duration}));
+        UResourceData::ClampResourceValue(OutResources.Emplace_GetRef(FResourceValue{Entry.Resource, Entry.Value / Duration}));
     }
     return !OutResources.IsEmpty();
 }
@@ -303,7 +303,7 @@ bool UDelegationBase::GetResourcesForOneDay(UFamilyBase* InFamily, bool Producti
     for (const FResourceValue& Entry : *List)
     {
         const int32 Share = PerDayShare(static_cast<double>(SaturateToInt(static_cast<double>(Multiplier) * Entry.Value)));
-        UResourceData::ClampResourceValue(OutResources.Add_GetRef(FResourceValue{Entry.Resource, Share}));
+        UResourceData::ClampResourceValue(OutResources.Emplace_GetRef(FResourceValue{Entry.Resource, Share}));
     }
     return !OutResources.IsEmpty();
 }

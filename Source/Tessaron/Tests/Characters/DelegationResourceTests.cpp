@@ -85,6 +85,7 @@ TEST_F(FDelegationResourceTest, AmountsAreReadInUnitsAndSetFromUnitsByFloor)
     Grain->Max = 1;
     Delegation->SetMyResource("Grain", 7.f);
     EXPECT_EQ(Delegation->MyResources[0].Value, 100);
+    Grain->ClampMax = false;
 
     Delegation->AddSavedResource(true, Grain, 250, true);
     EXPECT_EQ(Delegation->GetSavedResource(true, Grain, false), 2);

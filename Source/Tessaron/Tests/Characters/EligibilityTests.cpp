@@ -62,13 +62,15 @@ protected:
     }
     UDelegationData* MakeKind(const char* Name)
     {
-        auto* Data = NewObject<UDelegationData>(GameInstance, Name);
+        static int32 Made = 0;
+        auto* Data = NewObject<UDelegationData>(GameInstance, FName(*FString::Printf("%s%d", Name, ++Made)));
         Data->Name.Text = FText::FromString(Name);
         return Data;
     }
     UTraditionData* MakeTradition(const char* Name)
     {
-        auto* Tradition = NewObject<UTraditionData>(GameInstance, Name);
+        static int32 Made = 0;
+        auto* Tradition = NewObject<UTraditionData>(GameInstance, FName(*FString::Printf("%s%d", Name, ++Made)));
         Tradition->Title.Text = FText::FromString(Name);
         return Tradition;
     }
