@@ -1,0 +1,79 @@
+#include "Prompts/CampaignLogWidgets.h"
+
+#include "Blueprint/WidgetTree.h"
+#include "Components/PanelWidget.h"
+#include "Components/RichTextBlock.h"
+#include "Components/TextBlock.h"
+#include "Slate/RichTextMarkupParser.h"
+#include "Strategy/Tessaron_GameState.h"
+
+void UCampaignNotificationsWidget::OnUpdate()
+{
+    auto* Rows = Cast<UPanelWidget>(GetWidgetFromName("NotificationRows"));
+    const UNotificationsSystem* System = NotificationsSystem.Get();
+    if (!Rows || !System)
+    {
+        return;
+    }
+    Rows->ClearChildren();
+    for (const FNotification& Entry : System->NewNotifications)
+    {
+        UTextBlock* Line = WidgetTree->ConstructWidget<UTextBlock>();
+        Line->SetColorAndOpacity(TextColor);
+        FSlateFontInfo Font = Line->Font;
+        Font.Size = FontSize;
+        Line->SetFont(Font);
+        Line->SetText(FText::FromString(Entry.Time.ToString() + "  " + Entry.Message.ToString()));
+        Rows->AddChild(Line);
+    }
+}
+
+void UCampaignJournalWidget::ShowCategory(ESystemLogCategory InCategory, bool InAllCategories)
+{
+    Category = InCategory;
+    AllCategories = InAllCategories;
+    MarkDirtyForUpdate();
+}
+
+FString UCampaignJournalWidget::BuildPage() const
+{
+    const UNotificationsSystem* System = NotificationsSystem.Get();
+    const ATessaron_GameState* State = GameState.Get();
+    FString Page;
+    if (!System)
+    {
+        return Page;
+    }
+    for (const FSystemLogMessage& Entry : System->SystemLog)
+    {
+        if (!AllCategories && Entry.Category != Category)
+        {
+            continue;
+        }
+        FText Date;
+        if (State)
+        {
+            State->GetTessaronDateFormat(Entry.DayNumber, Date);
+        }
+        if (!Page.IsEmpty())
+        {
+            Page += "\n";
+        }
+        // Messages are markup already: their builders escaped what they took from saves and mods.
+        Page += FRichTextMarkupParser::EscapeText(Date.ToString()) + "  " + Entry.Message.ToString();
+    }
+    return Page;
+}
+
+void UCampaignJournalWidget::OnSetup()
+{
+    MarkDirtyForUpdate();
+}
+
+void UCampaignJournalWidget::OnUpdate()
+{
+    if (auto* Text = Cast<URichTextBlock>(GetWidgetFromName("JournalText")))
+    {
+        Text->SetText(FText::FromString(BuildPage()));
+    }
+}

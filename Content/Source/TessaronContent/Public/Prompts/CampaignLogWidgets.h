@@ -1,0 +1,46 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "Prompts/NotificationsSystem.h"
+#include "Widgets/NotificationsWidget.h"
+#include "CampaignLogWidgets.generated.h"
+
+// The campaign's notifications: one line per notification, its date then its message, newest
+// first, in the layout's "NotificationRows" box.
+UCLASS()
+class UCampaignNotificationsWidget : public UNotificationsWidget
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY(EditAnywhere, BlueprintReadWrite)
+    FSlateColor TextColor = FSlateColor(FLinearColor(0.93f, 0.87f, 0.74f, 1.f));
+    UPROPERTY(EditAnywhere, BlueprintReadWrite)
+    int32 FontSize = 14;
+
+    void OnUpdate() override;
+};
+
+// The campaign's journal: the system log, oldest first, one rich-text line per entry in the
+// layout's "JournalText" block, whose decorators draw the character runs the messages carry.
+UCLASS()
+class UCampaignJournalWidget : public UNotificationsWidget
+{
+    GENERATED_BODY()
+
+public:
+    // Every category, or only Category.
+    UPROPERTY(EditAnywhere, BlueprintReadWrite)
+    bool AllCategories = true;
+    UPROPERTY(EditAnywhere, BlueprintReadWrite)
+    ESystemLogCategory Category = ESystemLogCategory::Life;
+
+    UFUNCTION(BlueprintCallable)
+    void ShowCategory(ESystemLogCategory InCategory, bool InAllCategories);
+
+    // The page's markup: a date and a message a line.
+    FString BuildPage() const;
+
+    void OnSetup() override;
+    void OnUpdate() override;
+};

@@ -1,0 +1,146 @@
+#include "Blueprint/InterfaceFrame.h"
+#include "Blueprint/InterfaceTestDriver.h"
+#include "Characters/CharacterBase.h"
+#include "Components/PanelWidget.h"
+#include "Components/TextBlock.h"
+#include "ContentStartup.h"
+#include "DisplayDevice.h"
+#include "GameInstance/Tessaron_GameInstance.h"
+#include "PackageName.h"
+#include "Prompts/CampaignLogWidgets.h"
+#include "Slate/FontServices.h"
+#include "Slate/SlateApplication.h"
+#include "Strategy/Tessaron_GameState.h"
+#include "TessaronGoldenImage.h"
+#include "TessaronTestDirs.h"
+#include "UObject/GarbageCollection.h"
+#include "Widgets/CharacterDecorator.h"
+#include "World.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// The bundled journal and notifications layouts over a game state of their own, painted with the
+// real fonts on a small screen.
+class CampaignLogWidgets : public ::testing::Test
+{
+protected:
+    UTessaron_GameInstance* GameInstance = nullptr;
+    UWorld* World = nullptr;
+    ATessaron_GameState* GameState = nullptr;
+    UNotificationsSystem* Notifications = nullptr;
+    FInterfaceTestDriver Driver;
+
+    void SetUp() override
+    {
+        FContentStartup::Shutdown();
+        FPackageName::UnRegisterMountPoint("/Game/");
+        FContentStartup::FOptions Options;
+        Options.ProjectDir = FString(TessaronTest::MakeScratchDir("CampaignLogWidgets_Project").string());
+        Options.ContentDir = FString(TessaronTest::SourceDir()) + "/Content";
+        FString Error;
+        ASSERT_TRUE(FContentStartup::Initialize(Options, Error)) << *Error;
+        GameInstance = NewObject<UTessaron_GameInstance>();
+        GameInstance->AddToRoot();
+        World = UWorld::CreateWorld(GameInstance, "/Game/Maps/CampaignLogWidgets");
+        World->AddToRoot();
+        GameState = World->SpawnActor<ATessaron_GameState>();
+        ASSERT_TRUE(GameState);
+        GameState->DateFormatting.Text = FText::FromString("{Day}.{Month}.{Year}");
+        GameState->TotalDays = FTessaronDate(960 * 90 + 4);
+        Notifications = GameState->NotificationsSystem;
+        Notifications->Tessaron_GameState = GameState;
+
+        FDisplayDevice::Get().SetWindow(FIntPoint(320, 180), EWindowMode::Windowed);
+        FInterfaceFrame::Startup();
+        FSlateFontServices::Get().SetProvider(MakeShared<FFreeTypeFontProvider>());
+        Driver.AdvanceFrames(1);
+        FSlateApplication::Get().GetWindow()->SetDPIScale(1.f);
+    }
+    void TearDown() override
+    {
+        FSlateFontServices::Get().SetProvider(nullptr);
+        FInterfaceFrame::Shutdown();
+        World->CleanupWorld(EEndPlayReason::Quit);
+        World->RemoveFromRoot();
+        GameInstance->RemoveFromRoot();
+        FContentStartup::Shutdown();
+        FPackageName::UnRegisterMountPoint("/Game/");
+        CollectGarbage();
+    }
+
+    template <typename T> T* MakeLayout(const char* Path)
+    {
+        UClass* Class = TSoftClassPtr<T>(FSoftObjectPath(Path)).LoadSynchronous();
+        EXPECT_TRUE(Class) << Path;
+        T* Widget = Class ? CreateWidget<T>(World, Class) : nullptr;
+        if (Widget)
+        {
+            Widget->AddToViewport();
+            Widget->Setup(GameState);
+        }
+        return Widget;
+    }
+    UCharacterBase* Character(const char* Name)
+    {
+        auto* Made = NewObject<UCharacterBase>(GameInstance, UCharacterBase::StaticClass(), FName(FString("Character_") + Name));
+        Made->Title = FText::FromString(Name);
+        GameInstance->Characters.Add(Made);
+        return Made;
+    }
+    FText Run(const UCharacterBase* Of) { return UCharacterDecorator::CreateCharacterDecoratorText(Of, ECharacterNameType::Default); }
+    void NextDay() { GameState->TotalDays = FTessaronDate(GameState->TotalDays.DateInDays + 1); }
+    FSlateImagePixels Paint()
+    {
+        Driver.AdvanceFrames(2);
+        FInterfaceFrame::PaintScreen();
+        return FInterfaceFrame::PaintScreen();
+    }
+};
+} // namespace
+
+TEST_F(CampaignLogWidgets, TheJournalListsTheLogByDayWithCharacterRunsAndFiltersByCategory)
+{
+    FString FontError;
+    ASSERT_FALSE(FFreeTypeFontProvider::FindDefaultFontFile(NAME_None, &FontError).IsEmpty()) << *FontError;
+    UCharacterBase* Alda = Character("Alda");
+    UCharacterBase* Brannoc = Character("Brannoc");
+    Notifications->AddSystemLogMessageWithOneName(FText::FromString("{Name1} came of age."), Run(Alda), ESystemLogCategory::Life, Alda, nullptr,
+                                                  false);
+    NextDay();
+    Notifications->AddSystemLogMessageWithTwoNames(FText::FromString("{Name1} sent a spy to {Name2}."), Run(Brannoc), Run(Alda),
+                                                   ESystemLogCategory::Intrigue, Brannoc, Alda, false);
+    NextDay();
+    Notifications->AddSystemLogMessage(FText::FromString("The harvest was poor."), ESystemLogCategory::Fiefdom, nullptr, nullptr, false);
+
+    UCampaignJournalWidget* Journal = MakeLayout<UCampaignJournalWidget>("/Game/UI/Prompts/WBP_Journal.WBP_Journal_C");
+    ASSERT_TRUE(Journal);
+    const FSlateImagePixels Page = Paint();
+    ASSERT_EQ(Page.SizeX, 320);
+    TessaronTest::ExpectMatchesGolden(Page, "Content/Source/TessaronContent/Tests/Golden/Journal.png", "CampaignLogWidgets_Golden");
+
+    FText FirstDay;
+    GameState->GetTessaronDateFormat(FTessaronDate(960 * 90 + 4), FirstDay);
+    const FString All = Journal->BuildPage();
+    EXPECT_TRUE(All.StartsWith(FirstDay.ToString() + "  ") && All.EndsWith("  The harvest was poor.")) << *All;
+    Journal->ShowCategory(ESystemLogCategory::Intrigue, false);
+    const FString Intrigue = Journal->BuildPage();
+    EXPECT_FALSE(Intrigue.Contains("\n")) << *Intrigue;
+    EXPECT_TRUE(Intrigue.Contains(Run(Brannoc).ToString()) && Intrigue.Contains("sent a spy")) << *Intrigue;
+}
+
+TEST_F(CampaignLogWidgets, TheNotificationsShowNewestFirstWithTheirDates)
+{
+    UCampaignNotificationsWidget* Widget = MakeLayout<UCampaignNotificationsWidget>("/Game/UI/Prompts/WBP_Notifications.WBP_Notifications_C");
+    ASSERT_TRUE(Widget);
+    Notifications->AddNotificationWithDate(FText::FromString("Ashcombe declared war."));
+    NextDay();
+    Notifications->AddNotificationWithDate(FText::FromString("The game was saved."));
+    Paint();
+    const auto* Rows = Cast<UPanelWidget>(Widget->GetWidgetFromName("NotificationRows"));
+    ASSERT_TRUE(Rows);
+    ASSERT_EQ(Rows->GetChildrenCount(), 2);
+    EXPECT_EQ(Cast<UTextBlock>(Rows->GetChildAt(0))->GetText().ToString(), Notifications->NewNotifications[0].Time.ToString() + "  The game was saved.");
+    EXPECT_TRUE(Cast<UTextBlock>(Rows->GetChildAt(1))->GetText().ToString().EndsWith("Ashcombe declared war."));
+}
