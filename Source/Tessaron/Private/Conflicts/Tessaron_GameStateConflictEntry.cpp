@@ -2,6 +2,7 @@
 
 #include "Characters/UnitBase.h"
 #include "Conflicts/ConflictParticipants.h"
+#include "Conflicts/ConflictRecord.h"
 #include "Conflicts/ConflictResolutionSetup.h"
 #include "Conflicts/WinningEffect.h"
 #include "EENM_Event.h"
@@ -184,6 +185,23 @@ void ATessaron_GameState::GetConflictSummary(TArray<FString>& OutLines) const
     OutLines.Add(FString::Printf("armies defeated in conflicts: %d", Counts.ArmiesDefeated));
     OutLines.Add(FString::Printf("debts cancelled by conflicts: %d", Counts.DebtsCancelled));
     OutLines.Add(FString::Printf("winning effects raised: %d", Counts.EffectsRaised));
+    // From the saved records: by kind and road, and the playgrounds they saw won.
+    int32 Closed = 0;
+    int32 Won = 0;
+    int32 ByKindAndRoad[2][2] = {};
+    for (const UConflictRecord* Record : ConflictRecords)
+    {
+        if (IsValid(Record))
+        {
+            Closed += Record->bCompleted ? 1 : 0;
+            Won += Record->PlaygroundWinners.Num();
+            ++ByKindAndRoad[Record->Type == EPlaygroundType::Social ? 1 : 0][Record->bPlayerRoad ? 1 : 0];
+        }
+    }
+    OutLines.Add(FString::Printf("conflict records: %d, %d closed", ConflictRecords.Num(), Closed));
+    OutLines.Add(FString::Printf("recorded military conflicts: %d simulated, %d set up by the player", ByKindAndRoad[0][0], ByKindAndRoad[0][1]));
+    OutLines.Add(FString::Printf("recorded social conflicts: %d simulated, %d set up by the player", ByKindAndRoad[1][0], ByKindAndRoad[1][1]));
+    OutLines.Add(FString::Printf("recorded playground winners: %d", Won));
     const AStrategyPlayerController* Controller = StrategyPlayerController.Get();
     const UStateData* Data = Controller ? Controller->ConflictResolutionSetupData : nullptr;
     OutLines.Add(FString::Printf("conflict set-ups waiting: %d", Data && GetState(Data->StateClass) ? 1 : 0));

@@ -405,7 +405,15 @@ void ATessaron_GameState::ApplySimulatedOutcome(const AConflictResolutionState* 
                 }
             }
         }
-        if (Family != Top && Top && Notifications)
+        if (Family == Top)
+        {
+            for (UCaravanBase* Army : Armies)
+            {
+                Army->ArmyWonBattle();
+            }
+            continue;
+        }
+        if (Top && Notifications)
         {
             const TCHAR* NoticeTag = nullptr;
             if (Top == Player || IsAllyOf(Top, Family))
@@ -421,6 +429,10 @@ void ATessaron_GameState::ApplySimulatedOutcome(const AConflictResolutionState* 
                 Notifications->AddNotificationWithThreeNames(Notifications->BattleBetweenFamilies.Text, FText::FromString(NoticeTag), Top->Surname,
                                                              Family->Surname, 0);
             }
+        }
+        for (UCaravanBase* Army : Armies)
+        {
+            Army->ArmyLostBattle();
         }
     }
 }

@@ -52,8 +52,10 @@ UFamilyBase* ATessaron_GameState::ShouldAutoWinConflict(EPlaygroundType InType, 
 UPlaygroundData* ATessaron_GameState::SelectPlaygroundForTag(EPlaygroundType Type, const FGameplayTagContainer& Tags, int32 TeamCount,
                                                              const TArray<UPlaygroundData*>& AlreadyChosen)
 {
+    TArray<TSoftObjectPtr<UPlaygroundData>> Playgrounds;
+    UTessaron_AssetManager::GetAllPlaygrounds(Playgrounds);
     TArray<UPlaygroundData*> Candidates;
-    for (const TSoftObjectPtr<UPlaygroundData>& Playground : UTessaron_AssetManager::GetAllPlaygrounds())
+    for (const TSoftObjectPtr<UPlaygroundData>& Playground : Playgrounds)
     {
         Candidates.Add(Playground.IsNull() ? nullptr : Playground.LoadSynchronous());
     }

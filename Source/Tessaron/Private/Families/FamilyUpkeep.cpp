@@ -12,6 +12,8 @@
 #include "Map/Province.h"
 #include "Strategy/Tessaron_GameState.h"
 
+#include <cmath>
+
 namespace
 {
 int32 ClampToResource(const UResourceData* Resource, int32 Value)
@@ -273,8 +275,11 @@ void UFamilyBase::UpdateWarWeariness()
             }
         }
     }
-}
-
-void UFamilyBase::PayArmyUpkeep()
-{
+    // A shrinking population wears the family down; a fiefdom without people adds nothing.
+    if (Fiefdom->Population != 0)
+    {
+        const double Growth = static_cast<double>(Fiefdom->LatestPopulationGrowth) / static_cast<double>(Fiefdom->Population);
+        const int64 Change = static_cast<int64>(std::floor(Growth + 0.5));
+        WarWeariness = static_cast<int32>(FMath::Clamp<int64>(WarWeariness - Change, 0, 1000));
+    }
 }

@@ -1,6 +1,7 @@
 #include "Families/FamilyBase.h"
 #include "Families/WarBase.h"
 #include "Locations/LocationBase.h"
+#include "Map/CaravanBase.h"
 
 namespace
 {
@@ -53,7 +54,7 @@ void UFamilyBase::GiveDailyWarScore()
     {
         return;
     }
-    if (IsValid(Fiefdom.Get()))
+    if (const AFiefdom* Home = Fiefdom.Get(); IsValid(Home) && !Home->IsUnderSiege())
     {
         for (UWarBase* War : GetWars())
         {
@@ -64,6 +65,36 @@ void UFamilyBase::GiveDailyWarScore()
         }
     }
     TArray<UWarBase*> Shared;
+    const TArray<TWeakObjectPtr<UCaravanBase>> Own = Caravans;
+    for (const TWeakObjectPtr<UCaravanBase>& Entry : Own)
+    {
+        const UCaravanBase* Caravan = Entry.Get();
+        if (!IsValid(Caravan) || !Caravan->IsSieging())
+        {
+            continue;
+        }
+        const ALocationBase* Besieged = Cast<ALocationBase>(Caravan->CurrentNode.LoadSynchronous());
+        const bool AtFiefdom = Besieged && Besieged->IsA<AFiefdom>();
+        if (!AtFiefdom && !(Besieged && Besieged->IsA<AProductionLocation>()))
+        {
+            continue;
+        }
+        GetWarsWith(Besieged->OwnerFamilyBase.Get(), Shared);
+        for (UWarBase* War : Shared)
+        {
+            if (const FWarScore* Row = War->GetWarScoreData(); Row && AtFiefdom)
+            {
+                War->AddWarscore(this, Row->CastleSiegedPerMonth, true);
+            }
+        }
+        for (UWarBase* War : Shared)
+        {
+            if (const FWarScore* Row = War->GetWarScoreData())
+            {
+                War->AddWarscore(this, Row->ProductionLocationBlockedPerMonth, true);
+            }
+        }
+    }
     const TArray<TWeakObjectPtr<UFamilyBase>> Conquered = ConqueredFiefdoms;
     for (const TWeakObjectPtr<UFamilyBase>& Entry : Conquered)
     {

@@ -1,6 +1,7 @@
 #include "Families/IncidentBase.h"
 
 #include "Characters/CharacterBase.h"
+#include "Characters/DelegationBase.h"
 #include "Families/FamilyBase.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "GameInstance/TessaronObjectNames.h"
@@ -171,6 +172,21 @@ void UIncidentBase::GetCustomTitles_Implementation(TMap<FName, FText>& CustomTit
 
 // --- The victim family's side --------------------------------------------------------------------
 
+namespace
+{
+// One of the family's caravans carries a delegation that accuses over the incident.
+bool IsAccusationTravelling(const UFamilyBase* Family, const UIncidentBase* Incident)
+{
+    return Family->Caravans.ContainsByPredicate(
+        [Incident](const TWeakObjectPtr<UCaravanBase>& Entry)
+        {
+            const UCaravanBase* Caravan = Entry.Get();
+            const UDelegationBase* Delegation = IsValid(Caravan) ? Caravan->GetDelegation() : nullptr;
+            return IsValid(Delegation) && Delegation->Incident.Get() == Incident;
+        });
+}
+} // namespace
+
 UIncidentBase* UFamilyBase::AddIncident(TSoftObjectPtr<UIncidentData> IncidentType, USpyBase* Spy, bool bSuccess)
 {
     UIncidentData* Data = IncidentType.LoadSynchronous();
@@ -190,7 +206,7 @@ TArray<UIncidentBase*> UFamilyBase::GetAccusableIncidents(UFamilyBase* InFamily)
     const int32 Today = TodayOfFamily(this);
     for (UIncidentBase* Incident : Incidents)
     {
-        if (IsValid(Incident) && Incident->IsAccusable(InFamily, Today))
+        if (IsValid(Incident) && Incident->IsAccusable(InFamily, Today) && !IsAccusationTravelling(this, Incident))
         {
             Result.Add(Incident);
         }

@@ -231,6 +231,8 @@ bool UFamilyBase::DeclareWar(UFamilyBase* InFamily, FDataTableRowHandle InWarTyp
         return false;
     }
     StopAlliance(InFamily);
+    CancelAllDelegationsToFamily(InFamily);
+    InFamily->CancelAllDelegationsToFamily(this);
     int32 DefenderBonus = 0;
     for (const UTraditionData* Tradition : InFamily->Traditions)
     {

@@ -254,11 +254,9 @@ bool UTessaron_AssetManager::GetAllLoadedResources(TArray<UResourceData*>& OutRe
     return GetAllLoadedOfType(ResourceType, OutResources);
 }
 
-TArray<TSoftObjectPtr<UPlaygroundData>> UTessaron_AssetManager::GetAllPlaygrounds()
+void UTessaron_AssetManager::GetAllPlaygrounds(TArray<TSoftObjectPtr<UPlaygroundData>>& OutPlaygrounds)
 {
-    TArray<TSoftObjectPtr<UPlaygroundData>> Playgrounds;
-    GetAllOfType(PlaygroundType, Playgrounds);
-    return Playgrounds;
+    GetAllOfType(PlaygroundType, OutPlaygrounds);
 }
 
 bool UTessaron_AssetManager::GetAllActionPrompts(TArray<TSoftObjectPtr<UActionPromptData>>& OutPrompts)

@@ -100,11 +100,6 @@ EDaysRunState UTessaron_GameInstance::TickDaysRun(FString& OutMessage)
         }
         bDaysRunStarted = true;
         DaysRunFramesWaiting = 0;
-        FString ConflictError;
-        if (!GameState->ValidateConflictStateData(ConflictError))
-        {
-            ReportContentError(ConflictError);
-        }
         DaysRunStartDay = GameState->GetTotalDays();
         DaysRunLastDay = DaysRunStartDay;
         DaysRunLastYear = GameState->Years;

@@ -226,6 +226,13 @@ void AStrategyPlayerController::FinishInitialization()
             return;
         }
     }
+    // Conflict states that cannot load are reported as the campaign starts, not at its first conflict.
+    const auto* Campaign = Cast<ATessaron_GameState>(GameState.Get());
+    FString ConflictError;
+    if (Campaign && CastrelGameInstance.IsValid() && !Campaign->ValidateConflictStateData(ConflictError))
+    {
+        CastrelGameInstance->ReportContentError(ConflictError);
+    }
     AVerdanholmStates_PlayerController::FinishInitialization();
 }
 

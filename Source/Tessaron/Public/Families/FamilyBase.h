@@ -964,6 +964,13 @@ public:
     // Each tradition's reduction in turn, cut each time.
     UFUNCTION(BlueprintPure)
     int32 GetReducedUpkeepPrice(int32 InInternalValue) const;
+    UFUNCTION(BlueprintPure)
+    bool CanCreateArmy() const;
+    // The day's flows of one resource in hundredths; nothing is written without a fiefdom.
+    UFUNCTION(BlueprintCallable)
+    void CalculateCompleteBalance(UResourceData* InResource, int32& OutBalance, int32& OutProduction, int32& OutConsumption, int32& OutTaxes,
+                                  int32& OutTaxesReceived, int32& OutTrades, int32& OutArmyUpkeep, int32& OutReparationsPaid,
+                                  int32& OutReparationsReceived) const;
 
     // Conquest and bandits (FamilyConquest.cpp). The two conquest lists mirror each other.
     UFUNCTION(BlueprintCallable)

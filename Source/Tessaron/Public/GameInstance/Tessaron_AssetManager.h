@@ -166,7 +166,7 @@ public:
     UFUNCTION(BlueprintCallable)
     static bool GetAllTraditions(TArray<TSoftObjectPtr<UTraditionData>>& OutTraditions);
     // Every playground data asset, loaded or not.
-    static TArray<TSoftObjectPtr<UPlaygroundData>> GetAllPlaygrounds();
+    static void GetAllPlaygrounds(TArray<TSoftObjectPtr<UPlaygroundData>>& OutPlaygrounds);
     // The resources or skills already in memory, resolved through their paths; nothing is loaded.
     static void ResolveAllResources(TArray<UResourceData*>& OutResources);
     static void ResolveAllSkills(TArray<USkillData*>& OutSkills);

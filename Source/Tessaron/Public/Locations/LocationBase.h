@@ -288,6 +288,14 @@ public:
     {
         return 0;
     }
+    // Daily production, the day's shortage and the taxes received of the resource; they come
+    // with the production flows and answer 0 until then.
+    UFUNCTION(BlueprintPure)
+    virtual int32 GetResourceProduction(UResourceData* InResource, bool IncludeTrade, bool AsInternalValue) const { return 0; }
+    UFUNCTION(BlueprintPure)
+    virtual int32 GetResourceShortage(UResourceData* InResource, bool AsInternalValue) const { return 0; }
+    UFUNCTION(BlueprintPure)
+    virtual int32 GetCachedTaxesReceived(UResourceData* InResource) const { return 0; }
     // Whether a building of the location can produce the resource; the first answer is kept.
     UFUNCTION(BlueprintPure)
     virtual bool IsAbleToProduce(UResourceData* InResource) const;

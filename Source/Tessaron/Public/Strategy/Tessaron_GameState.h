@@ -49,6 +49,7 @@ class UProfessionData;
 class URelationData;
 class USoundCue;
 class UTessaron_GameInstance;
+class UConflictRecord;
 class UTessaron_SaveGame;
 class UTraditionTechNode;
 class UUnitBase;
@@ -580,6 +581,9 @@ public:
 
     UPROPERTY(SaveGame)
     FConflictCounters ConflictCounters;
+    // The campaign's conflict records, oldest first.
+    UPROPERTY(SaveGame)
+    TArray<UConflictRecord*> ConflictRecords;
 
 private:
     void ApplySimulatedOutcome(const AConflictResolutionState* Defaults, EPlaygroundType InType, const TArray<UUnitBase*>& Participants,

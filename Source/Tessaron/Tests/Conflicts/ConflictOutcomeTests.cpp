@@ -4,9 +4,12 @@
 #include "Characters/SkillData.h"
 #include "Characters/TraitData.h"
 #include "Characters/TraitBase.h"
+#include "Conflicts/ConflictRecord.h"
 #include "Families/TraditionData.h"
+#include "GameInstance/SavedObjectClasses.h"
 #include "Map/CaravanBase.h"
 #include "Prompts/NotificationsSystem.h"
+#include "SaveUtils.h"
 
 class FConflictOutcomeTest : public FConflictTest
 {
@@ -319,4 +322,70 @@ TEST_F(FConflictOutcomeTest, FocusConditionsWithoutAPlaygroundAnswerFromTheFamil
     }
     EXPECT_GT(Held, 10);
     EXPECT_LT(Held, 54);
+}
+
+TEST_F(FConflictOutcomeTest, TheTopWinnersArmiesStandStillAndTheLosersEscape)
+{
+    UMilitaryUnitData* Knight = MakeUnitKind("DA_Knight", 400, 80.f, 40.f, 0.5f);
+    UMilitaryUnitData* Peasant = MakeUnitKind("DA_Peasant", 20, 5.f, 1.f, 2.f);
+    SetToday(40);
+    auto MakeArmy = [this](UFamilyBase* Owner, std::initializer_list<UMilitaryUnitBase*> Units)
+    {
+        auto* Army = NewObject<UCaravanBase>(GameInstance);
+        Army->CaravanType = ECaravanType::Army;
+        Army->Family = Owner;
+        Army->WinStandStillDays = 3;
+        Army->DefeatEscapeDays = 5;
+        Army->Characters.Add(Owner->HeadOfFamily.Get());
+        for (UMilitaryUnitBase* Unit : Units)
+        {
+            Army->Units.Add(Unit);
+            Unit->Caravan = Army;
+        }
+        return Army;
+    };
+    UMilitaryUnitBase* Charger = MakeUnit(Knight, A);
+    UMilitaryUnitBase* Weak = MakeUnit(Peasant, B);
+    // The reserve stays out of the fight and the army was beaten before, so it still stands to flee.
+    UCaravanBase* Winners = MakeArmy(A, {Charger});
+    UCaravanBase* Losers = MakeArmy(B, {Weak, MakeUnit(Peasant, B)});
+    Losers->ArmyStatus = EArmyStatus::Defeated;
+    UConflictRecord* Record = UConflictRecord::Open(State, EPlaygroundType::Military, {A, B});
+    TArray<UWinningEffect*> Effects;
+    State->SolveConflictForAI(EPlaygroundType::Military, {Charger, Weak}, FVector(), {}, false, true, Record,
+                              {MakeWonPlayground("DA_Hill", EPlaygroundType::Military)}, Effects, {});
+    EXPECT_EQ(Winners->CanFightAgainDay, 41);
+    EXPECT_EQ(Winners->CanMoveAgainDay, 43);
+    EXPECT_EQ(Winners->EscapingUntilDay, 0);
+    EXPECT_EQ(Losers->CanFightAgainDay, 41);
+    EXPECT_EQ(Losers->EscapingUntilDay, 45);
+    EXPECT_EQ(Losers->CanMoveAgainDay, 0);
+    EXPECT_TRUE(Record->bCompleted) << "the conflict's end closes its record";
+}
+
+TEST_F(FConflictOutcomeTest, AConflictRecordIsSavedWhole)
+{
+    UConflictRecord* Record = UConflictRecord::Open(State, EPlaygroundType::Social, {A, B, A});
+    ASSERT_TRUE(Record);
+    EXPECT_EQ(State->ConflictRecords, TArray<UConflictRecord*>({Record}));
+    EXPECT_EQ(UConflictRecord::Open(nullptr, EPlaygroundType::Social, {A}), nullptr);
+    Record->bPlayerRoad = true;
+    Record->NotePlaygroundWon(B);
+    Record->NotePlaygroundWon(A);
+    Record->Execute_OnConflictCompleted(Record);
+    EXPECT_TRUE(FSavedObjectClasses::IsRestorableClass(UConflictRecord::StaticClass()));
+
+    FSaveData Data;
+    TArray<UObject*> Saved = {A, B};
+    USaveUtils::SaveData(Record, Data, Saved, true, false);
+    auto* Restored = NewObject<UConflictRecord>(State);
+    USaveUtils::LoadData(Restored, Data, Saved, false);
+    EXPECT_EQ(Restored->Type, EPlaygroundType::Social);
+    EXPECT_TRUE(Restored->bPlayerRoad);
+    EXPECT_TRUE(Restored->bCompleted);
+    ASSERT_EQ(Restored->Families.Num(), 2) << "each family once";
+    EXPECT_EQ(Restored->Families[1].Get(), B);
+    ASSERT_EQ(Restored->PlaygroundWinners.Num(), 2);
+    EXPECT_EQ(Restored->PlaygroundWinners[0].Get(), B);
+    EXPECT_EQ(Restored->PlaygroundWinners[1].Get(), A);
 }

@@ -1,5 +1,6 @@
 #include "WarFixture.h"
 
+#include "Characters/DelegationBase.h"
 #include "Characters/MilitaryUnitBase.h"
 #include "Characters/MilitaryUnitData.h"
 #include "Characters/TraitBase.h"
@@ -237,6 +238,15 @@ TEST_F(FFamilyUpkeepTest, AccusationsHoldUntilTheirDateExclusive)
     SetToday(119);
     EXPECT_EQ(Family->GetAccusableIncidents(Spy), TArray<UIncidentBase*>({Incident}));
     EXPECT_TRUE(Family->GetAccusableIncidents(Family).IsEmpty());
+    // An accusation on its way hides the incident; another delegation does not.
+    auto* Envoy = NewObject<UCaravanBase>(GameInstance);
+    auto* Accusation = NewObject<UDelegationBase>(GameInstance);
+    Envoy->Delegation = Accusation;
+    Family->Caravans.Add(Envoy);
+    EXPECT_EQ(Family->GetAccusableIncidents(Spy).Num(), 1);
+    Accusation->Incident = Incident;
+    EXPECT_TRUE(Family->GetAccusableIncidents(Spy).IsEmpty());
+    Family->Caravans.Reset();
     SetToday(120);
     EXPECT_TRUE(Family->GetAccusableIncidents(Spy).IsEmpty());
 

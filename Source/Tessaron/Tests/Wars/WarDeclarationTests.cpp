@@ -190,6 +190,16 @@ TEST_F(FDeclarationTest, DeclaringStartsTheWarAndTheDefendersBonus)
     auto* Listener = NewObject<UWarTestListener>(GameInstance);
     State->OnPlayerWarChanged.AddDynamic(Listener, &UWarTestListener::OnPlayerWarChanged);
     const TArray<TPair<UFamilyBase*, UFamilyBase*>>& Told = Listener->Told;
+    auto Send = [this](UFamilyBase* From, UFamilyBase* To)
+    {
+        auto* Delegation = NewObject<UWarTestDelegation>(GameInstance);
+        Delegation->OtherFamilyBase = To;
+        From->Delegations.Add(Delegation);
+        return Delegation;
+    };
+    UWarTestDelegation* ToTarget = Send(Attacker, Target);
+    UWarTestDelegation* ToAttacker = Send(Target, Attacker);
+    UWarTestDelegation* Elsewhere = Send(Attacker, MakeHeadedFamily("Bystander"));
 
     // No check runs: a declaration on an ally goes through and ends the alliance.
     ASSERT_TRUE(Attacker->DeclareWar(Target, Handle("Humiliate"), 0.f));
@@ -209,6 +219,9 @@ TEST_F(FDeclarationTest, DeclaringStartsTheWarAndTheDefendersBonus)
     EXPECT_EQ(Told[0].Key, Target);
     EXPECT_EQ(Told[0].Value, Attacker);
     EXPECT_TRUE(LogTexts().Contains("Attacker declared war on Target"));
+    EXPECT_EQ(ToTarget->Stops, TArray<EDelegationStatus>{EDelegationStatus::Failed}) << "delegations both ways end";
+    EXPECT_EQ(ToAttacker->Stops, TArray<EDelegationStatus>{EDelegationStatus::Failed});
+    EXPECT_TRUE(Elsewhere->Stops.IsEmpty());
 
     EXPECT_FALSE(Attacker->DeclareWar(Target, Handle("Humiliate"), 0.f)) << "already at war";
     EXPECT_FALSE(Attacker->DeclareWar(Attacker, Handle("Humiliate"), 0.f));

@@ -5,6 +5,8 @@
 #include "Characters/CompanionBase.h"
 #include "Characters/MilitaryUnitBase.h"
 #include "Characters/MilitaryUnitData.h"
+#include "Conflicts/ConflictRecord.h"
+#include "Conflicts/ConflictResolutionSetup.h"
 #include "Families/FamilyBase.h"
 #include "Families/WarBase.h"
 #include "GameInstance/Tessaron_AssetManager.h"
@@ -77,6 +79,16 @@ struct FConflictStart
     }
 };
 
+// The record the conflict reports to; it went the player's road when a set-up now waits for it.
+void NoteRoad(const FConflictStart& Start, UConflictRecord* Record)
+{
+    const auto* Setup = Cast<AConflictResolutionSetup>(Start.State->GetState(Start.SetupClass));
+    if (Record && Setup && Setup->CallbackObject == Record)
+    {
+        Record->bPlayerRoad = true;
+    }
+}
+
 FGameplayTagContainer TagsOf(const char* Name)
 {
     return FGameplayTagContainer(FGameplayTag::RequestGameplayTag(Name));
@@ -110,8 +122,10 @@ void UBorderSkirmishScript::OnActivate_Implementation(const TArray<UFamilyBase*>
             Units.Add(Idle[Index]);
         }
     }
+    UConflictRecord* Record = UConflictRecord::Open(Start.State, EPlaygroundType::Military, {Start.Family, Start.Opponent});
     Start.State->StartMilitaryConflict(Start.SetupClass, Units, GetSeatPosition(Start.Opponent),
-                                       {TagsOf("Playground.Military.Field"), TagsOf("Playground.Military")}, nullptr);
+                                       {TagsOf("Playground.Military.Field"), TagsOf("Playground.Military")}, Record);
+    NoteRoad(Start, Record);
 }
 
 void UCourtDisputeScript::OnActivate_Implementation(const TArray<UFamilyBase*>& Families)
@@ -132,6 +146,8 @@ void UCourtDisputeScript::OnActivate_Implementation(const TArray<UFamilyBase*>& 
             Units.Add(Companion);
         }
     }
+    UConflictRecord* Record = UConflictRecord::Open(Start.State, EPlaygroundType::Social, {Start.Family, Start.Opponent});
     Start.State->StartSocialConflict(Start.SetupClass, Units, GetSeatPosition(Start.Family), {TagsOf("Playground.Social")}, {1, 1},
-                                     TagsOf("Companion"), false, nullptr);
+                                     TagsOf("Companion"), false, Record);
+    NoteRoad(Start, Record);
 }

@@ -22,3 +22,14 @@ public:
 
     void OnPermanentEffect_Implementation(UFamilyBase* InFamily) override;
 };
+
+// The winners gain war score in their wars with the losers, and the conflict's record notes the
+// playground's winner.
+UCLASS(EditInlineNew)
+class UWarScoreWinningEffect : public UWinningEffect
+{
+    GENERATED_BODY()
+
+public:
+    void OnPermanentEffect_Implementation(UFamilyBase* InFamily) override;
+};
