@@ -1,4 +1,10 @@
 #include "Characters/CampaignCharacter.h"
+#include "Characters/CharacterDataAssets.h"
+#include "Characters/PregnancyRelation.h"
+#include "EENM_Event.h"
+#include "EENM_EventCollection.h"
+#include "Scripts/CharacterScripts.h"
+#include "Strategy/Tessaron_GameState.h"
 #include "ContentStartup.h"
 #include "Families/FamilyBase.h"
 #include "PackageName.h"
@@ -34,6 +40,90 @@ TEST(CampaignCharacter, TheFamilyClassMakesMembersWhoseDeathChanceGrowsWithAge)
     for (const auto& Case : Cases)
     {
         EXPECT_FLOAT_EQ(Member->GetDeathChanceAtAge(Case.Age), Case.Chance) << Case.Age;
+    }
+
+    FContentStartup::Shutdown();
+    FPackageName::UnRegisterMountPoint("/Game/");
+    CollectGarbage();
+}
+
+// The bundled life: relations of every personal kind, a pregnancy that makes a child, life events
+// whose character scripts make friends, rivals, lovers, matches, weddings, heirs and experience,
+// and an event for every age group.
+TEST(CampaignCharacter, TheLifeEventsCarryTheirCharacterScriptsAndRelations)
+{
+    FContentStartup::Shutdown();
+    FPackageName::UnRegisterMountPoint("/Game/");
+    FContentStartup::FOptions Options;
+    Options.ProjectDir = FString(TessaronTest::MakeScratchDir("CampaignLife_Project").string());
+    Options.ContentDir = FString(TessaronTest::SourceDir()) + "/Content";
+    FString Error;
+    ASSERT_TRUE(FContentStartup::Initialize(Options, Error)) << *Error;
+
+    const struct
+    {
+        const char* Name;
+        ERelationType Type;
+        bool Shared;
+        UClass* Class;
+    } Relations[] = {{"DA_Relation_Friend", ERelationType::MyFriend, true, URelationBase::StaticClass()},
+                     {"DA_Relation_Enemy", ERelationType::MyEnemy, true, URelationBase::StaticClass()},
+                     {"DA_Relation_Lover", ERelationType::MyLover, true, URelationBase::StaticClass()},
+                     {"DA_Relation_Pregnant", ERelationType::Pregnant, false, UPregnancyRelation::StaticClass()}};
+    for (const auto& Case : Relations)
+    {
+        const auto* Data = Cast<URelationData>(FSoftObjectPath(FString::Printf("/Game/Data/Relations/%s.%s", Case.Name, Case.Name)).TryLoad());
+        ASSERT_TRUE(Data) << Case.Name;
+        EXPECT_EQ(Data->Type, Case.Type) << Case.Name;
+        EXPECT_EQ(Data->Shared, Case.Shared) << Case.Name;
+        EXPECT_EQ(Data->GameplayClass.LoadSynchronous(), Case.Class) << Case.Name;
+    }
+
+    const struct
+    {
+        const char* Event;
+        UClass* Script;
+        const char* Relation;
+    } Events[] = {{"E_Life_Friendship", URelateWithStrangerScript::StaticClass(), "DA_Relation_Friend"},
+                  {"E_Life_Rivalry", URelateWithStrangerScript::StaticClass(), "DA_Relation_Enemy"},
+                  {"E_Life_Courtship", URelateWithStrangerScript::StaticClass(), "DA_Relation_Lover"},
+                  {"E_Life_Betrothal", UArrangeBetrothalScript::StaticClass(), nullptr},
+                  {"E_Life_Wedding", UCelebrateWeddingScript::StaticClass(), nullptr},
+                  {"E_Life_Heir", UConceiveChildScript::StaticClass(), nullptr},
+                  {"E_Life_Studies", UGainExperienceScript::StaticClass(), nullptr},
+                  {"E_Age_Child", UGainExperienceScript::StaticClass(), nullptr},
+                  {"E_Age_Elderly", UGainExperienceScript::StaticClass(), nullptr}};
+    for (const auto& Case : Events)
+    {
+        const auto* Event = Cast<UEENM_Event>(FSoftObjectPath(FString::Printf("/Game/Events/%s.%s", Case.Event, Case.Event)).TryLoad());
+        ASSERT_TRUE(Event) << Case.Event;
+        ASSERT_EQ(Event->Outcomes.Num(), 1) << Case.Event;
+        ASSERT_EQ(Event->Outcomes[0].Scripts.Num(), 1) << Case.Event;
+        const UObject* Script = Event->Outcomes[0].Scripts[0].ScriptInstance;
+        ASSERT_TRUE(Script && Script->IsA(Case.Script)) << Case.Event;
+        if (Case.Relation)
+        {
+            const auto* Relate = Cast<URelateWithStrangerScript>(Script);
+            EXPECT_EQ(Relate->Relation.ToSoftObjectPath().GetAssetName(), FString(Case.Relation)) << Case.Event;
+        }
+    }
+    const auto* Courtship = Cast<UEENM_Event>(FSoftObjectPath("/Game/Events/E_Life_Courtship.E_Life_Courtship").TryLoad());
+    const auto* Courting = Cast<URelateWithStrangerScript>(Courtship->Outcomes[0].Scripts[0].ScriptInstance);
+    EXPECT_TRUE(Courting->Courtship);
+    EXPECT_GT(Courting->Length, 0) << "a courtship is timed";
+
+    // Each age group's selector of the game state names a subcategory of the age-group collection.
+    const auto* StateClass = Cast<UClass>(FSoftObjectPath("/Game/Classes/BP_CampaignGameState.BP_CampaignGameState_C").TryLoad());
+    ASSERT_TRUE(StateClass);
+    const auto* State = Cast<ATessaron_GameState>(StateClass->GetDefaultObject());
+    const auto* Ages = Cast<UEENM_EventCollection>(FSoftObjectPath("/Game/Events/EC_AgeGroups.EC_AgeGroups").TryLoad());
+    ASSERT_TRUE(State && Ages);
+    for (const FEENM_CollectionSelector* Selector : {&State->CharacterBecameChild, &State->CharacterBecameYoung, &State->CharacterBecameAdult,
+                                                     &State->CharacterBecameMiddleAged, &State->CharacterBecameElderly})
+    {
+        EXPECT_EQ(Selector->EventCollection.ToSoftObjectPath(), FSoftObjectPath(Ages));
+        EXPECT_TRUE(Ages->Events.ContainsByPredicate([Selector](const auto& Entry) { return Entry.SubCategory == Selector->SubCategory; }))
+            << *Selector->SubCategory.ToString();
     }
 
     FContentStartup::Shutdown();

@@ -14,13 +14,6 @@
 #include "Strategy/Tessaron_GameState.h"
 #include "TextureRenderTarget2D.h"
 
-namespace
-{
-// The portrait size used while the family's portrait settings give none.
-constexpr int32 DefaultPortraitWidth = 512;
-constexpr int32 DefaultPortraitHeight = 1024;
-} // namespace
-
 UCharacterBase::UCharacterBase() = default;
 
 void UCharacterBase::InitializeCharacter(UTessaron_GameInstance* InGameInstance, UCharacterData* InCharacterData, UFamilyBase* InFamily,
@@ -209,13 +202,3 @@ void UCharacterBase::OnRunAI_Implementation(bool DayChanged)
 {
 }
 
-void UCharacterBase::CreateSavedIcon()
-{
-    if (SavedIcon)
-    {
-        return;
-    }
-    // Sized and cleared at once, so the first drawing lands on opaque black.
-    SavedIcon = UKismetRenderingLibrary::CreateRenderTarget2D(this, DefaultPortraitWidth, DefaultPortraitHeight, RTF_RGBA8,
-                                                              FLinearColor(0.f, 0.f, 0.f, 1.f));
-}

@@ -21,7 +21,18 @@ void UCharacterBase::RunDailyUpdate(bool NewDay)
         if (GetIsBirthday())
         {
             CheckAgeGroup();
-            // The age-group events are queued as system events by the family subsystem's queue.
+            const int32 Age = GetAgeCallable();
+            const int32 BabyAge = UDaySettings::GetPortrait_BabyAge(this);
+            const int32 AdultAge = UDaySettings::GetPortrait_AdultAge(this);
+            if (Age == AdultAge || Age == BabyAge)
+            {
+                SelectPortraitPieces();
+            }
+            if (Icon && (Age == UDaySettings::GetPortrait_OldAge(this) || Age == AdultAge || Age == BabyAge))
+            {
+                ForceIconUpdate = true;
+            }
+            QueueAgeGroupEvent(Age);
         }
         UpdateTimedRelations();
         UDelegationBase* Led = Delegation.Get();
@@ -42,6 +53,31 @@ void UCharacterBase::RunDailyUpdate(bool NewDay)
     else if (Current->CharacterBase.Get() == this)
     {
         Current->OnRunAI(NewDay);
+    }
+}
+
+void UCharacterBase::QueueAgeGroupEvent(int32 Age)
+{
+    const ATessaron_GameState* State = GetTessaronGameState();
+    UTessaron_GameInstance* Instance = GameInstance.Get();
+    if (!State || !Instance)
+    {
+        return;
+    }
+    const std::pair<int32, const FEENM_CollectionSelector*> Groups[] = {
+        {UDaySettings::GetGameplay_ChildAge(this), &State->CharacterBecameChild},
+        {UDaySettings::GetGameplay_YoungAge(this), &State->CharacterBecameYoung},
+        {UDaySettings::GetGameplay_AdultAge(this), &State->CharacterBecameAdult},
+        {UDaySettings::GetGameplay_MiddleAge(this), &State->CharacterBecameMiddleAged},
+        {UDaySettings::GetGameplay_Elderly(this), &State->CharacterBecameElderly},
+    };
+    for (const auto& [Threshold, Selector] : Groups)
+    {
+        if (Age == Threshold)
+        {
+            Instance->AddSystemEvent(*Selector, this, nullptr);
+            return;
+        }
     }
 }
 

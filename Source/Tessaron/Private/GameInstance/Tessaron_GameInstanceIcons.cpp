@@ -1,6 +1,7 @@
 #include "AssetManager.h"
 #include "Canvas.h"
 #include "Characters/CharacterBase.h"
+#include "Characters/PortraitDrawing.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "Strategy/DaySettings.h"
 #include "TextureRenderTarget2D.h"
@@ -158,34 +159,42 @@ bool UTessaron_GameInstance::RequestIconAsset(const FSoftObjectPath& Path)
 
 void UTessaron_GameInstance::DrawIcon(const FCharacterIconQueue& Entry, UTextureRenderTarget2D* Target, FName AgeGroup)
 {
+    using TessaronPortrait::FindImageForAgeGroup;
+    TessaronPortrait::DrawLayers(this, Target, {FindImageForAgeGroup(Entry.BackgroundPiece, AgeGroup), Entry.BackgroundTexture},
+                                 {FindImageForAgeGroup(Entry.HeadPiece, AgeGroup), Entry.HeadTexture},
+                                 {FindImageForAgeGroup(Entry.BodyPiece, AgeGroup), Entry.BodyTexture},
+                                 {FindImageForAgeGroup(Entry.HatHairPiece, AgeGroup), Entry.HatHairTexture}, false);
+}
+
+void TessaronPortrait::DrawLayers(UObject* WorldContextObject, UTextureRenderTarget2D* Target, const FPortraitLayer& Background,
+                                  const FPortraitLayer& Head, const FPortraitLayer& Body, const FPortraitLayer& HatHair, bool SkipWithoutTexture)
+{
     UCanvas* Canvas = nullptr;
     FVector2D Size;
     FDrawToRenderTargetContext Context;
-    if (!UKismetRenderingLibrary::BeginDrawCanvasToRenderTarget(this, Target, Canvas, Size, Context))
+    if (!UKismetRenderingLibrary::BeginDrawCanvasToRenderTarget(WorldContextObject, Target, Canvas, Size, Context))
     {
         return;
     }
-    auto DrawLayer = [Canvas](const FPIL_Image* Image, UTexture2D* Texture) {
-        if (Image)
+    auto Draw = [Canvas, SkipWithoutTexture](const FPortraitLayer& Layer) {
+        if (Layer.Image && (Layer.Texture || !SkipWithoutTexture))
         {
-            DrawPortraitImage(Canvas, *Image, Texture);
+            UTessaron_GameInstance::DrawPortraitImage(Canvas, *Layer.Image, Layer.Texture);
         }
     };
-    const FPIL_Image* Body = TessaronPortrait::FindImageForAgeGroup(Entry.BodyPiece, AgeGroup);
-    const FPIL_Image* HatHair = TessaronPortrait::FindImageForAgeGroup(Entry.HatHairPiece, AgeGroup);
-    DrawLayer(TessaronPortrait::FindImageForAgeGroup(Entry.BackgroundPiece, AgeGroup), Entry.BackgroundTexture);
-    DrawLayer(TessaronPortrait::FindImageForAgeGroup(Entry.HeadPiece, AgeGroup), Entry.HeadTexture);
-    if (Body && HatHair && HatHair->ZPosition < Body->ZPosition)
+    Draw(Background);
+    Draw(Head);
+    if (Body.Image && HatHair.Image && HatHair.Image->ZPosition < Body.Image->ZPosition)
     {
-        DrawLayer(HatHair, Entry.HatHairTexture);
-        DrawLayer(Body, Entry.BodyTexture);
+        Draw(HatHair);
+        Draw(Body);
     }
     else
     {
-        DrawLayer(Body, Entry.BodyTexture);
-        DrawLayer(HatHair, Entry.HatHairTexture);
+        Draw(Body);
+        Draw(HatHair);
     }
-    UKismetRenderingLibrary::EndDrawCanvasToRenderTarget(this, Context);
+    UKismetRenderingLibrary::EndDrawCanvasToRenderTarget(WorldContextObject, Context);
 }
 
 void UTessaron_GameInstance::DrawPortraitImage(UCanvas* Canvas, const FPIL_Image& Image, UTexture2D* Texture)

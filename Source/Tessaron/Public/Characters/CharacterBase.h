@@ -187,8 +187,24 @@ public:
     void AddTag(FName Tag);
     UFUNCTION(BlueprintPure)
     bool HasTag(FName Tag) const { return Tags.Contains(Tag); }
+
+    // --- Portraits (CharacterPortrait.cpp) ---
+
+    // Chooses the four pieces from the family's libraries by the family's and the data's tags,
+    // the skin colour and the weakest skill.
+    UFUNCTION(BlueprintCallable)
+    void SelectPortraitPieces();
+    // Each piece that loads replaces its layer; asks for a new icon.
+    UFUNCTION(BlueprintCallable)
+    void SetPortraitPieces(const TSoftObjectPtr<UPIL_PortraitPiece>& InHeadPiece, const TSoftObjectPtr<UPIL_PortraitPiece>& InBodyPiece,
+                           const TSoftObjectPtr<UPIL_PortraitPiece>& InHatHairPiece, const TSoftObjectPtr<UPIL_PortraitPiece>& InBackgroundPiece);
+    // Makes the icon materials and the render target and queues the portrait for drawing.
+    UFUNCTION(BlueprintCallable)
+    void RequestIcon();
+    UMaterialInterface* GetIcon() override;
+    UMaterialInterface* GetSurfaceIcon() override;
     // Makes SavedIcon once: a render target owned by the character with four 8-bit channels,
-    // cleared to opaque black, of the full portrait size.
+    // cleared to opaque black, of the original family's portrait size, shown by both icons.
     void CreateSavedIcon();
 
     UFUNCTION(BlueprintNativeEvent)
@@ -622,6 +638,10 @@ public:
     AProvince* GetCurrentProvince() const;
 
 private:
+    // Between the parents' colours, or the one known; -1 without.
+    int32 GetInheritedSkinColor(const ATessaron_GameState& State) const;
+    // The family's age-group event of a birthday that reaches one.
+    void QueueAgeGroupEvent(int32 Age);
     // The other character of the first relation of the type; none when that is a family relation.
     UCharacterBase* GetFirstOtherOfType(ERelationType Type) const;
     int32 ComputeRelationTotal(const UCharacterBase* InCharacter, bool IgnoreRecentlyInWar) const;

@@ -8,6 +8,7 @@
 #include "DataAsset.h"
 #include "Internationalization/Text.h"
 #include "PIL_PortraitPiece.h"
+#include "PIL_Types.h"
 #include "Strategy/StrategyTypes.h"
 #include "UObject/CoreStructs.h"
 #include "UObject/PrimaryAssetId.h"
@@ -126,6 +127,9 @@ public:
 
     UPROPERTY(EditAnywhere, BlueprintReadOnly, SaveGame)
     ECustomCharacterType CustomCharacterType = ECustomCharacterType::None;
+    // Tags the character's portrait starts with, after its family's.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly, SaveGame)
+    FIL_TagSelector PortraitTags;
     // The first name as authored.
     UPROPERTY(EditAnywhere, BlueprintReadOnly, SaveGame)
     FString CharacterName;

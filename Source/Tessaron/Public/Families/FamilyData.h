@@ -4,6 +4,7 @@
 #include "CoreMinimal.h"
 #include "DataAsset.h"
 #include "Families/FamilyTypes.h"
+#include "PIL_Types.h"
 #include "UObject/PrimaryAssetId.h"
 #include "UObject/SoftObjectPath.h"
 #include "FamilyData.generated.h"
@@ -14,6 +15,7 @@ class UCharacterBase;
 class UCharacterData;
 class UFamilyBase;
 class UMaterialInterface;
+class UPortraitSettings;
 class UTechTree;
 class UTraditionData;
 class UUtilityAITree;
@@ -32,6 +34,11 @@ public:
     // The class of the family object.
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     TSoftClassPtr<UFamilyBase> GameplayClass;
+    // Where the members' portraits come from, and the tags every member's portrait starts with.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    UPortraitSettings* PortraitSettings = nullptr;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FIL_TagSelector PortraitTags;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     TSoftObjectPtr<UUtilityAITree> AITree;
     // The plain name, used when the localized one is empty.

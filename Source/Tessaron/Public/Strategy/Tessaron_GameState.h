@@ -8,6 +8,7 @@
 #include "DataTable.h"
 #include "EENM_EventCollection.h"
 #include "GameplayTagContainer.h"
+#include "PIL_Types.h"
 #include "Families/FamilyTypes.h"
 #include "Strategy/GameStateRecordTypes.h"
 #include "Strategy/StartingRelations.h"
@@ -39,6 +40,7 @@ class UEnumsToText;
 class UFamilyBase;
 class UFamilyData;
 class UMapModeBase;
+class USkillData;
 class UMapModeData;
 class UNotificationsSystem;
 class AConflictResolutionSetup;
@@ -408,6 +410,29 @@ public:
     FEENM_CollectionSelector CharacterBecameElderly;
     UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
     FEENM_CollectionSelector CharacterDied;
+
+    // Portraits: one tag list per skin colour (the index is the colour), the tags a head passes
+    // on to the body and the body to the hat or hair, hat or hair tags that need the body to show
+    // them, and the tags of a character's weakest skill (Tessaron_GameStatePortraits.cpp).
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    TArray<FIL_TagSelector> SkinColors;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    FIL_TagSelector HeadToBodyFilterTags;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    FIL_TagSelector BodyToHatHairFilterTags;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    FIL_TagSelector ExcludedIfNotIncludedHatHairTags;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    FIL_TagSelector SkillFallbackTags;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    TMap<USkillData*, FIL_TagSelector> SmallestSkillToTagsMap;
+
+    // The first skin colour sharing a tag with the list; -1 when none does.
+    int32 GetSkinColorIndex(const TArray<FName>& Tags) const;
+    // When the character's lowest skill is lower than every other by more than Margin: its
+    // mapped tags (with the fallback ones) to keep off the portrait, or the fallback tags added
+    // to the portrait's when it has none mapped.
+    void GetPortraitSkillTags(const UCharacterBase* Character, int32 Margin, TArray<FName>& InOutPortraitTags, TArray<FName>& OutExcludeTags) const;
 
     UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
     FAutoText BaronTitle;

@@ -1,4 +1,5 @@
 #include "CharacterTestFixture.h"
+#include "EENM_EventCollection.h"
 
 TEST_F(FCharacterTest, AgeIsWholeYearsToTodayOrToTheDayOfDeath)
 {
@@ -61,4 +62,48 @@ TEST_F(FCharacterTest, ABirthdayIsTheOneBasedMonthAndDayOfTheClock)
     State->Days = 4;
     EXPECT_FALSE(Anna->GetIsBirthday());
     EXPECT_TRUE(Bert->GetIsBirthday());
+}
+
+TEST_F(FCharacterTest, ABirthdayThatReachesAnAgeGroupQueuesItsEventForTheCharacter)
+{
+    auto* Collection = NewObject<UEENM_EventCollection>(GameInstance);
+    const char* Groups[] = {"Child", "Young", "Adult", "MiddleAged", "Elderly"};
+    FEENM_CollectionSelector* Selectors[] = {&State->CharacterBecameChild, &State->CharacterBecameYoung, &State->CharacterBecameAdult,
+                                             &State->CharacterBecameMiddleAged, &State->CharacterBecameElderly};
+    for (int32 Index = 0; Index < 5; ++Index)
+    {
+        Selectors[Index]->EventCollection = Collection;
+        Selectors[Index]->SubCategory = Groups[Index];
+    }
+    UFamilyBase* Family = MakeFamily("Harlow");
+    UCharacterBase* Anna = MakeCharacter("Anna", Family, 0);
+    State->Months = 0;
+    State->Days = 0;
+    const struct
+    {
+        int32 Age;
+        const char* Group;
+    } Cases[] = {{5, "Child"}, {10, "Young"}, {16, "Adult"}, {17, nullptr}, {36, "MiddleAged"}, {51, "Elderly"}};
+    for (const auto& Case : Cases)
+    {
+        GameInstance->SystemEvents.Empty();
+        SetToday(DaysInYears(Case.Age));
+        Anna->RunDailyUpdate(true);
+        if (!Case.Group)
+        {
+            EXPECT_TRUE(GameInstance->SystemEvents.IsEmpty()) << Case.Age;
+            continue;
+        }
+        ASSERT_EQ(GameInstance->SystemEvents.Num(), 1) << Case.Age;
+        EXPECT_EQ(GameInstance->SystemEvents[0].Event.SubCategory, FName(Case.Group));
+        EXPECT_EQ(GameInstance->SystemEvents[0].Objects[0].Get(), Anna);
+        EXPECT_EQ(GameInstance->SystemEvents[0].Family.Get(), Family);
+    }
+    // Only on the birthday, and only on a new day.
+    GameInstance->SystemEvents.Empty();
+    SetToday(DaysInYears(16));
+    Anna->RunDailyUpdate(false);
+    State->Days = 3;
+    Anna->RunDailyUpdate(true);
+    EXPECT_TRUE(GameInstance->SystemEvents.IsEmpty());
 }

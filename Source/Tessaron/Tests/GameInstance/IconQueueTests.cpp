@@ -5,6 +5,7 @@
 #include "GameThreadTasks.h"
 #include "PackageName.h"
 #include "TessaronTestProject.h"
+#include "TessaronGoldenImage.h"
 #include "TextureRenderTarget2D.h"
 #include "UObject/GarbageCollection.h"
 
@@ -251,4 +252,16 @@ TEST_F(IconQueueTest, AnEntryWhoseCharacterIsDestroyedWhileItWaitsIsDroppedAndTh
     EXPECT_EQ(RunUntilDrawn(), 3);
     EXPECT_EQ(DestroyedIcon->GetPixels().Pixels[HeadY * 512 + HeadX].ToHex(), Black);
     EXPECT_EQ(Pixel(Next, BackgroundX, BackgroundY), Blue);
+}
+
+TEST_F(IconQueueTest, ACharactersPortraitIsDrawnAsItsPicture)
+{
+    UCharacterBase* Character = MakeCharacter("PP_Head", "PP_Body", "PP_HatOverBody", "PP_Background");
+    GameInstance->AddToIconQueue(Character);
+    ASSERT_GE(RunUntilDrawn(), 0);
+    const FPixelImage& Drawn = Character->SavedIcon->GetPixels();
+    FSlateImagePixels Picture;
+    Picture.Init(Drawn.SizeX, Drawn.SizeY, FColor());
+    Picture.Pixels = Drawn.Pixels;
+    TessaronTest::ExpectMatchesGolden(Picture, "Source/Tessaron/Tests/GameInstance/Golden/Portrait.png", "Tessaron_IconQueue_Golden");
 }

@@ -51,4 +51,11 @@ public:
     // Tags of pieces this one cannot be combined with.
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     TArray<FName> IncompatibleTags;
+
+    // The piece loaded at once; none when unset or of another class.
+    UFUNCTION(BlueprintCallable)
+    static UPIL_PortraitPiece* LoadPortrait(const TSoftObjectPtr<UPIL_PortraitPiece>& PortraitPiece);
+    // The only image of a piece with one, whatever its key; else the first with the key; none
+    // otherwise.
+    const FPIL_Image* FindImageByKey(FName InKey) const;
 };

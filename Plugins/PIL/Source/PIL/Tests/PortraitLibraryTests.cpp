@@ -64,3 +64,31 @@ TEST_F(FPortraitLibraryTest, AnEmptyOrUnsetLibraryGivesNothing)
     Library->PortraitPieces.Add(Empty);
     EXPECT_EQ(UPIL_PortraitPieceLibrary::GetLibraryPortraitsByCategory(Library).Num(), 1);
 }
+
+TEST(PortraitPiece, AnImageIsFoundByItsKeyOrIsTheOnlyOne)
+{
+    auto Image = [](const char* Key) {
+        FPIL_Image Result;
+        Result.Key = Key;
+        return Result;
+    };
+    auto* Single = NewObject<UPIL_PortraitPiece>();
+    Single->Images = {Image("Adult")};
+    auto* Several = NewObject<UPIL_PortraitPiece>();
+    Several->Images = {Image("Young"), Image("Old"), Image("Old")};
+    const struct
+    {
+        const UPIL_PortraitPiece* Piece;
+        const char* Key;
+        const FPIL_Image* Expected;
+    } Cases[] = {{Single, "Old", &Single->Images[0]},
+                 {Several, "Old", &Several->Images[1]},
+                 {Several, "Adult", nullptr},
+                 {NewObject<UPIL_PortraitPiece>(), "Old", nullptr}};
+    for (const auto& Case : Cases)
+    {
+        EXPECT_EQ(Case.Piece->FindImageByKey(Case.Key), Case.Expected) << Case.Key;
+    }
+    EXPECT_EQ(UPIL_PortraitPiece::LoadPortrait(Several), Several);
+    EXPECT_EQ(UPIL_PortraitPiece::LoadPortrait(nullptr), nullptr);
+}

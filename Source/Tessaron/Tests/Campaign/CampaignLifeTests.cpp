@@ -1,0 +1,47 @@
+#include "CampaignMainJob.h"
+#include "TessaronTestDirs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// The rest of the line after "Label: ".
+std::string LineOf(const std::string& Out, const std::string& Label)
+{
+    const std::string Text = "\n" + Out;
+    const size_t Found = Text.find("\n" + Label + ": ");
+    if (Found == std::string::npos)
+    {
+        return "";
+    }
+    const size_t Begin = Found + Label.size() + 3;
+    return Text.substr(Begin, Text.find('\n', Begin) - Begin);
+}
+
+long long NumberOf(const std::string& Out, const std::string& Label)
+{
+    long long Value = -1;
+    return std::sscanf(LineOf(Out, Label).c_str(), "%lld", &Value) == 1 ? Value : -1;
+}
+} // namespace
+
+// Two years of the bundled campaign: its families' members make friends, rivals and lovers, are
+// promised and wed, and their children are born.
+TEST(CampaignLife, TheFamiliesMembersBefriendWedAndHaveChildren)
+{
+    const fs::path Scratch = TessaronTest::MakeScratchDir("Tessaron_CampaignLife");
+    const FRun Result = RunMainJob({"--headless", "--days", "720", "--seed", "11"}, BundledContent(), Scratch / "Saved", Scratch, 0);
+    ASSERT_EQ(Result.ExitCode, 0) << Result.Err;
+    EXPECT_GT(NumberOf(Result.Out, "characters born"), 0) << Result.Out;
+    const std::string Made = LineOf(Result.Out, "relations made");
+    for (const char* Type : {"MyFriend", "MyEnemy", "MyLover", "Pregnant", "Betrothed"})
+    {
+        EXPECT_NE(Made.find(Type), std::string::npos) << Type << " in: " << Made;
+    }
+}
