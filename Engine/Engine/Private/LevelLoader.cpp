@@ -330,10 +330,14 @@ bool FinishComponent(UActorComponent* Component, const FLevelComponentData& Data
     {
         return false;
     }
-    if (!Component->IsRegistered())
+    // A component registered before its stored properties came (one the actor made itself) is
+    // registered again, so what it builds from them (a spline's curve, a mesh's render state)
+    // follows them.
+    if (Component->IsRegistered())
     {
-        Component->RegisterComponent();
+        Component->UnregisterComponent();
     }
+    Component->RegisterComponent();
     return true;
 }
 } // namespace

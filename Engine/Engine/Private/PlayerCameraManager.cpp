@@ -120,15 +120,16 @@ void APlayerCameraManager::UpdateCamera(float DeltaTime)
     CachedView = ComputeView(DeltaTime);
 }
 
-namespace
+FViewProjection APlayerCameraManager::GetViewProjection(const APlayerController* Controller, const FIntPoint& ViewportSize)
 {
-FViewProjection ProjectionFor(const APlayerController* Controller, const FIntPoint& ViewportSize)
-{
+    if (!IsValid(Controller))
+    {
+        return FViewProjection(FMinimalViewInfo(), ViewportSize);
+    }
     const APlayerCameraManager* Manager = Controller->PlayerCameraManager;
     const FMinimalViewInfo View = IsValid(Manager) ? Manager->ComputeView() : ViewOf(Controller, 90.f, nullptr);
     return FViewProjection(View, ViewportSize);
 }
-} // namespace
 
 bool APlayerCameraManager::DeprojectScreenPositionToWorld(const APlayerController* Controller, const FIntPoint& ViewportSize,
                                                           float ScreenX, float ScreenY, FVector& WorldLocation,
@@ -140,7 +141,7 @@ bool APlayerCameraManager::DeprojectScreenPositionToWorld(const APlayerControlle
     {
         return false;
     }
-    return ProjectionFor(Controller, ViewportSize).DeprojectScreenToWorld(FVector2D(ScreenX, ScreenY), WorldLocation, WorldDirection);
+    return GetViewProjection(Controller, ViewportSize).DeprojectScreenToWorld(FVector2D(ScreenX, ScreenY), WorldLocation, WorldDirection);
 }
 
 bool APlayerCameraManager::ProjectWorldLocationToScreen(const APlayerController* Controller, const FIntPoint& ViewportSize,
@@ -150,5 +151,5 @@ bool APlayerCameraManager::ProjectWorldLocationToScreen(const APlayerController*
     {
         return false;
     }
-    return ProjectionFor(Controller, ViewportSize).ProjectWorldToScreen(WorldLocation, ScreenLocation);
+    return GetViewProjection(Controller, ViewportSize).ProjectWorldToScreen(WorldLocation, ScreenLocation);
 }

@@ -69,6 +69,7 @@ void UProceduralMeshComponent::FinishSection(FProcMeshSection& Section, const TA
     Section.bEnableCollision = bCreateCollision;
     Section.bSectionVisible = true;
     UpdateBounds();
+    MarkRenderStateDirty();
 }
 
 void UProceduralMeshComponent::CreateMeshSection(int32 SectionIndex, const TArray<FVector>& Vertices,
@@ -126,6 +127,7 @@ void UProceduralMeshComponent::UpdateMeshSection(int32 SectionIndex, const TArra
         Section.SectionLocalBox += Vertex.Position;
     }
     UpdateBounds();
+    MarkRenderStateDirty();
 }
 
 void UProceduralMeshComponent::ClearMeshSection(int32 SectionIndex)
@@ -134,6 +136,7 @@ void UProceduralMeshComponent::ClearMeshSection(int32 SectionIndex)
     {
         ProcMeshSections[SectionIndex].Reset();
         UpdateBounds();
+    MarkRenderStateDirty();
     }
 }
 
@@ -141,6 +144,7 @@ void UProceduralMeshComponent::ClearAllMeshSections()
 {
     ProcMeshSections.Empty();
     UpdateBounds();
+    MarkRenderStateDirty();
 }
 
 void UProceduralMeshComponent::SetMeshSectionVisible(int32 SectionIndex, bool bNewVisibility)
@@ -148,6 +152,7 @@ void UProceduralMeshComponent::SetMeshSectionVisible(int32 SectionIndex, bool bN
     if (ProcMeshSections.IsValidIndex(SectionIndex))
     {
         ProcMeshSections[SectionIndex].bSectionVisible = bNewVisibility;
+        MarkRenderStateDirty();
     }
 }
 

@@ -30,6 +30,7 @@ void USplineComponent::UpdateSpline()
         SplinePoints[i].LeaveTangent = Points[i].LeaveTangent;
     }
     UpdateBounds();
+    MarkRenderStateDirty();
 }
 
 void USplineComponent::PostLoad()

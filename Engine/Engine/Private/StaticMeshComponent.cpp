@@ -13,6 +13,7 @@ bool UStaticMeshComponent::SetStaticMesh(UStaticMesh* NewMesh)
     }
     StaticMesh = NewMesh;
     UpdateBounds();
+    MarkRenderStateDirty();
     return true;
 }
 

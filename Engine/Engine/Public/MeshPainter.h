@@ -6,6 +6,7 @@
 #include "ViewProjection.h"
 
 #include <unordered_map>
+#include <utility>
 
 class UMaterialInterface;
 class UPrimitiveComponent;
@@ -49,6 +50,12 @@ public:
     void DrawWorld(const UWorld* World);
 
     const FPixelImage& GetImage() const { return Image; }
+    // Hands the image over (the painter draws nothing more after).
+    FPixelImage TakeImage()
+    {
+        bValidView = false;
+        return std::move(Image);
+    }
     // Pixels written by the last draws (for tests and statistics).
     int64 GetPixelsWritten() const { return PixelsWritten; }
 

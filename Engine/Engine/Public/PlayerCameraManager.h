@@ -5,6 +5,7 @@
 #include "CoreMinimal.h"
 #include "Math/IntPoint.h"
 #include "Math/Vector2D.h"
+#include "ViewProjection.h"
 #include "PlayerCameraManager.generated.h"
 
 class APlayerController;
@@ -51,6 +52,7 @@ public:
 
     // Through the controller's current view into a viewport of the given size. Without a
     // camera manager the controller's view target is looked through directly.
+    static FViewProjection GetViewProjection(const APlayerController* Controller, const FIntPoint& ViewportSize);
     static bool DeprojectScreenPositionToWorld(const APlayerController* Controller, const FIntPoint& ViewportSize,
                                                float ScreenX, float ScreenY, FVector& WorldLocation,
                                                FVector& WorldDirection);

@@ -84,15 +84,21 @@ public:
     UPROPERTY()
     bool bUseComplexAsSimpleCollision = true;
 
-    // Collision is traced straight from the sections and nothing is drawn, so cooking, convex
-    // collision and render state are kept as state for callers that set them.
+    // Collision is traced straight from the sections, so cooking and convex collision are kept
+    // as state for callers that set them. The visible sections are drawn with their vertex
+    // colours and section materials.
     UPROPERTY()
     bool bUseAsyncCooking = false;
     TArray<TArray<FVector>> CollisionConvexElems;
 
     void AddCollisionConvexMesh(const TArray<FVector>& ConvexVerts) { CollisionConvexElems.Add(ConvexVerts); }
     void ClearCollisionConvexMeshes() { CollisionConvexElems.Empty(); }
-    void MarkRenderStateDirty() { bRenderStateDirty = true; }
+    void MarkRenderStateDirty()
+    {
+        bRenderStateDirty = true;
+        UPrimitiveComponent::MarkRenderStateDirty();
+    }
+    FPrimitiveSceneProxy* CreateSceneProxy() override;
     bool IsRenderStateDirty() const { return bRenderStateDirty; }
 
     // Index triples that point past the vertices are dropped with a warning.

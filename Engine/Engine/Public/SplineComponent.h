@@ -43,7 +43,8 @@ struct FSplinePoint
 
 // A curve through points, in the component's space. Point i is at input key i; "time" runs
 // from 0 to Duration over the whole curve by input key, or by distance with constant velocity.
-// Orientations follow the curve's direction with no roll. A spline has no collision.
+// Orientations follow the curve's direction with no roll. A spline has no collision; it is drawn
+// as a flat line of LineWidth along it, facing up, when that width is above 0.
 UCLASS()
 class USplineComponent : public UPrimitiveComponent
 {
@@ -60,6 +61,14 @@ public:
 
     UPROPERTY()
     float Duration = 1.f;
+
+    UPROPERTY()
+    float LineWidth = 0.f;
+
+    UPROPERTY()
+    FColor LineColor = FColor(58, 46, 34, 255);
+
+    FPrimitiveSceneProxy* CreateSceneProxy() override;
 
     // Points.
     int32 GetNumberOfSplinePoints() const { return SplinePoints.Num(); }

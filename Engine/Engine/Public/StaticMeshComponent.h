@@ -23,6 +23,8 @@ public:
     virtual bool SetStaticMesh(UStaticMesh* NewMesh);
     UStaticMesh* GetStaticMesh() const { return StaticMesh; }
 
+    // Draws the mesh's sections with their materials.
+    FPrimitiveSceneProxy* CreateSceneProxy() override;
     int32 GetNumMaterials() const override;
     UMaterialInterface* GetMaterial(int32 ElementIndex) const override;
     int32 GetMaterialIndex(FName MaterialSlotName) const override;

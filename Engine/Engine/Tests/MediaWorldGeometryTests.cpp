@@ -4,7 +4,11 @@
 #include "FrameworkTestEngine.h"
 #include "MaterialInterface.h"
 #include "MeshPainter.h"
+#include "ProceduralMeshComponent.h"
 #include "RenderStateTestTypes.h"
+#include "SplineComponent.h"
+#include "StaticMesh.h"
+#include "StaticMeshComponent.h"
 #include "TessaronTestFont.h"
 #include "Texture.h"
 
@@ -333,4 +337,62 @@ TEST(OfflineFonts, AnOfflineFontAssetWithoutCharactersIsCutWhenLoaded)
     UFont* Listed = TessaronTest::MakeTestFont();
     Listed->PostLoad();
     EXPECT_EQ(Listed->Characters.Num(), 7);
+}
+
+// The engine's mesh components draw what they hold, seen from a camera above looking down: a
+// procedural section in its vertex colour (not when hidden), a static mesh, a spline as a line
+// of its width (none at width 0), each following later changes.
+TEST_F(WorldGeometry, ProceduralStaticAndSplineComponentsDrawWhatTheyHold)
+{
+    FMinimalViewInfo Above;
+    Above.FOV = 90.f;
+    Above.Location = FVector(0.f, 0.f, 1000.f);
+    Above.Rotation = FRotator(-90.f, 0.f, 0.f);
+    const FViewProjection View(Above, FIntPoint(64, 64));
+    const auto Paint = [&] {
+        FMeshPainter Painter(View);
+        Painter.DrawWorld(World());
+        return Painter.GetImage();
+    };
+    const auto Centre = [](const FPixelImage& Image) { return Image.Pixels[32 * 64 + 32]; };
+    const auto Spawn = [this](auto* Type) {
+        using T = std::remove_pointer_t<decltype(Type)>;
+        AActor* Actor = World()->SpawnActor<AActor>(AActor::StaticClass());
+        T* Component = NewObject<T>(Actor);
+        Actor->SetRootComponent(Component);
+        Component->RegisterComponent();
+        return Component;
+    };
+    const TArray<FVector> Quad = {FVector(-300, -300, 0), FVector(300, -300, 0), FVector(300, 300, 0), FVector(-300, 300, 0)};
+    const TArray<int32> Triangles = {0, 1, 2, 0, 2, 3};
+
+    UProceduralMeshComponent* Field = Spawn(static_cast<UProceduralMeshComponent*>(nullptr));
+    EXPECT_EQ(Centre(Paint()), FColor(0, 0, 0, 255)) << "no section yet";
+    const FColor Green(40, 160, 60, 255);
+    Field->CreateMeshSection(0, Quad, Triangles, {}, {}, {Green, Green, Green, Green}, {}, false);
+    EXPECT_EQ(Centre(Paint()), Green);
+    Field->SetMeshSectionVisible(0, false);
+    EXPECT_EQ(Centre(Paint()), FColor(0, 0, 0, 255));
+    Field->SetMeshSectionVisible(0, true);
+
+    USplineComponent* Road = Spawn(static_cast<USplineComponent*>(nullptr));
+    Road->SetSplinePoints({FVector(-500, 0, 100), FVector(500, 0, 100)}, ESplineCoordinateSpace::Local, true);
+    EXPECT_EQ(Centre(Paint()), Green) << "a spline of no width is not drawn";
+    Road->LineWidth = 100.f;
+    Road->LineColor = FColor(200, 180, 20, 255);
+    Road->MarkRenderStateDirty();
+    EXPECT_EQ(Centre(Paint()), Road->LineColor);
+    EXPECT_EQ(Paint().Pixels[32 * 64 + 26], Green) << "beside the line";
+
+    UStaticMesh* Marker = NewObject<UStaticMesh>();
+    FStaticMeshSection& Section = Marker->Sections.AddDefaulted_GetRef();
+    for (const FVector& Corner : Quad)
+    {
+        Section.Vertices.Add(Corner * 0.1f + FVector(0.f, 0.f, 200.f));
+    }
+    Section.Triangles = Triangles;
+    UStaticMeshComponent* Location = Spawn(static_cast<UStaticMeshComponent*>(nullptr));
+    EXPECT_EQ(Centre(Paint()), Road->LineColor);
+    Location->SetStaticMesh(Marker);
+    EXPECT_EQ(Centre(Paint()), FColor(255, 255, 255, 255)) << "the default material is white";
 }

@@ -166,6 +166,11 @@ bool Run(FEngineLoop& Loop, const FLaunchOptions& Options, FString& OutError)
                                                            std::chrono::duration<double>(1.0 / FrameRateLimit)));
         }
     }
+    // The screenshot is one more frame, presented and written alike.
+    if (bTicked && !Options.ScreenshotFile.IsEmpty() && !Loop.WriteScreenshot(Options.ScreenshotFile, OutError))
+    {
+        bTicked = false;
+    }
     FInterfaceFrame::SetFramePresenter(nullptr);
     std::printf("tessaron: %d frames, %.2f s\n", Frames, GameSeconds);
     return bTicked;

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # WindowRunTest.sh <tessaron> <content> <scratch>: the windowed run of the real binary. Without a
 # display it refuses with a message; under Xvfb (skipped when Xvfb is not installed) the window
-# opens at the user settings' resolution and closing it ends the run with exit code 0.
+# opens at the user settings' resolution, closing it ends the run with exit code 0, and the
+# screenshot of the campaign map, the frame the window presented, matches the golden image
+# (TESSARON_REGENERATE_GOLDEN=1 rewrites it).
 set -u
 bin="$1"; content="$2"; scratch="$3"
 rm -rf "$scratch"
@@ -71,4 +73,18 @@ wait "$game"
 rc=$?
 [ "$rc" -eq 0 ] || fail "closing the window: exit code $rc: $(cat "$scratch/err.txt")"
 grep -Eq "tessaron: [1-9][0-9]* frames" "$scratch/out.txt" || fail "no frame ran: $(cat "$scratch/out.txt")"
-echo "window opened at 800 x 600 and closed with exit code 0"
+
+# The campaign map once the camera has come down to its start height: the window's screenshot
+# is the frame it presented.
+here="$(cd "$(dirname "$0")" && pwd)"
+golden="$here/Golden/CampaignMapWindow.png"
+DISPLAY="$display" SDL_VIDEODRIVER=x11 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$bin" --content "$content" --saved "$scratch/saved" \
+  --seconds 6 --screenshot "$scratch/map.png" >"$scratch/shot.txt" 2>&1 </dev/null ||
+  fail "the screenshot run: $(cat "$scratch/shot.txt")"
+if [ "${TESSARON_REGENERATE_GOLDEN:-}" = "1" ]; then
+  mkdir -p "$(dirname "$golden")" && cp "$scratch/map.png" "$golden"
+  echo "golden image written to $golden"
+  exit 77
+fi
+python3 "$here/CompareImages.py" "$scratch/map.png" "$golden" || fail "the map differs from $golden: see $scratch/map.png"
+echo "window opened at 800 x 600 and closed with exit code 0; the map matches its golden image"

@@ -5,7 +5,9 @@
 #include "DisplayDevice.h"
 #include "Engine.h"
 #include "EngineLoop.h"
+#include "MeshPainter.h"
 #include "MoviePlayer.h"
+#include "PlayerCameraManager.h"
 #include "PlayerController.h"
 #include "ScreenshotRequest.h"
 #include "Slate/FontServices.h"
@@ -88,6 +90,25 @@ void RouteAxis(const FKey& Key, float Delta)
     {
         Player->InputAxis(Key, Delta);
     }
+}
+
+// The world of the first local player through its camera, with the projection picking uses, so
+// a click meets what is drawn under it; black without a player.
+void PaintWorld(const FIntPoint& Size, FSlateImagePixels& OutImage)
+{
+    const FColor Black(0, 0, 0, 255);
+    APlayerController* Player = FirstLocalPlayer();
+    if (!Player || !Player->GetWorld() || Size.X <= 0 || Size.Y <= 0)
+    {
+        OutImage.Init(Size.X, Size.Y, Black);
+        return;
+    }
+    FMeshPainter Painter(APlayerCameraManager::GetViewProjection(Player, Size), Black);
+    Painter.DrawWorld(Player->GetWorld());
+    FPixelImage World = Painter.TakeImage();
+    OutImage.SizeX = World.SizeX;
+    OutImage.SizeY = World.SizeY;
+    OutImage.Pixels = std::move(World.Pixels);
 }
 
 // The window follows the display's viewport and the interface scale.
@@ -214,20 +235,21 @@ void FInterfaceFrame::Tick(float DeltaSeconds)
         return;
     }
     const FIntPoint Size = FSlateApplication::Get().GetWindow()->GetSizeInPixels();
+    // The world under the widgets; a screenshot without the interface is the world alone.
     FSlateImagePixels Pixels;
+    PaintWorld(Size, Pixels);
+    FSlateImagePixels WorldOnly;
+    if (bScreenshot && !bShowUI)
+    {
+        WorldOnly = Pixels;
+    }
     if (bPresent || bShowUI)
     {
-        FSlateSoftwareRenderer::Render(FSlateApplication::Get().GetDrawElements(), Size.X, Size.Y, Pixels);
+        FSlateSoftwareRenderer::RenderOver(FSlateApplication::Get().GetDrawElements(), Pixels);
     }
     if (bScreenshot)
     {
-        // A screenshot without the interface still shows a frame of the viewport's size.
-        FSlateImagePixels Blank;
-        if (!bShowUI)
-        {
-            Blank.Init(Size.X, Size.Y, FColor(0, 0, 0, 255));
-        }
-        FScreenshotRequest::OnFramePainted(Size, bShowUI ? &Pixels.Pixels : &Blank.Pixels);
+        FScreenshotRequest::OnFramePainted(Size, bShowUI ? &Pixels.Pixels : &WorldOnly.Pixels);
     }
     if (bPresent)
     {
@@ -244,7 +266,8 @@ FSlateImagePixels FInterfaceFrame::PaintScreen()
     }
     FSlateApplication::Get().Tick(0.f, true);
     const FIntPoint Size = FSlateApplication::Get().GetWindow()->GetSizeInPixels();
-    FSlateSoftwareRenderer::Render(FSlateApplication::Get().GetDrawElements(), Size.X, Size.Y, Pixels);
+    PaintWorld(Size, Pixels);
+    FSlateSoftwareRenderer::RenderOver(FSlateApplication::Get().GetDrawElements(), Pixels);
     return Pixels;
 }
 

@@ -370,11 +370,16 @@ void FSlateSoftwareRenderer::Render(const FSlateWindowElementList& Elements, int
                                     FSlateImagePixels& OutImage, const FColor& Background)
 {
     OutImage.Init(SizeX, SizeY, Background);
-    if (!OutImage.IsValid())
+    RenderOver(Elements, OutImage);
+}
+
+void FSlateSoftwareRenderer::RenderOver(const FSlateWindowElementList& Elements, FSlateImagePixels& InOutImage)
+{
+    if (!InOutImage.IsValid())
     {
         return;
     }
-    FElementPainter Painter(OutImage);
+    FElementPainter Painter(InOutImage);
     for (const FSlateDrawElement* Element : Elements.GetElementsInDrawOrder())
     {
         if (Element->ClipRect.IsEmpty())

@@ -17,7 +17,8 @@
 //      first local player controller;
 //   4. the paint pass: every shown widget ticks, is measured, arranged and registered for
 //      hit testing, and the hover follows widgets that moved;
-//   5. pixels are painted only when asked: by the frame presenter of a window front end, which
+//   5. pixels are painted only when asked (the first local player's world through its camera,
+//      the widgets over it): by the frame presenter of a window front end, which
 //      gets every frame, and by a pending screenshot request, which gets the same frame.
 //
 // The interface starts with the engine (a start-up step of the engine loop, registered when

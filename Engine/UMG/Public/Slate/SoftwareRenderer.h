@@ -33,4 +33,6 @@ public:
     // Paints the elements over a background colour.
     static void Render(const FSlateWindowElementList& Elements, int32 SizeX, int32 SizeY, FSlateImagePixels& OutImage,
                        const FColor& Background = FColor(0, 0, 0, 255));
+    // Paints the elements over what the image shows already (the world under the interface).
+    static void RenderOver(const FSlateWindowElementList& Elements, FSlateImagePixels& InOutImage);
 };

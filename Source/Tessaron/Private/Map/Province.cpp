@@ -13,6 +13,8 @@ AProvince::AProvince()
 {
     SplineComponent = CreateDefaultSubobject<USplineComponent>(TEXT("Spline"));
     SetRootComponent(SplineComponent);
+    // The outline shows on the map.
+    SplineComponent->LineWidth = 120.f;
     SplineComponent->SetClosedLoop(true, false);
     SplineComponent->SetSplinePoints({FVector(0, 0, 0), FVector(1000, 0, 0), FVector(1000, 1000, 0), FVector(0, 1000, 0)},
                                      ESplineCoordinateSpace::Local, true);

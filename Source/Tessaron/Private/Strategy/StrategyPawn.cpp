@@ -58,7 +58,8 @@ AStrategyPawn::AStrategyPawn()
     SpringArmComponent->SetupAttachment(MeshComponent);
 
     CameraComponent = CreateDefaultSubobject<UCameraComponent>("CameraComponent");
-    CameraComponent->SetupAttachment(SpringArmComponent);
+    // At the end of the arm, so the view is the arm's length away from the point it looks at.
+    CameraComponent->SetupAttachment(SpringArmComponent, USpringArmComponent::SocketName);
     CameraComponent->FieldOfView = 90.f;
     CameraComponent->AspectRatio = 1.7777778f;
     CameraComponent->bConstrainAspectRatio = false;

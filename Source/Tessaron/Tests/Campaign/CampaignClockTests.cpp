@@ -10,6 +10,8 @@
 #include "GameInstance.h"
 #include "GameInstance/Tessaron_AssetManager.h"
 #include "GameInstance/Tessaron_GameInstance.h"
+#include "Map/Province.h"
+#include "SplineComponent.h"
 #include "Strategy/Tessaron_GameState.h"
 #include "TessaronTestProject.h"
 #include "UObject/GarbageCollection.h"
@@ -200,4 +202,16 @@ TEST_F(CampaignClock, EveryMemberOfASeatedFamilyStartsAtItsSeat)
         }
     }
     EXPECT_GT(Seated, 0);
+}
+
+// A province's outline is the one stored with the map, not the square its constructor starts
+// with: the point test and the drawn outline both follow it.
+TEST_F(CampaignClock, ProvincesKeepTheOutlinesStoredWithTheMap)
+{
+    AProvince* Aldmoor = FindObject<AProvince>(nullptr, TEXT("/Game/Maps/Campaign.Campaign:PersistentLevel.Province_Aldmoor"));
+    ASSERT_NE(Aldmoor, nullptr);
+    EXPECT_NEAR(Aldmoor->SplineComponent->GetSplineLength(), 72000.f, 1.f);
+    EXPECT_TRUE(Aldmoor->IsVectorInside(FVector(5000.f, 5000.f, 0.f)));
+    EXPECT_FALSE(Aldmoor->IsVectorInside(FVector(9500.f, 0.f, 0.f)));
+    EXPECT_NE(Aldmoor->SplineComponent->GetSceneProxy(), nullptr) << "the outline is drawn";
 }
