@@ -68,6 +68,19 @@ void FAudioDevice::OnWorldCleanup(UWorld* World)
     }
 }
 
+TArray<UAudioComponent*> FAudioDevice::GetActiveComponents() const
+{
+    TArray<UAudioComponent*> Live;
+    for (const TWeakObjectPtr<UAudioComponent>& Component : ActiveComponents)
+    {
+        if (UAudioComponent* Playing = Component.Get())
+        {
+            Live.Add(Playing);
+        }
+    }
+    return Live;
+}
+
 void FAudioDevice::AddActiveComponent(UAudioComponent* Component)
 {
     if (Component && !ActiveComponents.Contains(Component))

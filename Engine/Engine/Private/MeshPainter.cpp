@@ -92,8 +92,17 @@ FMeshPaintMaterial FMeshPaintMaterial::Resolve(const UMaterialInterface* Materia
     return Out;
 }
 
-FMeshPainter::FMeshPainter(const FViewProjection& InView, const FColor& Background) : View(InView)
+FMeshPainter::FMeshPainter(const FViewProjection& InView, const FColor& Background)
 {
+    Restart(InView, Background);
+}
+
+void FMeshPainter::Restart(const FViewProjection& InView, const FColor& Background)
+{
+    View = InView;
+    PixelsWritten = 0;
+    // A texture freed since may have left its address to another.
+    TextureCache.clear();
     const int32 SizeX = FMath::Max(0, View.ViewportSize.X);
     const int32 SizeY = FMath::Max(0, View.ViewportSize.Y);
     Image.Init(SizeX, SizeY, Background);

@@ -1,5 +1,25 @@
 #include "Sound.h"
 
+#include "Misc/Paths.h"
+#include "Misc/MessageQuote.h"
+
+FString USoundWave::GetSourceFilePath(FString& OutError) const
+{
+    OutError.Empty();
+    if (SourceFile.IsEmpty())
+    {
+        return FString();
+    }
+    // Content names files beside it, never outside it.
+    if (SourceFile.Contains("..") || SourceFile.StartsWith("/") || SourceFile.Contains("\\") || SourceFile.Contains(":"))
+    {
+        OutError = FString::Printf("sound file \"%s\" refused: it must be a path inside the content folder",
+                                   *QuoteForMessage(SourceFile, MaxQuotedPathBytes));
+        return FString();
+    }
+    return FPaths::Combine(FPaths::ProjectContentDir(), SourceFile);
+}
+
 bool USoundClass::IsChildOf(const USoundClass* Other) const
 {
     // Bounded walk: content could make a loop of parents.

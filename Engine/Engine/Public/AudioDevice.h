@@ -39,6 +39,8 @@ public:
     void AddActiveComponent(UAudioComponent* Component);
     void RemoveActiveComponent(UAudioComponent* Component);
     int32 NumActiveComponents() const;
+    // The components playing (or paused) now, in the order they started.
+    TArray<UAudioComponent*> GetActiveComponents() const;
 
     // Stops everything and forgets all state (engine shutdown, tests).
     void Reset();

@@ -6,7 +6,6 @@
 #include "ViewProjection.h"
 
 #include <unordered_map>
-#include <utility>
 
 class UMaterialInterface;
 class UPrimitiveComponent;
@@ -49,13 +48,11 @@ public:
     // translucent and additive ones, in actor order.
     void DrawWorld(const UWorld* World);
 
+    // Starts a new image through another view, keeping the storage of the last one (a
+    // window's painter, every frame).
+    void Restart(const FViewProjection& InView, const FColor& Background = FColor(0, 0, 0, 255));
+
     const FPixelImage& GetImage() const { return Image; }
-    // Hands the image over (the painter draws nothing more after).
-    FPixelImage TakeImage()
-    {
-        bValidView = false;
-        return std::move(Image);
-    }
     // Pixels written by the last draws (for tests and statistics).
     int64 GetPixelsWritten() const { return PixelsWritten; }
 

@@ -34,10 +34,20 @@ public:
     USoundClass* GetSoundClass() const { return SoundClassObject; }
 };
 
+// A sound from a file: a WAV or an OGG Vorbis file named relative to the content folder in
+// SourceFile, played by a window run's audio output (a headless run only keeps the state).
 UCLASS()
 class USoundWave : public USoundBase
 {
     GENERATED_BODY()
+
+public:
+    UPROPERTY()
+    FString SourceFile;
+
+    // The file's full path; empty without a file, and empty with the reason for a path that
+    // leaves the content folder.
+    FString GetSourceFilePath(FString& OutError) const;
 };
 
 UCLASS()

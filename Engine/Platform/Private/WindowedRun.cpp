@@ -3,6 +3,7 @@
 #include "EngineLoop.h"
 #include "GameUserSettings.h"
 #include "LaunchOptions.h"
+#include "SDLAudioMixer.h"
 #include "SDLEventPump.h"
 #include "SDLWindow.h"
 #include "WindowFrontEnd.h"
@@ -134,6 +135,14 @@ bool Run(FEngineLoop& Loop, const FLaunchOptions& Options, FString& OutError)
     std::printf("tessaron: window %d x %d, %s\n", Size.X, Size.Y, ModeName(FDisplayDevice::Get().GetWindowMode()));
     std::fflush(stdout);
 
+    // Without a sound device the game plays on, silent.
+    FSDLAudioMixer Sound;
+    FString SoundError;
+    if (!Sound.Open(SoundError))
+    {
+        std::fprintf(stderr, "tessaron: %s; the game plays without sound\n", *SoundError);
+    }
+
     FInterfaceFrame::SetFramePresenter([&Window](const FSlateImagePixels& Frame) { Window.Present(Frame); });
     using FClock = std::chrono::steady_clock;
     FClock::time_point Last = FClock::now();
@@ -153,6 +162,7 @@ bool Run(FEngineLoop& Loop, const FLaunchOptions& Options, FString& OutError)
             break;
         }
         Window.ShowCursor(FInterfaceFrame::GetCursorShape());
+        Sound.MixFrame(Delta);
         ++Frames;
         GameSeconds += Delta;
         if ((Options.MaxFrames > 0 && Frames >= Options.MaxFrames) ||

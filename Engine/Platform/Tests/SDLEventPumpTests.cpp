@@ -2,6 +2,8 @@
 #include "Blueprint/InterfaceTestDriver.h"
 #include "DisplayDevice.h"
 #include "SDLEventPump.h"
+#include "SDLWindow.h"
+#include "Slate/SlateApplication.h"
 #include "UObject/GarbageCollection.h"
 
 #include <SDL.h>
@@ -169,4 +171,20 @@ TEST_F(SDLEventPumpTest, GameControllersPlugInPressHoldAndUnplug)
                                "Gamepad_Special_Right up"}));
     EXPECT_EQ(Step([] {}), TArray<FString>{});
     SDLEventPump::CloseGamepads();
+}
+
+// A resize of the window reaches the display device at once, so the interface frame that
+// follows in the same engine frame lays the widgets out at the new size.
+TEST_F(SDLEventPumpTest, AResizeIsLaidOutInTheSameFrame)
+{
+    FSDLWindow Window;
+    SDL_Event Resized{};
+    Resized.type = SDL_WINDOWEVENT;
+    Resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    Resized.window.data1 = 1024;
+    Resized.window.data2 = 700;
+    Push(Resized);
+    EXPECT_TRUE(SDLEventPump::PumpEvents(&Window));
+    FInterfaceTestDriver().AdvanceFrames(1);
+    EXPECT_EQ(FSlateApplication::Get().GetWindow()->GetSizeInPixels(), FIntPoint(1024, 700));
 }

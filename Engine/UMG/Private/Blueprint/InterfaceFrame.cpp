@@ -17,6 +17,8 @@
 #include "UMGResources.h"
 #include "World.h"
 
+#include <memory>
+
 namespace
 {
 enum class EQueuedInput : uint8
@@ -51,6 +53,9 @@ struct FFrameState
     FInterfaceFrame::FFramePresenter Presenter;
     // The loading screen shown above everything while the movie player plays it.
     TSharedPtr<SWidget> LoadingScreen;
+    // Kept from frame to frame: a window paints millions of pixels each.
+    std::unique_ptr<FMeshPainter> WorldPainter;
+    FSlateImagePixels Frame;
 };
 
 FFrameState& State()
@@ -103,12 +108,20 @@ void PaintWorld(const FIntPoint& Size, FSlateImagePixels& OutImage)
         OutImage.Init(Size.X, Size.Y, Black);
         return;
     }
-    FMeshPainter Painter(APlayerCameraManager::GetViewProjection(Player, Size), Black);
-    Painter.DrawWorld(Player->GetWorld());
-    FPixelImage World = Painter.TakeImage();
-    OutImage.SizeX = World.SizeX;
-    OutImage.SizeY = World.SizeY;
-    OutImage.Pixels = std::move(World.Pixels);
+    const FViewProjection View = APlayerCameraManager::GetViewProjection(Player, Size);
+    std::unique_ptr<FMeshPainter>& Painter = State().WorldPainter;
+    if (!Painter)
+    {
+        Painter = std::make_unique<FMeshPainter>(View, Black);
+    }
+    else
+    {
+        Painter->Restart(View, Black);
+    }
+    Painter->DrawWorld(Player->GetWorld());
+    OutImage.SizeX = Painter->GetImage().SizeX;
+    OutImage.SizeY = Painter->GetImage().SizeY;
+    OutImage.Pixels = Painter->GetImage().Pixels;
 }
 
 // The window follows the display's viewport and the interface scale.
@@ -208,6 +221,8 @@ void FInterfaceFrame::Shutdown()
     S.LoadingScreen.Reset();
     S.Queue.Empty();
     S.LastWorld.Reset();
+    S.WorldPainter.reset();
+    S.Frame = FSlateImagePixels();
     S.bRunning = false;
 }
 
@@ -236,7 +251,7 @@ void FInterfaceFrame::Tick(float DeltaSeconds)
     }
     const FIntPoint Size = FSlateApplication::Get().GetWindow()->GetSizeInPixels();
     // The world under the widgets; a screenshot without the interface is the world alone.
-    FSlateImagePixels Pixels;
+    FSlateImagePixels& Pixels = State().Frame;
     PaintWorld(Size, Pixels);
     FSlateImagePixels WorldOnly;
     if (bScreenshot && !bShowUI)
