@@ -226,14 +226,15 @@ void AStrategyPlayerController::FinishInitialization()
             return;
         }
     }
+    AVerdanholmStates_PlayerController::FinishInitialization();
     // Conflict states that cannot load are reported as the campaign starts, not at its first conflict.
     const auto* Campaign = Cast<ATessaron_GameState>(GameState.Get());
+    auto* Instance = Cast<UTessaron_GameInstance>(GetGameInstance());
     FString ConflictError;
-    if (Campaign && CastrelGameInstance.IsValid() && !Campaign->ValidateConflictStateData(ConflictError))
+    if (Campaign && Instance && !Campaign->ValidateConflictStateData(ConflictError))
     {
-        CastrelGameInstance->ReportContentError(ConflictError);
+        Instance->ReportContentError(ConflictError);
     }
-    AVerdanholmStates_PlayerController::FinishInitialization();
 }
 
 void AStrategyPlayerController::ReportStartProblem(const FString& Problem)

@@ -255,6 +255,18 @@ TEST_F(StrategyStartRecorded, WithoutTheCampaignGameStateTheStartReportsItAndGoe
     EXPECT_EQ(Start->GameState->GetActiveStatesCount(), 1);
 }
 
+// The test content names no conflict states: the campaign says so as it starts, before any
+// conflict could need them.
+TEST_F(StrategyStart, MissingConflictStatesAreReportedAsTheCampaignStarts)
+{
+    RunUntilStarted();
+    AStrategyPlayerController* Start = Controller();
+    ASSERT_TRUE(Start && Start->IsFullyInitialized());
+    EXPECT_EQ(Start->ConflictResolutionData, nullptr);
+    EXPECT_THAT(std::string(*Project.AnalyticsEvents()), testing::HasSubstr("Failed to load conflict resolution state data!"));
+    EXPECT_EQ(Start->CastrelGameInstance->EventCounters.ContentErrors, 1);
+}
+
 TEST_F(StrategyStart, AssetQueriesListWhatTheStagesLoadedAndFindNamesExactly)
 {
     // Before its stage a type lists nothing loaded, though its assets are known.
