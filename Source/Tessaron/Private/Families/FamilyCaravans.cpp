@@ -35,3 +35,25 @@ void UFamilyBase::RunArmyDay()
         }
     }
 }
+
+UWarBase* UFamilyBase::GetRelatedWar(UFamilyBase* InFamily)
+{
+    TArray<UWarBase*> Shared;
+    GetWarsWith(InFamily, Shared);
+    UWarBase* Closest = nullptr;
+    int64 Smallest = 0;
+    for (UWarBase* War : Shared)
+    {
+        if (!IsValid(War))
+        {
+            continue;
+        }
+        const int64 Gap = FMath::Abs(static_cast<int64>(War->GetWarscore(this)) - War->GetWarscore(InFamily));
+        if (!Closest || Gap < Smallest)
+        {
+            Closest = War;
+            Smallest = Gap;
+        }
+    }
+    return Closest;
+}

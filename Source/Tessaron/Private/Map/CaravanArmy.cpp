@@ -8,6 +8,7 @@
 #include "Locations/ResourceData.h"
 #include "Map/CaravanBase.h"
 #include "Map/NodeBase.h"
+#include "Strategy/StrategyPlayerController.h"
 
 namespace
 {
@@ -67,20 +68,100 @@ void UCaravanBase::SetArmyStatus(EArmyStatus InStatus)
 void UCaravanBase::ReturnHome()
 {
     DisableInWidget = false;
-    if (!IsArmy(this) || ArmyStatus == EArmyStatus::Active || Delegation.IsValid())
+    if (IsArmy(this) && ArmyStatus != EArmyStatus::Active && !Delegation.IsValid())
     {
-        return;
+        ANodeBase* Home = Family.IsValid() ? Family->Fiefdom.Get() : nullptr;
+        if (Path.IsEmpty() && Resolve(CurrentNode) == Home)
+        {
+            // Back in the pool: it must not go on to free a town.
+            Destroy();
+            return;
+        }
+        if (StartTravellingToNode(Home))
+        {
+            SetTargetCaravan(nullptr);
+        }
     }
-    ANodeBase* Home = Family.IsValid() ? Family->Fiefdom.Get() : nullptr;
-    if (Path.IsEmpty() && Resolve(CurrentNode) == Home)
+    if (Path.IsEmpty())
     {
-        Destroy();
-        return;
+        TriggerLiberate(IsPlayer());
     }
-    if (StartTravellingToNode(Home))
+}
+
+bool UCaravanBase::TriggerLiberate(bool TriggeredByPlayerAction)
+{
+    UFamilyBase* Own = Family.Get();
+    auto* Town = Cast<APopulationCenter>(Resolve(CurrentNode));
+    UFamilyBase* Owner = Town ? Town->OwnerFamilyBase.Get() : nullptr;
+    if (!IsArmy(this) || ArmyStatus == EArmyStatus::Defeated || !IsValid(Owner) || !IsValid(Own))
     {
-        SetTargetCaravan(nullptr);
+        return false;
     }
+    if ((Owner != Own && !Own->IsAlly(Owner)) || Owner->FiefdomConqueredBy.IsEmpty())
+    {
+        return false;
+    }
+    auto IsConqueror = [Owner](const UFamilyBase* Candidate)
+    {
+        return Candidate && Owner->FiefdomConqueredBy.ContainsByPredicate([Candidate](const TWeakObjectPtr<UFamilyBase>& Entry) { return Entry.Get() == Candidate; });
+    };
+    TArray<UCaravanBase*> Standing;
+    Town->GetCaravans(nullptr, Standing, true);
+    bool ConquerorStands = false;
+    for (UCaravanBase* Other : Standing)
+    {
+        if (!IsValid(Other) || !IsArmy(Other) || !IsConqueror(Other->Family.Get()))
+        {
+            continue;
+        }
+        if (Own->IsInAWarWith(Other->Family.Get()))
+        {
+            OnStartLiberation(Town, Other);
+            return true;
+        }
+        ConquerorStands = true;
+    }
+    if (ConquerorStands)
+    {
+        return false;
+    }
+    const AStrategyPlayerController* Controller = PlayerController.Get();
+    const UFamilyBase* Player = Controller ? Controller->GetPlayerFamilyBase() : nullptr;
+    const bool PlayerInvolved = IsConqueror(Player) || (Owner->bIsPlayer) || Own->bIsPlayer;
+    Owner->ClearConquered();
+    OnLocationLiberated(PlayerInvolved);
+    return true;
+}
+
+bool UCaravanBase::IsArmyMovementBlockedBySiege() const
+{
+    if (!IsArmyActive())
+    {
+        return false;
+    }
+    const AFiefdom* Home = Family.IsValid() ? Family->Fiefdom.Get() : nullptr;
+    return IsValid(Home) && Resolve(CurrentNode) == Home && Home->IsUnderSiege();
+}
+
+bool UCaravanBase::CanStartOffensiveSiege(bool TimerMustbeFinished) const
+{
+    if (!IsArmy(this) || IsEventActive() || !IsSieging())
+    {
+        return false;
+    }
+    const auto* Location = Cast<ALocationBase>(Resolve(CurrentNode));
+    const UFamilyBase* Owner = Location ? Location->OwnerFamilyBase.Get() : nullptr;
+    if (!IsValid(Owner))
+    {
+        return false;
+    }
+    const UFamilyBase* Own = Family.Get();
+    if (Owner->FiefdomConqueredBy.ContainsByPredicate([Own](const TWeakObjectPtr<UFamilyBase>& Entry) { return Entry.Get() == Own; }))
+    {
+        return false;
+    }
+    const int32 Required = Location->CalculateSiegeRequiredDuration();
+    return TimerMustbeFinished ? SiegeDuration >= Required : SiegeDuration < Required;
 }
 
 int32 UCaravanBase::GetDaysUntilFullHealth(UUnitBase* InUnit) const
@@ -103,7 +184,11 @@ int32 UCaravanBase::GetDaysUntilFullHealth(UUnitBase* InUnit) const
 
 void UCaravanBase::HealArmy()
 {
-    // A siege at home stops the healing once the locations know their sieges.
+    const AFiefdom* Home = Family.IsValid() ? Family->Fiefdom.Get() : nullptr;
+    if (IsValid(Home) && Resolve(CurrentNode) == Home && Home->IsUnderSiege())
+    {
+        return;
+    }
     const float Rate = HealingSpeed * 0.01f;
     auto HealUnit = [Rate](UUnitBase* Unit)
     {

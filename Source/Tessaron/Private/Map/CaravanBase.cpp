@@ -225,11 +225,25 @@ void UCaravanBase::Destroy()
 
 void UCaravanBase::DestroyArmyUnits()
 {
+    TArray<FResourceValue> Refund;
+    GetDisbandArmyResourcesReceivedBack(Refund);
     for (const TWeakObjectPtr<UMilitaryUnitBase>& Unit : TArray<TWeakObjectPtr<UMilitaryUnitBase>>(Units))
     {
         if (Unit.IsValid())
         {
             Unit->Death();
+        }
+    }
+    AFiefdom* Home = Family.IsValid() ? Family->Fiefdom.Get() : nullptr;
+    if (!IsValid(Home) || Home->IsPendingKillPending())
+    {
+        return;
+    }
+    for (const FResourceValue& Entry : Refund)
+    {
+        if (IsValid(Entry.Resource) && Home->Resources.IsValidIndex(Entry.Resource->Index))
+        {
+            Home->AddResource(Entry.Resource, Entry.Value, 1.f, 0.f, true);
         }
     }
 }

@@ -3,7 +3,7 @@
 #include "Locations/ResourceData.h"
 #include "Map/CaravanBase.h"
 #include "Map/MapManager.h"
-#include "Misc/FatalError.h"
+#include "GameInstance/Tessaron_GameInstance.h"
 #include "Prompts/NotificationsSystem.h"
 #include "Strategy/Tessaron_GameState.h"
 
@@ -13,6 +13,21 @@ ALocationBase* LiveLocation(ANodeBase* Node)
 {
     ALocationBase* Location = Cast<ALocationBase>(Node);
     return IsValid(Location) && !Location->IsPendingKillPending() ? Location : nullptr;
+}
+
+// A location keeps a stock only of the resources laid out for it; anything else is content's fault.
+bool IsStocked(const UCaravanBase* Caravan, const ALocationBase* Location, const UResourceData* Resource)
+{
+    if (IsValid(Resource) && !Resource->IsPendingKill() && Location->Resources.IsValidIndex(Resource->Index))
+    {
+        return true;
+    }
+    if (UTessaron_GameInstance* Instance = Caravan->GameInstance.Get())
+    {
+        Instance->ReportContentError(FString::Printf("Caravan %s: resource %s has no stock at %s", *Caravan->GetName(),
+                                                     Resource ? *Resource->GetName() : "None", *Location->GetName()));
+    }
+    return false;
 }
 
 int32 CarriedOf(const TArray<FResourceValue>& Resources, const UResourceData* Resource)
@@ -47,7 +62,7 @@ bool UCaravanBase::GiveResourcesToLocation(ANodeBase* InNode, const TArray<FReso
     {
         // Never more than the caravan carries: what it lacks is not handed over.
         const int32 Value = FMath::Min(Wanted.Value, CarriedOf(Resources, Wanted.Resource));
-        if (Value <= 0)
+        if (Value <= 0 || !IsStocked(this, Location, Wanted.Resource))
         {
             continue;
         }
@@ -86,6 +101,10 @@ bool UCaravanBase::MoveResourcesToLocation(ANodeBase* InNode)
     Resources.Reset();
     for (const FResourceValue& Entry : Cargo)
     {
+        if (!IsStocked(this, Location, Entry.Resource))
+        {
+            continue;
+        }
         Location->AddResource(Entry.Resource, Entry.Value, 1.f, 0.f, true);
         if (UNotificationsSystem* Notifications = NotificationsFor(this, Location, Entry.Resource))
         {
@@ -115,14 +134,9 @@ bool UCaravanBase::TakeResourcesFromLocation(ANodeBase* InNode, const TArray<FRe
             continue;
         }
         const UResourceData* Resource = Wanted.Resource;
-        if (!IsValid(Resource) || Resource->IsPendingKill())
+        if (!IsStocked(this, Location, Resource))
         {
-            LowLevelFatalError("Null resource! Callstack:\n%s", *FFatalError::GetCallstack());
-        }
-        if (!Location->Resources.IsValidIndex(Resource->Index))
-        {
-            LowLevelFatalError("Resource %s with index of %d does not have valid index in resource array of %d", *Resource->GetTitle().ToString(),
-                               Resource->Index, Location->Resources.Num());
+            return false;
         }
         const FResourceValue& Stock = Location->Resources[Resource->Index];
         if (Stock.Resource != Resource || Stock.Value < Wanted.Value)

@@ -427,7 +427,7 @@ void UCaravanBase::PayPassingThrough(ANodeBase* Node)
     if (UTraditionData* Gift = ResourcePerCaravanPassingThroughTradition; Gift && Owner->HasTradition(Gift))
     {
         const FResourceValue& Given = Gift->CaravanPassingThroughResourceGiven;
-        if (IsValid(Given.Resource))
+        if (IsValid(Given.Resource) && Town->Resources.IsValidIndex(Given.Resource->Index))
         {
             Town->AddResource(Given.Resource, Given.Value / 100, 1.f, 0.f, false);
         }
@@ -440,6 +440,10 @@ void UCaravanBase::PayPassingThrough(ANodeBase* Node)
     // The toll is the town's share of the load; the caravan keeps all of it.
     for (const FResourceValue& Entry : TArray<FResourceValue>(Resources))
     {
+        if (!IsValid(Entry.Resource) || !Town->Resources.IsValidIndex(Entry.Resource->Index))
+        {
+            continue;
+        }
         Town->AddResource(Entry.Resource, static_cast<int32>(static_cast<float>(Entry.Value) * 0.01f), Toll->TradeCaravanTollPercentage, 0.f, false);
     }
 }

@@ -674,6 +674,9 @@ public:
     int32 GetCaravanSize() const { return DefaultCaravanSize; }
     // The day of each of the family's armies: its duration, healing and recovery.
     void RunArmyDay();
+    // Of the wars with InFamily, the one whose two scores lie closest; none without a war.
+    UFUNCTION(BlueprintPure)
+    UWarBase* GetRelatedWar(UFamilyBase* InFamily);
 
     // --- Vassals ---------------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include "CoreMinimal.h"
 #include "EENM_EventCollection.h"
+#include "EENM_TargetInterface.h"
 #include "GameInstance/RestoredObject.h"
 #include "Internationalization/Text.h"
 #include "Locations/LocationBase.h"
@@ -18,6 +19,7 @@ class AMapManager;
 class ANodeBase;
 class AProvince;
 class AStrategyPlayerController;
+class ATessaron_EventManager;
 class UCaravanBase;
 class UCharacterBase;
 class UDelegationBase;
@@ -36,7 +38,7 @@ DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FCaravanDataEvent, UCaravanBase*, Ca
 // A travelling group: characters, resources, a delegation or an army's units. Its place on the map
 // is (CurrentNode, Path[0], DistanceTravelled); the map manager's clock moves it along Path.
 UCLASS(Blueprintable)
-class UCaravanBase : public URestoredObject
+class UCaravanBase : public URestoredObject, public IEENM_TargetInterface
 {
     GENERATED_BODY()
 
@@ -369,8 +371,15 @@ public:
     bool WasDisbanded() const { return ArmyStatus == EArmyStatus::Disbanded; }
     UFUNCTION(BlueprintPure)
     bool HasPausedCharacters() const;
+    // An active army standing in its own besieged fiefdom.
     UFUNCTION(BlueprintPure)
-    virtual bool IsArmyMovementBlockedBySiege() const { return false; }
+    virtual bool IsArmyMovementBlockedBySiege() const;
+    // With TimerMustbeFinished: the siege has lasted its days; without: it has not yet.
+    UFUNCTION(BlueprintPure)
+    bool CanStartOffensiveSiege(bool TimerMustbeFinished) const;
+    // Frees the army's own or an ally's conquered town, or starts the fight for it.
+    UFUNCTION(BlueprintCallable)
+    bool TriggerLiberate(bool TriggeredByPlayerAction);
     // An army that is no longer active turns home, or ends when it stands there.
     void ReturnHome();
     UFUNCTION(BlueprintPure)
@@ -401,6 +410,10 @@ public:
     virtual void IncreaseArmyDuration() {}
     UFUNCTION(BlueprintImplementableEvent)
     virtual void OnArmySiege(AFiefdom* InFiefdom, bool TriggeredByPlayerAction) {}
+    UFUNCTION(BlueprintImplementableEvent)
+    virtual void OnStartLiberation(ANodeBase* Location, UCaravanBase* EnemyCaravan) {}
+    UFUNCTION(BlueprintImplementableEvent)
+    virtual void OnLocationLiberated(bool PlayerInvolved) {}
 
     // --- Caravan events --------------------------------------------------------------------
 
@@ -411,6 +424,22 @@ public:
     UFUNCTION(BlueprintCallable)
     bool TriggerCustomEvent(const TArray<UObject*>& Targets, UFamilyBase* ResolvingFamily, const FEENM_CollectionSelector& Collection,
                             bool SystemEvent);
+    // An event about the caravan at the location it stands at, decided by the caravan's family.
+    UFUNCTION(BlueprintCallable)
+    bool TriggerCaravanEvent(const FEENM_CollectionSelector& Collection, bool IncludeArmy);
+    UFUNCTION(BlueprintCallable)
+    bool TriggerCaravansMeetsEvent(UCaravanBase* OtherCaravan, const FEENM_CollectionSelector& Collection, ALocationBase* InOptionalLocation,
+                                   bool IncludeArmy);
+    UFUNCTION(BlueprintCallable)
+    bool TriggerArmyMeetsDelegationEvent(UDelegationBase* InDelegation, UCaravanBase* InOtherCaravan, const FEENM_CollectionSelector& Collection);
+    UFUNCTION(BlueprintCallable)
+    bool TriggerProductionLocationEvent(ALocationBase* InProductionLocation, const FEENM_CollectionSelector& Collection, bool IncludeArmy);
+
+    // --- As an event target ---
+
+    FText GetTargetTitle_Implementation() override;
+    void GetCustomTitles_Implementation(TMap<FName, FText>& CustomTitles) override;
+    bool IsValidPrimaryTarget_Implementation() override { return false; }
 
     // Places or refreshes the caravan's visualizer on its current link.
     UFUNCTION(BlueprintCallable)
@@ -429,6 +458,11 @@ private:
     void FinishStart(ANodeBase* OldNode, bool FreshDeparture);
     void NoteTripStarted();
     void NoteTripArrived();
+    ATessaron_EventManager* GetCaravanEventManager() const;
+    // A missing collection is content's fault: reported, and the trigger gives up.
+    bool ReportMissingCollection(const FEENM_CollectionSelector& Collection, const FString& Message) const;
+    static bool SelectCaravanEvent(ATessaron_EventManager* Events, const FEENM_CollectionSelector& Collection, const TArray<UObject*>& Targets,
+                                   UFamilyBase* Deciding, bool Player, UFamilyBase* ResolvedBy);
     // A foreign town's gift and toll as the caravan passes through it.
     void PayPassingThrough(ANodeBase* Node);
 };

@@ -168,3 +168,127 @@ TEST_F(CaravanArmy, AnArmyBesiegesTheFiefdomOfAnEnemy)
     EXPECT_EQ(Where, Seat);
     EXPECT_EQ(Enemies, (TArray<UCaravanBase*>{Raider}));
 }
+
+TEST_F(CaravanArmy, DisbandedUnitsPayTheirRefundIntoTheSeat)
+{
+    Gold->Index = 0;
+    Seat->Resources = {{Gold, 0}};
+    UTestCaravan* Army = MakeArmy(Field, House, "Host");
+    Army->Units[0]->Health = 50.f;
+    Army->DestroyArmyUnits();
+    EXPECT_FALSE(Army->HasArmy());
+    EXPECT_EQ(Seat->GetResourceAsInternalValue(Gold), 250);
+}
+
+TEST_F(CaravanArmy, ASiegeAtHomeStopsHealingAndMarching)
+{
+    UFamilyBase* Foe = MakeFamily("Foe");
+    MakeWar(Foe, House);
+    UTestCaravan* Defender = MakeArmy(Seat, House, "Defender");
+    Defender->Units[0]->Health = 40.f;
+    EXPECT_FALSE(Defender->IsArmyMovementBlockedBySiege());
+    MakeArmy(Seat, Foe, "Raider");
+    EXPECT_TRUE(Defender->IsArmyMovementBlockedBySiege());
+    Defender->HealArmy();
+    EXPECT_EQ(Defender->Units[0]->Health, 40.f) << "nothing heals under siege";
+}
+
+// House's seat was conquered by Foe; House's army comes home to it.
+TEST_F(CaravanArmy, ATownIsFreedUnlessItsConquerorsArmyStandsThere)
+{
+    UFamilyBase* Foe = MakeFamily("Foe");
+    struct FCase
+    {
+        const char* Name;
+        bool ConquerorArmy;
+        bool AtWar;
+        bool Result;
+        const char* Raised;
+    };
+    const FCase Cases[] = {
+        {"Free", false, false, true, "Liberated"},
+        {"Held", true, false, false, nullptr},
+        {"Fight", true, true, true, "StartLiberation"},
+    };
+    for (const FCase& Case : Cases)
+    {
+        House->FiefdomConqueredBy = {Foe};
+        Foe->ConqueredFiefdoms = {House};
+        UTestCaravan* Occupier = Case.ConquerorArmy ? MakeArmy(Seat, Foe, (std::string(Case.Name) + "Occupier").c_str()) : nullptr;
+        UWarBase* War = Case.AtWar ? MakeWar(House, Foe) : nullptr;
+        UTestCaravan* Army = MakeArmy(Seat, House, Case.Name);
+        TakeLog();
+        EXPECT_EQ(Army->TriggerLiberate(false), Case.Result) << Case.Name;
+        const TArray<FString> Raised = TakeLog();
+        if (Case.Raised)
+        {
+            EXPECT_EQ(Raised, (TArray<FString>{FString(Case.Name) + "." + Case.Raised}));
+        }
+        else
+        {
+            EXPECT_TRUE(Raised.IsEmpty()) << Case.Name;
+        }
+        EXPECT_EQ(House->HasBeenConquered(), !Case.Raised || FString(Case.Raised) != "Liberated") << Case.Name;
+        for (UTestCaravan* Each : {Occupier, Army})
+        {
+            if (Each)
+            {
+                Each->Destroy();
+            }
+        }
+        if (War)
+        {
+            House->Wars.Reset();
+            Foe->Wars.Reset();
+        }
+    }
+}
+
+TEST_F(CaravanArmy, TheRelatedWarIsTheClosestFought)
+{
+    UFamilyBase* Foe = MakeFamily("Foe");
+    EXPECT_EQ(House->GetRelatedWar(Foe), nullptr);
+    UWarBase* Wide = MakeWar(House, Foe);
+    Wide->Team1[0].WarScoreInput = 50.f;
+    UWarBase* Close = MakeWar(Foe, House);
+    Close->Team1[0].WarScoreInput = 10.f;
+    UWarBase* AsClose = MakeWar(House, Foe);
+    AsClose->Team2[0].WarScoreInput = 10.f;
+    EXPECT_EQ(House->GetRelatedWar(Foe), Close) << "the smallest gap, the first of equals";
+}
+
+TEST_F(CaravanArmy, TriggersGiveUpWithoutACollectionAWarOrAFreeManager)
+{
+    UFamilyBase* Foe = MakeFamily("Foe");
+    UTestCaravan* Ours = MakeArmy(Field, House, "Ours");
+    UTestCaravan* Theirs = MakeArmy(Field, Foe, "Theirs");
+    const int32 Errors = GameInstance->EventCounters.ContentErrors;
+    EXPECT_FALSE(Ours->TriggerCaravanEvent({}, false));
+    EXPECT_FALSE(Ours->TriggerCaravansMeetsEvent(Theirs, {}, nullptr, false));
+    EXPECT_EQ(GameInstance->EventCounters.ContentErrors, Errors + 2) << "a missing collection is content's fault, not the game's end";
+
+    FEENM_CollectionSelector Road;
+    Road.EventCollection = NewObject<UEENM_EventCollection>(GameInstance, "Road");
+    EXPECT_FALSE(Ours->TriggerCaravansMeetsEvent(Theirs, Road, nullptr, true)) << "no war between them: nothing to tell";
+    EXPECT_FALSE(Ours->TriggerCaravanEvent(Road, false)) << "a field is no location";
+    OpenEvent();
+    EXPECT_FALSE(Ours->TriggerArmyMeetsDelegationEvent(NewObject<UDelegationBase>(GameInstance), Theirs, Road)) << "the manager is busy";
+    CloseEvent();
+}
+
+TEST_F(CaravanArmy, AnArmyNamesItsFamilyHeadAndPlaceInEventTexts)
+{
+    auto* Head = NewObject<UCharacterBase>(GameInstance, "Head");
+    Head->Title = FText::FromString("Lord Ashby");
+    House->HeadOfFamily = Head;
+    House->Surname = FText::FromString("Ashby");
+    UTestCaravan* Army = MakeArmy(Seat, House, "Host");
+    Army->SetTitle(FText::FromString("Host of Ashby"));
+    TMap<FName, FText> Titles;
+    Army->GetCustomTitles_Implementation(Titles);
+    EXPECT_EQ(Titles.FindRef("Family").ToString(), "Ashby");
+    EXPECT_EQ(Titles.FindRef("FamilyHead").ToString(), "Lord Ashby");
+    EXPECT_EQ(Titles.FindRef("Location").ToString(), Seat->GetTitle().ToString());
+    EXPECT_TRUE(Titles.Contains("ArmySize"));
+    EXPECT_EQ(Army->GetTargetTitle_Implementation().ToString(), "Host of Ashby");
+}

@@ -61,3 +61,23 @@ void UTestCaravan::MoveAgain(UCaravanBase* Caravan)
     float Distance = 10.f;
     MoveCaravan(Distance);
 }
+
+void UTestCaravan::OnResourcesGivenTo_Implementation(ALocationBase* Location)
+{
+    Log().Add(GetName() + ".GivenTo " + (Location ? Location->GetName() : FString("None")));
+}
+
+void UTestCaravan::OnResourcesTakenFrom_Implementation(ALocationBase* Location)
+{
+    Log().Add(GetName() + ".TakenFrom " + (Location ? Location->GetName() : FString("None")));
+}
+
+void UTestCaravan::OnStartLiberation(ANodeBase* Location, UCaravanBase* EnemyCaravan)
+{
+    Log().Add(GetName() + ".StartLiberation");
+}
+
+void UTestCaravan::OnLocationLiberated(bool PlayerInvolved)
+{
+    Log().Add(GetName() + ".Liberated");
+}

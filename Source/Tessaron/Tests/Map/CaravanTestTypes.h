@@ -18,6 +18,10 @@ public:
     void OnMeetDelegation_Implementation(UDelegationBase* OtherDelegation, UCaravanBase* OtherCaravan) override;
     void OnReachedGoal_Implementation() override;
     void OnReachedPlayerFiefdom_Implementation() override;
+    void OnResourcesGivenTo_Implementation(ALocationBase* Location) override;
+    void OnResourcesTakenFrom_Implementation(ALocationBase* Location) override;
+    void OnStartLiberation(ANodeBase* Location, UCaravanBase* EnemyCaravan) override;
+    void OnLocationLiberated(bool PlayerInvolved) override;
 
     UFUNCTION()
     void RecordReachedNode(UCaravanBase* Caravan);
