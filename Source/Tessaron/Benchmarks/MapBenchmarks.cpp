@@ -1,12 +1,19 @@
 // The map on the generator's ten-copy campaign (over 1,000 nodes): an uncached path search for
 // random pairs, for the farthest pair and for a target nothing reaches; a cached query; the
-// province of a point; and the map manager's start-up.
+// province of a point; the map manager's start-up; and a clock frame of moving caravans.
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "LevelLoader.h"
 #include "MapBenchmarkTypes.h"
 #include "Locations/LocationBase.h"
 #include "MapGenerator.h"
 #include "Map/MapManager.h"
+#include "Strategy/Tessaron_GameState.h"
+#include "Strategy/StrategyPlayerController.h"
+#include "Map/CaravanVisualizer.h"
+#include "Map/CaravanBase.h"
+#include "Families/FamilyData.h"
+#include "Families/FamilyBase.h"
+#include "Events/Tessaron_EventManager.h"
 #include "Map/NodeBase.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
@@ -200,4 +207,72 @@ void BM_MapStartupTenCopies(benchmark::State& State)
     }
 }
 BENCHMARK(BM_MapStartupTenCopies)->Unit(benchmark::kMillisecond);
+// One clock frame of an in-game hour, the main job's largest, with N caravans on the road.
+void BM_CaravanClockFrame(benchmark::State& State)
+{
+    FTenCopies& Map = FTenCopies::Get();
+    UWorld* World = Map.World;
+    auto* GameState = World->SpawnActor<ATessaron_GameState>();
+    auto* Controller = World->SpawnActor<AStrategyPlayerController>();
+    auto* Events = World->SpawnActor<ATessaron_EventManager>();
+    Controller->EventManager = Events;
+    Controller->MapManager = Map.Manager;
+    AMapManager* Manager = Map.Manager;
+    Manager->PlayerController = Controller;
+    Manager->EventManager = Events;
+    Manager->Tessaron_GameState = GameState;
+    Manager->FakeVisualizerCount = 0;
+    for (ANodeBase* Node : Map.Nodes)
+    {
+        Node->StrategyController = Controller;
+        Node->MapManager = Manager;
+        Node->GameInstance = Map.GameInstance;
+        Node->Tessaron_GameState = GameState;
+    }
+    auto* Data = NewObject<UFamilyData>(Map.GameInstance);
+    auto* Family = NewObject<UFamilyBase>(Map.GameInstance);
+    Family->FamilyData = Data;
+    Family->GameInstance = Map.GameInstance;
+    Family->GameState = GameState;
+    Family->Controller = Controller;
+    Family->EventManager = Events;
+    Family->LoadedCaravanClass = UCaravanBase::StaticClass();
+    Family->LoadedCaravanVisualizerClass = ACaravanVisualizer::StaticClass();
+
+    std::mt19937 Random(11);
+    auto AnyNode = [&Map, &Random]() { return Map.Nodes[Random() % Map.Nodes.Num()]; };
+    TArray<UCaravanBase*> Caravans;
+    for (int64 Index = 0; Index < State.range(0); ++Index)
+    {
+        auto* Caravan = NewObject<UCaravanBase>(Controller);
+        Caravan->Initialize(AnyNode(), Map.GameInstance, Family);
+        Caravan->SetCaravanType(ECaravanType::Resource);
+        Map.GameInstance->AddCaravan(Caravan);
+        Caravan->StartTravelling(AnyNode());
+        Caravans.Add(Caravan);
+    }
+    for (auto _ : State)
+    {
+        Manager->UpdateVisualizers(1.f, 1.f);
+        State.PauseTiming();
+        // Who arrived sets off again, so the road stays as busy.
+        for (UCaravanBase* Caravan : Caravans)
+        {
+            if (!Caravan->IsTravelling())
+            {
+                Caravan->StartTravelling(AnyNode());
+            }
+        }
+        State.ResumeTiming();
+    }
+    State.counters["caravans"] = static_cast<double>(State.range(0));
+    for (UCaravanBase* Caravan : Caravans)
+    {
+        Caravan->Destroy();
+    }
+    Map.GameInstance->Caravans.Reset();
+    Map.Clear();
+}
+BENCHMARK(BM_CaravanClockFrame)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
+
 } // namespace

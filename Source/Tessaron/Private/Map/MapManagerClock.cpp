@@ -451,7 +451,12 @@ TArray<AFiefdom*> AMapManager::GetFakeCandidateFiefdoms(const ALocationBase* Lea
         }
     }
     const AStrategyPawn* Pawn = Controller->StrategyPawn.Get();
-    const FVector PawnLocation = Pawn ? Pawn->GetActorLocation() : FVector::ZeroVector;
+    if (!Pawn)
+    {
+        // Nearest to nobody: without a pawn only what is on screen counts.
+        return Listed;
+    }
+    const FVector PawnLocation = Pawn->GetActorLocation();
     while (Listed.Num() < 10)
     {
         AFiefdom* Nearest = nullptr;
