@@ -203,16 +203,22 @@ void AddCopy(FBuilder& Builder, std::vector<FJson>& ProvinceActors, int Copy)
                 {
                     Node.Components.push_back({{"Name", Slot[0]}, {"Class", ProfessionClass(Slot[1])}});
                 }
+                // The seat's people are those its slots employ: four farmers, three woodcutters,
+                // two merchants and three miners.
+                int Population = 4 + 3;
                 if (Fiefdom.Node == 0)
                 {
                     Node.Components.push_back({{"Name", "Market"}, {"Class", ProfessionClass("BP_Market")}});
+                    Population += 2;
                 }
                 if (P == 0 && Fiefdom.Node == 0)
                 {
+                    Population += 3;
                     Node.Components.push_back({{"Name", "Mine"},
                                                {"Class", ProfessionClass("BP_Mine")},
                                                {"Properties", {{"ProductionLocation", LevelPrefix + NodeName(Copy, 0, MineNode)}}}});
                 }
+                Properties["Population"] = Population;
                 ++Builder.Counts.Fiefdoms;
             }
             else if (I % 6 == 5)

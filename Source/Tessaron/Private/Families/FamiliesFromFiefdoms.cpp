@@ -21,6 +21,8 @@ int32 UTessaron_GameInstance::CreateFamiliesFromFiefdoms(AStrategyPlayerControll
         }
         Fiefdom->OwnerFamilyBase = Family;
         Fiefdom->IsPlayer = Family->bIsPlayer;
+        // The seat's happiness was first reckoned without an owner.
+        Fiefdom->RecalculateLocationHappiness();
         // A family's first fiefdom in the map's order is its seat.
         if (!Family->Fiefdom.IsValid())
         {

@@ -474,6 +474,31 @@ bool ALocationBase::FindBuildingWithID(FName ID, UProfessionData*& Profession, i
     return false;
 }
 
+int32 ALocationBase::FindBuildingWithSpaceForPopulation(int32 InPopulation)
+{
+    if (InPopulation <= 0)
+    {
+        return 0;
+    }
+    for (UProfessionData* Building : Buildings)
+    {
+        if (IsLiveComponent(Building) && Building->IsWorking() && Building->GetMaxPopulation() < 0 && Building->HasBeenUnlocked)
+        {
+            Building->SetPopulation(Building->Population + InPopulation, false, true);
+            return InPopulation;
+        }
+    }
+    int32 Remaining = InPopulation;
+    for (UProfessionData* Building : Buildings)
+    {
+        if (Remaining > 0 && IsLiveComponent(Building) && Building->HasBeenUnlocked && Building->IsWorking())
+        {
+            Remaining -= Building->SetPopulation(Building->Population + Remaining, false, true);
+        }
+    }
+    return InPopulation - Remaining;
+}
+
 UResourceData* ALocationBase::GetResourceForProfession(UProfessionData* InProfession) const
 {
     for (const auto& [Resource, Profession] : ResourceToBuilding)

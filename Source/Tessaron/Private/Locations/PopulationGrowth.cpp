@@ -12,6 +12,17 @@ UPopulationGrowth* UPopulationGrowth::CreateCachedPopulationGrowth(UObject* Oute
     return TessaronConfigSingleton::Create(GPopulationGrowth, Outer);
 }
 
+UPopulationGrowth* UPopulationGrowth::GetPopulationGrowth(UObject* Outer)
+{
+    if (GPopulationGrowth)
+    {
+        return GPopulationGrowth;
+    }
+    UPopulationGrowth* Fresh = NewObject<UPopulationGrowth>(Outer);
+    FObjectConfig::LoadConfig(Fresh);
+    return Fresh;
+}
+
 void UPopulationGrowth::ClearCachedPopulationGrowth()
 {
     TessaronConfigSingleton::Clear(GPopulationGrowth);

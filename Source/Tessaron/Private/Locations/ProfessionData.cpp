@@ -361,6 +361,7 @@ void UProfessionData::Initialize(ATessaron_GameState* GameState)
         }
     }
 
+    ClampSavedTiers();
     if (WorkEffortData)
     {
         const bool Locked = SelectedWorkEffort > 0 && UnlockWorkEffort.IsValidIndex(SelectedWorkEffort) &&
@@ -380,6 +381,36 @@ void UProfessionData::Initialize(ATessaron_GameState* GameState)
     NewBuildings.Empty();
     OnInitialize();
     UpdateBuilding();
+}
+
+void UProfessionData::ClampSavedTiers()
+{
+    const ALocationBase* Location = CachedLocation.Get();
+    const auto Report = [this, Location](const FString& Problem) {
+        if (Location)
+        {
+            Location->ReportContentError(FString::Printf("%s of %s %s", *GetName(), *Location->GetName(), *Problem));
+        }
+    };
+    // Happiness reads a wage tier: without one the slot is paid nothing and gets nothing for it.
+    if (HappinessResources.IsEmpty())
+    {
+        if (GetUnlockedMaxPopulation() != 0)
+        {
+            Report("has no wage tier");
+        }
+    }
+    else if (!HappinessResources.IsValidIndex(SelectedHappinessTier))
+    {
+        Report(FString::Printf("had wage tier %d of %d", SelectedHappinessTier, HappinessResources.Num()));
+        SelectedHappinessTier = std::clamp(SelectedHappinessTier, 0, HappinessResources.Num() - 1);
+    }
+    const int32 Efforts = WorkEffortData ? WorkEffortData->WorkEffortDatas.Num() : 0;
+    if (Efforts > 0 && !WorkEffortData->WorkEffortDatas.IsValidIndex(SelectedWorkEffort))
+    {
+        Report(FString::Printf("had work effort %d of %d", SelectedWorkEffort, Efforts));
+        SelectedWorkEffort = std::clamp(SelectedWorkEffort, 0, Efforts - 1);
+    }
 }
 
 void UProfessionData::OnRestored()

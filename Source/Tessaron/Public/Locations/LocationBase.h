@@ -20,6 +20,7 @@ class AProductionLocation;
 class AProvince;
 class UCameraComponent;
 class UCastleData;
+class UCharacterBase;
 class UDelegationData;
 class UFamilyBase;
 class UFamilyData;
@@ -282,20 +283,54 @@ public:
     virtual TSoftObjectPtr<USoundCue> GetAmbience() const { return TSoftObjectPtr<USoundCue>(); }
     UFUNCTION(BlueprintCallable)
     virtual bool GetProfessionsCallable(TArray<UProfessionData*>& OutBuildings, bool OnlyUnlocked, bool OnlyBuilt, bool OnlyWithPopulation);
-    // Daily consumption of the resource; the flows come with the consumption.
+    // Places workers in the slots with room, the first unlimited one taking them all; the count
+    // placed.
+    UFUNCTION(BlueprintCallable)
+    int32 FindBuildingWithSpaceForPopulation(int32 InPopulation);
+
+    // --- Resource flows (LocationFlows.cpp), per day, cached for the day -----------------------
+
     UFUNCTION(BlueprintPure)
-    virtual int32 GetResourceConsumption(UResourceData* InResource, bool IncludeTrade, bool IncludeArmy, bool AsInternalValue) const
+    virtual int32 GetResourceProduction(UResourceData* InResource, bool IncludeTrade, bool AsInternalValue, int32 OverridePopulation,
+                                        UCharacterBase* OverrideOverseer) const;
+    // Without overrides.
+    virtual int32 GetResourceProduction(UResourceData* InResource, bool IncludeTrade, bool AsInternalValue) const
     {
-        return 0;
+        return GetResourceProduction(InResource, IncludeTrade, AsInternalValue, -1, nullptr);
     }
-    // Daily production, the day's shortage and the taxes received of the resource; they come
-    // with the production flows and answer 0 until then.
+    // Food, wages and production use; any positive amount is at least one unit.
     UFUNCTION(BlueprintPure)
-    virtual int32 GetResourceProduction(UResourceData* InResource, bool IncludeTrade, bool AsInternalValue) const { return 0; }
+    virtual int32 GetResourceConsumption(UResourceData* InResource, bool IncludeTrade, bool IncludeArmy, bool AsInternalValue) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetResourceTaxing(UResourceData* InResource, bool AsInternalValue) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetDailyBalance(UResourceData* InResource, bool AsInternalValue) const;
+    // Only the 120-day forecast with plans is kept for the day.
+    UFUNCTION(BlueprintPure)
+    int32 GetResourceInFuture(UResourceData* InResource, int32 DurationInDays, bool AsInternalValue, bool IgnorePlans) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetPotentialResource(UResourceData* InResource, bool AsInternalValue) const;
+    UFUNCTION(BlueprintPure)
+    float GetPotentialResourceAsFloat(UResourceData* InResource) const;
+    // In hundredths.
+    UFUNCTION(BlueprintPure)
+    virtual int32 GetCachedTaxesReceived(UResourceData* InResource) const;
+    // Exact on the day's first call, in thousandths after.
+    UFUNCTION(BlueprintPure)
+    float GetProductionBase(UResourceData* InResource) const;
+    UFUNCTION(BlueprintPure)
+    float GetResourceTotalProductionMultiplier(UResourceData* InResource) const;
+    UFUNCTION(BlueprintPure)
+    float GetProfessionotalProductionMultiplier(UProfessionData* InProfession) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetDailyEatingAndDrinking(UResourceData* InResource, bool AsInternalValue) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetDailyHappinessConsumption(UResourceData* InResource, bool AsInternalValue) const;
+    // The day's shortage; it comes with the shortages and answers 0 until then.
     UFUNCTION(BlueprintPure)
     virtual int32 GetResourceShortage(UResourceData* InResource, bool AsInternalValue) const { return 0; }
-    UFUNCTION(BlueprintPure)
-    virtual int32 GetCachedTaxesReceived(UResourceData* InResource) const { return 0; }
+    UFamilyBase* GetLiveOwnerFamily() const;
+    UProfessionData* GetProducer(UResourceData* InResource) const;
     // Whether a building of the location can produce the resource; the first answer is kept.
     UFUNCTION(BlueprintPure)
     virtual bool IsAbleToProduce(UResourceData* InResource) const;
@@ -403,6 +438,8 @@ public:
     void ReportContentError(const FString& Message) const;
 
 private:
+    void GetTradeFlows(UResourceData* InResource, int32& Inflow, int32& Outflow, bool PerDay) const;
+    int32 GetProfessionsConsumption(UResourceData* InResource) const;
     void UpdateSieges();
     void RunProfessionDay();
     void SetupLocationEffects();
@@ -413,6 +450,37 @@ private:
                                  float InTaxFactor, bool AsInternalValue);
 };
 
+
+// A profession with inhabitants when a population was logged.
+USTRUCT(BlueprintType)
+struct FProfessionLog
+{
+    GENERATED_BODY()
+
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TSoftClassPtr<UProfessionData> Profession;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    int32 Population = 1;
+    // The profession's happiness level less 3.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    int32 HappinessLevel = 0;
+};
+
+// A population value and the situation it changed in.
+USTRUCT(BlueprintType)
+struct FPopulationLog
+{
+    GENERATED_BODY()
+
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    int32 Population = 0;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    bool WasEventActive = false;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    bool WasConflictActive = false;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<FProfessionLog> Professions;
+};
 
 // A location with people, owned by a family.
 UCLASS(Blueprintable)
@@ -449,6 +517,44 @@ public:
     float GrowthPercentageAfterPopulationIncrease = 0.1f;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     int32 MaxPopulationLogSize = 10;
+    // Newest first.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<FPopulationLog> PopulationLog;
+    // Inhabitants gained and lost since the level started.
+    UPROPERTY(Transient)
+    int32 PopulationGained = 0;
+    UPROPERTY(Transient)
+    int32 PopulationLost = 0;
+
+    // --- Population, growth and happiness (PopulationCenter.cpp) ----------------------------
+
+    void Initialize(AMapManager* InMapManager) override;
+    void OnRestored() override;
+    void InitializeNewGame() override;
+    void OnValuesChanged() override;
+    void OnDayChanged(int32 NewYear, int32 NewMonth, int32 NewDay, int32 NewHour) override;
+    void RecalculateLocationHappiness() override;
+    // The floor beats the cap; true when the population changed.
+    UFUNCTION(BlueprintCallable)
+    bool SetPopulation(int32 InPopulation, bool UpdateGrid);
+    // Writes Population directly when it no longer fits.
+    UFUNCTION(BlueprintCallable)
+    void SetMaxPopulation(int32 InMaxPopulation, bool UpdateGrid);
+    UFUNCTION(BlueprintPure)
+    int32 GetMaxPopulationPlusMaxOverpopulation() const;
+    int32 CalculateMaxPopulation() const;
+    // Puts the inhabitants into the professions that can hold them.
+    void DistributePopulation(int32 InPopulation);
+    UFUNCTION(BlueprintPure)
+    int32 CalculateMaxGrowth() const;
+    UFUNCTION(BlueprintCallable)
+    void UpdatePopulationGrowth(bool UpdateGrowth);
+    // The professions eat and are paid, highest happiness priority first.
+    UFUNCTION(BlueprintCallable)
+    void UpdateHappiness();
+    UFUNCTION(BlueprintPure)
+    UCharacterBase* GetHeadOfFamily() const;
+    void AddPopulationLogEntry(int32 Value);
 
     bool IsOwnedByPlayer() const override { return IsPlayer; }
     bool IsLocationMeshVisibleWithGrid() const override { return false; }

@@ -21,4 +21,6 @@ public:
     // The singleton, made with Outer (its ini values loaded) when unset.
     static UPopulationGrowth* CreateCachedPopulationGrowth(UObject* Outer);
     static void ClearCachedPopulationGrowth();
+    // The singleton; without one a fresh object with the ini values, not kept.
+    static UPopulationGrowth* GetPopulationGrowth(UObject* Outer);
 };

@@ -10,6 +10,9 @@
 #include "Locations/Modifiers.h"
 #include "UObject/ScriptDelegates.h"
 #include "UObject/SoftObjectPath.h"
+
+#include <functional>
+
 #include "ProfessionData.generated.h"
 
 class ABuildingBase;
@@ -24,6 +27,7 @@ class UFamilyBase;
 class UFamilyData;
 class UMaterialInterface;
 class UOverseerEffectData;
+class UPopulationGrowth;
 class UCompanionData;
 class UMilitaryUnitData;
 class UTraditionData;
@@ -32,6 +36,21 @@ class USoundCue;
 class UWorkEffortData;
 
 DECLARE_DYNAMIC_MULTICAST_DELEGATE(FProfessionDataEvent);
+
+// The terms of a slot's happiness, in hundredths.
+struct FHappinessBreakdown
+{
+    int32 FromWage = 0;
+    int32 FromWorkEffort = 0;
+    int32 FromOverseer = 0;
+    int32 FromFood = 0;
+    int32 FromResourceShortage = 0;
+    int32 FromModifiers = 0;
+    int32 FromTraditionsTotal = 0;
+    int32 FromHappinessBonus = 0;
+    TMap<EModifierInvokerType, int32> FromModifiersBreakdown;
+    TMap<UTraditionData*, int32> FromTraditions;
+};
 
 // One profession slot of a location: its people, the buildings it can put up (rows of a table
 // of building settings, addressed by their index in Buildings), which stand and which produce,
@@ -346,15 +365,129 @@ public:
     // Completes the building at once; it comes with the construction.
     UFUNCTION(BlueprintCallable)
     virtual bool BuildBuildingInstantly(int32 BuildingIndex, UDelegationBase* InDelegation, UFamilyBase* InCostPayer) { return false; }
+    // --- Happiness and consumption (ProfessionHappiness.cpp) ---------------------------------
+
+    UFamilyBase* GetLiveFamily() const;
+    // The owner family's tradition modifiers of a type for this slot's class.
+    float GetTraditionProfessionModifier(EModifierEffectType InType) const;
+    int32 HappinessValues(UCharacterBase* Overseer, float FoodShare, float WageShare, FHappinessBreakdown& Out) const;
+    UFUNCTION(BlueprintCallable)
+    int32 CalculateHappinessValues(int32& FromWage, int32& FromWorkEffort, int32& FromOverseer, int32& FromFood, int32& FromResourceShortage,
+                                   TMap<EModifierInvokerType, int32>& FromModifiersBreakdown, int32& FromModifiers,
+                                   TMap<UTraditionData*, int32>& FromTraditions, int32& FromTraditionsTotal, int32& FromHappinessBonus) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetHappinessLevel() const { return GetHappinessLevel_Internal(Happiness); }
+    UFUNCTION(BlueprintPure)
+    int32 GetHappinessLevel_Internal(int32 InHappiness) const;
+    UFUNCTION(BlueprintPure)
+    float GetHappinessLevelSimple(int32 InHappiness) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetMaxHappinessLevel() const;
+    UFUNCTION(BlueprintPure)
+    float GetHappinessLevelGrowthReduction(int32 Level) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetProfessionGrowthPerPopulation(int32 OverrideHappiness, bool Override) const;
+    int32 UpdateProfessionGrowth(const UPopulationGrowth* pSettings);
+    // Eats and takes the wage from Stock's resources; the AI allowance only when for real.
+    void ConsumeDailyNeeds(ALocationBase* Stock, int32 InPopulation, float& FoodShare, float& WageShare, bool IsForReal);
+    UFUNCTION(BlueprintPure)
+    int32 GetDailyFoodConsumption(UResourceData* InResource, bool AsInternalValue) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetDailyHappinessResourceConsumption(UResourceData* InResource, bool AsInternalValue, int32 HappinessIndex, int32 OverridePopulation,
+                                               UCharacterBase* OverrideOverseer) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetDailyHappinessResourceConsumptionPerPopulation(UResourceData* InResource, bool AsInternalValue, int32 HappinessIndex,
+                                                            int32 OverridePopulation, UCharacterBase* OverrideOverseer) const;
+    UFUNCTION(BlueprintPure)
+    float GetHappinessConsumptionModifiersValue(UResourceData* InResource) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetBaseHappinessConsumption(UResourceData* InResource) const;
+    UFUNCTION(BlueprintPure)
+    float GetHappinessResourceEffect(UResourceData* InResource) const;
+    UFUNCTION(BlueprintPure)
+    UResourceData* GetCurrentHappinessResource() const;
+    // The happiness with that many workers, after the slots before it ate from a copy of the
+    // stock holding today's output.
+    UFUNCTION(BlueprintCallable)
+    int32 CalculateNewHappiness(int32 NewPopulation, UCharacterBase* OverrideOverseer, bool SaveMultipliers, UProfessionData* OtherBuilding);
+    UFUNCTION(BlueprintCallable)
+    void RecalculateHappiness();
+    // From the shares of the last consumption, without a new one.
+    void UpdateProfessionHappiness();
+    UFUNCTION(BlueprintPure)
+    bool CanSelectHappinessTier(int32 Tier) const;
+    UFUNCTION(BlueprintCallable)
+    void SetSelectedHappinessTier(int32 NewTier);
+    UFUNCTION(BlueprintPure)
+    int32 GetHappinessTierUnlockLevel(int32 BuildingID) const;
+    UFUNCTION(BlueprintPure)
+    UMaterialInterface* GetUnlockHappinessTierIcon(int32 InLevel) const;
+    UFUNCTION(BlueprintCallable)
+    void EnableDoubleWageScale(bool InEnable);
+    UFUNCTION(BlueprintCallable)
+    bool CalculateFiefdomHappinessFromHappinessTier(int32 NewTier, int32& OldHappiness, int32& NewHappiness);
+    UFUNCTION(BlueprintCallable)
+    bool CalculateFiefdomHappinessFromWorkEffort(int32 WorkEffortIndex, int32& OldHappiness, int32& NewHappiness);
+    UFUNCTION(BlueprintCallable)
+    bool CalculateFiefdomHappinessFromPopulationMove(UProfessionData* InSource, int32& OldHappiness, int32& NewHappiness);
+
+    // --- Population and the overseer (ProfessionPopulation.cpp) -------------------------------
+
+    // A building stands or is being put up.
+    bool IsWorking() const;
+    UFUNCTION(BlueprintPure)
+    int32 GetUnlockedMaxPopulation() const;
+    // Negative: unlimited; 0 without a building.
+    UFUNCTION(BlueprintPure)
+    int32 GetMaxPopulation() const;
+    UFUNCTION(BlueprintPure)
+    bool HasMaxPopulation() const;
+    UFUNCTION(BlueprintPure)
+    bool AllowPopulation() const;
+    // The change of the workforce.
+    UFUNCTION(BlueprintCallable)
+    int32 SetPopulation(int32 InPopulation, bool UpdateLocation, bool UpdateValuesChanged);
+    UFUNCTION(BlueprintCallable)
+    int32 AddPopulation(int32 InPopulation, bool UpdateLocation, bool UpdateValuesChanged);
+    // Workers moved From To; a negative amount moves the other way.
+    UFUNCTION(BlueprintCallable)
+    static int32 MovePopulation(UProfessionData* From, UProfessionData* To, int32 Amount);
+    UFUNCTION(BlueprintCallable)
+    static bool CalculateMaxMovePopulation(UProfessionData* From, UProfessionData* To, int32& Min, int32& Max);
+    // After a completion: the workers beyond the limit find room elsewhere in the location.
+    void ApplyMaxPopulation();
+    UFUNCTION(BlueprintPure)
+    int32 GetFiefdomMaxPopulationIncreaseFromProfession() const;
+    UFUNCTION(BlueprintPure)
+    float GetSafetyProduction(int32 OverridePopulation) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetSiegeRequiredDurationIncrease() const;
+    UFUNCTION(BlueprintCallable)
+    bool AddCharacter(UCharacterBase* InCharacter);
+    UFUNCTION(BlueprintCallable)
+    void RemoveCharacter();
+    UFUNCTION(BlueprintPure)
+    bool IsCharacterIn(UCharacterBase* InCharacter) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetCharacterCallable(UCharacterBase*& OutCharacter) const;
+    UFUNCTION(BlueprintPure)
+    UCharacterBase* GetOverseerCallable() const;
+    UFUNCTION(BlueprintCallable)
+    void GetOverseerSkill(FName InName, float& OutValue) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetCharacterSkills(UCharacterBase* InCharacter, TMap<UResourceData*, float>& Production, TMap<UResourceData*, float>& Requirements) const;
+    UFUNCTION(BlueprintCallable)
+    UCharacterBase* FindBestOverseer(const TArray<UCharacterBase*>& InCharacters, bool AllowAssigned, UCharacterBase* IgnoredCharacter,
+                                     TSubclassOf<UObject> PlanClass, bool FindBestBasedOnHappiness);
+    // Copies the multipliers of the stored work-effort tier back after a load.
+    void ReapplyWorkEffortTier();
+
     // Whether the building may be put up now; it comes with the construction, until then a
     // slot has nothing it could build.
     UFUNCTION(BlueprintPure)
     bool CanBeUnlocked(int32 BuildingIndex, bool IgnoreResources, bool IgnorePopulation, bool IgnoreRequirements) const { return false; }
     // One day of construction or repair work; it comes with the construction.
     void AdvanceBuildingWork(int32 BuildingIndex) {}
-    // The overseer leaves; it comes with the overseers.
-    UFUNCTION(BlueprintCallable)
-    void RemoveCharacter() {}
 
     // --- Identity ------------------------------------------------------------------------
 
@@ -409,6 +542,8 @@ public:
     virtual void Initialize(ATessaron_GameState* GameState);
     // After a load, once the saved fields are back.
     virtual void OnRestored();
+    // A saved wage or work-effort tier beyond its table is a content error and is clamped.
+    void ClampSavedTiers();
     void SetBuildingBase(ABuildingBase* Building);
 
     UFUNCTION(BlueprintNativeEvent)
@@ -516,6 +651,16 @@ public:
     void OnCaravanReachedHome(UCaravanBase* Caravan);
 
 private:
+    float WageTierTerm(int32 Tier) const;
+    int32 GetDailyHappinessResourceConsumptionFor(UResourceData* InResource, bool AsInternalValue, int32 HappinessIndex, int32 InPopulation,
+                                                  UCharacterBase* OverrideOverseer) const;
+    bool IsCheatMenuShown() const;
+    int32 ClampHappinessTier(int32 Tier) const;
+    bool PreviewLocationHappiness(const std::function<void()>& Change, const std::function<void()>& Restore, int32& OldHappiness, int32& NewHappiness);
+    int32 LimitedPopulation(int32 InPopulation) const;
+    // Stores the workforce and moves the efficiency date; the change.
+    int32 StorePopulation(int32 Target);
+    float OverseerTradeValue(UCharacterBase* Candidate) const;
     AProductionLocation* ResolveProductionLocation() const;
     UCharacterBase* ResolvedOverseer() const;
     bool IsAIWithFullEfficiency() const;

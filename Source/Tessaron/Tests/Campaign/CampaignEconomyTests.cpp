@@ -60,9 +60,10 @@ TEST_F(CampaignEconomy, StocksGrowByTheSlotsOutputAndMarketsTurnWoodIntoGold)
     // Twelve seats, each with farmers and woodcutters; eight with merchants; one mine.
     EXPECT_EQ(Value(Month.Out, "producing buildings"), 12 * 2 + 8 + 1) << Month.Out;
 
-    // Four farmers a seat make 11.2 units of food a day, three woodcutters 7.8 of wood.
+    // Four farmers a seat make 11.2 units of food a day, three woodcutters 7.8 of wood; the
+    // seats' 103 people eat half a unit each a day.
     const long long Food = Value(Month.Out, "resource DA_Resource_Food") - Value(Start.Out, "resource DA_Resource_Food");
-    EXPECT_GE(Food, 12 * 30 * 1120 / 100 - 12) << Month.Out;
+    EXPECT_GE(Food, 12 * 30 * 1120 / 100 - 30 * 103 / 2 - 12) << Month.Out;
     const long long Wood = Value(Month.Out, "resource DA_Resource_Wood") - Value(Start.Out, "resource DA_Resource_Wood");
     const long long Felled = 12 * 30 * 780 / 100;
     EXPECT_GT(Wood, 0) << Month.Out;

@@ -102,6 +102,8 @@ protected:
         Row.Production.Production = std::move(Output);
         Row.Production.Requirements = std::move(Inputs);
         Row.Upgrading.UpgradeName.Text = FText::FromString(Name);
+        // A centre's cap follows its buildings: room enough that no test runs into it.
+        Row.Upgrading.MaxFiefdomPopulationIncrease = 50;
         Table->AddRow(FName(Name), Row);
         return FDataTableRowHandle{Table, FName(Name)};
     }
@@ -148,7 +150,21 @@ protected:
         Slot->RegisterComponent();
         Slot->Buildings = std::move(Rows);
         Slot->Population = Workers;
+        Slot->DefaultMaxPopulation = -1;
+        // An unpaid wage tier: the workers cost nothing and are content.
+        Slot->HappinessResources = {FHappinessValue{FResourceValue{Wealth, 0}, 1.f}};
         Slot->HasBeenUnlocked = true;
+        // The centre holds exactly its slots' people, so its start-up has nobody to move.
+        if (auto* Center = Cast<APopulationCenter>(Location))
+        {
+            TArray<UProfessionData*> Slots;
+            Location->GetComponents(Slots);
+            Center->Population = 0;
+            for (const UProfessionData* Each : Slots)
+            {
+                Center->Population += Each->Population;
+            }
+        }
         return Slot;
     }
 
