@@ -1,11 +1,13 @@
 // One in-game day of every location, as the campaign clock announces it: the default campaign's
-// twelve seats with their castle, farmers, woodcutters and merchants, a mine worked from one seat
-// and two hidden locations, then ten such copies (the size of the ten-copy map).
+// twelve seats with their castle, farmers, woodcutters and merchants, who eat and are paid, a
+// mine worked from one seat and two hidden locations, then ten such copies (the size of the
+// ten-copy map). And the choice of an overseer for a ten-profession centre among twenty.
 #include "DataTable.h"
 #include "EconomyBenchmarkTypes.h"
 #include "Families/FamilyBase.h"
 #include "Families/FamilyData.h"
 #include "GameInstance/Tessaron_GameInstance.h"
+#include "Locations/PopulationGrowth.h"
 #include "Locations/ProfessionData.h"
 #include "Locations/ResourceData.h"
 #include "Logging/Log.h"
@@ -35,6 +37,8 @@ struct FEconomyWorld
         GameInstance = NewObject<UTessaron_GameInstance>();
         GameInstance->AddToRoot();
         UDaySettings::GetInstance(GameInstance);
+        // Kept by the game instance in a campaign.
+        UPopulationGrowth::CreateCachedPopulationGrowth(GameInstance)->PopulationGrowthPerHappinessLevel = {-3, -1, 1, 3, 5};
         World = UWorld::CreateWorld(GameInstance, FString::Printf("/Game/Maps/EconomyBenchmark%d", Copies));
         World->AddToRoot();
         World->OwningGameInstance = GameInstance;
@@ -71,6 +75,7 @@ struct FEconomyWorld
             return FDataTableRowHandle{Table, FName(Name)};
         };
         const FDataTableRowHandle Keep = AddRow("Keep", {}, {}, false);
+        Table->FindRow<FBuildingSettings>("Keep", FString())->Upgrading.MaxFiefdomPopulationIncrease = 20;
         const FDataTableRowHandle Farm = AddRow("Farm", {FResourceValue{Food, 100}}, {}, false);
         const FDataTableRowHandle Lodge = AddRow("Lodge", {FResourceValue{Wood, 100}}, {}, false);
         const FDataTableRowHandle Stall = AddRow("Stall", {FResourceValue{Wealth, 100}}, {FResourceValue{Wood, 100}}, false);
@@ -78,13 +83,24 @@ struct FEconomyWorld
 
         auto* Lord = NewObject<UFamilyBase>(GameInstance, "Lord");
         Lord->FamilyData = NewObject<UFamilyData>(GameInstance, "Lord_Data");
-        const auto AddSlot = [](ALocationBase* Location, UClass* Class, const char* Name, const FDataTableRowHandle& Row, int32 Workers) {
+        const auto AddSlot = [Food, Wealth](ALocationBase* Location, UClass* Class, const char* Name, const FDataTableRowHandle& Row, int32 Workers) {
             auto* Slot = NewObject<UProfessionData>(Location, Class, FName(Name));
             Location->AddOwnedComponent(Slot);
             Slot->RegisterComponent();
             Slot->Buildings = {Row};
             Slot->Population = Workers;
+            Slot->DefaultMaxPopulation = Workers;
             Slot->HasBeenUnlocked = true;
+            if (Workers > 0)
+            {
+                Slot->HappinessResources = {FHappinessValue{FResourceValue{Wealth, 10}, 1.f}};
+                Slot->FoodResources = {FResourceValue{Food, 50}};
+            }
+            // The seat holds its slots' people.
+            if (auto* Centre = Cast<APopulationCenter>(Location))
+            {
+                Centre->Population += Workers;
+            }
             return Slot;
         };
         TArray<ALocationBase*> All;
@@ -99,6 +115,7 @@ struct FEconomyWorld
                 Family->AuthorityTaxing.Add(Family->CrownAuthority, 0.1f);
                 ABenchmarkFiefdom* Fiefdom = World->SpawnActor<ABenchmarkFiefdom>();
                 Fiefdom->OwnerFamilyBase = Family;
+                Fiefdom->Population = 0;
                 AddSlot(Fiefdom, UCastleData::StaticClass(), "Castle", Keep, 0);
                 AddSlot(Fiefdom, UProfessionData::StaticClass(), "Farmers", Farm, 4);
                 AddSlot(Fiefdom, UProfessionData::StaticClass(), "Woodcutters", Lodge, 3);
@@ -128,6 +145,7 @@ struct FEconomyWorld
         World->RemoveFromRoot();
         GameInstance->RemoveFromRoot();
         GEconomyBenchmarkResources.Empty();
+        UPopulationGrowth::ClearCachedPopulationGrowth();
         CollectGarbage();
     }
 

@@ -39,8 +39,15 @@ int32 CountProducing(const ALocationBase& Location)
 void TessaronEconomySummary::GetLines(const AMapManager& Map, const UFamilyBase* PlayerFamily, TArray<FString>& OutLines)
 {
     std::map<int32, FTotals> Totals;
+    std::map<int32, FTotals> Consumed;
     int32 Producing = 0;
     int32 Boosted = 0;
+    int64 People = 0;
+    int64 Gained = 0;
+    int64 Lost = 0;
+    int64 HappinessSum = 0;
+    int32 Centres = 0;
+    TArray<FString> CentreLines;
     for (const TWeakObjectPtr<ALocationBase>& Entry : Map.CachedLocations)
     {
         const ALocationBase* Location = Entry.Get();
@@ -61,6 +68,25 @@ void TessaronEconomySummary::GetLines(const AMapManager& Map, const UFamilyBase*
                 (List == &Location->Resources ? Sum.Stock : Sum.Taxes) += Value.Value;
             }
         }
+        if (const auto* Centre = Cast<APopulationCenter>(Location))
+        {
+            ++Centres;
+            People += Centre->Population;
+            Gained += Centre->PopulationGained;
+            Lost += Centre->PopulationLost;
+            HappinessSum += Centre->Happiness;
+            CentreLines.Add(FString::Printf("population %s: %d (gained %d, lost %d)", *Centre->GetName(), Centre->Population,
+                                            Centre->PopulationGained, Centre->PopulationLost));
+            for (const FResourceValue& Value : Centre->ConsumedResources)
+            {
+                if (Value.Resource)
+                {
+                    FTotals& Sum = Consumed[Value.Resource->Index];
+                    Sum.Resource = Value.Resource;
+                    Sum.Stock += Value.Value;
+                }
+            }
+        }
         Producing += CountProducing(*Location);
         Boosted += Location->Modifiers.GetMultiplier(EModifierEffectType::ProductionMultiplier) != 0.f ? 1 : 0;
     }
@@ -69,6 +95,15 @@ void TessaronEconomySummary::GetLines(const AMapManager& Map, const UFamilyBase*
         OutLines.Add(FString::Printf("resource %s: stock %lld, taxes %lld", *Sum.Resource->GetName(), static_cast<long long>(Sum.Stock / 100),
                                      static_cast<long long>(Sum.Taxes / 100)));
     }
+    for (const auto& [Index, Sum] : Consumed)
+    {
+        OutLines.Add(FString::Printf("consumed %s: %lld", *Sum.Resource->GetName(), static_cast<long long>(Sum.Stock / 100)));
+    }
+    OutLines.Add(FString::Printf("population: %lld", static_cast<long long>(People)));
+    OutLines.Add(FString::Printf("population gained: %lld", static_cast<long long>(Gained)));
+    OutLines.Add(FString::Printf("population lost: %lld", static_cast<long long>(Lost)));
+    OutLines.Add(FString::Printf("average happiness: %lld", static_cast<long long>(Centres > 0 ? HappinessSum / Centres : 0)));
+    OutLines.Append(CentreLines);
     OutLines.Add(FString::Printf("producing buildings: %d", Producing));
     OutLines.Add(FString::Printf("locations with a production modifier: %d", Boosted));
     const AFiefdom* Seat = IsValid(PlayerFamily) ? PlayerFamily->Fiefdom.Get() : nullptr;

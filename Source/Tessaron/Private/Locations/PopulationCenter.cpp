@@ -6,8 +6,10 @@
 #include "Locations/LocationBase.h"
 #include "Locations/PopulationGrowth.h"
 #include "Locations/ProfessionData.h"
+#include "Locations/ResourceData.h"
 #include "Locations/WorkEffortData.h"
 #include "Strategy/AchievementSettings.h"
+#include "Strategy/DaySettings.h"
 #include "Strategy/StrategyPlayerController.h"
 #include "Strategy/Tessaron_GameState.h"
 
@@ -241,12 +243,19 @@ void APopulationCenter::UpdateHappiness()
     TArray<UProfessionData*> Sorted = Buildings;
     std::stable_sort(Sorted.begin(), Sorted.end(),
                      [](const UProfessionData* A, const UProfessionData* B) { return A && B && A->HappinessPriority > B->HappinessPriority; });
+    const TArray<FResourceValue> Before = Resources;
     for (UProfessionData* Slot : Sorted)
     {
         if (IsLiveSlot(Slot))
         {
             Slot->ConsumeDailyNeeds(this, Slot->Population, Slot->HadFoodResourcesMultiplier, Slot->HadHappinessResourcesMultiplier, true);
         }
+    }
+    ConsumedResources.SetNum(Resources.Num());
+    for (int32 Index = 0; Index < Resources.Num(); ++Index)
+    {
+        ConsumedResources[Index].Resource = Resources[Index].Resource;
+        ConsumedResources[Index].Value += std::max(Before[Index].Value - Resources[Index].Value, 0);
     }
 }
 
@@ -303,10 +312,67 @@ void APopulationCenter::AddPopulationLogEntry(int32 Value)
 
 // --- Life cycle --------------------------------------------------------------------------------
 
+void APopulationCenter::OnMonthChanged(int32 NewYear, int32 NewMonth, int32 NewDay, int32 NewHour)
+{
+    const ATessaron_GameState* State = Tessaron_GameState.Get();
+    UTessaron_GameInstance* Instance = GameInstance.Get();
+    if (!IsPlayer || !State || !Instance)
+    {
+        return;
+    }
+    const FString Months = FString::Printf("%d", State->TotalMonths);
+    // The month that ended sets the divisor: its days, not a fixed thirty.
+    const int32 Count = std::max(UDaySettings::GetNumberOfMonths(this), 1);
+    const int32 Days = std::max(UDaySettings::GetDaysInMonth(this, (State->Months - 1 + Count) % Count), 1);
+    TArray<UResourceData*> Listed;
+    GetResources(Listed, false, true);
+    for (UResourceData* Resource : Listed)
+    {
+        const auto PerDay = [Resource, Days](const TArray<FResourceValue>& List) {
+            const int32 Index = CheckedResourceIndex(Resource, List);
+            return List[Index].Resource == Resource ? List[Index].Value / Days : 0;
+        };
+        const int32 Produced = PerDay(AvgProduction);
+        const int32 Consumed = PerDay(AvgConsumption);
+        const int32 Inflow = PerDay(AvgTradeInflow);
+        const int32 Outflow = PerDay(AvgTradeOutflow);
+        const int32 Tax = PerDay(AvgTax);
+        const int32 Stock = Resources[CheckedResourceIndex(Resource, Resources)].Resource == Resource ? Resources[Resource->Index].Value : 0;
+        const TMap<FString, FString> Attributes = {
+            {"cd2", Months},
+            {"cd5", FiefdomID},
+            {"cm6", FString::Printf("%d", Produced)},
+            {"cm7", FString::Printf("%d", Consumed)},
+            {"cm8", FString::Printf("%d", Inflow + Produced - Tax - Outflow - Consumed)},
+            {"cm9", FString::Printf("%d", Inflow)},
+            {"cm10", FString::Printf("%d", Outflow)},
+            {"cm11", FString::Printf("%d", Tax)},
+        };
+        Instance->RecordStructuredEventWithValue("MonthlyResource", Resource->GetTitle().ToString(), FString(),
+                                                 FMath::TruncToInt(static_cast<float>(Stock) * 0.01f), Attributes);
+    }
+    ResetAvgResources();
+    // The trade and tax sums are month sums as well.
+    for (TArray<FResourceValue>* List : {&AvgTradeInflow, &AvgTradeOutflow, &AvgTax})
+    {
+        for (FResourceValue& Entry : *List)
+        {
+            Entry.Value = 0;
+        }
+    }
+    ++MonthlyReports;
+    Instance->RecordStructuredEvent("Population", "Monthly", FString(),
+                                    {{"cd2", Months}, {"cd3", FString::Printf("%d", Population)}, {"cd5", FiefdomID}});
+}
+
 void APopulationCenter::Initialize(AMapManager* InMapManager)
 {
     Super::Initialize(InMapManager);
     RequestDeferredWork(ELocationFlags::Busy);
+    if (ATessaron_GameState* State = Tessaron_GameState.Get())
+    {
+        State->OnMonthChanged.AddUniqueDynamic(this, &APopulationCenter::OnMonthChanged);
+    }
     if (UPopulationGrowth::GetPopulationGrowth(nullptr)->PopulationGrowthPerHappinessLevel.Num() < 2)
     {
         ReportContentError("PopulationGrowthPerHappinessLevel needs at least two happiness levels");

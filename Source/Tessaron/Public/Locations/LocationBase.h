@@ -444,8 +444,12 @@ private:
     void RunProfessionDay();
     void SetupLocationEffects();
     void TeardownLocation();
+
+protected:
     // The entry of InResource in List after the fatal checks of every stock operation.
     static int32 CheckedResourceIndex(const UResourceData* InResource, const TArray<FResourceValue>& List);
+
+private:
     static void AddResourceEntry(TArray<FResourceValue>& List, UResourceData* InResource, int32 InValue, float InMultiplier,
                                  float InTaxFactor, bool AsInternalValue);
 };
@@ -525,6 +529,12 @@ public:
     int32 PopulationGained = 0;
     UPROPERTY(Transient)
     int32 PopulationLost = 0;
+    // Month reports sent since the level started.
+    UPROPERTY(Transient)
+    int32 MonthlyReports = 0;
+    // What the professions ate and were paid since the level started, laid out as Resources.
+    UPROPERTY(Transient)
+    TArray<FResourceValue> ConsumedResources;
 
     // --- Population, growth and happiness (PopulationCenter.cpp) ----------------------------
 
@@ -555,6 +565,9 @@ public:
     UFUNCTION(BlueprintPure)
     UCharacterBase* GetHeadOfFamily() const;
     void AddPopulationLogEntry(int32 Value);
+    // The player's centre reports its month: daily averages per resource and its population.
+    UFUNCTION(BlueprintCallable)
+    void OnMonthChanged(int32 NewYear, int32 NewMonth, int32 NewDay, int32 NewHour);
 
     bool IsOwnedByPlayer() const override { return IsPlayer; }
     bool IsLocationMeshVisibleWithGrid() const override { return false; }

@@ -91,3 +91,23 @@ TEST_F(CampaignEconomy, TheEventsSeatProducesMoreUntilItsModifierEnds)
     EXPECT_GT(TenDaysAfter, 0) << Month.Out;
     EXPECT_GT(First * 10, TenDaysAfter * 6 + 50) << Early.Out << Month.Out;
 }
+
+TEST_F(CampaignEconomy, TheSeatsPeopleEatAndAreCountedFromTheLiveCentres)
+{
+    const FRun Start = Days(0);
+    const FRun Month = Days(30);
+    ASSERT_EQ(Start.ExitCode, 0) << Start.Err;
+    ASSERT_EQ(Month.ExitCode, 0) << Month.Err;
+    // Twelve seats of seven, eight markets of two and three miners; half a unit of food each a
+    // day, a tenth of gold each a day where there is gold.
+    EXPECT_EQ(Value(Start.Out, "population"), 103) << Start.Out;
+    EXPECT_EQ(Value(Month.Out, "population"), 103) << "a month is too short to grow or shrink\n" << Month.Out;
+    EXPECT_EQ(Value(Month.Out, "population gained"), 0);
+    EXPECT_EQ(Value(Month.Out, "population lost"), 0);
+    const long long Eaten = Value(Month.Out, "consumed DA_Resource_Food") - Value(Start.Out, "consumed DA_Resource_Food");
+    EXPECT_GE(Eaten, 30 * 103 / 2 - 30) << Month.Out;
+    EXPECT_LE(Eaten, 30 * 103 / 2) << Month.Out;
+    EXPECT_GT(Value(Month.Out, "consumed DA_Resource_Gold"), 0) << Month.Out;
+    EXPECT_GE(Value(Month.Out, "population Node_Aldmoor_00"), 12) << Month.Out;
+    EXPECT_NE(Month.Out.find("average happiness: "), std::string::npos) << Month.Out;
+}

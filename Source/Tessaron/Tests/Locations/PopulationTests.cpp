@@ -424,3 +424,35 @@ TEST_F(Population, ASavedCentreKeepsItsPeopleGrowthHappinessAndLog)
     EXPECT_EQ(Copy->PopulationLog[0].Population, 8);
     EXPECT_EQ(Copy->PopulationLog[0].Professions.Num(), 1);
 }
+
+// A month of 3090 produced and 59 eaten: the report divides by the month that ended, and every
+// monthly sum starts again.
+TEST_F(Population, ThePlayersCentreReportsItsMonthAndStartsItsSumsAgain)
+{
+    AEconomyTestCenter* Town = SpawnLocation("Town", Rival);
+    AddWorkers(Home, "Slot", 4);
+    AddWorkers(Town, "Slot", 4);
+    Start(Home);
+    Start(Town);
+    for (AEconomyTestCenter* Centre : {Home, Town})
+    {
+        Centre->GameInstance = GameInstance;
+        for (TArray<FResourceValue>* List : {&Centre->AvgProduction, &Centre->AvgConsumption, &Centre->AvgTradeInflow, &Centre->AvgTradeOutflow,
+                                             &Centre->AvgTax})
+        {
+            (*List)[Food->Index].Value = 3090;
+        }
+    }
+    Home->SetResource(Food, 1234, 1.f, true);
+    State->OnMonthChanged.Broadcast(0, 1, 0, 0);
+    for (const TArray<FResourceValue>* List : {&Home->AvgProduction, &Home->AvgConsumption, &Home->AvgTradeInflow, &Home->AvgTradeOutflow, &Home->AvgTax})
+    {
+        EXPECT_EQ((*List)[Food->Index].Value, 0);
+    }
+    EXPECT_EQ(Town->AvgProduction[Food->Index].Value, 3090) << "only the player's centre reports";
+    EXPECT_EQ(Home->MonthlyReports, 1);
+    EXPECT_EQ(Town->MonthlyReports, 0);
+    const FString Events = Project.AnalyticsEvents();
+    EXPECT_NE(Events.Find("MonthlyResource:Food"), INDEX_NONE) << *Events;
+    EXPECT_NE(Events.Find("Population:Monthly"), INDEX_NONE) << *Events;
+}
