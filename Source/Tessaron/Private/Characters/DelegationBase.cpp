@@ -104,6 +104,12 @@ UProfessionData* UDelegationBase::GetBuilding() const
         {
             return Assigned;
         }
+        const UFamilyBase* Family = Other->GetFamily();
+        const AFiefdom* Seat = Family ? Family->Fiefdom.Get() : nullptr;
+        if (UCastleData* Castle = IsValid(Seat) ? Seat->GetCastle() : nullptr)
+        {
+            return Castle;
+        }
     }
     return Target;
 }
@@ -116,8 +122,7 @@ ANodeBase* UDelegationBase::GetTravellingTarget() const
     }
     if (!IsCharacterDelegation)
     {
-        // The building's location is known to the locations once they hold their buildings.
-        return nullptr;
+        return GetBuildingLocation();
     }
     const UCharacterBase* Other = OtherCharacter.Get();
     if (IsValid(DelegationData) && (DelegationData->CanChangeTargetCharacter || DelegationData->CanChangeTargetCharacterToRegentOnly))
@@ -160,8 +165,9 @@ bool UDelegationBase::DelegationHasOther(UCharacterBase* InCharacter) const
 
 float UDelegationBase::DelegationGetWarScore(UCharacterBase* InCharacter) const
 {
-    // The war's balance comes with the war's score.
-    return 0.f;
+    const UWarBase* War = WarBase.Get();
+    UFamilyBase* Family = FamilyOf(InCharacter);
+    return IsValid(War) && Family ? static_cast<float>(War->GetBalanceFor(Family)) : 0.f;
 }
 
 void UDelegationBase::SetWarBase(UWarBase* InWarBase)

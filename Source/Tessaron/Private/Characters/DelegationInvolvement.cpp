@@ -2,9 +2,13 @@
 #include "Characters/CharacterBase.h"
 #include "Characters/DelegationBase.h"
 #include "Characters/DelegationData.h"
+#include "EENM_TextFormatting.h"
 #include "Families/FamilyBase.h"
+#include "Families/FamilyData.h"
 #include "Families/WarBase.h"
 #include "Locations/LocationBase.h"
+#include "Locations/ProfessionData.h"
+#include "Locations/ResourceData.h"
 #include "Map/CaravanBase.h"
 #include "Widgets/FamilyDecorator.h"
 #include "Widgets/WeddingCostDecorator.h"
@@ -218,8 +222,15 @@ bool UDelegationBase::SelectHighestRelationCharacters(const TArray<UCharacterBas
 
 float UDelegationBase::CalculateResourcesBasePrice(const TArray<FResourceValue>& Resources)
 {
-    // Resources carry no base price until the economy prices them.
-    return 0.f;
+    float Total = 0.f;
+    for (const FResourceValue& Entry : Resources)
+    {
+        if (Entry.Value != 0 && IsValid(Entry.Resource))
+        {
+            Total += static_cast<float>(Entry.Value) * Entry.Resource->BasePrice * 0.01f;
+        }
+    }
+    return Total;
 }
 
 float UDelegationBase::CalculateFamilyResourcesBasePrice(UFamilyBase* InFamily)
@@ -230,8 +241,18 @@ float UDelegationBase::CalculateFamilyResourcesBasePrice(UFamilyBase* InFamily)
 
 int32 UDelegationBase::CalculateBuildingsLevel(UFamilyBase* Family)
 {
-    // Built buildings are counted once the locations keep them.
-    return 0;
+    AFiefdom* Home = IsValid(Family) ? Family->Fiefdom.Get() : nullptr;
+    TArray<UProfessionData*> Built;
+    if (!IsValid(Home) || !Home->GetProfessionsCallable(Built, true, true, false))
+    {
+        return 0;
+    }
+    int32 Level = 0;
+    for (const UProfessionData* Building : Built)
+    {
+        Level += IsValid(Building) ? Building->BuiltBuildings.Num() : 0;
+    }
+    return Level;
 }
 
 UFamilyBase* UDelegationBase::CalculatePoorestFamily(const TArray<UFamilyBase*>& InFamilies)
@@ -282,8 +303,30 @@ void UDelegationBase::GetCustomTitles_Implementation(TMap<FName, FText>& CustomT
     {
         CustomTitles.Add(FName(Key), FText());
     }
-    // Target, its upgrade, icon and family are read from the building's location once the
-    // locations hold their buildings.
+    const UProfessionData* Building = GetBuilding();
+    const ALocationBase* Hidden = HiddenLocation.Get();
+    const ALocationBase* BuildingPlace = Building ? Building->CachedLocation.Get() : nullptr;
+    if (IsValid(Hidden) || IsValid(BuildingPlace))
+    {
+        CustomTitles.Add("Target", (IsValid(Hidden) ? Hidden : BuildingPlace)->GetTitle());
+    }
+    else if (Building)
+    {
+        CustomTitles.Add("Target", Building->GetTitle());
+    }
+    if (Building)
+    {
+        if (BuildingIndex != -1)
+        {
+            CustomTitles.Add("TargetUpgrade", Building->GetBuildingTitle(BuildingIndex));
+        }
+        CustomTitles.Add("TargetIcon", FText::AsCultureInvariant(GetIconRichText(Building->Icon)));
+        if (const UFamilyBase* Owner = Building->GetFamily())
+        {
+            CustomTitles.Add("TargetFamily", Owner->Surname);
+            CustomTitles.Add("TargetFamilyIcon", Owner->FamilyData ? FText::AsCultureInvariant(GetIconRichText(Owner->FamilyData->Icon)) : FText());
+        }
+    }
     const UCharacterBase* Leader = CharacterBase.Get();
     const UFamilyBase* LeaderFamily = IsValid(Leader) ? Leader->GetFamily() : nullptr;
     if (LeaderFamily && IsValid(LeaderFamily->Fiefdom.Get()))
@@ -301,9 +344,8 @@ void UDelegationBase::GetCustomTitles_Implementation(TMap<FName, FText>& CustomT
         CustomTitles.Add("WarType", War->GetTitle());
         CustomTitles.Add("WarAttacker", UFamilyDecorator::CreateFamilyDecoratorText(Attacker));
         CustomTitles.Add("WarDefender", UFamilyDecorator::CreateFamilyDecoratorText(Defender));
-        // The balances come with the war's score.
-        CustomTitles.Add("WarScoreAttacker", FText::FromString(FString::Printf("%d", 0)));
-        CustomTitles.Add("WarScoreDefender", FText::FromString(FString::Printf("%d", 0)));
+        CustomTitles.Add("WarScoreAttacker", FText::FromString(FString::Printf("%d", Attacker ? War->GetBalanceFor(Attacker) : 0)));
+        CustomTitles.Add("WarScoreDefender", FText::FromString(FString::Printf("%d", Defender ? War->GetBalanceFor(Defender) : 0)));
     }
     TArray<UFamilyBase*> Involved;
     if (IsValid(FamilyBase.Get()))

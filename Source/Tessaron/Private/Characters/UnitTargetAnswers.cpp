@@ -9,6 +9,7 @@
 #include "Families/FamilyData.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "Locations/LocationBase.h"
+#include "Locations/ProfessionData.h"
 #include "Strategy/DaySettings.h"
 #include "Widgets/CharacterDecorator.h"
 #include "Widgets/FamilyCrestDecorator.h"
@@ -77,10 +78,14 @@ void UCharacterBase::GetCustomTitles_Implementation(TMap<FName, FText>& CustomTi
     CustomTitles.Add("Spouse", TitleOf(GetSpouse()));
     CustomTitles.Add("Father", TitleOf(GetFather()));
     CustomTitles.Add("Mother", TitleOf(GetMother()));
-    // Locations and buildings are titled by the locations once they hold their titles.
-    CustomTitles.Add("CurrentLocation", FText());
-    CustomTitles.Add("Home", FText());
-    CustomTitles.Add("Profession", FText());
+    // Only what is in memory is named: a title never loads a level or an asset.
+    const auto* Here = Cast<ALocationBase>(CurrentNode.Get());
+    CustomTitles.Add("CurrentLocation", IsValid(Here) ? Here->GetTitle() : FText());
+    const UFamilyBase* MyFamily = GetFamily();
+    const ALocationBase* Home = MyFamily ? MyFamily->GetHome() : nullptr;
+    CustomTitles.Add("Home", IsValid(Home) ? Home->GetTitle() : FText());
+    const auto* Work = Cast<UProfessionData>(AssignedBuilding.Get());
+    CustomTitles.Add("Profession", IsValid(Work) ? Work->GetTitle() : FText());
     // Ranks carry their titles with the ranks themselves.
     CustomTitles.Add("FamilyContestingRank", FText());
     const UFamilyBase* Family = GetFamily();

@@ -5,6 +5,7 @@
 #include "EENM_ChildEvent.h"
 #include "Events/Tessaron_EventManager.h"
 #include "Families/WarBase.h"
+#include "Locations/ResourceData.h"
 #include "Locations/LocationBase.h"
 #include "Map/CaravanBase.h"
 #include "Map/NodeBase.h"
@@ -395,10 +396,11 @@ TEST_F(FDelegationTest, ADelegationAboutAWarTellsTheSidesAndTheirRuns)
     auto* War = NewObject<UWarBase>(GameInstance);
     War->GameInstance = GameInstance;
     War->IsActive = true;
-    War->Team1.Add({Home, 0.f});
-    War->Team1.Add({Ally, 0.f});
-    War->Team2.Add({Away, 0.f});
+    War->Team1.Add({Home, 30.f});
+    War->Team1.Add({Ally, 10.f});
+    War->Team2.Add({Away, 15.f});
     auto* Delegation = Send(Visit, Leader, Host);
+    EXPECT_EQ(Delegation->DelegationGetWarScore(Leader), 0.f) << "no war, no score";
     EXPECT_FALSE(Delegation->DelegationWarIsAttacker(Leader)) << "no war yet";
     Delegation->SetWarBase(War);
     UCharacterBase* AllyLord = MakeCharacter("AllyLord", Ally, 0);
@@ -412,6 +414,28 @@ TEST_F(FDelegationTest, ADelegationAboutAWarTellsTheSidesAndTheirRuns)
     EXPECT_EQ(Titles[FName("WarAttacker")].ToString(), UFamilyDecorator::CreateFamilyDecoratorText(Home).ToString());
     EXPECT_EQ(Titles[FName("WarDefender")].ToString(), UFamilyDecorator::CreateFamilyDecoratorText(Away).ToString());
     EXPECT_EQ(Titles[FName("WarType")].ToString(), War->GetTitle().ToString());
+    EXPECT_EQ(Titles[FName("WarScoreAttacker")].ToString(), "25");
+    EXPECT_EQ(Titles[FName("WarScoreDefender")].ToString(), "-25");
+    EXPECT_EQ(Delegation->DelegationGetWarScore(AllyLord), 25.f);
+    EXPECT_EQ(Delegation->DelegationGetWarScore(Host), -25.f);
+}
+
+TEST_F(FDelegationTest, ResourcesAreWorthTheirBasePricePerHundred)
+{
+    auto* Grain = NewObject<UResourceData>(GameInstance, FName("Grain"));
+    Grain->BasePrice = 2.f;
+    auto* Iron = NewObject<UResourceData>(GameInstance, FName("Iron"));
+    Iron->BasePrice = 5.f;
+    const struct
+    {
+        TArray<FResourceValue> Resources;
+        float Worth;
+    } Cases[] = {{{}, 0.f}, {{{Grain, 150}}, 3.f}, {{{Grain, 150}, {Iron, 20}, {nullptr, 500}, {Iron, 0}}, 4.f}, {{{Iron, -40}}, -2.f}};
+    for (const auto& Case : Cases)
+    {
+        EXPECT_FLOAT_EQ(UDelegationBase::CalculateResourcesBasePrice(Case.Resources), Case.Worth) << Case.Resources.Num();
+    }
+    EXPECT_EQ(UDelegationBase::CalculateBuildingsLevel(Home), 0) << "a family without a seat has built nothing";
 }
 
 TEST_F(FDelegationTest, ADelegationComesBackFromItsRecordAndBindsAPendingEventOnce)

@@ -1,4 +1,6 @@
 #include "CharacterTestFixture.h"
+#include "Locations/LocationBase.h"
+#include "Locations/ProfessionData.h"
 
 #include "Characters/CompanionBase.h"
 #include "Characters/DelegationBase.h"
@@ -131,4 +133,29 @@ TEST_F(FCharacterTest, ACharactersGroupsAreItsTraitsAndTheEmperorsPeopleGoByTheS
     }
     EXPECT_EQ(Groups[0].Objects, Traits);
     EXPECT_EQ(Groups[0].Objects.Num(), 1);
+}
+
+TEST_F(FCharacterTest, ACharacterNamesWhereItStandsItsHomeAndItsWork)
+{
+    UFamilyBase* Family = MakeFamily("Harlow");
+    UCharacterBase* Anna = MakeCharacter("Anna", Family, 0);
+    TMap<FName, FText> Titles;
+    Anna->Execute_GetCustomTitles(Anna, Titles);
+    for (const char* Key : {"CurrentLocation", "Home", "Profession"})
+    {
+        EXPECT_TRUE(Titles[FName(Key)].IsEmpty()) << Key;
+    }
+    auto* Seat = World->SpawnActor<AFiefdom>();
+    Seat->SetTitle(FText::FromString("Aldmoor"));
+    auto* Inn = World->SpawnActor<AFiefdom>();
+    Inn->SetTitle(FText::FromString("Crossing"));
+    Family->Fiefdom = Seat;
+    Anna->CurrentNode = Inn;
+    auto* Smithy = NewObject<UProfessionData>(GameInstance);
+    Smithy->Title.Text = FText::FromString("Smithy");
+    Anna->AssignedBuilding = Smithy;
+    Anna->Execute_GetCustomTitles(Anna, Titles);
+    EXPECT_EQ(Titles[FName("CurrentLocation")].ToString(), "Crossing");
+    EXPECT_EQ(Titles[FName("Home")].ToString(), "Aldmoor");
+    EXPECT_EQ(Titles[FName("Profession")].ToString(), "Smithy");
 }
