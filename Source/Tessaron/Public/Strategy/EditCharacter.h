@@ -1,11 +1,11 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Characters/CharacterBase.h"
 #include "PIL_PortraitPiece.h"
 #include "Strategy/Tessaron_StateBase.h"
 #include "EditCharacter.generated.h"
 
-class UCharacterBase;
 class UMaterialInstanceDynamic;
 class UTextureRenderTarget2D;
 
