@@ -160,6 +160,7 @@ void AProvince::UpdateProvinceState(ATessaron_StateBase* InState, UMapModeBase* 
             MapModeStates(MapMode->GetMapModeColor(this), State, Passed);
         }
         OnUpdateState(State == EProvinceState::MapMode_Disabled ? State : Passed, Selected);
+        ShowState(State == EProvinceState::MapMode_Disabled ? State : Passed, Selected);
         return;
     }
     EProvinceState Result = EProvinceState::Normal;
@@ -171,4 +172,5 @@ void AProvince::UpdateProvinceState(ATessaron_StateBase* InState, UMapModeBase* 
     }
     State = Result;
     OnUpdateState(State, Selected);
+    ShowState(State, Selected);
 }

@@ -133,6 +133,11 @@ public:
 
     void Tick(float DeltaSeconds) override;
 
+    // The area in the colour of a display state, lighter when selected. A map that stored no
+    // area mesh gets one from the outline first (which the pointer test then meets too).
+    void ShowState(EProvinceState Shown, bool Selected);
+    void BuildAreaFromOutline();
+
     UFUNCTION(BlueprintImplementableEvent)
     virtual void OnUpdateState(EProvinceState InState, bool Selected) {}
     UFUNCTION(BlueprintImplementableEvent)

@@ -11,6 +11,7 @@
 #include "GameInstance/Tessaron_AssetManager.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "Map/Province.h"
+#include "ProceduralMeshComponent.h"
 #include "SplineComponent.h"
 #include "Strategy/Tessaron_GameState.h"
 #include "TessaronTestProject.h"
@@ -214,4 +215,21 @@ TEST_F(CampaignClock, ProvincesKeepTheOutlinesStoredWithTheMap)
     EXPECT_TRUE(Aldmoor->IsVectorInside(FVector(5000.f, 5000.f, 0.f)));
     EXPECT_FALSE(Aldmoor->IsVectorInside(FVector(9500.f, 0.f, 0.f)));
     EXPECT_NE(Aldmoor->SplineComponent->GetSceneProxy(), nullptr) << "the outline is drawn";
+
+    // The map stores no area mesh: showing a state makes one from the outline, in the state's
+    // colour, which the pointer meets inside the outline only.
+    const FVector Down(0.f, 0.f, -1.f);
+    Aldmoor->UpdateProvinceState(nullptr, nullptr);
+    ASSERT_EQ(Aldmoor->State, EProvinceState::Normal);
+    ASSERT_EQ(Aldmoor->ProceduralMesh->GetNumSections(), 1);
+    EXPECT_NE(Aldmoor->ProceduralMesh->GetSceneProxy(), nullptr);
+    EXPECT_TRUE(Aldmoor->IsHovered(FVector(5000.f, 5000.f, 20000.f), Down));
+    EXPECT_FALSE(Aldmoor->IsHovered(FVector(9500.f, 0.f, 20000.f), Down));
+    const FColor Normal = Aldmoor->ProceduralMesh->GetProcMeshSection(0)->ProcVertexBuffer[0].Color;
+    Aldmoor->ShowState(EProvinceState::MapMode_Red, false);
+    const FColor Red = Aldmoor->ProceduralMesh->GetProcMeshSection(0)->ProcVertexBuffer[0].Color;
+    EXPECT_NE(Red, Normal);
+    EXPECT_GT(Red.R, Red.G);
+    Aldmoor->ShowState(EProvinceState::MapMode_Red, true);
+    EXPECT_GT(Aldmoor->ProceduralMesh->GetProcMeshSection(0)->ProcVertexBuffer[0].Color.G, Red.G) << "selected is lighter";
 }
