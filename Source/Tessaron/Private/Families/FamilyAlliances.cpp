@@ -40,13 +40,6 @@ bool HoldsTradition(const UFamilyBase* Family, bool UTraditionData::*Flag)
     return false;
 }
 
-// Population centres keep no head count yet; until they do every centre counts as empty, so only
-// rows for population 0 match.
-int32 PopulationOf(const APopulationCenter* Center)
-{
-    return 0;
-}
-
 bool Matches(const FForcedDelegation& Entry, const UFamilyBase* Target, const UDelegationData* Kind)
 {
     return Entry.DelegationType == Kind && (!Target || Entry.Family.Get() == Target);
@@ -307,9 +300,8 @@ UDelegationBase* UFamilyBase::GetForcedDelegationRelevantDelegation(UFamilyBase*
     {
         return nullptr;
     }
-    // A stopped delegation counts as gone once delegations record their end.
     UDelegationBase* Delegation = ForcedDelegations[Index].RelevantDelegation.Get();
-    return IsValid(Delegation) ? Delegation : nullptr;
+    return IsValid(Delegation) && !Delegation->Stopped ? Delegation : nullptr;
 }
 
 // --- Arranged marriages --------------------------------------------------------------------------
@@ -335,7 +327,7 @@ const FWeddingCost* UFamilyBase::GetWeddingCost(FName& OutRowName) const
         Report("Did not find wedding row in FamilyBase::GetWeddingCost");
         return nullptr;
     }
-    const int32 Population = PopulationOf(Center);
+    const int32 Population = Center->GetPopulation();
     const FWeddingCost* Found = nullptr;
     for (const FName& Name : WeddingCost->GetRowNames())
     {

@@ -175,6 +175,16 @@ TEST_F(FForcedDelegationTest, StartDatesAndLists)
     EXPECT_EQ(A->GetForcedDelegationRelevantDelegation(B, Tribute), nullptr);
 }
 
+TEST_F(FForcedDelegationTest, TheReferredDelegationIsGivenOnlyWhileItRuns)
+{
+    auto* Running = NewObject<UDelegationBase>(GameInstance, "Running");
+    A->AddForcedDelegation(B, Tribute, 0, 5, Running);
+    EXPECT_EQ(A->GetForcedDelegationRelevantDelegation(B, Tribute), Running);
+    EXPECT_EQ(A->GetForcedDelegationRelevantDelegation(B, Homage), nullptr) << "no entry of that kind";
+    Running->Stopped = true;
+    EXPECT_EQ(A->GetForcedDelegationRelevantDelegation(B, Tribute), nullptr) << "a finished delegation counts as gone";
+}
+
 // A count family whose population centre has three wedding rows for counts.
 class FWeddingTest : public FAllianceTest
 {
@@ -213,7 +223,7 @@ TEST_F(FWeddingTest, TheLastMatchingRowWinsAndItsCostIsKept)
     FName Row;
     const FWeddingCost* Cost = A->GetWeddingCost(Row);
     ASSERT_NE(Cost, nullptr);
-    EXPECT_EQ(Row, FName("CountSmall")) << "an empty centre matches the population-0 row only";
+    EXPECT_EQ(Row, FName("CountSmall")) << "a small centre matches the population-0 row only";
 
     UCharacterBase* Groom = MakeMember("Groom", A);
     UCharacterBase* Bride = MakeMember("Bride", B);
@@ -230,6 +240,24 @@ TEST_F(FWeddingTest, TheLastMatchingRowWinsAndItsCostIsKept)
     A->DayChanged();
     EXPECT_TRUE(A->ArrangeableMarriages.IsEmpty());
     EXPECT_EQ(GameInstance->DiplomacyCounters.MarriagesFailed, 1);
+}
+
+TEST_F(FWeddingTest, TheCentresPopulationPicksTheRow)
+{
+    auto* Centre = Cast<APopulationCenter>(A->PopulationCenter.Get());
+    ASSERT_TRUE(Centre);
+    const struct
+    {
+        int32 Population;
+        const char* Row;
+    } Cases[] = {{0, "CountSmall"}, {499, "CountSmall"}, {700, "CountTown"}, {1000, "CountCity"}, {5000, "CountCity"}};
+    for (const auto& Case : Cases)
+    {
+        Centre->Population = Case.Population;
+        FName Row;
+        ASSERT_NE(A->GetWeddingCost(Row), nullptr) << Case.Population;
+        EXPECT_EQ(Row, FName(Case.Row)) << Case.Population;
+    }
 }
 
 TEST_F(FWeddingTest, OfSeveralMatchingRowsTheLastInTheTableWins)
