@@ -11,6 +11,8 @@ void UTessaron_GameInstance::GetDiplomacySummary(TArray<FString>& OutLines) cons
     int32 Marriages = 0;
     int32 Refusing = 0;
     int32 Claims = 0;
+    int32 Summons = 0;
+    int32 SummonsDue = 0;
     TArray<FString> Dukes;
     for (const UFamilyBase* Family : Families)
     {
@@ -26,6 +28,11 @@ void UTessaron_GameInstance::GetDiplomacySummary(TArray<FString>& OutLines) cons
         Marriages += Family->ArrangeableMarriages.Num();
         Refusing += Family->IsRefusingToPayTaxes ? 1 : 0;
         Claims += Family->ClaimToTitle.Num();
+        Summons += Family->ForcedDelegations.Num();
+        for (const FForcedDelegation& Entry : Family->ForcedDelegations)
+        {
+            SummonsDue += Family->ShouldForcedDelegationStart(Entry.Family.Get(), Entry.DelegationType) ? 1 : 0;
+        }
         if (Family->FeudalLevel == EFeudalLevel::Duke)
         {
             Dukes.Add(FString::Printf("%s colour %d, %d vassals", *Family->GetName(), Family->AssignedDukeColorIndex, Family->Vassals.Num()));
@@ -39,13 +46,16 @@ void UTessaron_GameInstance::GetDiplomacySummary(TArray<FString>& OutLines) cons
         OutLines.Add(FString::Printf("duke: %s", *Duke));
     }
     OutLines.Add(FString::Printf("alliances: %d made, %d ended, %d pairs standing", Counts.AlliancesMade, Counts.AlliancesEnded, Alliances / 2));
-    OutLines.Add(FString::Printf("debts: %d given, %d cancelled, %d owed", Counts.DebtsGiven, Counts.DebtsCancelled, Debts));
+    OutLines.Add(FString::Printf("debts: %d given, %d cancelled, %d repaid, %d owed", Counts.DebtsGiven, Counts.DebtsCancelled, Counts.DebtsRepaid,
+                                 Debts));
     OutLines.Add(FString::Printf("reparations: %d added, %d shares taken, %d caravans sent, %d completed, %d dropped, %d running",
                                  Counts.ReparationsAdded, Counts.ReparationSharesTaken, Counts.ReparationCaravansSent, Counts.ReparationsCompleted,
                                  Counts.ReparationsDropped, Reparations));
-    OutLines.Add(FString::Printf("marriages: %d arranged, %d failed, %d open", Counts.MarriagesArranged, Counts.MarriagesFailed, Marriages));
+    OutLines.Add(FString::Printf("marriages: %d arranged, %d held, %d failed, %d open", Counts.MarriagesArranged, Counts.MarriagesHeld,
+                                 Counts.MarriagesFailed, Marriages));
     OutLines.Add(FString::Printf("taxes: %d exemptions, %d refusals, %d refusing now", Counts.TaxExemptions, Counts.TaxRefusals, Refusing));
-    OutLines.Add(FString::Printf("claims: %d made, %d expired, %d held; forced delegations: %d", Counts.ClaimsMade, Counts.ClaimsExpired, Claims,
-                                 Counts.ForcedDelegations));
+    OutLines.Add(FString::Printf("claims: %d made, %d expired, %d held", Counts.ClaimsMade, Counts.ClaimsExpired, Claims));
+    OutLines.Add(FString::Printf("forced delegations: %d imposed, %d released, %d standing, %d due", Counts.ForcedDelegations,
+                                 Counts.ForcedDelegationsReleased, Summons, SummonsDue));
     GetWarSummary(OutLines);
 }

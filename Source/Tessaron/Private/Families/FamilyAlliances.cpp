@@ -155,7 +155,7 @@ bool UFamilyBase::GiveDebtTowards(UFamilyBase* InFamily)
     UTessaron_GameInstance* Instance = GameInstance.Get();
     if (InFamily->HasDebtTo(this))
     {
-        InFamily->RemoveDebtTowards(this);
+        InFamily->Debt.RemoveAll([this](const TWeakObjectPtr<UFamilyBase>& Entry) { return Entry.Get() == this; });
         if (Instance)
         {
             ++Instance->DiplomacyCounters.DebtsCancelled;
@@ -177,6 +177,10 @@ bool UFamilyBase::RemoveDebtTowards(UFamilyBase* InFamily)
         return false;
     }
     Debt.RemoveAll([InFamily](const TWeakObjectPtr<UFamilyBase>& Entry) { return Entry.Get() == InFamily; });
+    if (UTessaron_GameInstance* Instance = GameInstance.Get())
+    {
+        ++Instance->DiplomacyCounters.DebtsRepaid;
+    }
     return true;
 }
 

@@ -307,7 +307,14 @@ void UFamilyBase::UpdateReparations()
     {
         return;
     }
-    // Empty caravans are disposed of once caravans can end; until then they stay registered.
+    for (int32 Index = Caravans.Num() - 1; Index >= 0; --Index)
+    {
+        UCaravanBase* Caravan = Caravans.IsValidIndex(Index) ? Caravans[Index].Get() : nullptr;
+        if (IsValid(Caravan) && !CaravanStillLoaded(Caravan))
+        {
+            Caravan->Destroy();
+        }
+    }
     const int32 Today = GetToday(this);
     AFiefdom* Home = LiveFiefdomOf(this);
     // Every entry's share is limited by the stock as it stood when the day's payment began.
@@ -378,7 +385,7 @@ void UFamilyBase::UpdateReparations()
             Entry.NextSendReparations = Today + DaysBetweenCaravans;
             if (UCaravanBase* Caravan = Instance->CreateCaravanForResources(Home, this, Entry.SavedResources))
             {
-                // The caravan sets off towards the receiver once caravans can travel.
+                Caravan->StartTravelling(TargetHome);
                 Entry.SavedResources.Reset();
                 Entry.CurrentCaravan = Caravan;
                 Caravan->SetIcon(Icon);

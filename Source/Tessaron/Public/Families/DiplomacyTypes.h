@@ -59,6 +59,7 @@ struct FDiplomacyCounters
     int32 AlliancesEnded = 0;
     int32 DebtsGiven = 0;
     int32 DebtsCancelled = 0;
+    int32 DebtsRepaid = 0;
     int32 ReparationsAdded = 0;
     int32 ReparationSharesTaken = 0;
     int32 ReparationCaravansSent = 0;
@@ -66,7 +67,9 @@ struct FDiplomacyCounters
     int32 ReparationsDropped = 0;
     int32 MarriagesArranged = 0;
     int32 MarriagesFailed = 0;
+    int32 MarriagesHeld = 0;
     int32 ForcedDelegations = 0;
+    int32 ForcedDelegationsReleased = 0;
     int32 TaxExemptions = 0;
     int32 TaxRefusals = 0;
     int32 ClaimsMade = 0;

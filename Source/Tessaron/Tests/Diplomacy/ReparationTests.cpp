@@ -65,7 +65,8 @@ TEST_F(FReparationTest, TheWorkedExampleOfTenDays)
         P->UpdateReparations();
         EXPECT_EQ(Before - Stock(), Day.Taken) << Day.Day;
         Before = Stock();
-        EXPECT_EQ(GameInstance->Caravans.Num() - CaravansBefore, Day.Shipped ? 1 : 0) << Day.Day;
+        // The day after the caravan was unloaded it is disposed of.
+        EXPECT_EQ(GameInstance->Caravans.Num() - CaravansBefore, Day.Shipped ? 1 : Day.Day == 112 ? -1 : 0) << Day.Day;
         EXPECT_EQ(P->Reparations.Num(), Day.Present ? 1 : 0) << Day.Day;
         if (Day.Shipped)
         {
