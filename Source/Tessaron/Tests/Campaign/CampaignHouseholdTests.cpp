@@ -1,0 +1,279 @@
+#include "CampaignMainJob.h"
+#include "Characters/CharacterBase.h"
+#include "Characters/DelegationData.h"
+#include "ContentStartup.h"
+#include "Engine.h"
+#include "EngineLoop.h"
+#include "Families/FamilyBase.h"
+#include "Families/FamilyData.h"
+#include "Families/TraditionData.h"
+#include "GameInstance/Tessaron_GameInstance.h"
+#include "Locations/ResourceData.h"
+#include "Scripts/FamilyAffairsScripts.h"
+#include "Strategy/Tessaron_GameState.h"
+#include "TessaronTestProject.h"
+#include "UObject/GarbageCollection.h"
+#include "World.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// The bundled campaign started in this process, for its household scripts on its own families
+// and members.
+class CampaignHousehold : public ::testing::Test
+{
+protected:
+    fs::path Scratch = TessaronTest::MakeScratchDir("Tessaron_CampaignHousehold");
+    FTessaronTestProject Project{FString(BundledContent()), "Tessaron_CampaignHousehold"};
+    FEngineLoop Loop;
+    bool Started = false;
+    UTessaron_GameInstance* Instance = nullptr;
+
+    void SetUp() override
+    {
+        FLaunchOptions Options;
+        Options.ContentDir = FString(BundledContent());
+        Options.SavedDir = FString((Scratch / "Saved").string());
+        Options.bHeadless = true;
+        Options.bHasSeed = true;
+        Options.Seed = 5;
+        Options.Days = 0;
+        FString Error;
+        ASSERT_TRUE(Loop.Init(Options, Error)) << *Error;
+        Started = true;
+        UGameInstance* GameInstance = GEngine->GameInstance;
+        ASSERT_TRUE(GameInstance->BeginDaysRun(Options, Error)) << *Error;
+        const float FrameTime = GameInstance->GetDaysRunFrameSeconds();
+        for (int32 Frame = 0; Frame < 1000; ++Frame)
+        {
+            FString Message;
+            const EDaysRunState State = GameInstance->TickDaysRun(Message);
+            if (State == EDaysRunState::Done)
+            {
+                Instance = Cast<UTessaron_GameInstance>(GameInstance);
+                ASSERT_TRUE(Instance);
+                return;
+            }
+            ASSERT_EQ(State, EDaysRunState::Starting) << *Message;
+            ASSERT_TRUE(Loop.Tick(FrameTime, Error)) << *Error;
+        }
+        FAIL() << "the campaign did not start";
+    }
+    void TearDown() override
+    {
+        if (Started)
+        {
+            Loop.Exit();
+        }
+        FContentStartup::Shutdown();
+        CollectGarbage();
+    }
+
+    TArray<UFamilyBase*> NormalFamilies() const
+    {
+        TArray<UFamilyBase*> Result;
+        for (UFamilyBase* Family : Instance->Families)
+        {
+            if (Family && Family->GetFamilyType() == EFamilyType::Normal)
+            {
+                Result.Add(Family);
+            }
+        }
+        return Result;
+    }
+
+    int32 Today() const
+    {
+        const auto* State = Cast<ATessaron_GameState>(GEngine->World->GetGameState());
+        return State ? State->GetTotalDays() : -1;
+    }
+
+    template <typename T> void Run(UFamilyBase* Family) { NewObject<T>(Instance)->OnActivate({Family}); }
+};
+} // namespace
+
+TEST_F(CampaignHousehold, AMatchIsArrangedAcrossFamiliesAndTheWeddingMarriesThePair)
+{
+    UFamilyBase* Family = NormalFamilies()[0];
+    auto* Match = NewObject<UArrangeMatchScript>(Instance);
+    Match->DaysToArrange = 45;
+    Match->OnActivate({Family});
+    ASSERT_EQ(Family->ArrangeableMarriages.Num(), 1);
+    const FArrangeableMarriage Entry = Family->ArrangeableMarriages[0];
+    UCharacterBase* Own = Entry.Character1.Get();
+    UCharacterBase* Partner = Entry.Character2.Get();
+    ASSERT_TRUE(Own && Partner);
+    EXPECT_EQ(Own->GetFamily(), Family);
+    EXPECT_NE(Partner->GetFamily(), Family);
+    EXPECT_TRUE(Own->IsOppositeGender(Partner));
+    EXPECT_TRUE(Own->IsBetrothed() && Partner->IsBetrothed());
+    EXPECT_EQ(Entry.DayLimit, Today() + 45);
+    EXPECT_FALSE(Entry.Cost.IsEmpty()) << "the family's wedding row";
+
+    // A second match takes another member: the betrothed are no longer free.
+    Match->OnActivate({Family});
+    ASSERT_EQ(Family->ArrangeableMarriages.Num(), 2);
+    EXPECT_NE(Family->ArrangeableMarriages[1].Character1.Get(), Own);
+
+    // The oldest arrangement of a living pair is held; one whose partner died is passed over.
+    Own->Dead = true;
+    Run<UHoldWeddingScript>(Family);
+    ASSERT_EQ(Family->ArrangeableMarriages.Num(), 1);
+    EXPECT_EQ(Family->ArrangeableMarriages[0].Character1.Get(), Own);
+    Own->Dead = false;
+    Run<UHoldWeddingScript>(Family);
+    EXPECT_TRUE(Family->ArrangeableMarriages.IsEmpty());
+    EXPECT_TRUE(Own->IsMarriedTo(Partner));
+    EXPECT_FALSE(Own->IsBetrothed());
+    EXPECT_EQ(Instance->DiplomacyCounters.MarriagesHeld, 2);
+    Run<UHoldWeddingScript>(Family);
+    EXPECT_EQ(Instance->DiplomacyCounters.MarriagesHeld, 2) << "nothing left to hold";
+}
+
+TEST_F(CampaignHousehold, OnlyAHouseWithADebtTraditionBorrowsAndItRepaysItsOldestDebt)
+{
+    UFamilyBase* Family = NormalFamilies()[1];
+    Family->Traditions.Reset();
+    Run<UBorrowScript>(Family);
+    EXPECT_TRUE(Family->Debt.IsEmpty()) << "no tradition lets it owe";
+
+    auto* Lending = NewObject<UTraditionData>(Instance);
+    Lending->EnablesGivingDebt = true;
+    Family->Traditions.Add(Lending);
+    Run<UBorrowScript>(Family);
+    Run<UBorrowScript>(Family);
+    ASSERT_EQ(Family->Debt.Num(), 2);
+    UFamilyBase* First = Family->Debt[0].Get();
+    ASSERT_TRUE(First);
+    EXPECT_NE(First, Family->Debt[1].Get()) << "one debt a lender";
+    EXPECT_EQ(First->GetFamilyType(), EFamilyType::Normal);
+    Run<URepayDebtScript>(Family);
+    ASSERT_EQ(Family->Debt.Num(), 1);
+    EXPECT_FALSE(Family->HasDebtTo(First));
+    EXPECT_EQ(Instance->DiplomacyCounters.DebtsRepaid, 1);
+}
+
+TEST_F(CampaignHousehold, DamagesGoToAnotherSeatAndSummonsToTheOverlordOnce)
+{
+    UFamilyBase* Payer = nullptr;
+    for (UFamilyBase* Family : NormalFamilies())
+    {
+        Payer = !Payer && !Family->bIsPlayer && Family->Overlord.IsValid() && Family->Fiefdom.IsValid() ? Family : Payer;
+    }
+    ASSERT_TRUE(Payer) << "the campaign has vassals with seats";
+
+    auto* Damages = NewObject<UPayDamagesScript>(Instance);
+    Damages->Duration = 12;
+    Damages->Title = FText::FromString("Amends");
+    Damages->OnActivate({Payer});
+    EXPECT_TRUE(Payer->Reparations.IsEmpty()) << "nothing to pay is no reparation";
+    auto* Gold = Cast<UResourceData>(FSoftObjectPath("/Game/Data/Resources/DA_Resource_Gold.DA_Resource_Gold").TryLoad());
+    ASSERT_TRUE(Gold);
+    Damages->Resources = {{Gold, 500}};
+    Damages->OnActivate({Payer});
+    ASSERT_EQ(Payer->Reparations.Num(), 1);
+    const FReparations& Entry = Payer->Reparations[0];
+    ASSERT_TRUE(Entry.TargetFamily.IsValid());
+    EXPECT_NE(Entry.TargetFamily.Get(), Payer);
+    EXPECT_EQ(Entry.EndDate.DateInDays, Today() + 12);
+    EXPECT_EQ(Entry.Title.ToString(), "Amends");
+
+    auto* Summons = NewObject<USummonToCourtScript>(Instance);
+    Summons->Kind = Cast<UDelegationData>(
+        FSoftObjectPath("/Game/Data/Delegations/DA_Delegation_CourtSummons.DA_Delegation_CourtSummons").TryLoad());
+    ASSERT_TRUE(Summons->Kind);
+    Summons->OnActivate({Payer});
+    Summons->OnActivate({Payer});
+    ASSERT_EQ(Payer->ForcedDelegations.Num(), 1) << "one summons to one court";
+    EXPECT_EQ(Payer->ForcedDelegations[0].Family.Get(), Payer->Overlord.Get());
+    EXPECT_EQ(Payer->ForcedDelegations[0].StartDate.DateInDays, Today() + Summons->StartDelay);
+    EXPECT_FALSE(Payer->ShouldForcedDelegationStart(nullptr, Summons->Kind));
+    const TArray<UFamilyBase*> Families = NormalFamilies();
+    UFamilyBase* const* Player = Families.FindByPredicate([](const UFamilyBase* Family) { return Family->bIsPlayer; });
+    ASSERT_TRUE(Player);
+    Summons->OnActivate({*Player});
+    EXPECT_TRUE((*Player)->ForcedDelegations.IsEmpty()) << "a run without a player could not answer it";
+
+    Payer->AddForcedDelegation(NormalFamilies()[0], Summons->Kind, 0, 5, nullptr);
+    auto* Excuse = NewObject<UExcuseFromCourtScript>(Instance);
+    Excuse->Kind = Summons->Kind;
+    Excuse->OnActivate({Payer});
+    EXPECT_TRUE(Payer->ForcedDelegations.IsEmpty()) << "every summons of the kind";
+    EXPECT_EQ(Instance->DiplomacyCounters.ForcedDelegationsReleased, 1);
+}
+
+namespace
+{
+// The figures of the last summary line that starts with Start, in their order; empty when no
+// line does.
+std::vector<long long> LineFigures(const std::string& Out, const std::string& Start)
+{
+    std::vector<long long> Figures;
+    const size_t Found = Out.rfind("\n" + Start);
+    if (Found == std::string::npos)
+    {
+        return Figures;
+    }
+    const size_t At = Found + 1;
+    const size_t End = Out.find('\n', At);
+    const std::string Line = Out.substr(At, End == std::string::npos ? std::string::npos : End - At);
+    for (size_t Index = 0; Index < Line.size();)
+    {
+        if (std::isdigit(static_cast<unsigned char>(Line[Index])))
+        {
+            size_t Length = 0;
+            Figures.push_back(std::stoll(Line.substr(Index), &Length));
+            Index += Length;
+        }
+        else
+        {
+            ++Index;
+        }
+    }
+    return Figures;
+}
+} // namespace
+
+// Two years of the bundled campaign: houses borrow and repay, pay damages that caravans carry,
+// hold some of their matches and miss others, and are summoned to court and excused.
+TEST(CampaignHouseholdRun, TheHousesOweMarryPayAndAreSummonedOverTwoYears)
+{
+    const fs::path Scratch = TessaronTest::MakeScratchDir("Tessaron_CampaignHouseholdRun");
+    const FRun Result = RunMainJob({"--headless", "--days", "720"}, BundledContent(), Scratch / "Saved", Scratch, 0);
+    ASSERT_EQ(Result.ExitCode, 0) << Result.Err;
+    const struct
+    {
+        const char* Line;
+        size_t Figure;
+        const char* What;
+    } Cases[] = {
+        {"debts: ", 0, "given"},
+        {"debts: ", 2, "repaid"},
+        {"reparations: ", 0, "added"},
+        {"reparations: ", 1, "shares taken"},
+        {"reparations: ", 2, "caravans sent"},
+        {"reparations: ", 3, "completed"},
+        {"marriages: ", 0, "arranged"},
+        {"marriages: ", 1, "held"},
+        {"marriages: ", 2, "failed"},
+        {"forced delegations: ", 0, "imposed"},
+        {"forced delegations: ", 1, "released"},
+    };
+    for (const auto& Case : Cases)
+    {
+        const std::vector<long long> Figures = LineFigures(Result.Out, Case.Line);
+        ASSERT_GT(Figures.size(), Case.Figure) << Case.Line << "\n" << Result.Out;
+        EXPECT_GT(Figures[Case.Figure], 0) << Case.Line << Case.What << "\n" << Result.Out;
+    }
+    // The caravans with damages set off on the road: resource caravans started.
+    const std::vector<long long> Caravans = LineFigures(Result.Out, "caravans created/started/arrived/travelling/destroyed: ");
+    ASSERT_GT(Caravans.size(), 16u) << Result.Out;
+    EXPECT_GT(Caravans[16], 0) << Result.Out;
+}
