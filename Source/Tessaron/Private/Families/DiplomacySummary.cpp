@@ -1,5 +1,9 @@
 #include "Families/FamilyBase.h"
 #include "GameInstance/Tessaron_GameInstance.h"
+#include "Map/MapManager.h"
+#include "Map/NodeBase.h"
+#include "Strategy/StrategyPlayerController.h"
+#include "World.h"
 
 void UTessaron_GameInstance::GetDiplomacySummary(TArray<FString>& OutLines) const
 {
@@ -57,5 +61,23 @@ void UTessaron_GameInstance::GetDiplomacySummary(TArray<FString>& OutLines) cons
     OutLines.Add(FString::Printf("claims: %d made, %d expired, %d held", Counts.ClaimsMade, Counts.ClaimsExpired, Claims));
     OutLines.Add(FString::Printf("forced delegations: %d imposed, %d released, %d standing, %d due", Counts.ForcedDelegations,
                                  Counts.ForcedDelegationsReleased, Summons, SummonsDue));
+    int32 NodeTags = 0;
+    int32 TaggedNodes = 0;
+    int32 TagChanges = 0;
+    const UWorld* World = GetWorld();
+    const auto* Controller = World ? World->GetFirstPlayerController<AStrategyPlayerController>() : nullptr;
+    if (const AMapManager* Map = Controller ? Controller->MapManager.Get() : nullptr)
+    {
+        for (const TWeakObjectPtr<ANodeBase>& Entry : Map->CachedNodes)
+        {
+            if (const ANodeBase* Node = Entry.Get())
+            {
+                NodeTags += Node->EventTags.Num();
+                TaggedNodes += Node->EventTags.IsEmpty() ? 0 : 1;
+                TagChanges += Node->EventTagTimers.Num();
+            }
+        }
+    }
+    OutLines.Add(FString::Printf("node event tags: %d on %d nodes, %d changes pending", NodeTags, TaggedNodes, TagChanges));
     GetWarSummary(OutLines);
 }

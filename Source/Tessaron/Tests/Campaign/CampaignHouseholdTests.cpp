@@ -8,7 +8,9 @@
 #include "Families/FamilyData.h"
 #include "Families/TraditionData.h"
 #include "GameInstance/Tessaron_GameInstance.h"
+#include "Locations/LocationBase.h"
 #include "Locations/ResourceData.h"
+#include "Map/NodeBase.h"
 #include "Scripts/FamilyAffairsScripts.h"
 #include "Strategy/Tessaron_GameState.h"
 #include "TessaronTestProject.h"
@@ -276,4 +278,21 @@ TEST(CampaignHouseholdRun, TheHousesOweMarryPayAndAreSummonedOverTwoYears)
     const std::vector<long long> Caravans = LineFigures(Result.Out, "caravans created/started/arrived/travelling/destroyed: ");
     ASSERT_GT(Caravans.size(), 16u) << Result.Out;
     EXPECT_GT(Caravans[16], 0) << Result.Out;
+}
+
+TEST_F(CampaignHousehold, AFestiveSeatIsMarkedUntilItsDaysRunOut)
+{
+    UFamilyBase* Family = NormalFamilies()[0];
+    ANodeBase* Seat = Family->Fiefdom.Get();
+    ASSERT_TRUE(Seat);
+    const FGameplayTag Festive = FGameplayTag::RequestGameplayTag("Node.Festive");
+    ASSERT_TRUE(Festive.IsValid()) << "a tag of the bundled list";
+    auto* Mark = NewObject<UMarkSeatScript>(Instance);
+    Mark->Tag = Festive;
+    Mark->Duration = 30;
+    Mark->OnActivate({Family});
+    EXPECT_TRUE(Seat->EventTags.HasTag(Festive));
+    ASSERT_EQ(Seat->EventTagTimers.Num(), 1);
+    EXPECT_FALSE(Seat->EventTagTimers[0].Enable);
+    EXPECT_EQ(Seat->EventTagTimers[0].EndTime, Today() + 30);
 }

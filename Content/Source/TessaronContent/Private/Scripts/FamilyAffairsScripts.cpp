@@ -185,3 +185,12 @@ void UExcuseFromCourtScript::OnActivate_Implementation(const TArray<UFamilyBase*
         ++Instance->DiplomacyCounters.ForcedDelegationsReleased;
     }
 }
+
+void UMarkSeatScript::OnActivate_Implementation(const TArray<UFamilyBase*>& Families)
+{
+    const UFamilyBase* Family = FirstOf(Families);
+    if (AFiefdom* Seat = Family ? Family->Fiefdom.Get() : nullptr; Seat && Tag.IsValid())
+    {
+        Seat->AddEventTag(Tag, Duration);
+    }
+}

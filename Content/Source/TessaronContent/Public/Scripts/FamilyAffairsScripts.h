@@ -3,6 +3,7 @@
 #include "CoreMinimal.h"
 #include "Events/Tessaron_ScriptTypes.h"
 #include "Characters/DelegationData.h"
+#include "GameplayTagContainer.h"
 #include "Locations/LocationTypes.h"
 #include "FamilyAffairsScripts.generated.h"
 
@@ -97,6 +98,21 @@ class UExcuseFromCourtScript : public UFamilyScript
 public:
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     UDelegationData* Kind = nullptr;
+
+    void OnActivate_Implementation(const TArray<UFamilyBase*>& Families) override;
+};
+
+// Marks the family's seat with Tag for Duration days (for good when Duration is 0).
+UCLASS()
+class UMarkSeatScript : public UFamilyScript
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FGameplayTag Tag;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    int32 Duration = 0;
 
     void OnActivate_Implementation(const TArray<UFamilyBase*>& Families) override;
 };
