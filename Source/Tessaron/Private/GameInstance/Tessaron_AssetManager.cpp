@@ -1,5 +1,7 @@
 #include "GameInstance/Tessaron_AssetManager.h"
 
+#include "Families/RankBase.h"
+
 #include "Characters/CharacterDataAssets.h"
 #include "Characters/DelegationData.h"
 #include "Characters/MilitaryUnitData.h"
@@ -364,6 +366,28 @@ bool UTessaron_AssetManager::GetAllTraits(TArray<TSoftObjectPtr<UTraitDataBase>>
 bool UTessaron_AssetManager::GetAllTraditions(TArray<TSoftObjectPtr<UTraditionData>>& OutTraditions)
 {
     return GetAllOfType(TraditionType, OutTraditions);
+}
+
+namespace
+{
+// Loaded rank data whose class derives from the kind, highest sort order first.
+bool GetRanksOfKind(const UClass* Kind, TArray<URankData*>& OutRanks)
+{
+    UTessaron_AssetManager::GetAllLoadedOfType(UTessaron_AssetManager::RankDataType, OutRanks);
+    OutRanks.RemoveAll([Kind](const URankData* Data) { return !Data || !Data->RankClass.Get() || !Data->RankClass.Get()->IsChildOf(Kind); });
+    OutRanks.StableSort([](const URankData* A, const URankData* B) { return A->SortOrder > B->SortOrder; });
+    return !OutRanks.IsEmpty();
+}
+} // namespace
+
+bool UTessaron_AssetManager::GetAllFamilyRanks(TArray<URankData*>& OutRanks)
+{
+    return GetRanksOfKind(UFamilyRank::StaticClass(), OutRanks);
+}
+
+bool UTessaron_AssetManager::GetAllCharacterRanks(TArray<URankData*>& OutRanks)
+{
+    return GetRanksOfKind(UCharacterRank::StaticClass(), OutRanks);
 }
 
 template <typename T> void UTessaron_AssetManager::ResolveAllOfType(FPrimaryAssetType Type, TArray<T*>& OutAssets)

@@ -271,6 +271,11 @@ void AStrategyPlayerController::StartGameSession()
             USaveUtils::LoadData(Instance, Save->GameInstanceData, Save->RestoredObjects, false);
             USaveUtils::LoadData(this, Save->PlayerController, Save->RestoredObjects, false);
         }
+        else
+        {
+            // A loaded campaign gets its rank objects back from the save.
+            Instance->InitializeRanks();
+        }
     }
 
     StopStaticMeshTicks();

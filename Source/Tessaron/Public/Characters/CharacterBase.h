@@ -18,6 +18,7 @@ class AHiddenLocation;
 class ALocationBase;
 class ANodeBase;
 class UCharacterData;
+class UCharacterRank;
 class UDelegationBase;
 class UDelegationData;
 class UMaterialInterface;
@@ -123,6 +124,11 @@ public:
     FTessaronDate Birthday;
     UPROPERTY(SaveGame)
     bool Dead = false;
+    // The rank the character holds, and the one in whose slots it sits.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TWeakObjectPtr<UCharacterRank> CurrentRank;
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TWeakObjectPtr<UCharacterRank> ContestingRank;
     // The campaign day of death.
     UPROPERTY(SaveGame)
     int32 DeathDay = 0;
@@ -397,6 +403,10 @@ public:
 
     UFUNCTION(BlueprintCallable)
     bool GiveTrait(UTraitDataBase* InTrait, bool AddSystemLogMessage);
+    // The character side of the rank links (Families/RankBase.cpp).
+    void SetContestingRank(UCharacterRank* InRank);
+    void SetCurrentRank(UCharacterRank* InRank);
+    float GetModifierFromRank(EModifierEffectType Type) const;
     UFUNCTION(BlueprintCallable)
     bool RemoveTrait(UTraitDataBase* InTrait, bool AddSystemLogMessage);
     bool HasTrait(const UTraitDataBase* InTrait) const override;

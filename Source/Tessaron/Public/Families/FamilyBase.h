@@ -9,6 +9,8 @@
 #include "Families/BanditTypes.h"
 #include "Families/FamilyTypes.h"
 #include "Families/WarBase.h"
+#include "GameplayTagContainer.h"
+#include "TechTree.h"
 #include "GameInstance/RestoredObject.h"
 #include "Locations/Modifiers.h"
 #include "Internationalization/Text.h"
@@ -47,6 +49,7 @@ class UMilitaryUnitData;
 class URelationData;
 class USpyBase;
 class UTechTree;
+class UObjectiveTechNode;
 class UTessaron_Event;
 class UTessaron_GameInstance;
 class UEENM_ChildEvent;
@@ -523,9 +526,10 @@ public:
     // The family's day update; run once per family per day.
     UFUNCTION(BlueprintCallable)
     virtual void DayChanged();
-    // Tries the objective events of the family's active objectives; once per family per day.
+    // Tries the objective events of the objectives reachable at the start of the step; once per
+    // family per day. False without an objective tree.
     UFUNCTION(BlueprintCallable)
-    virtual void TriggerObjectiveEvents() {}
+    virtual bool TriggerObjectiveEvents();
     // One AI step: caravans home, then for an AI family the action its tree chooses.
     UFUNCTION(BlueprintCallable)
     virtual void RunAI();
@@ -659,11 +663,91 @@ public:
     bool StartUnlockingTradition(UTraditionData* InTradition);
     // The sum of the owned traditions' family modifiers of that type.
     float GetModifierFromTraditions(EModifierEffectType Type) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetTraditionPoints(UTraditionData* Tradition) const;
+    // Only the fiefdom is asked for; the tradition itself is not looked at.
+    UFUNCTION(BlueprintPure)
+    bool CanUnlockTradition(UTraditionData* InTradition) const;
+    // Owns the tradition and applies its effects at once; refused when owned or without fiefdom.
+    UFUNCTION(BlueprintCallable)
+    bool AddTradition(UTraditionData* InTradition);
+    // Points below 1 drop the entry; completion is left to the grants below.
+    UFUNCTION(BlueprintCallable)
+    void AddTraditionPoints(UTraditionData* InTradition, int32 InPoints);
+    // Points to the tradition being unlocked, then completion.
+    UFUNCTION(BlueprintCallable)
+    bool AddGenericTraditionUnlockingPoints(int32 InPoints);
+    // Points to the category's pick, then completion; points of the category opposed to the one
+    // worked on are taken from it.
+    UFUNCTION(BlueprintCallable)
+    bool AddTraditionCategoryPoints(FTechCategorySelector Selector, int32 InPoints);
+    // The unlocking tradition when it is of the category, else the lowest priority, the most
+    // points, the lowest cost, the earlier node.
+    UFUNCTION(BlueprintCallable)
+    UTraditionData* GetUnlockingTraditionFromCategory(FName CategoryName);
+    // The single category the unlocking tradition's own category lists against it; None else.
+    UFUNCTION(BlueprintPure)
+    FName GetUnlockingTraditionOpposite() const;
+    UFUNCTION(BlueprintCallable)
+    bool GetTraditionsCanStartToUnlock(TArray<UTraditionData*>& OutTraditions);
+    UFUNCTION(BlueprintCallable)
+    bool GetTraditionsWithTag(FGameplayTag InTag, TArray<UTraditionData*>& OutTraditions) const;
+    // The owned share of the active tradition nodes, 0 to 100; 0 without any.
+    UFUNCTION(BlueprintPure)
+    int32 GetTraditionsPercentage();
+    // Adds every tradition whose points reached its cost; true when one was due.
+    bool UpdateTraditions();
 
     // --- Ranks, relations, wars ----------------------------------------------------------------
 
     UFUNCTION(BlueprintCallable)
-    virtual void ResetRankPoints() {}
+    virtual void ResetRankPoints();
+
+    // --- Objectives (FamilyObjectives.cpp) -----------------------------------------------------
+
+    UFUNCTION(BlueprintPure)
+    bool HasCompletedObjective(UTessaron_Event* InObjective) const;
+    // Records the objective when its node is reachable now; true only when it was recorded.
+    UFUNCTION(BlueprintCallable)
+    bool AddCompletedObjective(UTessaron_Event* InObjective);
+    // Keeps a condition of the node's objective completed until the objective completes.
+    void AddCompletedObjectiveCondition(UObjectiveTechNode* InNode, FName InConditionName);
+
+    // --- Ranks and rank points (FamilyRanks.cpp) -----------------------------------------------
+
+    // Moves the family into the rank's slots, then counts its wars for the rank points; the
+    // wars are counted on every call.
+    void SetContestingRank(UFamilyRank* InRank);
+    void SetCurrentRank(UFamilyRank* InRank);
+    UFUNCTION(BlueprintNativeEvent)
+    void OnRankChanged();
+    // The modifier of that type the family's rank grants; 0 without a rank.
+    float GetModifierFromRank(EModifierEffectType Type) const;
+    UFUNCTION(BlueprintCallable)
+    void AddRankAppeals(EFeudalLevel InFeudalLevel);
+    UFUNCTION(BlueprintCallable)
+    void AddRankIntrigueActions() { ++RankIntrigueActions; }
+    UFUNCTION(BlueprintCallable)
+    void AddRankStationedInOtherCourts() { ++RankStationedInOtherCourts; }
+    // Remembers the rank the other family contests (none included) as one this family gave to.
+    UFUNCTION(BlueprintCallable)
+    void AddRankPointsToGive(UFamilyBase* InFamily);
+    UFUNCTION(BlueprintCallable)
+    bool CanGiveRankPoints(UFamilyBase* InFamily) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetRankAppeals(EFeudalLevel InFeudalLevel) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetRankIntrigueActions() const { return RankIntrigueActions; }
+    UFUNCTION(BlueprintPure)
+    int32 GetRankStationedInOtherCourts() const { return RankStationedInOtherCourts; }
+    UFUNCTION(BlueprintPure)
+    int32 GetRankOffensiveWarsParticipated() const { return RankOffensiveWarsParticipated; }
+    UFUNCTION(BlueprintPure)
+    int32 GetRankOffensiveWarsWon() const { return RankOffensiveWarsWon; }
+    UFUNCTION(BlueprintPure)
+    int32 GetRankDefensiveWarsParticipated() const { return RankDefensiveWarsParticipated; }
+    UFUNCTION(BlueprintPure)
+    int32 GetRankDefensiveWarsWon() const { return RankDefensiveWarsWon; }
     // Links the head with an adult of a different random family per starting relation.
     UFUNCTION(BlueprintCallable)
     virtual void GenerateHeadOfFamilyRandomRelations();

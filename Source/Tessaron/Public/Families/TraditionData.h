@@ -1,17 +1,19 @@
 #pragma once
 
 #include "AutoText.h"
+#include "Characters/TraitTypes.h"
 #include "CoreMinimal.h"
 #include "DataAsset.h"
 #include "GameplayTagContainer.h"
 #include "Locations/LocationTypes.h"
-#include "TechBaseNode.h"
+#include "TechTree.h"
 #include "UObject/PrimaryAssetId.h"
 #include "UObject/SoftObjectPath.h"
 #include "UObject/SubclassOf.h"
 #include "TraditionData.generated.h"
 
 class UCompanionData;
+class UFamilyBase;
 class UDelegationData;
 class UMaterialInterface;
 class UMilitaryUnitData;
@@ -101,6 +103,9 @@ public:
     TArray<UMilitaryUnitData*> UnlockedMilitaryUnits;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     TArray<UCompanionData*> UnlockedCompanions;
+    // Unit multipliers, applied by GetMultiplier.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TMap<ETraitMultiplier, int32> MultiplierPercentage;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     TArray<FTraditionFamilyModifier> Modifiers;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
@@ -169,6 +174,21 @@ public:
     UFUNCTION(BlueprintPure)
     FText GetQuoteAuthor() const { return QuoteAuthor.Text; }
 
+    // Loaded at once; none when unset or not a material.
+    UFUNCTION(BlueprintPure)
+    UMaterialInterface* GetIconPtr() const;
+    // The tag or one below it; never the empty tag.
+    UFUNCTION(BlueprintPure)
+    bool HasTag(FGameplayTag InTag) const;
+    UFUNCTION(BlueprintPure)
+    bool GetImplementsMultiplier(ETraitMultiplier InMultiplier) const;
+    // Multiplying kinds scale by the percentage, the two flat objective kinds add a hundredth of
+    // it, the rest add it whole.
+    UFUNCTION(BlueprintPure)
+    float GetMultiplier(ETraitMultiplier InMultiplier, float InValue) const;
+    UFUNCTION(BlueprintCallable)
+    static UTraditionData* LoadTraditionData(TSoftObjectPtr<UTraditionData> TraditionData);
+
     FPrimaryAssetId GetPrimaryAssetId() const override;
 };
 
@@ -185,6 +205,13 @@ public:
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     int32 Priority = 0;
 
+    // The player family of the first local player, or none.
+    UFUNCTION(BlueprintPure)
+    static UFamilyBase* GetPlayerFamily(UObject* WorldContextObject);
+
+    bool CanUnlockInternal(UObject* WorldContextObject, bool Debug) override;
+    // Selects the node and makes its tradition the one being unlocked; earlier points stay.
+    bool UnlockInternal(UObject* WorldContextObject) override;
     bool HasUnlockedInternal(UObject* WorldContextObject) const override;
     bool IsUnlockingInternal(UObject* WorldContextObject) const override;
 };

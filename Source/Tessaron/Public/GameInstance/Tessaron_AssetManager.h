@@ -20,6 +20,7 @@ class UMilitaryUnitData;
 class UNamesDataAsset;
 class USkillData;
 class UFamilyTraitData;
+class URankData;
 class UTraditionData;
 class UTraitDataBase;
 class UPlaygroundData;
@@ -165,6 +166,9 @@ public:
     static bool GetAllTraits(TArray<TSoftObjectPtr<UTraitDataBase>>& OutTraits);
     UFUNCTION(BlueprintCallable)
     static bool GetAllTraditions(TArray<TSoftObjectPtr<UTraditionData>>& OutTraditions);
+    // Loaded rank data whose class is a family (character) rank, highest sort order first.
+    static bool GetAllFamilyRanks(TArray<URankData*>& OutRanks);
+    static bool GetAllCharacterRanks(TArray<URankData*>& OutRanks);
     // Every playground data asset, loaded or not.
     static void GetAllPlaygrounds(TArray<TSoftObjectPtr<UPlaygroundData>>& OutPlaygrounds);
     // The resources or skills already in memory, resolved through their paths; nothing is loaded.

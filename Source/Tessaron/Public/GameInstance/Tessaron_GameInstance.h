@@ -161,6 +161,22 @@ public:
     void ClearFamilies();
     UFUNCTION(BlueprintCallable)
     void ClearRanks();
+    // One rooted rank per loaded rank asset, family ranks then character ranks, each by sort
+    // order, highest first; a new campaign only (a loaded one gets its ranks from the save).
+    void InitializeRanks();
+    // None when the data names no rank class.
+    URankBase* CreateRank(URankData* InRankData);
+    UFUNCTION(BlueprintCallable)
+    void ResetFamilyRankContesters();
+    UFUNCTION(BlueprintCallable)
+    void ResetCharacterRankContesters();
+    // The strongest family (character) of each rank's slots becomes its owner; the slots stay.
+    UFUNCTION(BlueprintCallable)
+    void SelectFamilyRankOwners();
+    UFUNCTION(BlueprintCallable)
+    void SelectCharacterRankOwners();
+    UFUNCTION(BlueprintCallable)
+    bool GetFamilyRanks(TArray<UFamilyRank*>& OutRank) const;
 
     // Empties every registry of a campaign, in the order the objects' clean-up relies on.
     UFUNCTION(BlueprintCallable)

@@ -5,6 +5,7 @@
 #include "EENM_TargetInterface.h"
 #include "EENM_TargetScript.h"
 #include "Events/Tessaron_EventManager.h"
+#include "Families/ObjectiveTechNode.h"
 #include "EventsTestTypes.generated.h"
 
 // The mod registry stands in for the collections of a test, and the player's family for the
@@ -56,4 +57,15 @@ public:
 
     UFUNCTION()
     void OnChoice(int32 ActiveEvent, int32 Choice);
+};
+
+// An objective condition whose validity the test sets.
+UCLASS()
+class UEventsTestCondition : public UObjectiveCondition
+{
+    GENERATED_BODY()
+
+public:
+    bool bValid = false;
+    bool IsValidCondition_Implementation(UFamilyBase* InFamily, AFiefdom* InFiefdom) override { return bValid; }
 };

@@ -103,3 +103,15 @@ class UFamilyTestPlainAction : public UUtilityAIActionNode
 public:
     bool CanPerformAction(UObject* Controller) override { return true; }
 };
+
+// Counts the raises of the event it is bound to.
+UCLASS()
+class UFamilyTestRankListener : public UObject
+{
+    GENERATED_BODY()
+
+public:
+    int32 Raised = 0;
+    UFUNCTION()
+    void OnOwnerChanged() { ++Raised; }
+};

@@ -25,9 +25,10 @@ void UClockTestFamily::DayChanged()
     ClockTestLog().Add(GetName() + ".DayChanged");
 }
 
-void UClockTestFamily::TriggerObjectiveEvents()
+bool UClockTestFamily::TriggerObjectiveEvents()
 {
     ClockTestLog().Add(GetName() + ".Objectives");
+    return true;
 }
 
 void UClockTestFamily::RunAI()

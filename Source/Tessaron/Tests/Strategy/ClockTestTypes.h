@@ -59,7 +59,7 @@ public:
     bool ArrangingDelegation = false;
 
     void DayChanged() override;
-    void TriggerObjectiveEvents() override;
+    bool TriggerObjectiveEvents() override;
     void RunAI() override;
     bool HasDelegationsOfTypeGoingForFamily(UDelegationData* InDelegation, UFamilyBase* InFamily) const override;
 };

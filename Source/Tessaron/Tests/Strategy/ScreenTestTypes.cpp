@@ -127,7 +127,11 @@ void AScreenTestVisualizer::SetVisibility(bool Visible)
     ScreenTestLog().emplace_back(*(GetName() + ".SetVisibility " + (Visible ? "true" : "false")));
 }
 
-void UScreenTestRank::SetNewOwnerByPower() { ScreenTestLog().emplace_back(*(GetName() + ".SetNewOwnerByPower")); }
+bool UScreenTestRank::SetNewOwnerByPower()
+{
+    ScreenTestLog().emplace_back(*(GetName() + ".SetNewOwnerByPower"));
+    return true;
+}
 
 void UScreenTestListener::HearCharactersUpdated() { Record(this, "OnCharactersUpdated"); }
 

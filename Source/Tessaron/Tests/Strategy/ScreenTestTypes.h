@@ -194,7 +194,7 @@ class UScreenTestRank : public UFamilyRank
     GENERATED_BODY()
 
 public:
-    void SetNewOwnerByPower() override;
+    bool SetNewOwnerByPower() override;
 };
 
 UCLASS()
