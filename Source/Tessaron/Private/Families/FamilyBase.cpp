@@ -193,6 +193,7 @@ void UFamilyBase::OnPostRestored(UTessaron_GameInstance* InGameInstance, AStrate
     LoadFamilyTrees();
     RestoreAttitudeFromWars();
     FixBrokenVassals();
+    RestoreCrest();
     if (!Icon && FamilyData)
     {
         Icon = Cast<UMaterialInterface>(FamilyData->Icon.LoadSynchronous());

@@ -156,6 +156,11 @@ bool UObjectiveTechNode::TriggerObjective(UFamilyBase* Family)
         {
             Manager->ResolveAIChoices(Family, false);
         }
+        else
+        {
+            // The player's event waits for their choice, unless a run without a player answers.
+            Manager->AnswerForHeadlessPlayer(Family);
+        }
     }
     if (Manager->Balancer)
     {

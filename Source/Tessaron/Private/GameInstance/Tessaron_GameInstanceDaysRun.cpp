@@ -218,6 +218,7 @@ void UTessaron_GameInstance::GetDaysRunSummary(TArray<FString>& OutLines) const
     GetCharacterRunSummary(OutLines);
     GetFamilyEventSummary(OutLines);
     GetDiplomacySummary(OutLines);
+    GetFamilyProgressSummary(OutLines);
     GameState->GetConflictSummary(OutLines);
     const UWorld* World = GetWorld();
     // The map's own lines.

@@ -642,9 +642,10 @@ public:
     // The characters of this family a delegation of the kind from the sender's family may target.
     UFUNCTION(BlueprintCallable)
     bool GetDelegationTargets(UFamilyBase* InSenderFamily, UDelegationData* InDelegation, TArray<UCharacterBase*>& OutMembers) const;
-    // Whether this family may give rank points to that family's contested rank; none until ranks decide it.
+    // Whether this family may give rank points to that family's contested rank: not twice to one
+    // rank, never to a rival for its own (FamilyRanks.cpp).
     UFUNCTION(BlueprintPure)
-    virtual bool CanGiveRankPoints(UFamilyBase* InFamily) const { return false; }
+    virtual bool CanGiveRankPoints(UFamilyBase* InFamily) const;
 
     // --- Traditions (FamilyTraditions.cpp) -----------------------------------------------------
 
@@ -703,6 +704,29 @@ public:
     UFUNCTION(BlueprintCallable)
     virtual void ResetRankPoints();
 
+    // --- Crest (FamilyCrest.cpp) ---------------------------------------------------------------
+
+    // Crest files are at most this many pixels either way; a file is refused unread above the
+    // byte bound, which no PNG of that size reaches.
+    static constexpr int32 MaxCrestSize = 512;
+    static constexpr int64 MaxCrestFileBytes = int64(MaxCrestSize) * MaxCrestSize * 8 * 2;
+
+    // Stores an assembled crest as it is and shows the material content built for it.
+    UFUNCTION(BlueprintCallable)
+    void SetCustomCrest(UTexture* InIconTexture, UTexture* InBackgroundTexture, const TArray<FLinearColor>& Colors, UMaterialInterface* InCrest);
+    // A crest from a PNG file of at most 512 by 512; the file name is remembered only once the
+    // file decodes.
+    UFUNCTION(BlueprintCallable)
+    bool LoadIcon(const FString& InPath, FString& OutError);
+    // The family data's crest; the file name stays unless cleared.
+    UFUNCTION(BlueprintCallable)
+    void ResetIcon(bool ClearFilename);
+    // Rebuilds the assembled crest from the saved textures and colours.
+    UFUNCTION(BlueprintCallable)
+    bool BuildCustomCrest();
+    // After a load: the assembled crest, else the PNG crest.
+    void RestoreCrest();
+
     // --- Objectives (FamilyObjectives.cpp) -----------------------------------------------------
 
     UFUNCTION(BlueprintPure)
@@ -732,8 +756,6 @@ public:
     // Remembers the rank the other family contests (none included) as one this family gave to.
     UFUNCTION(BlueprintCallable)
     void AddRankPointsToGive(UFamilyBase* InFamily);
-    UFUNCTION(BlueprintCallable)
-    bool CanGiveRankPoints(UFamilyBase* InFamily) const;
     UFUNCTION(BlueprintPure)
     int32 GetRankAppeals(EFeudalLevel InFeudalLevel) const;
     UFUNCTION(BlueprintPure)

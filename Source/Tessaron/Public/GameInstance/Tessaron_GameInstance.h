@@ -469,6 +469,8 @@ public:
     FWarCounters WarCounters;
     // The wars' lines of a headless run's summary (WarSummary.cpp).
     void GetWarSummary(TArray<FString>& OutLines) const;
+    // Traditions owned, objectives completed and rank owners (Families/FamilyProgressSummary.cpp).
+    void GetFamilyProgressSummary(TArray<FString>& OutLines) const;
     // --- end of wars block ---
 
     // --- Headless run of in-game days (Tessaron_GameInstanceDaysRun.cpp) ---
