@@ -1,5 +1,6 @@
 #include "Characters/CharacterBase.h"
 #include "Characters/CharacterDataAssets.h"
+#include "Characters/DelegationBase.h"
 #include "Characters/DelegationData.h"
 #include "Engine.h"
 #include "Families/EnumsToText.h"
@@ -95,4 +96,38 @@ void BM_DelegationCantSendReasons(benchmark::State& Run)
     Run.SetItemsProcessed(Run.iterations() * Setup.Senders.Num() * Setup.Targets.Num());
 }
 BENCHMARK(BM_DelegationCantSendReasons)->Unit(benchmark::kMillisecond);
+
+// One day of 200 running delegations at their targets, each led by a sender towards a target at
+// its seat; their day limits lie beyond the run.
+void BM_DelegationsDay(benchmark::State& Run)
+{
+    FEligibilitySetup Setup;
+    UDelegationData* Visit = NewObject<UDelegationData>(Setup.GameInstance, "LongVisit");
+    Visit->DayLimit = 1000000000;
+    TArray<UDelegationBase*> Delegations;
+    for (int32 Index = 0; Index < 200; ++Index)
+    {
+        auto* Delegation = NewObject<UDelegationBase>(Setup.GameInstance);
+        UCharacterBase* Other = Setup.Targets[Index % Setup.Targets.Num()];
+        Delegation->GameInstance = Setup.GameInstance;
+        Delegation->DelegationData = Visit;
+        Delegation->IsCharacterDelegation = true;
+        Delegation->CharacterBase = Setup.Senders[Index % Setup.Senders.Num()];
+        Delegation->FamilyBase = Delegation->CharacterBase->GetFamily();
+        Delegation->OtherCharacter = Other;
+        Delegation->OtherFamilyBase = Other->GetFamily();
+        Delegation->HasStarted = true;
+        Delegation->ChangeCurrentNode(Other->CurrentNode.Get());
+        Delegations.Add(Delegation);
+    }
+    for (auto _ : Run)
+    {
+        for (UDelegationBase* Delegation : Delegations)
+        {
+            Delegation->DayChanged();
+        }
+    }
+    Run.SetItemsProcessed(Run.iterations() * Delegations.Num());
+}
+BENCHMARK(BM_DelegationsDay)->Unit(benchmark::kMicrosecond);
 } // namespace

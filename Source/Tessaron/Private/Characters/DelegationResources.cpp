@@ -141,22 +141,6 @@ const TArray<FResourceValue>* UDelegationBase::GetTradeListFor(const UFamilyBase
     return nullptr;
 }
 
-ALocationBase* UDelegationBase::GetStockHome() const
-{
-    const UFamilyBase* Family = FamilyBase.Get();
-    return Family ? Family->GetHome() : nullptr;
-}
-
-ALocationBase* UDelegationBase::GetStockTarget() const
-{
-    if (ALocationBase* Hidden = HiddenLocation.Get(); IsLive(Hidden))
-    {
-        return Hidden;
-    }
-    const UProfessionData* Building = GetBuilding();
-    return Building ? Building->CachedLocation.Get() : nullptr;
-}
-
 int32 UDelegationBase::GetResourceForFamily(UFamilyBase* InFamily, UResourceData* InResource, bool Production, bool AsInternalValue) const
 {
     const TArray<FResourceValue>* List = TradeStarted ? GetTradeListFor(InFamily, Production) : nullptr;
@@ -406,11 +390,11 @@ int32 UDelegationBase::GetSavedResource(bool InMyResources, UResourceData* InRes
 
 void UDelegationBase::SaveResourcesForDay(const TArray<FResourceValue>& InMyResources, const TArray<FResourceValue>& InOtherResources)
 {
-    if (ALocationBase* Home = GetStockHome(); IsLive(Home))
+    if (ALocationBase* Home = GetHome(); IsLive(Home))
     {
         SaveInto(Home, InMyResources, MySavedResources, DurationBetweenLocations);
     }
-    if (ALocationBase* Target = GetStockTarget(); IsLive(Target))
+    if (ALocationBase* Target = GetBuildingLocation(); IsLive(Target))
     {
         SaveInto(Target, InOtherResources, OtherSavedResources, DurationBetweenLocations);
     }
@@ -418,11 +402,11 @@ void UDelegationBase::SaveResourcesForDay(const TArray<FResourceValue>& InMyReso
 
 void UDelegationBase::ReturnSavedResources()
 {
-    if (ALocationBase* Home = GetStockHome(); IsLive(Home))
+    if (ALocationBase* Home = GetHome(); IsLive(Home))
     {
         ReturnInto(Home, MySavedResources);
     }
-    if (ALocationBase* Target = GetStockTarget(); IsLive(Target))
+    if (ALocationBase* Target = GetBuildingLocation(); IsLive(Target))
     {
         ReturnInto(Target, OtherSavedResources);
     }

@@ -16,6 +16,8 @@
 
 class AHiddenLocation;
 class ALocationBase;
+class ATessaron_GameState;
+class UIncidentBase;
 class ANodeBase;
 class UCharacterData;
 class UCharacterRank;
@@ -539,16 +541,28 @@ public:
     // Leaves the delegation: the target fiefdom counts as visited and a delegation caravan is left.
     UFUNCTION(BlueprintCallable)
     bool LeaveDelegation();
+    // Sends the character on the queued delegation, if any, and empties the queue.
+    UFUNCTION(BlueprintCallable)
+    void StartNextDelegation();
     // Whether a running delegation of the family's involved ones has this character as its other.
     UFUNCTION(BlueprintCallable)
     void UpdateSomeoneComingToMeetMe();
 
-    // Starts a delegation of the character to the hidden location when it may go; none when refused.
+    // --- Sending (CharacterSending.cpp): each send gives the new delegation, or none when refused ---
     UFUNCTION(BlueprintCallable)
-    virtual UDelegationBase* SendDelegationToHiddenLocation(AHiddenLocation* InLocation, UDelegationData* InDelegation, bool TriggerStartEvent)
-    {
-        return nullptr;
-    }
+    UDelegationBase* SendDelegationToBuilding(UProfessionData* InBuilding, UDelegationData* InDelegation, UIncidentBase* InIncident,
+                                              int32 InDurationMultiplier, bool TriggerStartEvent, UCharacterBase* InOverrideOther);
+    UFUNCTION(BlueprintCallable)
+    UDelegationBase* SendDelegationToCharacter(UCharacterBase* InCharacter, UDelegationData* InDelegation, ALocationBase* InOptionalLocation,
+                                               UCharacterBase* InThird, bool TriggerStartEvent);
+    UFUNCTION(BlueprintCallable)
+    virtual UDelegationBase* SendDelegationToHiddenLocation(AHiddenLocation* InLocation, UDelegationData* InDelegation, bool TriggerStartEvent);
+    // Makes and starts the running object of the kind's class; stops the leader's current one first.
+    UDelegationBase* CreateDelegationData(UProfessionData* InBuilding, UCharacterBase* InOther, ALocationBase* InHiddenLocation,
+                                          UDelegationData* InDelegation, UIncidentBase* InIncident, UCharacterBase* InThird,
+                                          int32 InDurationMultiplier, bool TriggerStartEvent, bool BuildingFlag);
+    // Takes the character into the leader's delegation: always with Force, else only for two-character kinds.
+    void JoinDelegationOf(UCharacterBase* Leader, bool Force);
 
     // --- Delegation eligibility (CharacterEligibility.cpp, CharacterTargetEligibility.cpp) ---
     // Each test gives the first failing reason in a fixed order; the bool twins are true exactly on CanSend.
@@ -652,6 +666,10 @@ private:
     int32 GetInheritedSkinColor(const ATessaron_GameState& State) const;
     // The family's age-group event of a birthday that reaches one.
     void QueueAgeGroupEvent(int32 Age);
+    // False, with a report, when the sender stands nowhere or the other has nowhere to be met.
+    bool CheckDelegationCanStart(UCharacterBase* InOther, bool BuildingFlag, bool HasBuilding) const;
+    // The start sound and the analytics record of a player's delegation.
+    void AnnouncePlayerDelegation(UDelegationBase* InDelegation, const ATessaron_GameState* State) const;
     // The other character of the first relation of the type; none when that is a family relation.
     UCharacterBase* GetFirstOtherOfType(ERelationType Type) const;
     int32 ComputeRelationTotal(const UCharacterBase* InCharacter, bool IgnoreRecentlyInWar) const;

@@ -3,6 +3,7 @@
 #include "AutoText.h"
 #include "CoreMinimal.h"
 #include "Characters/DelegationTypes.h"
+#include "EENM_EventCollection.h"
 #include "EENM_TargetInterface.h"
 #include "GameInstance/RestoredObject.h"
 #include "Locations/LocationTypes.h"
@@ -11,7 +12,9 @@
 
 class ALocationBase;
 class ANodeBase;
+class AEENM_EventManager;
 class ATessaron_EventManager;
+class ATessaron_GameState;
 class AStrategyPlayerController;
 class UCaravanBase;
 class UCharacterBase;
@@ -235,8 +238,8 @@ public:
     void StartedTravelling();
     // The caravan reached InNode, or the delegation was placed there; false when nothing changed.
     bool ChangeCurrentNode(ANodeBase* InNode);
-    // Where the delegation and its counterpart stand; the day work fills it.
-    virtual void CheckOtherCharacter() {}
+    // Where the delegation and its counterpart stand (DelegationDayWork.cpp).
+    virtual void CheckOtherCharacter();
 
     // --- Participants ---
 
@@ -415,13 +418,58 @@ public:
     // Day work, the day-limit check, the pending event and the end are bound by name; the
     // delegation's day work builds them.
     UFUNCTION(BlueprintCallable)
-    virtual void DayChanged() {}
+    virtual void DayChanged();
     UFUNCTION(BlueprintCallable)
-    virtual void TriggerDayLimitReached() {}
+    virtual void TriggerDayLimitReached();
     UFUNCTION(BlueprintCallable)
-    virtual void DoTriggerEvent() {}
+    virtual void DoTriggerEvent();
+
+    // --- Start and changes (DelegationStart.cpp) ---
+
+    // Fills the new delegation from its sender, targets and kind; once, from the creation step.
+    virtual void Initialize(UCharacterBase* InSender, UProfessionData* InBuilding, UCharacterBase* InOther, ALocationBase* InHiddenLocation,
+                            UDelegationData* InDelegation, UIncidentBase* InIncident, UCharacterBase* InThird, int32 InDurationMultiplier,
+                            bool InTriggerStartEvent, bool InBuildingFlag);
     UFUNCTION(BlueprintCallable)
-    virtual void StopDelegation(EDelegationStatus InStatus) {}
+    void ChangeOtherCharacter(UCharacterBase* NewCharacter);
+    UFUNCTION(BlueprintCallable)
+    void ChangeThirdCharacter(UCharacterBase* NewCharacter);
+    // Ends this delegation as failed and sends the leader on the other kind when he may go.
+    UFUNCTION(BlueprintCallable)
+    void ChangeToOtherType(const TSoftObjectPtr<UDelegationData>& InDelegation);
+    UFUNCTION(BlueprintCallable)
+    bool ForceOtherIntoDelegation();
+    // The leader re-tested for his own delegation.
+    UFUNCTION(BlueprintPure)
+    bool IsStillValidForDelegation() const;
+    // The leader first, then the overlords' people, then the rest from the least liked, at most InMax.
+    UFUNCTION(BlueprintCallable)
+    void LimitParticipants(const TArray<UCharacterBase*>& InParticipants, bool InPreferOverlods, TArray<UCharacterBase*>& OutParticipants,
+                           int32 InMax) const;
+
+    // --- Day work and events (DelegationDayWork.cpp) ---
+
+    UFUNCTION(BlueprintPure)
+    bool CanTriggerEvent() const;
+    // Raises OnTriggerEvent now, or as soon as no event is active.
+    UFUNCTION(BlueprintCallable)
+    void TryTriggerEvents();
+    UFUNCTION(BlueprintCallable)
+    bool TriggerEvent(const FEENM_CollectionSelector& Collection, bool SystemEvent, bool UsePlayerAsResolvingFamily);
+    UFUNCTION(BlueprintCallable)
+    bool TriggerEvents(const FEENM_CollectionSelector& PlayerEvents, const FEENM_CollectionSelector& AIEvents, bool SystemEvent);
+    UFUNCTION(BlueprintCallable)
+    bool ReduceDuration();
+    bool TryReplaceOtherCharacter();
+    bool TryReplaceThirdCharacter();
+    // Ends the delegation once, in a fixed order: status, relations, content's end, goods,
+    // caravan, building, people, families, lists, and the leader's next delegation
+    // (DelegationEnd.cpp).
+    UFUNCTION(BlueprintCallable)
+    virtual void StopDelegation(EDelegationStatus InStatus);
+    // Brings the relation the running delegations keep between the two heads up to date.
+    UFUNCTION(BlueprintCallable)
+    void UpdateEnabledRelation();
 
     // --- Content's events; the native bodies do nothing but MarkStarted's ---
 
@@ -474,11 +522,23 @@ public:
 
 private:
     UFamilyBase* GetPlayerFamilyOrNull() const;
+    // The event manager the delegation's waits are bound to.
+    AEENM_EventManager* GetBoundEventManager() const;
+    ATessaron_GameState* GetGameStateForDelegation() const;
+    void SetPeople(UCharacterBase* InSender, UCharacterBase* InOther, bool InBuildingFlag);
+    // A forced delegation of this kind towards the other family locks this one against cancelling.
+    void LockIfForced();
+    void SetTripLength();
+    bool IsAnyEventActive() const;
+    UCharacterBase* GetLeaderOrStartingLeader() const;
+    // A present, eligible member (or regent) of the other's family becomes the other.
+    bool FindOtherAtNode(bool RaiseDayLimit);
+    void WaitForOther();
+    void ReachDayLimit();
+    // The resolving family may not send this kind to the other family again for the kind's days.
+    void StartFamilyTimer(UFamilyBase* Resolving);
     // The trade list the family spends (or receives, with Production); none for an outsider.
     const TArray<FResourceValue>* GetTradeListFor(const UFamilyBase* InFamily, bool Production) const;
-    // Where the saved resources come from and go back to: the family's home and the target's location.
-    ALocationBase* GetStockHome() const;
-    ALocationBase* GetStockTarget() const;
     // The amount spread over every day of every trip; 0 without a known round trip.
     int32 PerDayShare(double Amount) const;
     static void ReadResourcePrice(const UFamilyBase* Family, FName Name, float& Value);

@@ -226,5 +226,9 @@ public:
     UFUNCTION(BlueprintCallable)
     static UDelegationData* LoadDelegationData(const TSoftObjectPtr<UDelegationData>& DelegationData);
 
+    // The analytics action of a delegation family.
+    static FString GetAnalyticsTypeName(EDelegationType Type);
+    TSoftObjectPtr<USoundCue> GetStartSound() const { return StartSound; }
+
     FPrimaryAssetId GetPrimaryAssetId() const override;
 };

@@ -642,6 +642,12 @@ public:
     // The characters of this family a delegation of the kind from the sender's family may target.
     UFUNCTION(BlueprintCallable)
     bool GetDelegationTargets(UFamilyBase* InSenderFamily, UDelegationData* InDelegation, TArray<UCharacterBase*>& OutMembers) const;
+    // Makes the two heads hold each relation the running delegations between the families keep,
+    // at the highest value among them; a relation none keeps any longer is removed (DelegationEnd.cpp).
+    void UpdateDelegationRelations(UFamilyBase* OtherFamily);
+    // Days left of the timer of the kind towards the family; 0 when none is running.
+    UFUNCTION(BlueprintPure)
+    int32 GetDelegationTimer(UFamilyBase* InFamily, UDelegationData* InDelegation) const;
     // Whether this family may give rank points to that family's contested rank: not twice to one
     // rank, never to a rival for its own (FamilyRanks.cpp).
     UFUNCTION(BlueprintPure)

@@ -99,3 +99,27 @@ public:
         Heard.Add(Started ? "Moved started" : "Moved arrived");
     }
 };
+
+// Records its content events in the order they came, and the day a status came.
+UCLASS()
+class URecordingDelegation : public UDelegationBase
+{
+    GENERATED_BODY()
+
+public:
+    TArray<FString> Calls;
+
+    void OnStarted_Implementation() override { Calls.Add("Started"); }
+    void OnStatusChanged_Implementation(EDelegationStatus InStatus) override
+    {
+        Calls.Add(InStatus == EDelegationStatus::Success ? "Success" : "Failed");
+    }
+    void OnEnded_Implementation() override
+    {
+        Calls.Add(FString::Printf("Ended leader=%d family=%d", CharacterBase.IsValid() ? 1 : 0, FamilyBase.IsValid() ? 1 : 0));
+    }
+    void OnDayLimitReached_Implementation() override { Calls.Add(FString::Printf("DayLimit %d", DaysSpent)); }
+    void OnTriggerEvent_Implementation() override { Calls.Add("TriggerEvent"); }
+    void OnReachedTarget_Implementation() override { Calls.Add("ReachedTarget"); }
+    void OnWaitingForOtherCharacter_Implementation() override { Calls.Add("Waiting"); }
+};

@@ -3,6 +3,7 @@
 
 #include "Characters/DelegationData.h"
 #include "Locations/LocationBase.h"
+#include "Locations/ProfessionData.h"
 #include "Locations/ResourceData.h"
 #include "Map/CaravanBase.h"
 
@@ -46,7 +47,7 @@ protected:
         Delegation = NewObject<UCountingDelegation>(GameInstance);
         Delegation->FamilyBase = Home;
         Delegation->OtherFamilyBase = Away;
-        Delegation->HiddenLocation = Away->Fiefdom.Get();
+        Delegation->BuildingData = Away->Fiefdom->GetCastle();
     }
     UFamilyBase* MakeSeatedFamily(const FString& Name)
     {
@@ -54,6 +55,9 @@ protected:
         auto* Seat = World->SpawnActor<AFiefdom>();
         Seat->OwnerFamilyBase = Family;
         Seat->Resources = {{Grain, 1000}, {Wood, 0}};
+        auto* Castle = NewObject<UCastleData>(Seat);
+        Castle->CachedLocation = Seat;
+        Seat->Castle = Castle;
         Family->Fiefdom = Seat;
         return Family;
     }
