@@ -1,7 +1,12 @@
 #pragma once
 
+#include "Blueprint/InterfaceFrame.h"
+#include "Blueprint/InterfaceTestDriver.h"
+#include "DisplayDevice.h"
 #include "ImageWrapper.h"
 #include "Misc/FileHelper.h"
+#include "Slate/FontServices.h"
+#include "Slate/SlateApplication.h"
 #include "Slate/SoftwareRenderer.h"
 #include "TessaronTestDirs.h"
 
@@ -15,6 +20,29 @@
 // link the interface module include this.
 namespace TessaronTest
 {
+// Golden screens use the installed fonts on a small window at a DPI scale of 1, so that they do
+// not follow the machine's display. The interface frame must be up; the fonts stay until
+// ForgetRealFonts.
+inline void UseRealFontsOnScreen(FInterfaceTestDriver& Driver, FIntPoint Size)
+{
+    FSlateFontServices::Get().SetProvider(MakeShared<FFreeTypeFontProvider>());
+    FDisplayDevice::Get().SetWindow(Size, EWindowMode::Windowed);
+    Driver.AdvanceFrames(1);
+    FSlateApplication::Get().GetWindow()->SetDPIScale(1.f);
+}
+
+inline void ForgetRealFonts()
+{
+    FSlateFontServices::Get().SetProvider(nullptr);
+}
+
+// The screen as its second paint leaves it: the first lays out what the last frame changed.
+inline FSlateImagePixels PaintSettledScreen()
+{
+    FInterfaceFrame::PaintScreen();
+    return FInterfaceFrame::PaintScreen();
+}
+
 inline bool EncodePng(const FSlateImagePixels& Image, TArray<uint8>& OutPng)
 {
     std::shared_ptr<IImageWrapper> Png = IImageWrapperModule::Get().CreateImageWrapper(EImageFormat::PNG);

@@ -43,10 +43,7 @@ protected:
     void SetUp() override
     {
         FInterfaceFixture::SetUp();
-        FSlateFontServices::Get().SetProvider(MakeShared<FFreeTypeFontProvider>());
-        FDisplayDevice::Get().SetWindow(FIntPoint(320, 180), EWindowMode::Windowed);
-        Driver.AdvanceFrames(1);
-        FSlateApplication::Get().GetWindow()->SetDPIScale(1.f);
+        TessaronTest::UseRealFontsOnScreen(Driver, FIntPoint(320, 180));
     }
 
     // A canvas with a text block, a textured image (and its mirror image) and a rich-text
@@ -112,9 +109,8 @@ TEST_F(UMGPaint, TheTestScreenMatchesTheGoldenImage)
 
     UUserWidget* Screen = BuildTestScreen();
     Screen->AddToViewport();
-    FInterfaceFrame::PaintScreen();
     // The first paint measures the wrapped text at its width; the second shows it.
-    const FSlateImagePixels Painted = FInterfaceFrame::PaintScreen();
+    const FSlateImagePixels Painted = TessaronTest::PaintSettledScreen();
     ASSERT_EQ(Painted.SizeX, 320);
     ASSERT_EQ(Painted.SizeY, 180);
 

@@ -1,15 +1,10 @@
-#include "Blueprint/InterfaceFrame.h"
-#include "Blueprint/InterfaceTestDriver.h"
 #include "Characters/CharacterBase.h"
 #include "Components/PanelWidget.h"
 #include "Components/TextBlock.h"
 #include "ContentStartup.h"
-#include "DisplayDevice.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "PackageName.h"
 #include "Prompts/CampaignLogWidgets.h"
-#include "Slate/FontServices.h"
-#include "Slate/SlateApplication.h"
 #include "Strategy/Tessaron_GameState.h"
 #include "TessaronGoldenImage.h"
 #include "TessaronTestDirs.h"
@@ -52,15 +47,12 @@ protected:
         Notifications = GameState->NotificationsSystem;
         Notifications->Tessaron_GameState = GameState;
 
-        FDisplayDevice::Get().SetWindow(FIntPoint(320, 180), EWindowMode::Windowed);
         FInterfaceFrame::Startup();
-        FSlateFontServices::Get().SetProvider(MakeShared<FFreeTypeFontProvider>());
-        Driver.AdvanceFrames(1);
-        FSlateApplication::Get().GetWindow()->SetDPIScale(1.f);
+        TessaronTest::UseRealFontsOnScreen(Driver, FIntPoint(320, 180));
     }
     void TearDown() override
     {
-        FSlateFontServices::Get().SetProvider(nullptr);
+        TessaronTest::ForgetRealFonts();
         FInterfaceFrame::Shutdown();
         World->CleanupWorld(EEndPlayReason::Quit);
         World->RemoveFromRoot();
@@ -94,8 +86,7 @@ protected:
     FSlateImagePixels Paint()
     {
         Driver.AdvanceFrames(2);
-        FInterfaceFrame::PaintScreen();
-        return FInterfaceFrame::PaintScreen();
+        return TessaronTest::PaintSettledScreen();
     }
 };
 } // namespace

@@ -1,10 +1,7 @@
 #include "Blueprint/InterfaceFrame.h"
 #include "Blueprint/InterfaceTestDriver.h"
-#include "DisplayDevice.h"
 #include "PromptGoldenTypes.h"
 #include "PromptsWorldFixture.h"
-#include "Slate/FontServices.h"
-#include "Slate/SlateApplication.h"
 #include "Strategy/Tessaron_StateBase.h"
 #include "TessaronGoldenImage.h"
 
@@ -19,15 +16,12 @@ protected:
     void SetUp() override
     {
         FPromptManagerTest::SetUp();
-        FDisplayDevice::Get().SetWindow(FIntPoint(320, 240), EWindowMode::Windowed);
         FInterfaceFrame::Startup();
-        FSlateFontServices::Get().SetProvider(MakeShared<FFreeTypeFontProvider>());
-        Driver.AdvanceFrames(1);
-        FSlateApplication::Get().GetWindow()->SetDPIScale(1.f);
+        TessaronTest::UseRealFontsOnScreen(Driver, FIntPoint(320, 240));
     }
     void TearDown() override
     {
-        FSlateFontServices::Get().SetProvider(nullptr);
+        TessaronTest::ForgetRealFonts();
         FInterfaceFrame::Shutdown();
         FPromptManagerTest::TearDown();
     }
@@ -35,8 +29,7 @@ protected:
     FSlateImagePixels Paint()
     {
         Driver.AdvanceFrames(2);
-        FInterfaceFrame::PaintScreen();
-        return FInterfaceFrame::PaintScreen();
+        return TessaronTest::PaintSettledScreen();
     }
 };
 } // namespace

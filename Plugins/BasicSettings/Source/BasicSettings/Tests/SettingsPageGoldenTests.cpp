@@ -1,6 +1,4 @@
 #include "ControllerWorldFixture.h"
-#include "Slate/FontServices.h"
-#include "Slate/SlateApplication.h"
 #include "SettingsWidgetTestTypes.h"
 #include "TessaronGoldenImage.h"
 
@@ -13,15 +11,12 @@ protected:
     void SetUp() override
     {
         FControllerWorldTest::SetUp();
-        FSlateFontServices::Get().SetProvider(MakeShared<FFreeTypeFontProvider>());
-        FDisplayDevice::Get().SetWindow(FIntPoint(320, 180), EWindowMode::Windowed);
-        Driver.AdvanceFrames(1);
-        FSlateApplication::Get().GetWindow()->SetDPIScale(1.f);
+        TessaronTest::UseRealFontsOnScreen(Driver, FIntPoint(320, 180));
         Controller->Possess(Pawn);
     }
     void TearDown() override
     {
-        FSlateFontServices::Get().SetProvider(nullptr);
+        TessaronTest::ForgetRealFonts();
         FControllerWorldTest::TearDown();
     }
 };
@@ -42,8 +37,7 @@ TEST_F(SettingsPageGolden, TheGameplayPageMatchesTheGoldenImage)
         Page->CreateChildSettings(Page->Options, Option, "", EQualityOptionType::None, EGameplayOptionType::None,
                                   FText::FromString(Text), Index, FText::FromString(Value));
     }
-    FInterfaceFrame::PaintScreen();
-    const FSlateImagePixels Painted = FInterfaceFrame::PaintScreen();
+    const FSlateImagePixels Painted = TessaronTest::PaintSettledScreen();
     ASSERT_EQ(Painted.SizeX, 320);
     ASSERT_EQ(Painted.SizeY, 180);
     TessaronTest::ExpectMatchesGolden(
