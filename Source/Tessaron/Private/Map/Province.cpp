@@ -35,8 +35,10 @@ bool AProvince::IsVectorInside(FVector Position) const
     {
         return false;
     }
-    const FVector Closest = SplineComponent->FindLocationClosestToWorldLocation(Position, ESplineCoordinateSpace::World);
-    const FVector Tangent = SplineComponent->FindDirectionClosestToWorldLocation(Position, ESplineCoordinateSpace::World);
+    // One closest-point search serves both: it is the costly part, and every frame's fake caravans ask.
+    const float Key = SplineComponent->FindInputKeyClosestToWorldLocation(Position);
+    const FVector Closest = SplineComponent->GetLocationAtSplineInputKey(Key, ESplineCoordinateSpace::World);
+    const FVector Tangent = SplineComponent->GetDirectionAtSplineInputKey(Key, ESplineCoordinateSpace::World);
     return Tangent.Y * (Closest.X - Position.X) - Tangent.X * (Closest.Y - Position.Y) > 0.f;
 }
 
