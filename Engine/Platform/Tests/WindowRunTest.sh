@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# WindowRunTest.sh <tessaron> <content> <scratch>: the windowed run of the real binary. Without a
-# display it refuses with a message; under Xvfb (skipped when Xvfb is not installed) the window
-# opens at the user settings' resolution, closing it ends the run with exit code 0, and the
-# screenshot of the campaign map, the frame the window presented, matches the golden image
-# (TESSARON_REGENERATE_GOLDEN=1 rewrites it).
+# WindowRunTest.sh <tessaron> <content> <scratch> [check-golden|skip-golden]: the windowed run of
+# the real binary. Without a display it refuses with a message; under Xvfb (skipped when Xvfb is
+# not installed) the window opens at the user settings' resolution, closing it ends the run with
+# exit code 0, and the screenshot of the campaign map, the frame the window presented, matches the
+# golden image unless skip-golden is given (TESSARON_REGENERATE_GOLDEN=1 rewrites it).
 set -u
-bin="$1"; content="$2"; scratch="$3"
+bin="$1"; content="$2"; scratch="$3"; golden_check="${4:-check-golden}"
 rm -rf "$scratch"
 mkdir -p "$scratch/saved/Config"
 fail() { echo "FAIL: $*"; exit 1; }
@@ -85,6 +85,11 @@ if [ "${TESSARON_REGENERATE_GOLDEN:-}" = "1" ]; then
   mkdir -p "$(dirname "$golden")" && cp "$scratch/map.png" "$golden"
   echo "golden image written to $golden"
   exit 77
+fi
+[ -s "$scratch/map.png" ] || fail "no screenshot was written"
+if [ "$golden_check" = "skip-golden" ]; then
+  echo "window opened at 800 x 600 and closed with exit code 0; the golden image is checked by the normal build"
+  exit 0
 fi
 python3 "$here/CompareImages.py" "$scratch/map.png" "$golden" || fail "the map differs from $golden: see $scratch/map.png"
 echo "window opened at 800 x 600 and closed with exit code 0; the map matches its golden image"
