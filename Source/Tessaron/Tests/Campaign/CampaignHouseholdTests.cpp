@@ -1,3 +1,4 @@
+#include "CampaignInProcess.h"
 #include "CampaignMainJob.h"
 #include "Characters/CharacterBase.h"
 #include "Characters/DelegationData.h"
@@ -40,33 +41,10 @@ protected:
 
     void SetUp() override
     {
-        FLaunchOptions Options;
-        Options.ContentDir = FString(BundledContent());
-        Options.SavedDir = FString((Scratch / "Saved").string());
-        Options.bHeadless = true;
-        Options.bHasSeed = true;
-        Options.Seed = 5;
-        Options.Days = 0;
         FString Error;
-        ASSERT_TRUE(Loop.Init(Options, Error)) << *Error;
-        Started = true;
-        UGameInstance* GameInstance = GEngine->GameInstance;
-        ASSERT_TRUE(GameInstance->BeginDaysRun(Options, Error)) << *Error;
-        const float FrameTime = GameInstance->GetDaysRunFrameSeconds();
-        for (int32 Frame = 0; Frame < 1000; ++Frame)
-        {
-            FString Message;
-            const EDaysRunState State = GameInstance->TickDaysRun(Message);
-            if (State == EDaysRunState::Done)
-            {
-                Instance = Cast<UTessaron_GameInstance>(GameInstance);
-                ASSERT_TRUE(Instance);
-                return;
-            }
-            ASSERT_EQ(State, EDaysRunState::Starting) << *Message;
-            ASSERT_TRUE(Loop.Tick(FrameTime, Error)) << *Error;
-        }
-        FAIL() << "the campaign did not start";
+        ASSERT_TRUE(StartBundledCampaign(Loop, FString(BundledContent()), Scratch / "Saved", 5, Started, Error)) << *Error;
+        Instance = Cast<UTessaron_GameInstance>(GEngine->GameInstance);
+        ASSERT_TRUE(Instance);
     }
     void TearDown() override
     {

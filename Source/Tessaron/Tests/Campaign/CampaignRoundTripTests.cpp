@@ -1,3 +1,4 @@
+#include "CampaignInProcess.h"
 #include "CampaignMainJob.h"
 #include "Characters/RelationBase.h"
 #include "Characters/TraitBase.h"
@@ -40,31 +41,8 @@ protected:
 
     void SetUp() override
     {
-        FLaunchOptions Options;
-        Options.ContentDir = FString(BundledContent());
-        Options.SavedDir = FString(Saved.string());
-        Options.bHeadless = true;
-        Options.bHasSeed = true;
-        Options.Seed = 3;
-        Options.Days = 0;
         FString Error;
-        ASSERT_TRUE(Loop.Init(Options, Error)) << *Error;
-        Started = true;
-        UGameInstance* GameInstance = GEngine->GameInstance;
-        ASSERT_TRUE(GameInstance->BeginDaysRun(Options, Error)) << *Error;
-        const float FrameTime = GameInstance->GetDaysRunFrameSeconds();
-        for (int32 Frame = 0; Frame < 1000; ++Frame)
-        {
-            FString Message;
-            const EDaysRunState State = GameInstance->TickDaysRun(Message);
-            if (State == EDaysRunState::Done)
-            {
-                return;
-            }
-            ASSERT_EQ(State, EDaysRunState::Starting) << *Message;
-            ASSERT_TRUE(Loop.Tick(FrameTime, Error)) << *Error;
-        }
-        FAIL() << "the campaign did not start";
+        ASSERT_TRUE(StartBundledCampaign(Loop, FString(BundledContent()), Saved, 3, Started, Error)) << *Error;
     }
     void TearDown() override
     {
