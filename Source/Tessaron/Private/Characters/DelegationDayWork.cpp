@@ -389,6 +389,10 @@ bool UDelegationBase::TriggerEvent(const FEENM_CollectionSelector& Collection, b
         {
             Events->ResolveAIChoices(Choosing, false);
         }
+        else if (PlayerConcerned)
+        {
+            Events->AnswerForHeadlessPlayer(Resolving);
+        }
     }
     if (Balancer)
     {

@@ -393,5 +393,9 @@ bool UFamilyBase::TriggerWarEvent(UFamilyBase* OtherFamily, FEENM_CollectionSele
     Manager->Balancer->SetCategoryObject(Player, true);
     const bool bSelected = Manager->SelectEventFromCollection(Collection.EventCollection, Collection.SubCategory, Targets, nullptr);
     Manager->Balancer->SetCategoryObject(nullptr, false);
+    if (bSelected)
+    {
+        Manager->AnswerForHeadlessPlayer(Player);
+    }
     return bSelected;
 }

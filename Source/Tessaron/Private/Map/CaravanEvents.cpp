@@ -42,6 +42,10 @@ bool UCaravanBase::TriggerCustomEvent(const TArray<UObject*>& Targets, UFamilyBa
     {
         Events->ResolveAIChoices(ResolvingFamily, false);
     }
+    else if (Selected && Player)
+    {
+        Events->AnswerForHeadlessPlayer(ResolvingFamily);
+    }
     Events->Balancer->SetCategoryObject(nullptr, false);
     return Selected;
 }
@@ -166,6 +170,11 @@ bool UCaravanBase::SelectCaravanEvent(ATessaron_EventManager* Events, const FEEN
     if (Selected && !Player && IsValid(ResolvedBy))
     {
         Events->ResolveAIChoices(ResolvedBy, false);
+    }
+    else if (Selected && Player)
+    {
+        // Headless nobody opens the window: an event left for the player would hold every later one.
+        Events->AnswerForHeadlessPlayer(Deciding);
     }
     Events->Balancer->SetCategoryObject(nullptr, false);
     return Selected;

@@ -526,9 +526,13 @@ bool ANodeBase::CheckTriggerNodeEvents(UCharacterBase* Character)
         Balancer->SetCategoryObject(Family, PlayerFamily);
     }
     bool Selected = EventManager->SelectEventFromCollection(Events.EventCollection, Events.SubCategory, {Character}, nullptr);
-    if (Selected && !PlayerFamily)
+    if (ATessaron_EventManager* GameEvents = Selected ? Cast<ATessaron_EventManager>(EventManager) : nullptr)
     {
-        if (ATessaron_EventManager* GameEvents = Cast<ATessaron_EventManager>(EventManager))
+        if (PlayerFamily)
+        {
+            GameEvents->AnswerForHeadlessPlayer(Family);
+        }
+        else
         {
             GameEvents->ResolveAIChoices(Family, false);
         }

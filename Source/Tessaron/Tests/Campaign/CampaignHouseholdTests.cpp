@@ -4,6 +4,7 @@
 #include "Characters/DelegationData.h"
 #include "ContentStartup.h"
 #include "Engine.h"
+#include "Events/Tessaron_EventManager.h"
 #include "EngineLoop.h"
 #include "Families/FamilyBase.h"
 #include "Families/FamilyData.h"
@@ -11,6 +12,7 @@
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "Locations/LocationBase.h"
 #include "Locations/ResourceData.h"
+#include "Map/CaravanBase.h"
 #include "Map/NodeBase.h"
 #include "Scripts/FamilyAffairsScripts.h"
 #include "Strategy/Tessaron_GameState.h"
@@ -189,6 +191,75 @@ TEST_F(CampaignHousehold, DamagesGoToAnotherSeatAndSummonsToTheOverlordOnce)
     EXPECT_EQ(Instance->DiplomacyCounters.ForcedDelegationsReleased, 1);
 }
 
+namespace
+{
+// The figures of the last summary line that starts with Start, in their order; empty when no
+// line does.
+std::vector<long long> LineFigures(const std::string& Out, const std::string& Start)
+{
+    std::vector<long long> Figures;
+    const size_t Found = Out.rfind("\n" + Start);
+    if (Found == std::string::npos)
+    {
+        return Figures;
+    }
+    const size_t At = Found + 1;
+    const size_t End = Out.find('\n', At);
+    const std::string Line = Out.substr(At, End == std::string::npos ? std::string::npos : End - At);
+    for (size_t Index = 0; Index < Line.size();)
+    {
+        if (std::isdigit(static_cast<unsigned char>(Line[Index])))
+        {
+            size_t Length = 0;
+            Figures.push_back(std::stoll(Line.substr(Index), &Length));
+            Index += Length;
+        }
+        else
+        {
+            ++Index;
+        }
+    }
+    return Figures;
+}
+} // namespace
+
+// Two years of the bundled campaign: houses borrow and repay, pay damages that caravans carry,
+// hold some of their matches and miss others, and are summoned to court and excused.
+TEST(CampaignHouseholdRun, TheHousesOweMarryPayAndAreSummonedOverTwoYears)
+{
+    const fs::path Scratch = TessaronTest::MakeScratchDir("Tessaron_CampaignHouseholdRun");
+    const FRun Result = RunMainJob({"--headless", "--days", "720", "--seed", "11"}, BundledContent(), Scratch / "Saved", Scratch, 0);
+    ASSERT_EQ(Result.ExitCode, 0) << Result.Err;
+    const struct
+    {
+        const char* Line;
+        size_t Figure;
+        const char* What;
+    } Cases[] = {
+        {"debts: ", 0, "given"},
+        {"debts: ", 2, "repaid"},
+        {"reparations: ", 0, "added"},
+        {"reparations: ", 1, "shares taken"},
+        {"reparations: ", 2, "caravans sent"},
+        {"reparations: ", 3, "completed"},
+        {"marriages: ", 0, "arranged"},
+        {"marriages: ", 1, "held"},
+        {"marriages: ", 2, "failed"},
+        {"forced delegations: ", 0, "imposed"},
+        {"forced delegations: ", 1, "released"},
+    };
+    for (const auto& Case : Cases)
+    {
+        const std::vector<long long> Figures = LineFigures(Result.Out, Case.Line);
+        ASSERT_GT(Figures.size(), Case.Figure) << Case.Line << "\n" << Result.Out;
+        EXPECT_GT(Figures[Case.Figure], 0) << Case.Line << Case.What << "\n" << Result.Out;
+    }
+    // The caravans with damages set off on the road: resource caravans started.
+    const std::vector<long long> Caravans = LineFigures(Result.Out, "caravans created/started/arrived/travelling/destroyed: ");
+    ASSERT_GT(Caravans.size(), 16u) << Result.Out;
+    EXPECT_GT(Caravans[16], 0) << Result.Out;
+}
+
 TEST_F(CampaignHousehold, AFestiveSeatIsMarkedUntilItsDaysRunOut)
 {
     UFamilyBase* Family = NormalFamilies()[0];
@@ -204,4 +275,34 @@ TEST_F(CampaignHousehold, AFestiveSeatIsMarkedUntilItsDaysRunOut)
     ASSERT_EQ(Seat->EventTagTimers.Num(), 1);
     EXPECT_FALSE(Seat->EventTagTimers[0].Enable);
     EXPECT_EQ(Seat->EventTagTimers[0].EndTime, Today() + 30);
+}
+
+// The player's damages travel abroad; headless nobody opens the window, so the arrival's event
+// is answered for the player and leaves the clock free for every later event.
+TEST_F(CampaignHousehold, ThePlayersCaravanArrivingAbroadLeavesNoEventOpen)
+{
+    UFamilyBase* Player = nullptr;
+    UFamilyBase* Host = nullptr;
+    for (UFamilyBase* Family : NormalFamilies())
+    {
+        if (Family->bIsPlayer)
+        {
+            Player = Family;
+        }
+        else if (!Host)
+        {
+            Host = Family;
+        }
+    }
+    ASSERT_TRUE(Player && Host && Host->Fiefdom.IsValid());
+    auto* Gold = Cast<UResourceData>(FSoftObjectPath("/Game/Data/Resources/DA_Resource_Gold.DA_Resource_Gold").TryLoad());
+    UCaravanBase* Caravan = Instance->CreateCaravanForResources(Host->Fiefdom.Get(), Player, {{Gold, 500}});
+    ASSERT_TRUE(Caravan);
+    auto* Events = Cast<ATessaron_EventManager>(AEENM_EventManager::FindEventManager(Instance));
+    ASSERT_TRUE(Events);
+    ASSERT_FALSE(Events->HasActiveEvents());
+    const int32 Answered = Instance->EventCounters.PlayerEventsAnswered;
+    Caravan->OnReachedGoal();
+    EXPECT_EQ(Instance->EventCounters.PlayerEventsAnswered, Answered + 1) << "the arrival raised the player's event";
+    EXPECT_FALSE(Events->HasActiveEvents());
 }
