@@ -57,8 +57,28 @@ void UDelegationBase::OnPostRestored(UTessaron_GameInstance* InGameInstance, ASt
     {
         NotificationSystem = State->NotificationsSystem;
     }
+    // A save is outside input: what it cannot back is ended or cleared, never followed.
+    if (!Stopped && !IsValid(DelegationData))
+    {
+        if (InGameInstance)
+        {
+            InGameInstance->RecordErrorEvent(EAnalyticsExceptionSeverity::C_Error, FString::Printf("Restored delegation %s has no data; it ends", *GetName()));
+        }
+        StopDelegation(EDelegationStatus::Failed);
+        return;
+    }
+    const UProfessionData* Building = GetBuilding();
+    if (BuildingIndex != INDEX_NONE && !(Building && BuildingIndex >= 0 && BuildingIndex < Building->GetNumBuildings()))
+    {
+        if (InGameInstance)
+        {
+            InGameInstance->RecordErrorEvent(EAnalyticsExceptionSeverity::C_Error,
+                                             FString::Printf("Restored delegation %s names building %d outside its building's list", *GetName(), BuildingIndex));
+        }
+        BuildingIndex = INDEX_NONE;
+    }
     ATessaron_EventManager* Manager = EventManager.Get();
-    if (NeedsToTriggerEvent && Manager)
+    if (NeedsToTriggerEvent && Manager && !Stopped)
     {
         Manager->OnActiveEventRemoved.AddUniqueDynamic(this, &UDelegationBase::DoTriggerEvent);
     }

@@ -28,16 +28,6 @@ bool NamesNoCollection(const FEENM_CollectionSelector& Selector)
     return Selector.EventCollection.IsNull();
 }
 
-UCharacterBase* OverseerOrOwnerHead(const UProfessionData* Building)
-{
-    if (UCharacterBase* Overseer = Building ? Building->Character.Get() : nullptr; IsLive(Overseer))
-    {
-        return Overseer;
-    }
-    const auto* Centre = Building ? Cast<APopulationCenter>(Building->CachedLocation.Get()) : nullptr;
-    const UFamilyBase* Owner = Centre ? Centre->OwnerFamilyBase.Get() : nullptr;
-    return IsLive(Owner) ? Owner->HeadOfFamily.Get() : nullptr;
-}
 } // namespace
 
 bool UDelegationBase::IsAnyEventActive() const
@@ -227,7 +217,7 @@ void UDelegationBase::TriggerDayLimitReached()
         {
             if (UProfessionData* Building = GetBuilding(); IsLive(Building))
             {
-                OtherCharacter = OverseerOrOwnerHead(Building);
+                OtherCharacter = Building->GetOverseerOrHeadOfFamilyCallable();
             }
         }
         ReachDayLimit();
@@ -336,11 +326,7 @@ bool UDelegationBase::TriggerEvent(const FEENM_CollectionSelector& Collection, b
         }
         return false;
     }
-    ATessaron_EventManager* Events = EventManager.Get();
-    if (!Events)
-    {
-        Events = Cast<ATessaron_EventManager>(GetBoundEventManager());
-    }
+    ATessaron_EventManager* Events = GetTriggerEventManager();
     if (!Events || (!SystemEvent && Events->HasActiveEvents()))
     {
         return false;
@@ -352,7 +338,7 @@ bool UDelegationBase::TriggerEvent(const FEENM_CollectionSelector& Collection, b
     UCharacterBase* Leader = GetLeaderOrStartingLeader();
     UProfessionData* Building = GetBuilding();
     UCharacterBase* Other = OtherCharacter.Get();
-    UCharacterBase* Fifth = IsLive(Other) ? Other : OverseerOrOwnerHead(Building);
+    UCharacterBase* Fifth = IsLive(Other) ? Other : (IsLive(Building) ? Building->GetOverseerOrHeadOfFamilyCallable() : nullptr);
     TArray<UObject*> Targets = {Leader, this, Caravan.Get(), Building, Fifth};
     if (UCharacterBase* Third = ThirdCharacter.Get(); IsLive(Third))
     {
@@ -408,8 +394,12 @@ void UDelegationBase::StartFamilyTimer(UFamilyBase* Resolving)
     {
         return;
     }
-    const UCharacterBase* Leader = GetLeaderOrStartingLeader();
-    const ATessaron_GameState* State = Leader ? Leader->GetTessaronGameState() : GetGameStateForDelegation();
+    const ATessaron_GameState* State = Resolving->GameState.Get();
+    if (!State)
+    {
+        const UCharacterBase* Leader = GetLeaderOrStartingLeader();
+        State = Leader ? Leader->GetTessaronGameState() : GetGameStateForDelegation();
+    }
     const FTessaronDate End((State ? State->TotalDays.DateInDays : 0) + DelegationData->PerFamilyTimerInDays);
     const int32 Index = Resolving->FindDelegationTimer(Other, DelegationData);
     if (Index != INDEX_NONE)

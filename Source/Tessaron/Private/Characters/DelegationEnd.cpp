@@ -200,8 +200,13 @@ int32 UFamilyBase::GetDelegationTimer(UFamilyBase* InFamily, UDelegationData* In
     {
         return 0;
     }
-    const UWorld* World = GetWorld();
-    const ATessaron_GameState* State = World ? Cast<ATessaron_GameState>(World->GetGameState()) : nullptr;
+    // The same calendar the timer was started on.
+    const ATessaron_GameState* State = GameState.Get();
+    if (!State)
+    {
+        const UWorld* World = GetWorld();
+        State = World ? Cast<ATessaron_GameState>(World->GetGameState()) : nullptr;
+    }
     const int32 Left = DelegationTimers[Index].EndDate.DateInDays - (State ? State->TotalDays.DateInDays : 0);
     return Left < 1 ? 0 : Left;
 }

@@ -30,29 +30,6 @@ bool AllowsEvents(const UFamilyBase* Family)
     return !Family || Family->IsEmperor() || (Family->FamilyData && Family->FamilyData->FamilyType == EFamilyType::Normal);
 }
 
-// The building's overseer, else the head of the family owning its location (the regent when the
-// head is away); none without a location.
-UCharacterBase* OverseerOrHeadOfFamily(const UProfessionData* Building)
-{
-    if (UCharacterBase* Overseer = Building ? Building->Character.Get() : nullptr; IsLive(Overseer))
-    {
-        return Overseer;
-    }
-    const auto* Centre = Building ? Cast<APopulationCenter>(Building->CachedLocation.Get()) : nullptr;
-    const UFamilyBase* Owner = Centre ? Centre->OwnerFamilyBase.Get() : nullptr;
-    if (!IsLive(Owner))
-    {
-        return nullptr;
-    }
-    UCharacterBase* Head = Owner->HeadOfFamily.Get();
-    UCharacterBase* Regent = Owner->Regent.Get();
-    if (IsLive(Head) && !Head->IsAtHome() && IsLive(Regent))
-    {
-        return Regent;
-    }
-    return Head;
-}
-
 UProfessionData* CastleOf(const UFamilyBase* Family)
 {
     const ALocationBase* Seat = Family ? Family->Fiefdom.Get() : nullptr;
@@ -222,7 +199,7 @@ void UDelegationBase::SetPeople(UCharacterBase* InSender, UCharacterBase* InOthe
     IsCharacterDelegation = false;
     if (UProfessionData* Building = GetBuilding(); IsLive(Building))
     {
-        OtherCharacter = IsLive(InOther) ? InOther : OverseerOrHeadOfFamily(Building);
+        OtherCharacter = IsLive(InOther) ? InOther : Building->GetOverseerOrHeadOfFamilyCallable();
         const auto* Centre = Cast<APopulationCenter>(Building->CachedLocation.Get());
         OtherFamilyBase = Centre ? Centre->OwnerFamilyBase.Get() : nullptr;
         Building->Delegations.Add(Family);

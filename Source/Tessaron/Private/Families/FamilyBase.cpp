@@ -4,6 +4,7 @@
 #include "Characters/CompanionBase.h"
 #include "Characters/DelegationBase.h"
 #include "Characters/MilitaryUnitBase.h"
+#include "Characters/RelationBase.h"
 #include "EENM_ChildEvent.h"
 #include "EENM_EventBalancer.h"
 #include "Events/Tessaron_EventManager.h"
@@ -221,6 +222,7 @@ void UFamilyBase::OnPostRestored(UTessaron_GameInstance* InGameInstance, AStrate
         }
     }
     UCharacterBase::RemoveInvalidRelations(nullptr, Relations);
+    RestoreDelegationRelations();
     // A head saved dead (the save fell between a death and its succession) hands on now.
     if (UCharacterBase* Head = HeadOfFamily.Get(); IsLive(Head) && Head->Dead)
     {
@@ -231,6 +233,32 @@ void UFamilyBase::OnPostRestored(UTessaron_GameInstance* InGameInstance, AStrate
     for (FReparations& Entry : Reparations)
     {
         Entry.PayerFamily = this;
+    }
+}
+
+// The relations running delegations keep towards each family this one holds a relation with.
+void UFamilyBase::RestoreDelegationRelations()
+{
+    TArray<UFamilyBase*> Others;
+    for (const URelationBase* Relation : Relations)
+    {
+        if (!Relation || Relation->Families.IsEmpty())
+        {
+            continue;
+        }
+        UFamilyBase* Other = Relation->Families[0].Get();
+        if (Other == this)
+        {
+            Other = Relation->Families.IsValidIndex(1) ? Relation->Families[1].Get() : nullptr;
+        }
+        if (Other && Other != this)
+        {
+            Others.AddUnique(Other);
+        }
+    }
+    for (UFamilyBase* Other : Others)
+    {
+        UpdateDelegationRelations(Other);
     }
 }
 

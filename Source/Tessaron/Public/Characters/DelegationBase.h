@@ -460,8 +460,39 @@ public:
     bool TriggerEvents(const FEENM_CollectionSelector& PlayerEvents, const FEENM_CollectionSelector& AIEvents, bool SystemEvent);
     UFUNCTION(BlueprintCallable)
     bool ReduceDuration();
+
+    // --- Other event triggers (DelegationEventTriggers.cpp) ---
+
+    // Selects for the targets as given, resolved by that family.
+    UFUNCTION(BlueprintCallable)
+    bool TriggerCustomEvent(UFamilyBase* InResolvingFamily, const FEENM_CollectionSelector& Collection, const TArray<UObject*>& InTargets);
+    // Leader and the building's keeper first (exchanged with RevertCharacters), even while an event is up.
+    UFUNCTION(BlueprintCallable)
+    bool TriggerFailedEvent(const FEENM_CollectionSelector& Collection, bool RevertCharacters);
+    // For what the caravan meets on its way, with the hidden place it went to.
+    UFUNCTION(BlueprintCallable)
+    bool TriggerLocationEvent(const FEENM_CollectionSelector& Collection);
     bool TryReplaceOtherCharacter();
     bool TryReplaceThirdCharacter();
+
+    // --- Waiting and child events (DelegationWaitsAndChildren.cpp) ---
+
+    // Travels to the node, or counts a day of waiting there; true while waiting.
+    UFUNCTION(BlueprintCallable)
+    bool MoveOrWaitToLocation(ANodeBase* InNode, bool InDayChanged);
+    UFUNCTION(BlueprintCallable)
+    bool TriggerWaitEvents(const FEENM_CollectionSelector& PlayerEvents, const FEENM_CollectionSelector& AIEvents,
+                           const FEENM_CollectionSelector& FinishWaitEvents, int32 WaitTime);
+    UFUNCTION(BlueprintCallable)
+    void DeleteAllChildEvents();
+    // None names every child.
+    UFUNCTION(BlueprintCallable)
+    void DeleteChildEvent(FName ID);
+    UFUNCTION(BlueprintPure)
+    bool HasChildEvent(FName ID) const;
+    // Hands the matching children to the sender's family, which triggers those that are due.
+    UFUNCTION(BlueprintCallable)
+    bool ProcessChildEvent(FName ID);
     // Ends the delegation once, in a fixed order: status, relations, content's end, goods,
     // caravan, building, people, families, lists, and the leader's next delegation
     // (DelegationEnd.cpp).
@@ -524,6 +555,7 @@ private:
     UFamilyBase* GetPlayerFamilyOrNull() const;
     // The event manager the delegation's waits are bound to.
     AEENM_EventManager* GetBoundEventManager() const;
+    ATessaron_EventManager* GetTriggerEventManager() const;
     ATessaron_GameState* GetGameStateForDelegation() const;
     void SetPeople(UCharacterBase* InSender, UCharacterBase* InOther, bool InBuildingFlag);
     // A forced delegation of this kind towards the other family locks this one against cancelling.

@@ -645,6 +645,11 @@ public:
     // Makes the two heads hold each relation the running delegations between the families keep,
     // at the highest value among them; a relation none keeps any longer is removed (DelegationEnd.cpp).
     void UpdateDelegationRelations(UFamilyBase* OtherFamily);
+    void RestoreDelegationRelations();
+    // An event between the two heads and their seats; both families need a seat
+    // (DelegationEventTriggers.cpp).
+    UFUNCTION(BlueprintCallable)
+    bool TriggerFamilyEvent(UFamilyBase* OtherFamily, const FEENM_CollectionSelector& Collection);
     // Days left of the timer of the kind towards the family; 0 when none is running.
     UFUNCTION(BlueprintPure)
     int32 GetDelegationTimer(UFamilyBase* InFamily, UDelegationData* InDelegation) const;

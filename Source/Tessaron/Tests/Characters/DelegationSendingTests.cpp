@@ -307,6 +307,28 @@ TEST_F(FDelegationSendingTest, HeadsHoldTheHighestRelationOfTheRunningDelegation
     EXPECT_FALSE(HomeHead->HasRelationOfClass(AwayHead, Cordial));
 }
 
+TEST_F(FDelegationSendingTest, ALoadedFamilyRenewsTheDelegationRelationsTowardsTheFamiliesItRelatesTo)
+{
+    URelationData* Cordial = MakeRelationData("Cordial", ERelationType::MyFriend);
+    URecordingDelegation* Delegation = SendToOther();
+    ASSERT_NE(Delegation, nullptr);
+    Delegation->EnabledRelation = Cordial;
+    Delegation->EnabledRelationValue = 25;
+    Delegation->TriggeredDayLimitReached = true;
+    UCharacterBase* HomeHead = Home->HeadOfFamily.Get();
+    UCharacterBase* AwayHead = Away->HeadOfFamily.Get();
+    auto* OwnOnly = NewObject<URelationBase>(Home);
+    OwnOnly->Families = {Home};
+    Home->Relations = {OwnOnly};
+    Home->RestoreDelegationRelations();
+    EXPECT_FALSE(HomeHead->HasRelationOfClass(AwayHead, Cordial)) << "a relation of this family alone names no other";
+    auto* Treaty = NewObject<URelationBase>(Home);
+    Treaty->Families = {Away, Home};
+    Home->Relations.Add(Treaty);
+    Home->RestoreDelegationRelations();
+    EXPECT_EQ(HomeHead->GetRelationValue(AwayHead, Cordial), 25);
+}
+
 TEST_F(FDelegationSendingTest, ParticipantsPutTheLeaderFirstThenOverlordsThenTheLeastLiked)
 {
     URelationData* Friend = MakeRelationData("Friend", ERelationType::MyFriend);

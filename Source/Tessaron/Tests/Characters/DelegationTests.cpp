@@ -7,6 +7,7 @@
 #include "Families/WarBase.h"
 #include "Locations/ResourceData.h"
 #include "Locations/LocationBase.h"
+#include "Locations/ProfessionData.h"
 #include "Map/CaravanBase.h"
 #include "Map/NodeBase.h"
 #include "GameInstance/SavedObjectClasses.h"
@@ -445,6 +446,9 @@ TEST_F(FDelegationTest, ADelegationComesBackFromItsRecordAndBindsAPendingEventOn
     auto* Child = NewObject<UEENM_ChildEvent>(Delegation);
     Delegation->ChildEvents.Add(Child);
     Delegation->Status = EDelegationStatus::Success;
+    auto* Castle = NewObject<UCastleData>(World->SpawnActor<AFiefdom>());
+    Castle->Buildings.SetNum(3);
+    Delegation->BuildingData = Castle;
     Delegation->BuildingIndex = 2;
     Delegation->WaitingTime = 3;
     Delegation->DaysSpent = 4;
