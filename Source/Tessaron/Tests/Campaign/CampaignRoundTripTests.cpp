@@ -1,5 +1,6 @@
 #include "CampaignInProcess.h"
 #include "CampaignMainJob.h"
+#include "Characters/DelegationData.h"
 #include "Characters/RelationBase.h"
 #include "Characters/TraitBase.h"
 #include "ContentStartup.h"
@@ -127,6 +128,11 @@ protected:
         Embassy->FamilyBase = Houses[0];
         Embassy->OtherFamilyBase = Houses[1];
         Embassy->CharacterBase = Anna;
+        // A load ends a delegation of no kind, so it has the bundled one.
+        Embassy->DelegationData = TSoftObjectPtr<UDelegationData>(
+                                      FSoftObjectPath("/Game/Data/Delegations/DA_Delegation_CourtSummons.DA_Delegation_CourtSummons"))
+                                      .LoadSynchronous();
+        ASSERT_NE(Embassy->DelegationData, nullptr);
         Embassy->WarBase = War;
         Embassy->Caravan = Cart;
         Embassy->Duration = 12;
