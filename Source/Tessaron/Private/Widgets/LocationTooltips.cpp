@@ -38,6 +38,16 @@ ULocationTooltip* ULocationTooltip::CreateLocationTooltip(AStrategyPlayerControl
     return Tooltip;
 }
 
+void ULocationTooltip::NativeDestruct()
+{
+    // A layout may have bound to its location's events: a pooled tooltip must not keep hearing them.
+    if (ALocationBase* Live = Location.Get(); TypedTooltip::IsLive(Live))
+    {
+        Live->UnbindCharacterEvents(this);
+    }
+    UTooltipWidget::NativeDestruct();
+}
+
 void ULocationTooltip::OnDayChanged(int32 NewYear, int32 NewMonth, int32 NewDay, int32 NewHour)
 {
     Update();

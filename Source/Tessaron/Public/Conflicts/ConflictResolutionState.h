@@ -16,6 +16,8 @@ class UPlaygroundSlot;
 class UUnitBase;
 class UUtilityAITree;
 
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FConflictResolutionUnitEvent, UUnitBase*, Unit);
+
 // The state in which the player fights a conflict on its playgrounds. Its class default also
 // carries the battle and experience settings the simulation reads.
 UCLASS(Blueprintable)
@@ -58,6 +60,19 @@ public:
     bool HasRunAttack = false;
     UPROPERTY(BlueprintReadOnly, SaveGame)
     UObject* CallbackObject = nullptr;
+    // Dragging a unit card and the board's moves, for the widgets that follow them.
+    UPROPERTY(BlueprintAssignable)
+    FConflictResolutionUnitEvent OnDragStarted;
+    UPROPERTY(BlueprintAssignable)
+    FConflictResolutionUnitEvent OnDragEnded;
+    UPROPERTY(BlueprintAssignable)
+    FConflictResolutionUnitEvent OnDragEnter;
+    UPROPERTY(BlueprintAssignable)
+    FConflictResolutionUnitEvent OnDragExit;
+    UPROPERTY(BlueprintAssignable)
+    FConflictResolutionUnitEvent OnMovementUpdated;
+    UPROPERTY(BlueprintAssignable)
+    FConflictResolutionUnitEvent OnDisengagingUpdated;
     UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
     UUtilityAITree* AITree = nullptr;
     UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)

@@ -22,6 +22,8 @@ public:
     UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
     bool UpdateOnDayChange = false;
 
+    void NativeDestruct() override;
+
     UFUNCTION()
     void OnDayChanged(int32 NewYear, int32 NewMonth, int32 NewDay, int32 NewHour);
 

@@ -74,6 +74,11 @@ void UWidgetTestBuildingTooltip::OnUpdate_Implementation(bool BecameVisible)
     WidgetTestLog().Add(FString("Update ") + TooltipID.ToString());
 }
 
+void UWidgetTestUnitTooltip::OnUpdate_Implementation(bool BecameVisible)
+{
+    WidgetTestLog().Add(FString("Update ") + TooltipID.ToString());
+}
+
 void UWidgetTestOwningWidget::NativeOnInitialized()
 {
     USpacer* Spacer = WidgetTree->ConstructWidget<USpacer>();

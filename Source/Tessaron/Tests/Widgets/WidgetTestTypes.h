@@ -6,6 +6,7 @@
 #include "CoreMinimal.h"
 #include "VH_RichTextBlock.h"
 #include "Widgets/CharacterDecorator.h"
+#include "Widgets/CharacterDetailTooltips.h"
 #include "Widgets/FamilyDecorator.h"
 #include "Widgets/GameTooltips.h"
 #include "Widgets/IconDecorator.h"
@@ -13,6 +14,7 @@
 #include "Widgets/LocationTooltips.h"
 #include "Widgets/TooltipDecorator.h"
 #include "Widgets/TooltipWidget.h"
+#include "Widgets/UnitTooltips.h"
 #include "Widgets/WidgetWithTooltipBase.h"
 #include "WidgetTestTypes.generated.h"
 
@@ -186,6 +188,40 @@ class UWidgetTestEventChoiceTooltip : public UEventChoiceTooltip
 
 UCLASS()
 class UWidgetTestWeddingCostTooltip : public UWeddingCostTooltip
+{
+    GENERATED_BODY()
+};
+
+// The unit tooltip logs its refreshes.
+UCLASS()
+class UWidgetTestUnitTooltip : public UUnitTooltip
+{
+    GENERATED_BODY()
+
+public:
+    void OnUpdate_Implementation(bool BecameVisible) override;
+};
+
+UCLASS()
+class UWidgetTestUnitListTooltip : public UUnitListTooltip
+{
+    GENERATED_BODY()
+};
+
+UCLASS()
+class UWidgetTestMoraleTooltip : public UMoraleTooltip
+{
+    GENERATED_BODY()
+};
+
+UCLASS()
+class UWidgetTestSkillTooltip : public USkillTooltip
+{
+    GENERATED_BODY()
+};
+
+UCLASS()
+class UWidgetTestDelegationTooltip : public UDelegationTooltip
 {
     GENERATED_BODY()
 };
