@@ -2,6 +2,7 @@
 
 #include "Characters/CharacterBase.h"
 #include "Conflicts/ConflictParticipants.h"
+#include "Conflicts/PlaygroundBase.h"
 #include "Conflicts/PlaygroundTemplate.h"
 #include "Families/FamilyBase.h"
 #include "Math/RandomNumbers.h"
@@ -66,13 +67,93 @@ int32 AConflictResolutionState::EvaluateFocusModifier(UObject* InCallbackObject,
     case EPlaygroundFocusType::FamilyHasTradition:
         Holds = InFamily->HasTradition(InModifier.FamilyTradition);
         break;
+    case EPlaygroundFocusType::EnemyNextToStartSlot:
+    case EPlaygroundFocusType::HasConquered25Percent:
+    case EPlaygroundFocusType::HasConquered50Percent:
+    case EPlaygroundFocusType::HasConqured75Percent:
+    case EPlaygroundFocusType::EnemyHasConquered25Percent:
+    case EPlaygroundFocusType::EnemyHasConquered50Percent:
+    case EPlaygroundFocusType::EnemyHasConquered75Percent:
+    case EPlaygroundFocusType::HasAnyoneElseInThePlayground:
+    case EPlaygroundFocusType::HasManyFamilies:
+    case EPlaygroundFocusType::IsPlaygroundLostCause:
+        Holds = IsValid(InPlayground) && HoldsBoardCondition(InModifier.Type, InFamily, InTeamSlotType, InParticipants, InPlayground);
+        break;
     default:
-        // Board conditions need a fought playground; trade, stock and plan conditions need the
-        // economy's forecasts and the family AI's plans.
+        // Trade, stock and plan conditions need the economy's forecasts and the family AI's plans.
         Holds = false;
         break;
     }
     return Holds ? InModifier.Value : 0;
+}
+
+bool AConflictResolutionState::HoldsBoardCondition(EPlaygroundFocusType InType, UFamilyBase* InFamily, EPlaygroundSlotType InTeamSlotType,
+                                                   const TArray<UUnitBase*>& InParticipants, UPlaygroundBase* InPlayground) const
+{
+    const TArray<UPlaygroundSlot*> NoSlots;
+    const TArray<UPlaygroundSlot*>& Slots = InPlayground->Playground ? InPlayground->Playground->Slots : NoSlots;
+    auto HoldsOther = [InFamily](const UPlaygroundSlot* Slot) { return Slot && Slot->Unit.IsValid() && Slot->Unit->GetFamily() != InFamily; };
+    auto EnemyReached = [this, InFamily, InPlayground](int32 Percent)
+    {
+        return Teams.ContainsByPredicate([this, InFamily, InPlayground, Percent](const FConflictResolutionTeam& Team)
+                                         { return Team.Family.Get() != InFamily && GetConquerPercentage(Team.Family.Get(), InPlayground) >= Percent; });
+    };
+    switch (InType)
+    {
+    case EPlaygroundFocusType::EnemyNextToStartSlot:
+    {
+        TArray<UPlaygroundSlot*> Around;
+        return Slots.ContainsByPredicate(
+            [&](const UPlaygroundSlot* Slot)
+            { return Slot && Slot->StartSlotType == InTeamSlotType && Slot->GetConnectedSlots(Around) && Around.ContainsByPredicate(HoldsOther); });
+    }
+    case EPlaygroundFocusType::HasConquered25Percent:
+        return GetConquerPercentage(InFamily, InPlayground) >= 25;
+    case EPlaygroundFocusType::HasConquered50Percent:
+        return GetConquerPercentage(InFamily, InPlayground) >= 50;
+    case EPlaygroundFocusType::HasConqured75Percent:
+        return GetConquerPercentage(InFamily, InPlayground) >= 75;
+    case EPlaygroundFocusType::EnemyHasConquered25Percent:
+        return EnemyReached(25);
+    case EPlaygroundFocusType::EnemyHasConquered50Percent:
+        return EnemyReached(50);
+    case EPlaygroundFocusType::EnemyHasConquered75Percent:
+        return EnemyReached(75);
+    case EPlaygroundFocusType::HasAnyoneElseInThePlayground:
+        return Slots.ContainsByPredicate(HoldsOther);
+    case EPlaygroundFocusType::HasManyFamilies:
+        return Slots.FilterByPredicate([](const UPlaygroundSlot* Slot) { return Slot && Slot->Unit.IsValid(); }).Num() >= 3;
+    case EPlaygroundFocusType::IsPlaygroundLostCause:
+    {
+        // A board without slots is never a lost cause.
+        if (Slots.IsEmpty())
+        {
+            return false;
+        }
+        const int32 Foreign = Slots.FilterByPredicate([InTeamSlotType](const UPlaygroundSlot* Slot)
+                                                      { return Slot && Slot->Type != InTeamSlotType && Slot->Type != EPlaygroundSlotType::N; })
+                                  .Num();
+        if (100 * Foreign / Slots.Num() <= 49)
+        {
+            return false;
+        }
+        TArray<UUnitBase*> Units;
+        GetFamilyUnitsForPlayground(InFamily, InParticipants, InPlayground, Units);
+        const int32 Own = CalculateUnitsStrength(Units);
+        int32 Strongest = 0;
+        for (const FConflictResolutionTeam& Team : Teams)
+        {
+            if (Team.Family.IsValid() && Team.Family.Get() != InFamily)
+            {
+                GetFamilyUnitsForPlayground(Team.Family.Get(), InParticipants, InPlayground, Units);
+                Strongest = FMath::Max(Strongest, CalculateUnitsStrength(Units));
+            }
+        }
+        return 2 * Own < Strongest;
+    }
+    default:
+        return false;
+    }
 }
 
 void AConflictResolutionState::NotifyUnitsOfSlotChange(UUnitBase* InUnit, UPlaygroundSlot* InOldSlot, UPlaygroundSlot* InNewSlot, bool Started)

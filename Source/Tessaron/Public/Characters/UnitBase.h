@@ -331,6 +331,10 @@ public:
     // Starting morale through the trait multipliers, lowered by the family's war weariness in
     // military conflicts, within -100..100.
     virtual int32 CalculateMorale() const;
+    // Whether the unit may panic: units fighting with health do not when a tradition of their
+    // family forbids it (ConflictStateSlots.cpp).
+    UFUNCTION(BlueprintPure)
+    bool IsPanicked() const;
     // True when the morale became 0.
     UFUNCTION(BlueprintCallable)
     bool SetPlaygroundMorale(int32 NewMorale);

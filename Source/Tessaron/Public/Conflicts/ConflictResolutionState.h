@@ -10,6 +10,7 @@
 #include "ConflictResolutionState.generated.h"
 
 class UFamilyBase;
+class UPlaygroundActionBase;
 class UPlaygroundBase;
 class UPlaygroundData;
 class UPlaygroundSlot;
@@ -190,10 +191,167 @@ public:
     // slots; nothing when the unit or a slot is missing.
     void NotifyUnitsOfSlotChange(UUnitBase* InUnit, UPlaygroundSlot* InOldSlot, UPlaygroundSlot* InNewSlot, bool Started);
 
+    // --- Sub-state queries ---
+
+    UFUNCTION(BlueprintPure)
+    bool IsPaused() const { return Paused; }
     UFUNCTION(BlueprintPure)
     EPlaygroundType GetType() const { return Type; }
     UFUNCTION(BlueprintPure)
     bool IsMilitaryConflict() const { return Type == EPlaygroundType::Military; }
     UFUNCTION(BlueprintPure)
     bool IsSocialConflict() const { return Type == EPlaygroundType::Social; }
+    UFUNCTION(BlueprintPure)
+    float GetSpeedMultiplier() const { return IsMilitaryConflict() ? MilitaryConflictSpeedMultiplier : SocialConflictSpeedMultiplier; }
+    UFUNCTION(BlueprintPure)
+    bool IsInEnemySetupState() const { return State == EConflictResolutionState::EnemyChoosePositions; }
+    UFUNCTION(BlueprintPure)
+    bool IsInPlayerSetupState() const { return State == EConflictResolutionState::PlayerChoosePositions; }
+    UFUNCTION(BlueprintPure)
+    bool IsInSetupState() const { return IsInEnemySetupState() || IsInPlayerSetupState(); }
+    UFUNCTION(BlueprintPure)
+    bool IsInWaitStartState() const { return State == EConflictResolutionState::WaitStart; }
+    UFUNCTION(BlueprintPure)
+    bool IsInConflictState() const { return State == EConflictResolutionState::Conflict; }
+    UFUNCTION(BlueprintPure)
+    bool IsInGameOverState() const { return State == EConflictResolutionState::GameOver; }
+    UFUNCTION(BlueprintPure)
+    bool IsInVictoryState() const { return State == EConflictResolutionState::Victory; }
+    UFUNCTION(BlueprintPure)
+    bool IsInConflictResolution() const { return !Playgrounds.IsEmpty(); }
+
+    // --- Teams and sides (ConflictStateTeams.cpp) ---
+
+    // The family's team slot type, making its team when it has none: O without a family, Max once
+    // five teams exist.
+    EPlaygroundSlotType GetOrCreateTeam(UFamilyBase* InFamily);
+    // The family's team, or none.
+    FConflictResolutionTeam* FindTeam(const UFamilyBase* InFamily);
+    const FConflictResolutionTeam* FindTeam(const UFamilyBase* InFamily) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetConflictScore(UFamilyBase* InFamily) const;
+    UFUNCTION(BlueprintCallable)
+    bool AddConflictScore(UFamilyBase* InFamily, int32 InScore);
+    UFUNCTION(BlueprintPure)
+    int32 GetFamilyPlaygroundTargetCount(UFamilyBase* InFamily, UPlaygroundBase* InPlayground) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetAliveTeamBase(TArray<UFamilyBase*>& OutFamilies) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetTeamsBase(TArray<UFamilyBase*>& OutTeams) const;
+    UFUNCTION(BlueprintPure)
+    bool IsDefender(UFamilyBase* InFamily) const;
+    UFUNCTION(BlueprintPure)
+    EPlaygroundRole GetRole(UFamilyBase* InFamily) const;
+    UFUNCTION(BlueprintPure)
+    bool IsPlayerDefender() const;
+    UFUNCTION(BlueprintPure)
+    bool IsPlayerAttacker() const { return !IsPlayerDefender(); }
+    UFUNCTION(BlueprintPure)
+    bool IsParticipant(UUnitBase* InUnit) const { return Participants.Contains(InUnit); }
+    UFUNCTION(BlueprintPure)
+    bool AreEnemiesFamily(UFamilyBase* InAttacker, UFamilyBase* InVictim) const;
+    UFUNCTION(BlueprintPure)
+    bool AreEnemies(UUnitBase* InAttacker, UUnitBase* InVictim) const;
+    UFUNCTION(BlueprintPure)
+    FLinearColor GetTeamColor(UFamilyBase* InFamily) const;
+    UFUNCTION(BlueprintPure)
+    FLinearColor GetTeamColorForType(EPlaygroundSlotType InType) const;
+    // The team slot type of the unit's current family, of the family, of the player's family; Max
+    // when there is no such team.
+    UFUNCTION(BlueprintPure)
+    EPlaygroundSlotType GetPlaygroundSlotType(const UUnitBase* InUnit) const;
+    UFUNCTION(BlueprintPure)
+    EPlaygroundSlotType GetPlaygroundSlotTypeForFamily(const UFamilyBase* InFamily) const;
+    UFUNCTION(BlueprintPure)
+    EPlaygroundSlotType GetPlayerSlotType() const;
+    UFamilyBase* GetPlayerFamily() const;
+
+    // --- Unit queries (ConflictStateTeams.cpp); each empties its output first ---
+
+    UFUNCTION(BlueprintCallable)
+    bool GetAliveParticipants(TArray<UUnitBase*>& OutUnits, bool IncludeObjectives, bool IncludeHumiliated) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetUnitsForFamily(UFamilyBase* InFamily, TArray<UUnitBase*>& OutUnits) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetAliveUnitsForFamilyNew(UFamilyBase* InFamily, TArray<UUnitBase*>& OutAlive, TArray<UUnitBase*>& OutDead) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetPlayerUnits(TArray<UUnitBase*>& OutAlive, TArray<UUnitBase*>& OutDead) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetNonPlayerUnits(TArray<UUnitBase*>& OutAlive, TArray<UUnitBase*>& OutDefeated) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetUnitDeadAllies(UUnitBase* InUnit) const;
+    UFUNCTION(BlueprintPure)
+    bool IsUnitSavingAPlayground(UUnitBase* InUnit, bool AllowSelfStillMoving) const;
+
+    // --- Where units stand (ConflictStateSlots.cpp) ---
+
+    // The slot the rules place the unit on: its OldSlot while it travels or panics, its NewSlot
+    // otherwise.
+    static UPlaygroundSlot* GetStandingSlot(const UUnitBase* InUnit);
+    // By occupancy: the playgrounds' slots first, then the reserve; panic slots are not searched.
+    UFUNCTION(BlueprintCallable)
+    bool GetUnitSlot(const UUnitBase* InUnit, UPlaygroundBase*& OutPlayground, UPlaygroundSlot*& OutSlot) const;
+    UFUNCTION(BlueprintPure)
+    static bool IsCorrectSlotType(const UPlaygroundSlot* InSlot, ESelectSlotType InSlotType);
+    UFUNCTION(BlueprintCallable)
+    bool GetReserveSlotForUnit(UUnitBase* InUnit, TArray<UPlaygroundSlot*>& OutSlots) const;
+    UFUNCTION(BlueprintPure)
+    UPlaygroundSlot* GetFirstReserveSlotForUnit(UUnitBase* InUnit) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetReserveSlotsForPlayer(TArray<UPlaygroundSlot*>& OutSlots) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetReserveSlotsForEnemies(TArray<UPlaygroundSlot*>& OutSlots) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetPlaygroundsNotLostYet(UFamilyBase* InFamily, TArray<UPlaygroundBase*>& OutPlaygrounds, bool EnemySecuringOnly, int32 MaxAllyCount) const;
+    UFUNCTION(BlueprintPure)
+    bool IsFocusedPlaygroundForFamily(UFamilyBase* InFamily, UPlaygroundBase* InPlayground) const;
+    // The share of the playground's slots the family holds, partial conquests counted; 0 on a
+    // board without slots.
+    UFUNCTION(BlueprintPure)
+    int32 GetConquerPercentage(UFamilyBase* InFamily, UPlaygroundBase* InPlayground) const;
+    // On a decided playground held by one team type, the free slots turn to it.
+    void ConquerFreeSlotsForLoneTeam(UPlaygroundBase* InPlayground, float DeltaTime);
+
+    // --- Movement (ConflictPathFinding.cpp) ---
+
+    // The cheapest route from InStart to InEnd: the slots after InStart up to InEnd; the cost is
+    // MAX_int32 when there is none.
+    UFUNCTION(BlueprintCallable)
+    bool PerformPathFinding(UUnitBase* InUnit, UPlaygroundSlot* InStart, UPlaygroundSlot* InEnd, TArray<UPlaygroundSlot*>& OutPath,
+                            int32& OutLengthAndPriority, bool IgnoreOwnUnits) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetPathLength(UUnitBase* InUnit, UPlaygroundSlot* From, UPlaygroundSlot* To) const;
+    UFUNCTION(BlueprintPure)
+    bool CanPlayerMoveUnits() const;
+    // A neighbouring slot the unit should step to so it reaches the front row; none when it is
+    // there or engaged.
+    UFUNCTION(BlueprintCallable)
+    UPlaygroundSlot* ShouldMoveToFrontRow(UUnitBase* InUnit, UPlaygroundSlot* CurrentSlot) const;
+
+    // --- Actions the slot rules ask about ---
+
+    // The action moving the unit onto NewSlot would trigger. Actions need the unit's board actor,
+    // which the board does not spawn yet: none.
+    UPlaygroundActionBase* GetActionToTrigger(UUnitBase* InUnit, UPlaygroundSlot* InOldSlot, UPlaygroundSlot* InNewSlot, UUnitBase* InOldUnit,
+                                              bool InEnemySlot) const;
+    // Whether the unit waits for a delayed action; no action holds one yet.
+    UFUNCTION(BlueprintPure)
+    bool IsDoingDelayedAction(UUnitBase* InUnit) const { return false; }
+
+    // --- Team focus (ConflictTeamFocus.cpp) ---
+
+    // Scores the playgrounds for the family's team and spreads its living units over them; true
+    // when the team has a focused playground.
+    UFUNCTION(BlueprintCallable)
+    bool UpdateTeamFocus(UFamilyBase* InFamily);
+    UFUNCTION(BlueprintCallable)
+    bool GetFamilyUnitsForPlayground(UFamilyBase* InFamily, const TArray<UUnitBase*>& InParticipants, UPlaygroundBase* InPlayground,
+                                     TArray<UUnitBase*>& OutUnits) const;
+    UFUNCTION(BlueprintPure)
+    static int32 CalculateUnitsStrength(const TArray<UUnitBase*>& InUnits);
+
+private:
+    // The focus conditions that read the playground's board.
+    bool HoldsBoardCondition(EPlaygroundFocusType InType, UFamilyBase* InFamily, EPlaygroundSlotType InTeamSlotType,
+                             const TArray<UUnitBase*>& InParticipants, UPlaygroundBase* InPlayground) const;
 };

@@ -11,6 +11,7 @@
 #include "PlaygroundTemplate.generated.h"
 
 class AConflictResolutionState;
+class APlaygroundSlotActor;
 class UObjectiveData;
 class UPlaygroundBase;
 class UPlaygroundTemplate;
@@ -49,6 +50,8 @@ public:
     uint32 UniqueId = 0;
     UPROPERTY(BlueprintReadOnly, SaveGame)
     TWeakObjectPtr<UUnitBase> Unit;
+    UPROPERTY(Transient)
+    TWeakObjectPtr<APlaygroundSlotActor> SlotActor;
     UPROPERTY(BlueprintAssignable)
     FPlaygroundSlotEvent UnitChanged;
     UPROPERTY(BlueprintReadOnly, SaveGame)
@@ -68,6 +71,20 @@ public:
     bool IsSlotProgressing() const { return ChangeProgress > 0.f || Type != CurrentChangeType; }
     UFUNCTION(BlueprintPure)
     bool IsStartSlot() const { return StartSlotType != EPlaygroundSlotType::N; }
+    // No conquest under way: the slot holds its Type completely.
+    UFUNCTION(BlueprintPure)
+    bool IsSettled() const { return ChangeProgress <= 0.f && CurrentChangeType == Type; }
+    // Whether the unit may enter the slot now; the rules are checked in a fixed order and the
+    // first that fails answers.
+    UFUNCTION(BlueprintCallable)
+    bool CanUnitUseSlot(UUnitBase* InUnit, bool CheckFree, bool IgnoreCurrentlyConquering, bool Debug = false) const;
+    // The connected slots the unit may use, in connection order.
+    UFUNCTION(BlueprintCallable)
+    bool GetAdjacentSlots(UUnitBase* InUnit, TArray<UPlaygroundSlot*>& OutSlots, bool CheckFree) const;
+    // One conquest step toward InType: a team's slot first turns neutral, and progress toward
+    // another type first runs back to zero.
+    UFUNCTION(BlueprintCallable)
+    void ChangeSlotToType(EPlaygroundSlotType InType, float DeltaTime);
     // The template's slots named by ConnectedNodes, numbers outside it and null slots skipped.
     UFUNCTION(BlueprintCallable)
     bool GetConnectedSlots(TArray<UPlaygroundSlot*>& OutSlots) const;

@@ -1,0 +1,158 @@
+#include "Characters/CharacterBase.h"
+#include "Characters/CharacterDataAssets.h"
+#include "Conflicts/ConflictResolutionState.h"
+#include "Conflicts/PlaygroundBase.h"
+#include "Conflicts/PlaygroundSlotActor.h"
+#include "Conflicts/PlaygroundTemplate.h"
+#include "Engine.h"
+#include "Families/FamilyBase.h"
+#include "Families/FamilyData.h"
+#include "GameInstance/Tessaron_GameInstance.h"
+#include "Strategy/DaySettings.h"
+#include "Strategy/StrategyPlayerController.h"
+#include "Strategy/Tessaron_GameState.h"
+#include "UObject/GarbageCollection.h"
+#include "World.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+// A board of five rows of six slots, joined along rows, columns and one diagonal, with slot
+// actors, two families' units on it and an ally's saved path to pay for.
+struct FBoardSetup
+{
+    UTessaron_GameInstance* GameInstance = nullptr;
+    UWorld* World = nullptr;
+    AConflictResolutionState* Conflict = nullptr;
+    UPlaygroundTemplate* Template = nullptr;
+    UUnitBase* Mover = nullptr;
+    UPlaygroundSlot* Reserve = nullptr;
+
+    static constexpr int32 Columns = 6;
+    static constexpr int32 Rows = 5;
+
+    FBoardSetup()
+    {
+        if (!GEngine)
+        {
+            UEngine::CreateEngine();
+        }
+        GameInstance = NewObject<UTessaron_GameInstance>();
+        GameInstance->AddToRoot();
+        UDaySettings::GetInstance(GameInstance)->Months.Init(30, 12);
+        World = UWorld::CreateWorld(GameInstance, FString("/Game/Maps/PathBench"));
+        World->AddToRoot();
+        GEngine->GameInstance = GameInstance;
+        GEngine->World = World;
+        auto* State = World->SpawnActor<ATessaron_GameState>();
+        World->SetGameState(State);
+        auto* Controller = World->SpawnActor<AStrategyPlayerController>();
+        State->StrategyPlayerController = Controller;
+        Conflict = World->SpawnActor<AConflictResolutionState>();
+        Conflict->Tessaron_GameState = State;
+        Conflict->StrategyController = Controller;
+        Conflict->State = EConflictResolutionState::Conflict;
+
+        auto* Playground = NewObject<UPlaygroundBase>(GameInstance);
+        Playground->ConflictResolution = Conflict;
+        Template = NewObject<UPlaygroundTemplate>(Playground);
+        Template->ConflictResolution = Conflict;
+        Playground->Playground = Template;
+        Conflict->Playgrounds.Add(Playground);
+        for (int32 Node = 0; Node < Columns * Rows; ++Node)
+        {
+            auto* Slot = NewObject<UPlaygroundSlot>(Template);
+            const int32 Row = Node / Columns;
+            Slot->Type = Row < 2 ? EPlaygroundSlotType::A : Row > 2 ? EPlaygroundSlotType::B : EPlaygroundSlotType::N;
+            Slot->CurrentChangeType = Slot->Type;
+            Slot->StartSlotType = Slot->Type;
+            Template->Slots.Add(Slot);
+            auto* Actor = World->SpawnActor<APlaygroundSlotActor>(FVector(50.f * (Node % Columns), 90.f * Row, 0.f), FRotator());
+            Slot->SlotActor = Actor;
+        }
+        for (int32 Node = 0; Node < Columns * Rows; ++Node)
+        {
+            auto Link = [this, Node](int32 To)
+            {
+                Template->Slots[Node]->ConnectedNodes.Add(To);
+                Template->Slots[To]->ConnectedNodes.Add(Node);
+            };
+            if (Node % Columns + 1 < Columns)
+            {
+                Link(Node + 1);
+            }
+            if (Node + Columns < Columns * Rows)
+            {
+                Link(Node + Columns);
+            }
+            if (Node % Columns + 1 < Columns && Node + Columns + 1 < Columns * Rows)
+            {
+                Link(Node + Columns + 1);
+            }
+        }
+
+        TArray<UUnitBase*> Units;
+        for (int32 Family = 0; Family < 2; ++Family)
+        {
+            auto* FamilyData = NewObject<UFamilyData>(GameInstance, FName(*FString::Printf("DA_PathBench%d_Family", Family)));
+            FamilyData->GameplayClass = UFamilyBase::StaticClass();
+            UFamilyBase* Side = GameInstance->CreateFamily(Controller, FamilyData);
+            Conflict->GetOrCreateTeam(Side);
+            for (int32 Unit = 0; Unit < 6; ++Unit)
+            {
+                auto* CharacterData = NewObject<UCharacterData>(GameInstance);
+                CharacterData->PlaygroundHealth = 100;
+                UCharacterBase* Character = GameInstance->CreateCharacter(CharacterData, Controller, FString::Printf("PathBench%d_%d", Family, Unit),
+                                                                          Side, 0, ETextGender::Masculine, false);
+                Character->Health = 100.f;
+                Character->SocialStamina = 100.f;
+                Conflict->Participants.Add(Character);
+                Units.Add(Character);
+            }
+        }
+        // Units of the first family in rows 0-1, of the second in rows 3-4; one ally plans through
+        // the middle row.
+        for (int32 Unit = 1; Unit < 6; ++Unit)
+        {
+            Template->Slots[Unit * 2]->Unit = Units[Unit];
+            Template->Slots[Columns * Rows - 1 - Unit * 2]->Unit = Units[6 + Unit];
+        }
+        Units[1]->SavedPath = {Template->Slots[13], Template->Slots[14], Template->Slots[15]};
+        Mover = Units[0];
+        Reserve = NewObject<UPlaygroundSlot>(Conflict);
+        Reserve->IsReserve = true;
+        Reserve->Type = EPlaygroundSlotType::A;
+        Reserve->Unit = Mover;
+        Conflict->ReserveSlots.Add(Reserve);
+    }
+    ~FBoardSetup()
+    {
+        GameInstance->ClearDataOnNewGame();
+        GEngine->GameInstance = nullptr;
+        GEngine->World = nullptr;
+        World->CleanupWorld(EEndPlayReason::Quit);
+        World->RemoveFromRoot();
+        GameInstance->RemoveFromRoot();
+        CollectGarbage();
+    }
+};
+
+// From the reserve into the far corner of a 30-slot board: every usable start slot searched.
+void BM_PathIntoThirtySlotBoard(benchmark::State& Run)
+{
+    FBoardSetup Setup;
+    TArray<UPlaygroundSlot*> Path;
+    int32 Cost = 0;
+    for (auto _ : Run)
+    {
+        Setup.Conflict->PerformPathFinding(Setup.Mover, Setup.Reserve, Setup.Template->Slots.Last(), Path, Cost, false);
+        benchmark::DoNotOptimize(Path.GetData());
+    }
+    if (Path.IsEmpty())
+    {
+        Run.SkipWithError("no route found");
+    }
+}
+BENCHMARK(BM_PathIntoThirtySlotBoard)->Unit(benchmark::kMicrosecond);
+} // namespace

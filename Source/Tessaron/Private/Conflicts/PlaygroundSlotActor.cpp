@@ -1,0 +1,8 @@
+#include "Conflicts/PlaygroundSlotActor.h"
+
+#include "SceneComponent.h"
+
+APlaygroundSlotActor::APlaygroundSlotActor()
+{
+    RootComponent = CreateDefaultSubobject<USceneComponent>("SceneComponent");
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "ConflictFixture.h"
+#include "Conflicts/PlaygroundSlotActor.h"
+
+#include <initializer_list>
+#include <utility>
+
+// A fought conflict with hand-made boards: one state, playgrounds whose slots are joined as the
+// test says, and units placed by occupancy.
+class FBoardTest : public FConflictTest
+{
+protected:
+    void SetUp() override
+    {
+        FConflictTest::SetUp();
+        Conflict = World->SpawnActor<AConflictResolutionState>();
+        Conflict->Tessaron_GameState = State;
+        Conflict->StrategyController = Controller;
+    }
+
+    // A playground of the conflict with one slot per type; links join node pairs both ways.
+    UPlaygroundBase* AddBoard(std::initializer_list<EPlaygroundSlotType> Types, std::initializer_list<std::pair<int32, int32>> Links)
+    {
+        auto* Playground = NewObject<UPlaygroundBase>(GameInstance);
+        Playground->ConflictResolution = Conflict;
+        auto* Template = NewObject<UPlaygroundTemplate>(Playground);
+        Template->ConflictResolution = Conflict;
+        Playground->Playground = Template;
+        for (EPlaygroundSlotType Type : Types)
+        {
+            auto* Slot = NewObject<UPlaygroundSlot>(Template);
+            Slot->Type = Type;
+            Slot->CurrentChangeType = Type;
+            Slot->StartSlotType = Type;
+            Template->Slots.Add(Slot);
+        }
+        for (const auto& [From, To] : Links)
+        {
+            Template->Slots[From]->ConnectedNodes.Add(To);
+            Template->Slots[To]->ConnectedNodes.Add(From);
+        }
+        Conflict->Playgrounds.Add(Playground);
+        return Playground;
+    }
+
+    static UPlaygroundSlot* SlotOf(UPlaygroundBase* Playground, int32 Node) { return Playground->Playground->Slots[Node]; }
+
+    UPlaygroundSlot* AddReserve(EPlaygroundSlotType Type)
+    {
+        auto* Slot = NewObject<UPlaygroundSlot>(Conflict);
+        Slot->IsReserve = true;
+        Slot->Type = Type;
+        Slot->CurrentChangeType = Type;
+        Slot->StartSlotType = Type;
+        Conflict->ReserveSlots.Add(Slot);
+        return Slot;
+    }
+
+    APlaygroundSlotActor* ShowSlot(UPlaygroundSlot* Slot, FVector Location)
+    {
+        auto* Actor = World->SpawnActor<APlaygroundSlotActor>(Location, FRotator());
+        Actor->Slot = Slot;
+        Slot->SlotActor = Actor;
+        return Actor;
+    }
+
+    // A participant of the family's team standing on the slot.
+    UMilitaryUnitBase* Place(UFamilyBase* Family, UPlaygroundSlot* Slot)
+    {
+        if (!Kind)
+        {
+            Kind = MakeUnitKind("DA_BoardInfantry", 100);
+        }
+        UMilitaryUnitBase* Unit = MakeUnit(Kind, Family);
+        Unit->SocialStamina = 100.f;
+        Conflict->GetOrCreateTeam(Family);
+        Conflict->Participants.Add(Unit);
+        if (Slot)
+        {
+            Slot->Unit = Unit;
+        }
+        return Unit;
+    }
+
+    AConflictResolutionState* Conflict = nullptr;
+    UMilitaryUnitData* Kind = nullptr;
+};
