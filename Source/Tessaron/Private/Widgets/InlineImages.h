@@ -50,3 +50,10 @@ class SInlineResourceIcon : public SInlineImageBase
 public:
     const char* GetTypeName() const override { return "SInlineResourceIcon"; }
 };
+
+// The crest of a "familycrest" run.
+class SInlineFamilyCrest : public SInlineImageBase
+{
+public:
+    const char* GetTypeName() const override { return "SInlineFamilyCrest"; }
+};

@@ -1,8 +1,10 @@
+#include "Families/FamilyBase.h"
 #include "Locations/ResourceData.h"
 #include "UObject/UObjectIterator.h"
 #include "Widgets/InlineImages.h"
 #include "Slate/FontServices.h"
 #include "Slate/SBox.h"
+#include "Slate/SImage.h"
 #include "Slate/STextBlock.h"
 #include "TooltipWorldFixture.h"
 #include "Widgets/RichTextRuns.h"
@@ -209,4 +211,55 @@ TEST_F(FImageRuns, AResourceRunWithAValueShowsTheContentWidget)
     TArray<TSharedRef<SWidget>> Icons;
     CollectOfType(Show("<resource name=\"Grain\"/>"), "SInlineResourceIcon", Icons);
     EXPECT_EQ(Icons.Num(), 1);
+}
+
+TEST_F(FImageRuns, CrestRunsShowTheCrestAndOnlyWhenAskedTheSurname)
+{
+    UFamilyBase* Aldmoor = NewObject<UFamilyBase>(GameInstance, UFamilyBase::StaticClass(), FName("Family_Aldmoor_ID1"));
+    Aldmoor->Surname = FText::FromString("Aldmoor");
+    Aldmoor->Icon = TSoftObjectPtr<UMaterialInterface>(FSoftObjectPath("/Game/UI/M_Coin.M_Coin")).LoadSynchronous();
+    ASSERT_TRUE(Aldmoor->Icon);
+    GameInstance->Families = {Aldmoor};
+    const struct
+    {
+        const char* Markup;
+        int32 FontSize;
+        float Size;
+        const char* Surname;
+        bool bHasCrestImage;
+    } Cases[] = {
+        {"<familycrest object=\"family_aldmoor_id1\" text=\"1\"/>", 15, 20.f, "Aldmoor", true},
+        {"<familycrest object=\"Family_Aldmoor_ID1\" text=\"yes\"/>", 30, 32.f, "Aldmoor", true},
+        {"<familycrest object=\"Family_Aldmoor_ID1\" text=\"YES\"/>", 15, 20.f, nullptr, true},
+        {"<familycrest object=\"Family_Aldmoor_ID1\" text=\"0\"/>", 15, 20.f, nullptr, true},
+        {"<familycrest object=\"Family_Aldmoor_ID1\"/>", 15, 20.f, nullptr, true},
+        {"<familycrest object=\"Family_Gone_ID9\" text=\"1\"/>", 15, 20.f, nullptr, false},
+    };
+    for (const auto& Case : Cases)
+    {
+        const TSharedRef<SWidget> Block = Show(Case.Markup, Case.FontSize);
+        TArray<TSharedRef<SWidget>> Crests;
+        CollectOfType(Block, "SInlineFamilyCrest", Crests);
+        ASSERT_EQ(Crests.Num(), 1) << Case.Markup;
+        const TSharedPtr<SBox>& Box = static_cast<SInlineFamilyCrest&>(*Crests[0]).GetBox();
+        ASSERT_TRUE(Box);
+        EXPECT_EQ(Box->GetWidthOverride(), std::optional<float>(Case.Size)) << Case.Markup;
+        EXPECT_EQ(Box->GetHeightOverride(), std::optional<float>(Case.Size)) << Case.Markup;
+        TArray<TSharedRef<SWidget>> Images;
+        CollectOfType(Crests[0], "SImage", Images);
+        ASSERT_EQ(Images.Num(), 1);
+        const FSlateBrush* Brush = static_cast<SImage&>(*Images[0]).GetImage();
+        EXPECT_EQ(Brush && Brush->GetResourceObject() == Aldmoor->Icon, Case.bHasCrestImage) << Case.Markup;
+        TArray<TSharedRef<SWidget>> Texts;
+        CollectOfType(Block, "STextBlock", Texts);
+        TArray<FString> Words;
+        for (const TSharedRef<SWidget>& Text : Texts)
+        {
+            if (!static_cast<STextBlock&>(*Text).GetText().IsEmpty())
+            {
+                Words.Add(static_cast<STextBlock&>(*Text).GetText().ToString());
+            }
+        }
+        EXPECT_EQ(Words, Case.Surname ? TArray<FString>({FString(Case.Surname)}) : TArray<FString>()) << Case.Markup;
+    }
 }

@@ -1,4 +1,7 @@
+#include "DataTable.h"
+#include "Families/DiplomacyTypes.h"
 #include "Families/FamilyBase.h"
+#include "Locations/ResourceData.h"
 #include "Internationalization/StringTableRegistry.h"
 #include "Slate/FontServices.h"
 #include "Slate/STextBlock.h"
@@ -195,4 +198,38 @@ TEST_F(FTextRuns, ARunInsideATooltipOpensItsChild)
     UTooltipWidget* Child = Controller->TooltipWidgets.FindRef("Plain");
     ASSERT_TRUE(Child);
     EXPECT_EQ(Child->ParentTooltip.Get(), Parent);
+}
+
+TEST_F(FTextRuns, AWeddingCostRunOpensTheFirstFamilysRowCost)
+{
+    UResourceData* Gold = NewObject<UResourceData>(GameInstance, UResourceData::StaticClass(), FName("Gold"));
+    UDataTable* Weddings = NewObject<UDataTable>(GameInstance, "Weddings");
+    Weddings->SetRowStruct(FWeddingCost::StaticStruct());
+    FWeddingCost Modest;
+    Modest.Cost.Add({Gold, 2500});
+    Weddings->AddRow("Modest", Modest);
+    Player->WeddingCost = Weddings;
+
+    const TArray<TSharedRef<SWidget>> Runs = Show("A <weddingcost id=\"Modest\">modest wedding</> or a <weddingcost id=\"Grand\">grand one</>");
+    ASSERT_EQ(Runs.Num(), 2);
+    EXPECT_EQ(WordsOf(Runs[0]), FString("modest wedding"));
+    Hover(Runs[0]);
+    UWeddingCostTooltip* Tooltip = Cast<UWeddingCostTooltip>(Controller->TooltipWidgets.FindRef("Modest"));
+    ASSERT_TRUE(Tooltip);
+    ASSERT_EQ(Tooltip->Cost.Num(), 1);
+    EXPECT_EQ(Tooltip->Cost[0].Value, 2500);
+    EXPECT_TRUE(Tooltip->IsOwnerHovered);
+    EXPECT_EQ(Controller->TooltipSources.FindRef("Modest").Get(), Host->Block);
+    EXPECT_NEAR(Tooltip->OwnerPos.X, Runs[0]->GetCachedGeometry().GetAbsolutePosition().X, 0.01f);
+    Leave();
+    EXPECT_FALSE(Tooltip->IsOwnerHovered);
+
+    // A row the table lacks shows its words and opens nothing.
+    EXPECT_EQ(WordsOf(Runs[1]), FString("grand one"));
+    Hover(Runs[1]);
+    EXPECT_FALSE(Controller->TooltipWidgets.Contains("Grand"));
+    TArray<FResourceValue> Cost;
+    EXPECT_FALSE(UWeddingCostDecorator::FindWeddingCost(Host->Block, NAME_None, Cost));
+    GameInstance->Families = {Rival, Player};
+    EXPECT_FALSE(UWeddingCostDecorator::FindWeddingCost(Host->Block, "Modest", Cost)) << "only the first family's table";
 }

@@ -1,6 +1,7 @@
 #include "WidgetTestTypes.h"
 
 #include "Components/Overlay.h"
+#include "Widgets/FamilyCrestDecorator.h"
 
 TArray<FString>& WidgetTestLog()
 {
@@ -56,11 +57,16 @@ UWidgetTestTooltipDecorator::UWidgetTestTooltipDecorator()
     DataSet = TSoftObjectPtr<UDataTable>(FSoftObjectPath("/Game/UI/DT_WidgetTooltips.DT_WidgetTooltips"));
 }
 
+UWidgetTestWeddingCostDecorator::UWidgetTestWeddingCostDecorator()
+{
+    WidgetClass = UWidgetTestWeddingCostTooltip::StaticClass();
+}
+
 void UWidgetTestTextHost::NativeOnInitialized()
 {
     Block = WidgetTree->ConstructWidget<UVH_RichTextBlock>();
     Block->SetDecorators({UWidgetTestCharacterDecorator::StaticClass(), UWidgetTestFamilyDecorator::StaticClass(),
-                          UWidgetTestTooltipDecorator::StaticClass()});
+                          UWidgetTestTooltipDecorator::StaticClass(), UWidgetTestWeddingCostDecorator::StaticClass()});
     WidgetTree->RootWidget = Block;
 }
 
@@ -102,6 +108,6 @@ UWidgetTestResourceDecorator::UWidgetTestResourceDecorator()
 void UWidgetTestImageHost::NativeOnInitialized()
 {
     Block = WidgetTree->ConstructWidget<URichTextBlock>();
-    Block->SetDecorators({UIconDecorator::StaticClass(), UWidgetTestResourceDecorator::StaticClass()});
+    Block->SetDecorators({UIconDecorator::StaticClass(), UWidgetTestResourceDecorator::StaticClass(), UFamilyCrestDecorator::StaticClass()});
     WidgetTree->RootWidget = Block;
 }

@@ -15,6 +15,7 @@
 #include "Widgets/TooltipDecorator.h"
 #include "Widgets/TooltipWidget.h"
 #include "Widgets/UnitTooltips.h"
+#include "Widgets/WeddingCostDecorator.h"
 #include "Widgets/WidgetWithTooltipBase.h"
 #include "WidgetTestTypes.generated.h"
 
@@ -109,6 +110,15 @@ class UWidgetTestTooltipDecorator : public UTooltipDecorator
 
 public:
     UWidgetTestTooltipDecorator();
+};
+
+UCLASS()
+class UWidgetTestWeddingCostDecorator : public UWeddingCostDecorator
+{
+    GENERATED_BODY()
+
+public:
+    UWidgetTestWeddingCostDecorator();
 };
 
 // A user widget whose root is a shared-decorator rich-text block of the test decorators.
