@@ -1,0 +1,145 @@
+#include "Widgets/CampaignTooltips.h"
+
+#include "Characters/CharacterBase.h"
+#include "Components/ContentWidgets.h"
+#include "Components/Image.h"
+#include "Components/RichTextBlock.h"
+#include "Components/TextBlock.h"
+#include "Families/FamilyBase.h"
+#include "Locations/ResourceData.h"
+#include "MaterialInterface.h"
+#include "Widgets/FamilyCrestDecorator.h"
+#include "Widgets/FamilyDecorator.h"
+#include "Widgets/ResourceDecorator.h"
+#include "Widgets/TooltipDecorator.h"
+
+namespace
+{
+void Fill(UUserWidget& Layout, const FText& Title, const FText& Text, UMaterialInterface* Material)
+{
+    if (auto* TitleBlock = Cast<UTextBlock>(Layout.GetWidgetFromName("TooltipTitle")))
+    {
+        TitleBlock->SetText(Title);
+    }
+    if (auto* TextBlock = Cast<URichTextBlock>(Layout.GetWidgetFromName("TooltipText")))
+    {
+        TextBlock->SetText(Text);
+    }
+    if (auto* Image = Cast<UImage>(Layout.GetWidgetFromName("TooltipImage")))
+    {
+        Image->SetBrushFromMaterial(Material);
+        Image->SetVisibility(Material ? ESlateVisibility::HitTestInvisible : ESlateVisibility::Collapsed);
+    }
+}
+
+void ShowLockProgress(UTooltipWidget& Tooltip, float Width)
+{
+    if (auto* Bar = Cast<USizeBox>(Tooltip.GetWidgetFromName("LockProgress")))
+    {
+        Bar->SetWidthOverride(Width * Tooltip.GetTimeFraction());
+    }
+}
+
+FText CharacterText(const UCharacterBase* Character)
+{
+    if (!IsValid(Character))
+    {
+        return FText();
+    }
+    const UFamilyBase* Family = Character->GetFamily();
+    const FString House = IsValid(Family) ? FString("Of the house of ") + UFamilyDecorator::CreateFamilyDecoratorText(Family).ToString() + FString(".\n")
+                                          : FString();
+    return FText::AsCultureInvariant(House + UTooltipDecorator::CreateTooltipDecoratorText("Character", FText::FromString("What a character is"))
+                                                 .ToString());
+}
+
+FText CostText(const TArray<FResourceValue>& Cost)
+{
+    FString Lines;
+    for (const FResourceValue& Entry : Cost)
+    {
+        if (!Lines.IsEmpty())
+        {
+            Lines += "\n";
+        }
+        Lines += UResourceDecorator::CreateResourceDecoratorText(Entry.Resource).ToString() + FString(" ") + FString::FromInt(Entry.Value / 100);
+    }
+    return FText::AsCultureInvariant(Lines);
+}
+} // namespace
+
+void UCampaignDataTooltip::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
+{
+    UTooltipWidget::NativeTick(MyGeometry, InDeltaTime);
+    ShowLockProgress(*this, LockBarWidth);
+}
+
+void UCampaignDataTooltip::OnSetup_Implementation()
+{
+    Fill(*this, Title, Text, TooltipMaterial);
+}
+
+void UCampaignDataTooltip::OnUpdate_Implementation(bool BecameVisible)
+{
+    Fill(*this, Title, Text, TooltipMaterial);
+}
+
+void UCampaignCharacterTooltip::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
+{
+    UTooltipWidget::NativeTick(MyGeometry, InDeltaTime);
+    ShowLockProgress(*this, LockBarWidth);
+}
+
+void UCampaignCharacterTooltip::OnSetup_Implementation()
+{
+    OnUpdate_Implementation(true);
+}
+
+void UCampaignCharacterTooltip::OnUpdate_Implementation(bool BecameVisible)
+{
+    const UCharacterBase* Shown = Character.Get();
+    Fill(*this, IsValid(Shown) ? Shown->GetTitle() : FText(), CharacterText(Shown), nullptr);
+}
+
+void UCampaignFamilyTooltip::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
+{
+    UTooltipWidget::NativeTick(MyGeometry, InDeltaTime);
+    ShowLockProgress(*this, LockBarWidth);
+}
+
+void UCampaignFamilyTooltip::OnSetup_Implementation()
+{
+    OnUpdate_Implementation(true);
+}
+
+void UCampaignFamilyTooltip::OnUpdate_Implementation(bool BecameVisible)
+{
+    const UFamilyBase* Shown = Family.Get();
+    Fill(*this, IsValid(Shown) ? Shown->Surname : FText(), IsValid(Shown) ? UFamilyCrestDecorator::CreateFamilyCrestDecoratorText(Shown, true) : FText(),
+         nullptr);
+}
+
+void UCampaignWeddingCostTooltip::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
+{
+    UTooltipWidget::NativeTick(MyGeometry, InDeltaTime);
+    ShowLockProgress(*this, LockBarWidth);
+}
+
+void UCampaignWeddingCostTooltip::OnSetup_Implementation()
+{
+    OnUpdate_Implementation(true);
+}
+
+void UCampaignWeddingCostTooltip::OnUpdate_Implementation(bool BecameVisible)
+{
+    Fill(*this, FText::FromString("The wedding costs"), CostText(Cost), nullptr);
+}
+
+void UCampaignResourceAmount::NativeConstruct()
+{
+    if (auto* Amount = Cast<UTextBlock>(GetWidgetFromName("Amount")))
+    {
+        Amount->SetText(FText::AsNumber(Value));
+    }
+    UResourceDecoratorWidget::NativeConstruct();
+}
