@@ -1,5 +1,6 @@
 #include "GameInstance/Tessaron_GameInstance.h"
 
+#include "Conflicts/ConflictResolutionState.h"
 #include "GameInstance/Tessaron_SaveGame.h"
 #include "SaveUtils.h"
 #include "StateBase.h"
@@ -153,11 +154,12 @@ bool UTessaron_GameInstance::RestoreConflictResolutionState(AStrategyPlayerContr
             return false;
         }
     }
-    // The conflict state's own restore (its playgrounds, sounds and actors on the second pass)
-    // comes with the conflict subsystem; the first pass gives it its saved fields.
+    // The first pass gives the conflict state its saved fields, the second binds its playgrounds.
     if (LoadData)
     {
         Saved.Load(State, LoadGame);
+        return true;
     }
-    return true;
+    AConflictResolutionState* Conflict = Cast<AConflictResolutionState>(State);
+    return !Conflict || Conflict->RestoreConflict(this, Controller, OutError);
 }

@@ -9,7 +9,9 @@
 #include "Strategy/Tessaron_StateBase.h"
 #include "ConflictResolutionState.generated.h"
 
+class AStrategyPlayerController;
 class UFamilyBase;
+class UTessaron_GameInstance;
 class UPlaygroundActionBase;
 class UPlaygroundBase;
 class UPlaygroundData;
@@ -323,6 +325,12 @@ public:
     int32 GetPathLength(UUnitBase* InUnit, UPlaygroundSlot* From, UPlaygroundSlot* To) const;
     UFUNCTION(BlueprintPure)
     bool CanPlayerMoveUnits() const;
+    // One step toward the slot: onto it when it is linked to where the unit stands, else onto the
+    // route's first slot; the usability rules are not asked again.
+    UFUNCTION(BlueprintCallable)
+    bool MoveTowardsSlot(UUnitBase* InUnit, UPlaygroundSlot* InSlot);
+    // The unit's share of one fixed step of conquest on the slot it stands on.
+    void ConquerStandingSlot(UUnitBase* InUnit, UPlaygroundSlot* InSlot);
     // A neighbouring slot the unit should step to so it reaches the front row; none when it is
     // there or engaged.
     UFUNCTION(BlueprintCallable)
@@ -337,6 +345,11 @@ public:
     // Whether the unit waits for a delayed action; no action holds one yet.
     UFUNCTION(BlueprintPure)
     bool IsDoingDelayedAction(UUnitBase* InUnit) const { return false; }
+
+    // After a load (ConflictStateRestore.cpp): teams, reserve and panic slots and playgrounds are
+    // bound again and a running battle waits paused. False, with the reason, for a conflict saved
+    // with a playground or a board missing, so the load is refused.
+    bool RestoreConflict(UTessaron_GameInstance* InGameInstance, AStrategyPlayerController* InController, FString& OutError);
 
     // --- Team focus (ConflictTeamFocus.cpp) ---
 

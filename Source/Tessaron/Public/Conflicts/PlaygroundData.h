@@ -108,8 +108,6 @@ public:
     bool GetFightingEffects(TArray<UFightingEffect*>& OutEffects) const;
     UFUNCTION(BlueprintCallable)
     bool GetWinningEffects(TArray<UWinningEffect*>& OutEffects) const;
-
-private:
     // The templates, loaded when needed; missing ones left out.
     TArray<UPlaygroundTemplate*> LoadTemplates() const;
 };

@@ -85,6 +85,11 @@ public:
     // another type first runs back to zero.
     UFUNCTION(BlueprintCallable)
     void ChangeSlotToType(EPlaygroundSlotType InType, float DeltaTime);
+    // Puts the unit on the slot. A unit already standing elsewhere swaps places with the slot's
+    // occupant; in the fight both travel there, otherwise they stand there at once. None
+    // clears the slot.
+    UFUNCTION(BlueprintCallable)
+    void SetUnit(UUnitBase* InUnit, bool AllowTriggerAction);
     // The template's slots named by ConnectedNodes, numbers outside it and null slots skipped.
     UFUNCTION(BlueprintCallable)
     bool GetConnectedSlots(TArray<UPlaygroundSlot*>& OutSlots) const;

@@ -1,0 +1,44 @@
+#include "Conflicts/ConflictResolutionState.h"
+
+#include "Conflicts/PlaygroundBase.h"
+#include "Conflicts/PlaygroundTemplate.h"
+#include "Families/FamilyBase.h"
+
+bool AConflictResolutionState::RestoreConflict(UTessaron_GameInstance* InGameInstance, AStrategyPlayerController* InController, FString& OutError)
+{
+    for (const FConflictResolutionTeam& Team : Teams)
+    {
+        if (UFamilyBase* Family = Team.Family.Get())
+        {
+            Family->NextActionTime = 0.f;
+        }
+    }
+    for (TArray<UPlaygroundSlot*>* Slots : {&ReserveSlots, &PanicSlots})
+    {
+        for (UPlaygroundSlot* Slot : *Slots)
+        {
+            if (Slot)
+            {
+                Slot->Rename(nullptr, this);
+            }
+        }
+    }
+    for (UPlaygroundBase* Playground : Playgrounds)
+    {
+        if (!IsValid(Playground))
+        {
+            OutError = "the conflict was saved with a playground missing";
+            return false;
+        }
+        if (!Playground->RestorePlayground(InGameInstance, InController, this, OutError))
+        {
+            return false;
+        }
+    }
+    // A battle restored from a save waits for the player.
+    if (IsInConflictState())
+    {
+        Paused = true;
+    }
+    return true;
+}

@@ -1,0 +1,127 @@
+#include "Characters/UnitBase.h"
+#include "Conflicts/ConflictResolutionState.h"
+#include "Conflicts/PlaygroundBase.h"
+#include "Conflicts/PlaygroundTemplate.h"
+#include "Misc/FatalError.h"
+
+namespace
+{
+constexpr float FixedStep = 0.05f;
+
+// Placed at once: the unit stands on the slot, and the others hear of the move when it left one.
+void PlaceAtOnce(AConflictResolutionState* Conflict, UUnitBase* Unit, UPlaygroundSlot* From, UPlaygroundSlot* To)
+{
+    Unit->StartUnitState(0.f, EUnitState::Attacking, nullptr, To);
+    if (Conflict && From)
+    {
+        Conflict->NotifyUnitsOfSlotChange(Unit, From, To, true);
+        Conflict->NotifyUnitsOfSlotChange(Unit, From, To, false);
+    }
+}
+} // namespace
+
+void UPlaygroundSlot::SetUnit(UUnitBase* InUnit, bool AllowTriggerAction)
+{
+    if (InUnit == Unit.Get())
+    {
+        return;
+    }
+    if (OwnerUnit.IsValid() && IsValid(InUnit) && OwnerUnit.Get() != InUnit)
+    {
+        LowLevelFatalError("Someone else trying to use MY reserve slot!!!!!!!");
+    }
+    AConflictResolutionState* Conflict = GetConflictResolution();
+    UPlaygroundBase* PreviousPlayground = nullptr;
+    UPlaygroundSlot* Previous = nullptr;
+    if (Conflict)
+    {
+        Conflict->GetUnitSlot(InUnit, PreviousPlayground, Previous);
+    }
+
+    UUnitBase* Displaced = Unit.Get();
+    Unit = nullptr;
+    if (Previous && Previous != this)
+    {
+        Previous->SetUnit(Displaced, true);
+    }
+    Unit = InUnit;
+    if (UPlaygroundBase* Playground = GetPlaygroundBase())
+    {
+        Playground->OnUnitsChanged.Broadcast();
+    }
+
+    const bool Fighting = Conflict && Conflict->IsInConflictState();
+    // Reserve slots belong to no playground, so two of them count as one.
+    const bool SamePlayground = Previous && Previous->GetPlaygroundBase() == GetPlaygroundBase();
+    const float TravelTime = Conflict ? (SamePlayground ? Conflict->ConnectionMovementTime : Conflict->PlaygroundMovementTime) : 0.f;
+    if (IsValid(InUnit))
+    {
+        if (IsReserve)
+        {
+            InUnit->SavedPath.Empty();
+            InUnit->UpdatePlaygroundActorLocation();
+        }
+        // A move would trigger an action and with it a disengagement; actions come with the
+        // units' board actors, so every move in the fight is a plain one.
+        if (Fighting && Previous)
+        {
+            InUnit->StartUnitState(TravelTime, EUnitState::Moving, Previous, this);
+        }
+        else
+        {
+            PlaceAtOnce(Conflict, InUnit, Previous, this);
+            InUnit->PlaygroundMoveEnded.Broadcast(InUnit);
+        }
+    }
+    if (IsValid(Displaced))
+    {
+        if (Fighting && Previous)
+        {
+            Displaced->StartUnitState(TravelTime, EUnitState::Moving, this, Previous);
+        }
+        else
+        {
+            PlaceAtOnce(Conflict, Displaced, Previous ? this : nullptr, Previous);
+        }
+    }
+    UnitChanged.Broadcast();
+}
+
+bool AConflictResolutionState::MoveTowardsSlot(UUnitBase* InUnit, UPlaygroundSlot* InSlot)
+{
+    UPlaygroundSlot* Standing = GetStandingSlot(InUnit);
+    if (!IsValid(InUnit) || !IsValid(InSlot))
+    {
+        return false;
+    }
+    if (Standing && Standing->IsConnectedToSlot(InSlot))
+    {
+        InSlot->SetUnit(InUnit, true);
+        return true;
+    }
+    TArray<UPlaygroundSlot*> Path;
+    int32 Cost = 0;
+    if (!PerformPathFinding(InUnit, Standing, InSlot, Path, Cost, true))
+    {
+        return false;
+    }
+    Path[0]->SetUnit(InUnit, true);
+    return true;
+}
+
+void AConflictResolutionState::ConquerStandingSlot(UUnitBase* InUnit, UPlaygroundSlot* InSlot)
+{
+    if (!IsValid(InUnit) || !IsValid(InSlot))
+    {
+        return;
+    }
+    const float Multiplier =
+        IsMilitaryConflict()
+            ? InUnit->GetTraitMultiplier(ETraitMultiplier::MilitaryAttackTowardsObjectiveNotPercentage,
+                                         InUnit->GetTraitMultiplier(ETraitMultiplier::MilitaryAttackTowardsObjective, 1.f))
+            : InUnit->GetTraitMultiplier(ETraitMultiplier::SocialAttackTowardsObjectiveNotPercentage,
+                                         InUnit->GetTraitMultiplier(ETraitMultiplier::SocialAttackTowardsObjective, 1.f));
+    // Own ground under conversion is pushed back, another team's first turns neutral, neutral
+    // ground turns to the unit's team: the slot's own conquest step, at the unit's pace.
+    InSlot->ChangeSlotToType(GetPlaygroundSlotType(InUnit), FixedStep * ConquerSpeed * FMath::Max(Multiplier, 0.1f));
+}
