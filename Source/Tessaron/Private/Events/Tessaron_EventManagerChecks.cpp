@@ -28,6 +28,10 @@ UObject* ResolveTarget(const FSystemEvent& Entry, int32 Index)
 // delegation that trades, else the family relation.
 int32 GetAIChoiceStanding(UFamilyBase* Family, UFamilyBase* Other, const TArray<UDelegationBase*>& Delegations)
 {
+    if (Delegations.Num() == 1 && IsValid(Delegations[0]) && !Delegations[0]->MyResources.IsEmpty() && !Delegations[0]->WantedResources.IsEmpty())
+    {
+        return Delegations[0]->CalculateTradeMeterFromResources();
+    }
     return Family ? Family->GetFamilyRelationTotalValue(Other) : 0;
 }
 

@@ -31,10 +31,11 @@ bool CanOversee(const UCharacterBase* Candidate)
 
 float UProfessionData::OverseerTradeValue(UCharacterBase* Candidate) const
 {
-    // At base prices: the families' own prices come with trade.
+    // At the prices of the candidate's family.
     TArray<FResourceValue> Production, Requirements;
     GetCurrentProductionResources(Production, Requirements, Population, Candidate);
-    return UDelegationBase::CalculateResourcesBasePrice(Production) - UDelegationBase::CalculateResourcesBasePrice(Requirements);
+    UFamilyBase* Family = Candidate->GetFamily();
+    return UDelegationBase::CalculateResourcesPrice(Family, Production) - UDelegationBase::CalculateResourcesPrice(Family, Requirements);
 }
 
 bool UProfessionData::IsWorking() const

@@ -3,6 +3,7 @@
 #include "AutoText.h"
 #include "CoreMinimal.h"
 #include "Characters/DelegationTypes.h"
+#include "Characters/TradeMeter.h"
 #include "EENM_EventCollection.h"
 #include "EENM_TargetInterface.h"
 #include "GameInstance/RestoredObject.h"
@@ -347,6 +348,75 @@ public:
 
     UFUNCTION(BlueprintCallable)
     void SaveTradeMeter(int32 InValue) { TradeMeter = InValue; }
+
+    // --- Trade valuation (TradeValuation.cpp, TradeComposition.cpp) ---
+
+    // The family's value of the list at its own prices; 0 without a family.
+    UFUNCTION(BlueprintPure)
+    static float CalculateResourcesPrice(UFamilyBase* Family, const TArray<FResourceValue>& Resources);
+    // What the other family gets (MyResources at its prices) and what the sender gets.
+    UFUNCTION(BlueprintCallable)
+    void GetSellerTradeValue(float& Value) const;
+    UFUNCTION(BlueprintCallable)
+    void GetOtherTradeValue(float& Value) const;
+    UFUNCTION(BlueprintCallable)
+    void GetMyTradeValue(float& Value) const { GetSellerTradeValue(Value); }
+    UFUNCTION(BlueprintCallable)
+    void GetBuyerTradeValue(float& Value) const { GetOtherTradeValue(Value); }
+    // The fewest trips of the family's caravan that carry both lists; at least 1.
+    UFUNCTION(BlueprintPure)
+    static int32 CalculateMinTradeDurationMultiplier(UFamilyBase* PlayerFamily, const TArray<FResourceValue>& SellResources,
+                                                     const TArray<FResourceValue>& BuyResources);
+    // How acceptable to OtherFamily a deal is that PlayerFamily proposes: it gives SellResources
+    // and gets BuyResources over DurationMultiplier trips. -100..100; -1000 when a side is worth
+    // nothing to its receiver or the deal cannot travel; 0 when a participant is missing.
+    UFUNCTION(BlueprintPure)
+    static int32 CalculateTradeMeter(UFamilyBase* PlayerFamily, UCharacterBase* PlayerOverseer, const TArray<FResourceValue>& SellResources,
+                                     UFamilyBase* OtherFamily, UCharacterBase* OtherOverseer, const TArray<FResourceValue>& BuyResources,
+                                     int32 DurationMultiplier);
+    // The same, itemised.
+    UFUNCTION(BlueprintCallable)
+    static int32 CalculateTradeMeterWithInfo(UFamilyBase* PlayerFamily, UCharacterBase* PlayerOverseer, const TArray<FResourceValue>& SellResources,
+                                             UFamilyBase* OtherFamily, UCharacterBase* OtherOverseer, const TArray<FResourceValue>& BuyResources,
+                                             int32 DurationMultiplier, TArray<FTradeMeterInfo>& Info);
+    // The meter of this delegation's deal; 0 when either family is gone.
+    UFUNCTION(BlueprintPure)
+    int32 CalculateTradeMeterFromResources() const;
+    UFUNCTION(BlueprintCallable)
+    void GetCurrentTradeMeter(float& Value) const { Value = static_cast<float>(CalculateTradeMeterFromResources()); }
+    // The stored meter, not recomputed.
+    UFUNCTION(BlueprintCallable)
+    void GetTradeMeter(float& Value) const { Value = static_cast<float>(TradeMeter); }
+
+    // Changes the amount of InResource in the target list until the source family values the
+    // target list as the target family values the source list; false when nothing changed.
+    UFUNCTION(BlueprintCallable)
+    static bool BalanceResourceValues(UResourceData* InResource, UPARAM(ref) TArray<FResourceValue>& InTargetResources, UFamilyBase* InTargetFamily,
+                                      const TArray<FResourceValue>& InSourceResources, UFamilyBase* InSourceFamily);
+    // Keeps only the allowed resources (all when none are given); true when some are left.
+    UFUNCTION(BlueprintCallable)
+    static bool FilterResources(UPARAM(ref) TArray<UResourceData*>& InResources, const TArray<UResourceData*>& InAllowedResources);
+    // What the family's fiefdom lacks (allowed and passing its plans) and what it can spare.
+    UFUNCTION(BlueprintCallable)
+    static bool CalculateShortageAndSurplusForTrade(UFamilyBase* InFamily, TSubclassOf<UObject> PlanClass, const TArray<UResourceData*>& InAllowedResources,
+                                                    TArray<UResourceData*>& MyShortage, TArray<UResourceData*>& MySurplus);
+    // The amount the location lacks over the trips of TripDays days each, and how many trips.
+    static int32 CalculateNeededAmount(ALocationBase* Location, UResourceData* Resource, float TripDays, int32& Trips);
+    // Composes a deal with the owner of OtherFiefdom: what this family gives and gets, the
+    // producing building there and the trips.
+    UFUNCTION(BlueprintCallable)
+    static bool GetResourcesToTrade(UFamilyBase* InFamily, UCharacterBase* InOverseer, ETradeSetting TradeSetting, ALocationBase* OtherFiefdom,
+                                    const TArray<UResourceData*>& MyShortage, const TArray<UResourceData*>& MySurplus,
+                                    const TArray<TSubclassOf<UProfessionData>>& InAllowedBuildings, TArray<FResourceValue>& SellResources,
+                                    TArray<FResourceValue>& BuyResources, UProfessionData*& OutBuilding, int32& OutDurationMultiplier,
+                                    TSubclassOf<UObject> PlanClass);
+    // The best partner among the 20 fiefdoms nearest to the family's own and the deal with it.
+    UFUNCTION(BlueprintCallable)
+    static bool CalculateTradeForAI(UDelegationData* InDelegation, UFamilyBase* InFamily, UCharacterBase* InOverseer, ETradeSetting TradeSetting,
+                                    const TArray<ALocationBase*>& InFiefdoms, TSubclassOf<UObject> PlanClass,
+                                    const TArray<TSubclassOf<UProfessionData>>& InAllowedBuildings, const TArray<UResourceData*>& InAllowedResources,
+                                    int32 MyTradeMeterMin, ALocationBase*& OutFiefdom, UProfessionData*& OutBuilding, UResourceData*& OutResource,
+                                    UCharacterBase*& OutOtherOverseer, int32& OutDurationMultiplier);
     // --- Resources (DelegationResources.cpp): amounts in hundredths unless a call takes units ---
 
     // The amount of the resource the delegation gives the family (Production) or takes from it,

@@ -1,8 +1,96 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Locations/LocationTypes.h"
 #include "UObject/Object.h"
 #include "TradeMeter.generated.h"
+
+class UFamilyBase;
+class UResourceData;
+class UTraitDataBase;
+
+// Why a family's price of a resource moved away from the base price.
+UENUM(BlueprintType)
+enum class EValuationInfoType : uint8
+{
+    None,
+    Shortage,
+    Stockpile,
+    HasPlan,
+    NoUse,
+    CantProduce,
+    IsNotPruducing
+};
+
+// The items of a trade meter, in the order the meter adds them.
+UENUM(BlueprintType)
+enum class ETradeMeterInfoType : uint8
+{
+    PriceDifference,
+    TradeValuation,
+    Preposterous,
+    PlayerHasTrait,
+    OtherHasTrait,
+    WeHaveNoUseFor,
+    WeHaveMoreThanEnough,
+    WeHaveShortageOfResource,
+    WeHaveHugeShortageOfResource,
+    WeHaveEmergencyShortageOfResource,
+    CantHonourDealAtAll,
+    HasPlanForResource,
+    WantsMoreOf,
+    TooFewResourcesPerTrip,
+    TooSmallValue,
+    RelationsValue,
+    PrimaryEnemyInWar,
+    SecondaryEnemyInWar,
+    CourtMemberInCout,
+    TheirCourtMemberInOurCourt,
+    TheyAccusedOfIntrigueAction,
+    WouldLikeLongerTradeDeal,
+    WouldLikeALotLongerTradeDeal,
+    WouldLikeShorterTradeDeal,
+    WouldLikeALotShorterTradeDeal
+};
+
+// Whom an AI-composed deal should favour.
+UENUM(BlueprintType)
+enum class ETradeSetting : uint8
+{
+    AttemptTradeFairForBoth,
+    AttemptTradeGoodForMe,
+    AttemptTradeGoodForOther
+};
+
+USTRUCT(BlueprintType)
+struct FValuationInfo
+{
+    GENERATED_BODY()
+
+    UPROPERTY(BlueprintReadOnly)
+    EValuationInfoType Type = EValuationInfoType::None;
+    // The price change as a fraction: 0.15 for +15 %.
+    UPROPERTY(BlueprintReadOnly)
+    float Multiplier = 0.f;
+};
+
+USTRUCT(BlueprintType)
+struct FTradeMeterInfo
+{
+    GENERATED_BODY()
+
+    UPROPERTY(BlueprintReadOnly)
+    ETradeMeterInfoType Type = ETradeMeterInfoType::PriceDifference;
+    // Meter points; for PriceDifference the value difference x 100, which the meter does not add.
+    UPROPERTY(BlueprintReadOnly)
+    int32 Value = 0;
+    UPROPERTY(BlueprintReadOnly)
+    int32 TooltipValue = 0;
+    UPROPERTY(BlueprintReadOnly)
+    UResourceData* RelatedResource = nullptr;
+    UPROPERTY(BlueprintReadOnly)
+    UTraitDataBase* Trait = nullptr;
+};
 
 // The constants of trade valuation, read from the Game ini: prices in percent, meter points, and
 // the limits of a deal. One object is the process-wide singleton.
@@ -55,4 +143,11 @@ public:
     static void ClearInstance();
     // The singleton without making one; null when unset.
     static UTradeMeter* GetCachedInstance();
+
+    // The list's total in whole units, rounded half up.
+    UFUNCTION(BlueprintPure)
+    static float CalculateCaravanSize(const TArray<FResourceValue>& InResources);
+    // The least a trip of the family's caravan should carry, in units; 0 without settings.
+    UFUNCTION(BlueprintPure)
+    static int32 GetMinimumCapacityPerTrip(UFamilyBase* InPlayerFamily);
 };

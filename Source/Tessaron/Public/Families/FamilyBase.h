@@ -5,6 +5,7 @@
 #include "EENM_EventCollection.h"
 #include "Characters/DelegationTypes.h"
 #include "Characters/RelationTypes.h"
+#include "Characters/TradeMeter.h"
 #include "Families/DiplomacyTypes.h"
 #include "Families/BanditTypes.h"
 #include "Families/FamilyTypes.h"
@@ -622,6 +623,22 @@ public:
     // make and that no plan of the family targets.
     UFUNCTION(BlueprintPure)
     bool CheckHasNoUseForResource(UResourceData* InResource) const;
+
+    // --- Trade prices (FamilyPrices.cpp) -------------------------------------------------------
+
+    // The family's price of the resource, recomputed first when its mark is set; 0 for none.
+    UFUNCTION(BlueprintCallable)
+    float UpdatePrice(UResourceData* Data);
+    // Recomputes the price and lists why it left the base price; true when it did.
+    UFUNCTION(BlueprintCallable)
+    bool GetValuationInfo(UResourceData* Resource, TArray<FValuationInfo>& Info);
+    // Whether the family's plans let it trade the resource; nothing is filtered until the family
+    // AI has plans.
+    UFUNCTION(BlueprintPure)
+    virtual bool PassesPlanResourceFilter(TSubclassOf<UObject> PlanClass, UResourceData* InResource, bool IsBuyResource) const { return true; }
+    // A member of this family sits at the other family's court: his court delegation there has
+    // stayed its days.
+    bool HasCourtMemberIn(const UFamilyBase* OtherFamily) const;
 
     // The classes the family's caravans and their visualizers are made of, loaded once; null when
     // the data names none.

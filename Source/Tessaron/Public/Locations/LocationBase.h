@@ -329,6 +329,22 @@ public:
     // The day's shortage; it comes with the shortages and answers 0 until then.
     UFUNCTION(BlueprintPure)
     virtual int32 GetResourceShortage(UResourceData* InResource, bool AsInternalValue) const { return 0; }
+    // The stock in days of base production; it comes with the shortages and answers 0 until then.
+    UFUNCTION(BlueprintPure)
+    virtual int32 GetResourceSurplus(UResourceData* InResource, bool AsInternalValue) const { return 0; }
+    // The short and the surplus resources; they come with the shortages and find none until then.
+    UFUNCTION(BlueprintCallable)
+    virtual bool GetResourcesShortage(TArray<UResourceData*>& OutResources, bool Sort) const
+    {
+        OutResources.Reset();
+        return false;
+    }
+    UFUNCTION(BlueprintCallable)
+    virtual bool GetResourcesSurplus(TArray<UResourceData*>& OutResources, bool Sort) const
+    {
+        OutResources.Reset();
+        return false;
+    }
     UFamilyBase* GetLiveOwnerFamily() const;
     UProfessionData* GetProducer(UResourceData* InResource) const;
     // Whether a building of the location can produce the resource; the first answer is kept.
