@@ -302,8 +302,8 @@ UCaravanTooltip* UCaravanTooltip::CreateCaravanTooltip(AStrategyPlayerController
     {
         return nullptr;
     }
-    // Only the campaign's caravans: those its registry lists.
-    const UTessaron_GameInstance* Campaign = Controller->CastrelGameInstance.Get();
+    // Only the campaign's caravans: those the caravan's own campaign lists.
+    const UTessaron_GameInstance* Campaign = InCaravan->GameInstance.Get();
     if (!IsValid(Campaign) || !Campaign->Caravans.Contains(InCaravan))
     {
         return nullptr;

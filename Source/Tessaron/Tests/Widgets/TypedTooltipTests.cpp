@@ -116,10 +116,15 @@ TEST_F(FTypedTooltips, ResourcesCaravansAndFixedIdentifiers)
     UCaravanBase* Listed = NewObject<UCaravanBase>(GameInstance);
     UCaravanBase* Unlisted = NewObject<UCaravanBase>(GameInstance);
     UCaravanBase* Other = NewObject<UCaravanBase>(GameInstance);
-    Controller->CastrelGameInstance = GameInstance;
-    GameInstance->Caravans = {Listed, Other};
+    UCaravanBase* Homeless = NewObject<UCaravanBase>(GameInstance);
+    for (UCaravanBase* Caravan : {Listed, Unlisted, Other})
+    {
+        Caravan->GameInstance = GameInstance;
+    }
+    GameInstance->Caravans = {Listed, Other, Homeless};
     const TSoftClassPtr<UCaravanTooltip> CaravanClass = ClassOf<UCaravanTooltip>(UWidgetTestCaravanTooltip::StaticClass());
     EXPECT_FALSE(UCaravanTooltip::CreateCaravanTooltip(Controller, CaravanClass, Unlisted, 0.f, nullptr));
+    EXPECT_FALSE(UCaravanTooltip::CreateCaravanTooltip(Controller, CaravanClass, Homeless, 0.f, nullptr)) << "without its own campaign";
     UCaravanTooltip::OnCaravanTooltipHover(FGeometry(), FPointerEvent(), Owner, CaravanClass, Listed, 0.f, nullptr);
     UCaravanTooltip::OnCaravanTooltipHover(FGeometry(), FPointerEvent(), Owner, CaravanClass, Other, 0.f, nullptr);
     ASSERT_TRUE(OpenUnder<UCaravanTooltip>("Caravan"));

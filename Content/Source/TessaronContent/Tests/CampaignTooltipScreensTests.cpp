@@ -1,0 +1,212 @@
+#include "Blueprint/InterfaceFrame.h"
+#include "Characters/CharacterBase.h"
+#include "Components/RichTextBlock.h"
+#include "ContentStartup.h"
+#include "DataTable.h"
+#include "Families/FamilyBase.h"
+#include "GameInstance/Tessaron_GameInstance.h"
+#include "Locations/ResourceData.h"
+#include "MaterialInterface.h"
+#include "PackageName.h"
+#include "Prompts/CampaignLogWidgets.h"
+#include "Slate/SWidget.h"
+#include "Strategy/StrategyPlayerController.h"
+#include "Strategy/Tessaron_GameState.h"
+#include "TessaronGoldenImage.h"
+#include "TessaronTestDirs.h"
+#include "UObject/GarbageCollection.h"
+#include "Widgets/CharacterDecorator.h"
+#include "Widgets/FamilyCrestDecorator.h"
+#include "Widgets/FamilyDecorator.h"
+#include "Widgets/IconDecorator.h"
+#include "Widgets/ResourceDecorator.h"
+#include "Widgets/TooltipDecorator.h"
+#include "Widgets/WeddingCostDecorator.h"
+#include "World.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+void CollectOfType(const TSharedRef<SWidget>& Widget, const char* TypeName, TArray<TSharedRef<SWidget>>& Out)
+{
+    if (FString(Widget->GetTypeName()).Equals(FString(TypeName), ESearchCase::CaseSensitive))
+    {
+        Out.Add(Widget);
+    }
+    if (FChildren* Children = Widget->GetChildren())
+    {
+        for (int32 Index = 0; Index < Children->Num(); ++Index)
+        {
+            CollectOfType(Children->GetChildAt(Index), TypeName, Out);
+        }
+    }
+}
+
+// The bundled journal, decorators and tooltip layouts over a campaign world of their own whose
+// local player has a strategy controller, painted with the real fonts on a small screen whose
+// frames are 0.1 s apart.
+class CampaignTooltipScreens : public ::testing::Test
+{
+protected:
+    UTessaron_GameInstance* GameInstance = nullptr;
+    UWorld* World = nullptr;
+    ATessaron_GameState* GameState = nullptr;
+    AStrategyPlayerController* Controller = nullptr;
+    UCampaignJournalWidget* Journal = nullptr;
+    UFamilyBase* House = nullptr;
+    UCharacterBase* Alda = nullptr;
+    FInterfaceTestDriver Driver{nullptr, 0.1f};
+
+    void SetUp() override
+    {
+        FContentStartup::Shutdown();
+        FPackageName::UnRegisterMountPoint("/Game/");
+        FContentStartup::FOptions Options;
+        Options.ProjectDir = FString(TessaronTest::MakeScratchDir("CampaignTooltipScreens_Project").string());
+        Options.ContentDir = FString(TessaronTest::SourceDir()) + "/Content";
+        FString Error;
+        ASSERT_TRUE(FContentStartup::Initialize(Options, Error)) << *Error;
+        FInterfaceFrame::Startup();
+        GameInstance = NewObject<UTessaron_GameInstance>();
+        GameInstance->AddToRoot();
+        ASSERT_TRUE(GameInstance->CreateInitialPlayer(Error)) << *Error;
+        World = UWorld::CreateWorld(GameInstance, "/Game/Maps/CampaignTooltipScreens");
+        World->AddToRoot();
+        GameState = World->SpawnActor<ATessaron_GameState>();
+        World->SetGameState(GameState);
+        GameState->DateFormatting.Text = FText::FromString("{Day}.{Month}.{Year}");
+        GameState->TotalDays = FTessaronDate(960 * 90 + 4);
+        GameState->NotificationsSystem->Tessaron_GameState = GameState;
+        Controller = World->SpawnActor<AStrategyPlayerController>();
+        ASSERT_TRUE(Controller);
+        Controller->SetPlayer(GameInstance->GetFirstGamePlayer());
+        UTooltipWidget::ResetCachedTimingsForTests();
+        TessaronTest::UseRealFontsOnScreen(Driver, FIntPoint(480, 270));
+        Driver.MovePointer(FVector2D(-50.f, -50.f));
+
+        House = NewObject<UFamilyBase>(GameInstance, UFamilyBase::StaticClass(), FName("Family_Aldmoor_ID1"));
+        House->Surname = FText::FromString("Aldmoor");
+        House->Icon = TSoftObjectPtr<UMaterialInterface>(FSoftObjectPath("/Game/UI/Icons/M_Crest.M_Crest")).LoadSynchronous();
+        House->WeddingCost = TSoftObjectPtr<UDataTable>(FSoftObjectPath("/Game/Data/Weddings/DT_WeddingCosts.DT_WeddingCosts")).LoadSynchronous();
+        GameInstance->Families = {House};
+        Alda = NewObject<UCharacterBase>(GameInstance, UCharacterBase::StaticClass(), FName("Character_Alda_ID2"));
+        Alda->Title = FText::FromString("Alda");
+        Alda->Families.Add(House);
+        GameInstance->Characters.Add(Alda);
+    }
+    void TearDown() override
+    {
+        Controller->DestroyAllTooltips();
+        TessaronTest::ForgetRealFonts();
+        World->CleanupWorld(EEndPlayReason::Quit);
+        World->RemoveFromRoot();
+        GameInstance->RemoveFromRoot();
+        FInterfaceFrame::Shutdown();
+        UTooltipWidget::ResetCachedTimingsForTests();
+        FContentStartup::Shutdown();
+        FPackageName::UnRegisterMountPoint("/Game/");
+        CollectGarbage();
+    }
+
+    // The journal showing one entry of every run the campaign's texts carry.
+    void ShowEveryRun()
+    {
+        const FString Entry = UCharacterDecorator::CreateCharacterDecoratorText(Alda, ECharacterNameType::Default).ToString() + " of " +
+                              UFamilyDecorator::CreateFamilyDecoratorText(House).ToString() + " " +
+                              UFamilyCrestDecorator::CreateFamilyCrestDecoratorText(House, true).ToString() + " paid " +
+                              UResourceDecorator::CreateResourceDecoratorText(
+                                  TSoftObjectPtr<UResourceData>(FSoftObjectPath("/Game/Data/Resources/DA_Resource_Gold.DA_Resource_Gold"))
+                                      .LoadSynchronous())
+                                  .ToString() +
+                              " " + UIconDecorator::CreateIconDecoratorText(TSoftObjectPtr<UMaterialInterface>(FSoftObjectPath("/Game/UI/Icons/M_Coin.M_Coin"))).ToString() +
+                              " for " + UWeddingCostDecorator::CreateWeddingCostDecoratorText("Baron_Small", FText::FromString("a modest wedding")).ToString() +
+                              " on the " + UTooltipDecorator::CreateTooltipDecoratorText("Roads", FText::FromString("roads")).ToString() + ".";
+        GameState->NotificationsSystem->AddSystemLogMessage(FText::FromString(Entry), ESystemLogCategory::Life, Alda, nullptr, false);
+        UClass* Class = TSoftClassPtr<UCampaignJournalWidget>(FSoftObjectPath("/Game/UI/Prompts/WBP_Journal.WBP_Journal_C")).LoadSynchronous();
+        ASSERT_TRUE(Class);
+        Journal = CreateWidget<UCampaignJournalWidget>(Controller, Class);
+        Journal->AddToViewport(10);
+        Journal->Setup(GameState);
+        Driver.AdvanceFrames(2);
+    }
+    // The hover helpers of a widget's runs, in order.
+    static TArray<TSharedRef<SWidget>> RunsOf(UWidget* Widget)
+    {
+        TArray<TSharedRef<SWidget>> Runs;
+        CollectOfType(Widget->TakeWidget(), "SHoverHelper", Runs);
+        return Runs;
+    }
+    void Hover(const TSharedRef<SWidget>& Run, int32 Frames)
+    {
+        const FGeometry& Geometry = Run->GetCachedGeometry();
+        Driver.MovePointer(Geometry.GetAbsolutePosition() + Geometry.GetAbsoluteSize() * 0.5f);
+        Driver.AdvanceFrames(Frames);
+    }
+};
+} // namespace
+
+TEST_F(CampaignTooltipScreens, AnEntryWithEveryRun)
+{
+    ShowEveryRun();
+    ASSERT_TRUE(Journal);
+    TessaronTest::ExpectMatchesGolden(TessaronTest::PaintSettledScreen(), "Content/Source/TessaronContent/Tests/Golden/EveryRun.png",
+                                      "CampaignTooltipScreens_Golden");
+}
+
+TEST_F(CampaignTooltipScreens, ALockedCharacterTooltipOpensADataTooltipFromItsLink)
+{
+    ShowEveryRun();
+    ASSERT_TRUE(Journal);
+    const TArray<TSharedRef<SWidget>> Runs = RunsOf(Journal);
+    ASSERT_FALSE(Runs.IsEmpty());
+    Hover(Runs[0], 20);
+    UTooltipWidget* Character = Controller->TooltipWidgets.FindRef(Alda->GetFName());
+    ASSERT_TRUE(Character);
+    ASSERT_TRUE(Character->IsLocked);
+    const TArray<TSharedRef<SWidget>> Links = RunsOf(Character);
+    ASSERT_EQ(Links.Num(), 2) << "its house and its link";
+    Hover(Links[1], 12);
+    UTooltipWidget* Child = Controller->TooltipWidgets.FindRef("Character");
+    ASSERT_TRUE(Child);
+    EXPECT_EQ(Child->ParentTooltip.Get(), Character);
+    EXPECT_TRUE(Controller->TooltipWidgets.Contains(Alda->GetFName())) << "the parent stays while its child is open";
+    TessaronTest::ExpectMatchesGolden(TessaronTest::PaintSettledScreen(), "Content/Source/TessaronContent/Tests/Golden/CharacterTooltipWithChild.png",
+                                      "CampaignTooltipScreens_Golden");
+}
+
+TEST_F(CampaignTooltipScreens, TooltipsAtTheScreensCornersStayOnIt)
+{
+    ShowEveryRun();
+    ASSERT_TRUE(Journal);
+    const TSoftClassPtr<UTooltipWidget> DataTooltip(FSoftObjectPath("/Game/UI/Tooltips/WBP_DataTooltip.WBP_DataTooltip_C"));
+    const struct
+    {
+        const char* ID;
+        FVector2D Owner;
+    } Corners[] = {{"TopLeft", {0.f, 0.f}}, {"TopRight", {460.f, 0.f}}, {"BottomLeft", {0.f, 250.f}}, {"BottomRight", {460.f, 250.f}}};
+    for (const auto& Corner : Corners)
+    {
+        UTooltipWidget* Tooltip = Controller->AddTooltip(Journal, Corner.ID, FText::FromString(FString("Placed by the ") + Corner.ID + " owner."), nullptr,
+                                                         FText::FromString(Corner.ID), nullptr, DataTooltip, nullptr, false, 0.f, false, {}, nullptr);
+        ASSERT_TRUE(Tooltip) << Corner.ID;
+        Tooltip->SetOwnerPositionAndSize(Corner.Owner, FVector2D(20.f, 20.f));
+        Tooltip->SetIsOwnerHovered(true);
+        // Its left edge follows the pointer, which stands on the owner while it is placed.
+        Driver.MovePointer(Corner.Owner + FVector2D(10.f, 10.f));
+        Driver.AdvanceFrames(3);
+    }
+    Driver.AdvanceFrames(6);
+    for (const auto& Corner : Corners)
+    {
+        const UTooltipWidget* Tooltip = Controller->TooltipWidgets.FindRef(Corner.ID);
+        ASSERT_TRUE(Tooltip) << Corner.ID;
+        const FGeometry& Geometry = Tooltip->GetCachedGeometry();
+        EXPECT_GE(Geometry.GetAbsolutePosition().X, 0.f) << Corner.ID;
+        EXPECT_GE(Geometry.GetAbsolutePosition().Y, 0.f) << Corner.ID;
+        EXPECT_LE(Geometry.GetAbsolutePosition().X + Geometry.GetAbsoluteSize().X, 480.5f) << Corner.ID;
+        EXPECT_LE(Geometry.GetAbsolutePosition().Y + Geometry.GetAbsoluteSize().Y, 270.5f) << Corner.ID;
+    }
+    TessaronTest::ExpectMatchesGolden(TessaronTest::PaintSettledScreen(), "Content/Source/TessaronContent/Tests/Golden/TooltipsAtCorners.png",
+                                      "CampaignTooltipScreens_Golden");
+}
