@@ -3,6 +3,8 @@
 #include "Characters/CharacterBase.h"
 #include "ContentStartup.h"
 #include "DataTable.h"
+#include "EENM_AssetManager.h"
+#include "EENM_Event.h"
 #include "Engine.h"
 #include "EngineLoop.h"
 #include "Families/DiplomacyTypes.h"
@@ -49,8 +51,8 @@ template <typename T> T* LoadDefault(const char* Path)
 }
 
 // The bundled campaign played for two months in this process: every text it shows with markup
-// and every text its decorators show must parse into runs that one of its decorators takes, and
-// what those runs name must exist.
+// (its events, its log, what its characters lend event texts) and every text its decorators show
+// must parse into runs that one of its decorators takes, and what those runs name must exist.
 class CampaignMarkup : public ::testing::Test
 {
 protected:
@@ -264,6 +266,26 @@ TEST_F(CampaignMarkup, EveryTextShowsThroughTheCampaignsDecoratorsAndNamesWhatEx
     for (const FSoftObjectPath& Path : ResourcePaths)
     {
         EXPECT_TRUE(HasRow(Resources, Path.GetAssetName())) << *Path.ToString();
+    }
+
+    // Every event's texts, placeholders still in them.
+    TArray<FSoftObjectPath> EventPaths;
+    UTessaron_AssetManager::Get()->GetPrimaryAssetPathList(UEENM_AssetManager::EventType, EventPaths);
+    ASSERT_FALSE(EventPaths.IsEmpty());
+    for (const FSoftObjectPath& Path : EventPaths)
+    {
+        const UEENM_Event* Event = Cast<UEENM_Event>(Path.TryLoad());
+        ASSERT_TRUE(Event) << *Path.ToString();
+        Texts.Add(Event->Title.Text.ToString());
+        Texts.Add(Event->Description.Text.ToString());
+        for (const FEENM_Choice& Choice : Event->Choices)
+        {
+            Texts.Add(Choice.Description.Text.ToString());
+        }
+        for (const FEENM_Outcome& Outcome : Event->Outcomes)
+        {
+            Texts.Add(Outcome.Description.Text.ToString());
+        }
     }
 
     // What two months of play wrote.
