@@ -3,6 +3,7 @@
 #include "CoreMinimal.h"
 #include "Characters/SkillData.h"
 #include "Conflicts/ConflictTypes.h"
+#include "Families/FamilyBase.h"
 #include "GameplayTagContainer.h"
 #include "Math/Color.h"
 #include "Math/Vector.h"
@@ -10,7 +11,6 @@
 #include "ConflictResolutionState.generated.h"
 
 class AStrategyPlayerController;
-class UFamilyBase;
 class UTessaron_GameInstance;
 class UPlaygroundActionBase;
 class UPlaygroundBase;
