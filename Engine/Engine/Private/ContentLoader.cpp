@@ -3,8 +3,10 @@
 #include "Blueprint.h"
 #include "ContentClassRegistry.h"
 #include "DataTable.h"
+#include "Internationalization/StringTableRegistry.h"
 #include "Misc/MessageQuote.h"
 #include "PackageName.h"
+#include "StringTableAsset.h"
 #include "UObject/JsonObjectReader.h"
 #include "UObject/UObjectGlobals.h"
 
@@ -27,6 +29,45 @@ struct FScopedPackageLoad
     explicit FScopedPackageLoad(FName InPackage) : Package(InPackage) { PackagesInFlight().Add(Package); }
     ~FScopedPackageLoad() { PackagesInFlight().Remove(Package); }
 };
+
+TSet<FName>& ContentStringTables()
+{
+    static TSet<FName> Tables;
+    return Tables;
+}
+
+// Texts ask again every time they are shown: a table that did not load is told once.
+TSet<FName>& MissingStringTables()
+{
+    static TSet<FName> Tables;
+    return Tables;
+}
+
+// A table ID is the table asset's object path; it may come from a save or a mod, so it only
+// ever loads through the content paths, and only a string table asset counts.
+bool LoadContentStringTable(FName TableId)
+{
+    if (MissingStringTables().Contains(TableId))
+    {
+        return false;
+    }
+    FString Error;
+    const auto* Table = Cast<UStringTable>(FContentLoader::LoadObjectFromPath(UStringTable::StaticClass(), TableId.ToString(), &Error));
+    if (!Table)
+    {
+        UE_LOG(LogContentLoader, Warning, "string table %s: %s", *QuoteForMessage(TableId.ToString()),
+               Error.IsEmpty() ? "the asset is not a string table" : *Error);
+        MissingStringTables().Add(TableId);
+        return false;
+    }
+    FStringTable Entry;
+    Entry.TableId = TableId;
+    Entry.Namespace = Table->Namespace;
+    Entry.Entries = Table->Entries;
+    FStringTableRegistry::Get().RegisterStringTable(Entry);
+    ContentStringTables().Add(TableId);
+    return true;
+}
 
 TMap<FString, FContentLoader::FClassAssetExtension>& ClassAssetExtensions()
 {
@@ -158,6 +199,17 @@ void FContentLoader::InstallLoadHook()
         }
         return Loaded;
     });
+    FStringTableRegistry::Get().SetLoader(&LoadContentStringTable);
+}
+
+void FContentLoader::ForgetContentStringTables()
+{
+    for (const FName& TableId : ContentStringTables())
+    {
+        FStringTableRegistry::Get().UnregisterStringTable(TableId);
+    }
+    ContentStringTables().Empty();
+    MissingStringTables().Empty();
 }
 
 UClass* FContentLoader::ResolveClass(const FString& ClassPath, FString& OutError)

@@ -99,6 +99,7 @@ bool FContentStartup::Initialize(const FOptions& Options, FString& OutError)
 void FContentStartup::Shutdown()
 {
     UAssetManager::Shutdown();
+    FContentLoader::ForgetContentStringTables();
     IAssetRegistry::Get().Reset();
     IPluginManager::Get().Reset();
     FGameplayTagsManager::Get().Reset();

@@ -20,7 +20,10 @@ class UPackage;
 class FContentLoader
 {
 public:
+    // Also lets texts load the string tables of content they name (`UStringTable` assets).
     static void InstallLoadHook();
+    // Drops the string tables loaded from content, for a content shutdown.
+    static void ForgetContentStringTables();
 
     // Path: "/Game/Dir/Name.Name", "/Game/Dir/Name.Name_C", "/Game/Dir/Name" or with a sub
     // path ":Sub". Class may be null. Finds the object in memory first.
