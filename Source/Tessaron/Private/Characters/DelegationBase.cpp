@@ -291,6 +291,10 @@ bool UDelegationBase::CanCancelDelegation() const
 
 void UDelegationBase::CancelDelegation()
 {
+    if (UTessaron_GameInstance* Instance = Stopped ? nullptr : GameInstance.Get())
+    {
+        ++Instance->DelegationStatistics.Cancellations;
+    }
     OnCancelled();
     StopDelegation(EDelegationStatus::Failed);
 }

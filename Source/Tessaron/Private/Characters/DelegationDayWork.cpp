@@ -87,6 +87,10 @@ void UDelegationBase::CheckOtherCharacter()
     if (AtTarget != InTargetBuilding)
     {
         InTargetBuilding = AtTarget;
+        if (UTessaron_GameInstance* Instance = AtTarget ? GameInstance.Get() : nullptr)
+        {
+            ++Instance->DelegationStatistics.Arrivals;
+        }
         AtTarget ? OnReachedTarget() : OnLeftTarget();
         Changed = true;
     }
@@ -245,6 +249,10 @@ void UDelegationBase::ReachDayLimit()
         Events->OnActiveEventRemoved.RemoveAll(this);
     }
     TriggeredDayLimitReached = true;
+    if (UTessaron_GameInstance* Instance = GameInstance.Get())
+    {
+        ++Instance->DelegationStatistics.DayLimitsReached;
+    }
     OnDayLimitReached();
 }
 
@@ -352,13 +360,18 @@ bool UDelegationBase::TriggerEvent(const FEENM_CollectionSelector& Collection, b
     const bool PlayerConcerned = GetIsPlayerInvolved();
     if (SystemEvent)
     {
-        UFamilyBase* Queued = Resolving;
+        UFamilyBase* QueuedFor = Resolving;
         if (PlayerConcerned && Resolving)
         {
             const AStrategyPlayerController* Controller = Resolving->Controller.Get();
-            Queued = Controller ? Controller->GetPlayerFamilyBase() : Resolving;
+            QueuedFor = Controller ? Controller->GetPlayerFamilyBase() : Resolving;
         }
-        return Instance && Instance->AddSystemEventCustom(Collection, Queued, Targets);
+        const bool Queued = Instance && Instance->AddSystemEventCustom(Collection, QueuedFor, Targets);
+        if (Queued)
+        {
+            ++Instance->DelegationStatistics.Events;
+        }
+        return Queued;
     }
     UEENM_EventBalancer* Balancer = Events->Balancer;
     if (Balancer)
@@ -368,6 +381,10 @@ bool UDelegationBase::TriggerEvent(const FEENM_CollectionSelector& Collection, b
     const bool Selected = Events->SelectEventFromCollection(Collection.EventCollection, Collection.SubCategory, Targets, this);
     if (Selected)
     {
+        if (Instance)
+        {
+            ++Instance->DelegationStatistics.Events;
+        }
         StartFamilyTimer(Resolving);
         // Without a fifth target the resolving family chooses, so no event waits for ever.
         UFamilyBase* Choosing = Fifth ? Fifth->GetFamily() : Resolving;

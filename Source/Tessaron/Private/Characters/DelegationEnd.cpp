@@ -32,6 +32,7 @@ void UDelegationBase::StopDelegation(EDelegationStatus InStatus)
     Stopped = true;
     UFamilyBase* Family = FamilyBase.Get();
     UFamilyBase* Other = OtherFamilyBase.Get();
+    CountEnd(InStatus);
     if (InStatus != Status)
     {
         Status = InStatus;
@@ -108,6 +109,21 @@ void UDelegationBase::StopDelegation(EDelegationStatus InStatus)
     {
         Leader->StartNextDelegation();
     }
+}
+
+void UDelegationBase::CountEnd(EDelegationStatus InStatus) const
+{
+    UTessaron_GameInstance* Instance = GameInstance.Get();
+    if (!Instance)
+    {
+        return;
+    }
+    FDelegationStatistics& Stats = Instance->DelegationStatistics;
+    Stats.Successes += InStatus == EDelegationStatus::Success;
+    Stats.Failures += InStatus == EDelegationStatus::Failed;
+    const UCharacterBase* Leader = GetLeaderOrStartingLeader();
+    const UCharacterBase* Met = OtherCharacter.Get();
+    Stats.StopsOnDeath += (IsLive(Leader) && Leader->Dead) || (IsLive(Met) && Met->Dead);
 }
 
 void UDelegationBase::UpdateEnabledRelation()

@@ -172,6 +172,11 @@ void UDelegationBase::Initialize(UCharacterBase* InSender, UProfessionData* InBu
     {
         Family->OnDelegationSent();
     }
+    if (UTessaron_GameInstance* Instance = GameInstance.Get())
+    {
+        const FString Kind = InDelegation->Name.Text.ToString();
+        Instance->DelegationStatistics.CountSent(Kind.IsEmpty() ? InDelegation->GetName() : Kind, Family && Family->bIsPlayer);
+    }
 }
 
 void UDelegationBase::SetPeople(UCharacterBase* InSender, UCharacterBase* InOther, bool InBuildingFlag)

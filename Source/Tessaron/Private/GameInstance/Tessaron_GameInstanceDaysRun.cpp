@@ -216,6 +216,7 @@ void UTessaron_GameInstance::GetDaysRunSummary(TArray<FString>& OutLines) const
     OutLines.Add(FString::Printf("characters born: %d", Born));
     OutLines.Add(FString::Printf("characters died: %d", DeadCharacters.Num()));
     GetCharacterRunSummary(OutLines);
+    GetDelegationRunSummary(OutLines);
     GetFamilyEventSummary(OutLines);
     GetDiplomacySummary(OutLines);
     GetFamilyProgressSummary(OutLines);

@@ -621,11 +621,14 @@ public:
     bool IsValidPrimaryTarget_Implementation() override { return false; }
     FText GetTargetTitle_Implementation() override;
 
-private:
-    UFamilyBase* GetPlayerFamilyOrNull() const;
     // The event manager the delegation's waits are bound to.
     AEENM_EventManager* GetBoundEventManager() const;
+
+private:
+    UFamilyBase* GetPlayerFamilyOrNull() const;
     ATessaron_EventManager* GetTriggerEventManager() const;
+    // Counts the end for the run's summary.
+    void CountEnd(EDelegationStatus InStatus) const;
     ATessaron_GameState* GetGameStateForDelegation() const;
     void SetPeople(UCharacterBase* InSender, UCharacterBase* InOther, bool InBuildingFlag);
     // A forced delegation of this kind towards the other family locks this one against cancelling.

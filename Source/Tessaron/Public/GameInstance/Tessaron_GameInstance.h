@@ -6,6 +6,7 @@
 #include "Characters/CharacterBase.h"
 #include "Characters/CharacterDataAssets.h"
 #include "Characters/CharacterStatistics.h"
+#include "Characters/DelegationStatistics.h"
 #include "Characters/CompanionBase.h"
 #include "Characters/DelegationBase.h"
 #include "Characters/MilitaryUnitBase.h"
@@ -348,6 +349,9 @@ public:
     // What the characters did in this run, and its lines of the headless summary.
     FCharacterStatistics CharacterStatistics;
     void GetCharacterRunSummary(TArray<FString>& OutLines) const;
+    // What the delegations did, and their lines of the headless summary.
+    FDelegationStatistics DelegationStatistics;
+    void GetDelegationRunSummary(TArray<FString>& OutLines) const;
     // --- end of relations and names block ---
 
     // Start fix-up (the strategy controller runs it at the end of every game start): each family

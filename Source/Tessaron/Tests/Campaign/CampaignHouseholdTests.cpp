@@ -191,38 +191,6 @@ TEST_F(CampaignHousehold, DamagesGoToAnotherSeatAndSummonsToTheOverlordOnce)
     EXPECT_EQ(Instance->DiplomacyCounters.ForcedDelegationsReleased, 1);
 }
 
-namespace
-{
-// The figures of the last summary line that starts with Start, in their order; empty when no
-// line does.
-std::vector<long long> LineFigures(const std::string& Out, const std::string& Start)
-{
-    std::vector<long long> Figures;
-    const size_t Found = Out.rfind("\n" + Start);
-    if (Found == std::string::npos)
-    {
-        return Figures;
-    }
-    const size_t At = Found + 1;
-    const size_t End = Out.find('\n', At);
-    const std::string Line = Out.substr(At, End == std::string::npos ? std::string::npos : End - At);
-    for (size_t Index = 0; Index < Line.size();)
-    {
-        if (std::isdigit(static_cast<unsigned char>(Line[Index])))
-        {
-            size_t Length = 0;
-            Figures.push_back(std::stoll(Line.substr(Index), &Length));
-            Index += Length;
-        }
-        else
-        {
-            ++Index;
-        }
-    }
-    return Figures;
-}
-} // namespace
-
 // Two years of the bundled campaign: houses borrow and repay, pay damages that caravans carry,
 // hold some of their matches and miss others, and are summoned to court and excused.
 TEST(CampaignHouseholdRun, TheHousesOweMarryPayAndAreSummonedOverTwoYears)

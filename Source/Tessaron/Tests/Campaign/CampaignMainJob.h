@@ -2,12 +2,14 @@
 
 #include "TessaronTestDirs.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 
@@ -61,4 +63,33 @@ inline FRun RunMainJob(std::initializer_list<std::string> Args, const std::strin
     Result.Out = ReadFile(Out);
     Result.Err = ReadFile(Err);
     return Result;
+}
+
+// The figures of the last summary line that starts with Start, in their order; empty when no
+// line does.
+inline std::vector<long long> LineFigures(const std::string& Out, const std::string& Start)
+{
+    std::vector<long long> Figures;
+    const size_t Found = Out.rfind("\n" + Start);
+    if (Found == std::string::npos)
+    {
+        return Figures;
+    }
+    const size_t At = Found + 1;
+    const size_t End = Out.find('\n', At);
+    const std::string Line = Out.substr(At, End == std::string::npos ? std::string::npos : End - At);
+    for (size_t Index = 0; Index < Line.size();)
+    {
+        if (std::isdigit(static_cast<unsigned char>(Line[Index])))
+        {
+            size_t Length = 0;
+            Figures.push_back(std::stoll(Line.substr(Index), &Length));
+            Index += Length;
+        }
+        else
+        {
+            ++Index;
+        }
+    }
+    return Figures;
 }

@@ -112,4 +112,33 @@ TEST_F(FDelegationKeepingTest, WaitingCountsFromTheFirstDayOnceTheStartWasAnnoun
     EXPECT_TRUE(Delegation->ReduceDuration());
     EXPECT_EQ(Delegation->Duration, 2);
 }
+TEST_F(FDelegationKeepingTest, TheSummaryCountsTheKindsSentAndARequestNobodyWillAnswer)
+{
+    FDelegationStatistics& Stats = GameInstance->DelegationStatistics;
+    Stats.CountSent("Visit", false);
+    Stats.CountSent("Trade", true);
+    Stats.CountSent("Visit", true);
+    Delegation->EventManager = Manager;
+    Delegation->NeedsToTriggerEvent = true;
+    struct FCase
+    {
+        bool EventActive;
+        const char* Pending;
+    };
+    for (const FCase& Case : {FCase{false, "delegation requests pending while no event is active: 1"},
+                              FCase{true, "delegation requests pending while no event is active: 0"}})
+    {
+        Manager->ActiveEvents.Reset();
+        if (Case.EventActive)
+        {
+            Manager->ActiveEvents.AddDefaulted();
+        }
+        TArray<FString> Lines;
+        GameInstance->GetDelegationRunSummary(Lines);
+        EXPECT_TRUE(Lines.Contains("delegations sent: Visit 2 (player 1, AI 1), Trade 1 (player 1, AI 0)")) << Case.Pending;
+        EXPECT_TRUE(Lines.Contains("delegations running: 1, 0 of them travelling")) << Case.Pending;
+        EXPECT_TRUE(Lines.Contains(Case.Pending));
+    }
+    Manager->ActiveEvents.Reset();
+}
 } // namespace

@@ -1,5 +1,8 @@
 #include "Characters/CampaignCharacter.h"
 
+#include "Families/FamilyBase.h"
+#include "GameInstance/Tessaron_GameInstance.h"
+
 float UCampaignCharacter::CalculateDeathProbability_Implementation() const
 {
     return GetDeathChanceAtAge(GetAgeCallable());
@@ -9,4 +12,50 @@ float UCampaignCharacter::GetDeathChanceAtAge(int32 Age) const
 {
     const int32 YearsPast = Age - DeathAgeStart;
     return YearsPast >= 0 ? FMath::Min(MaxDeathChance, BaseDeathChance + static_cast<float>(YearsPast) * DeathChancePerYear) : 0.f;
+}
+
+UCampaignCharacter::UCampaignCharacter()
+{
+    AIDelegations.Add(TSoftObjectPtr<UDelegationData>(FSoftObjectPath("/Game/Data/Delegations/DA_Delegation_Visit.DA_Delegation_Visit")));
+}
+
+void UCampaignCharacter::OnRunAI_Implementation(bool DayChanged)
+{
+    if (!DayChanged || Dead || Delegation.IsValid() || AIDelegations.IsEmpty() || !IsAdultOrMiddleAged() || !IsAtHome())
+    {
+        return;
+    }
+    if (FMath::FRand() * 100.f < DelegationChancePerDay)
+    {
+        SendAIDelegation();
+    }
+}
+
+void UCampaignCharacter::SendAIDelegation()
+{
+    const UTessaron_GameInstance* Instance = GameInstance.Get();
+    const UFamilyBase* Own = GetFamily();
+    UDelegationData* Kind = AIDelegations[FMath::RandRange(0, AIDelegations.Num() - 1)].LoadSynchronous();
+    if (!Instance || !Own || !Kind)
+    {
+        return;
+    }
+    TArray<UCharacterBase*> Heads;
+    for (const UFamilyBase* Family : Instance->Families)
+    {
+        UCharacterBase* Head = IsValid(Family) && Family != Own && Family->GetFamilyType() == EFamilyType::Normal ? Family->HeadOfFamily.Get() : nullptr;
+        if (IsValid(Head) && !Head->Dead)
+        {
+            Heads.Add(Head);
+        }
+    }
+    if (Heads.IsEmpty())
+    {
+        return;
+    }
+    UCharacterBase* Host = Heads[FMath::RandRange(0, Heads.Num() - 1)];
+    if (GetCanSendToDelegationWithOther(Kind, Host, true) == ECanSendToDelegation::CanSend)
+    {
+        SendDelegationToCharacter(Host, Kind, nullptr, nullptr, true);
+    }
 }

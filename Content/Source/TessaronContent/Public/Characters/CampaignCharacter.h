@@ -1,12 +1,14 @@
 #pragma once
 
 #include "Characters/CharacterBase.h"
+#include "Characters/DelegationData.h"
 #include "CoreMinimal.h"
 #include "CampaignCharacter.generated.h"
 
 // The campaign's family members. From DeathAgeStart on, a member dies on its monthly roll day
 // with BaseDeathChance percent, and DeathChancePerYear more for every year past it, up to
-// MaxDeathChance.
+// MaxDeathChance. Until the families plan for themselves, an adult at home sends, on a day with
+// DelegationChancePerDay percent, one of AIDelegations to the head of another house.
 UCLASS()
 class UCampaignCharacter : public UCharacterBase
 {
@@ -21,7 +23,17 @@ public:
     float DeathChancePerYear = 0.1f;
     UPROPERTY(EditDefaultsOnly)
     float MaxDeathChance = 25.f;
+    UPROPERTY(EditDefaultsOnly)
+    float DelegationChancePerDay = 0.1f;
+    UPROPERTY(EditDefaultsOnly)
+    TArray<TSoftObjectPtr<UDelegationData>> AIDelegations;
+
+    UCampaignCharacter();
 
     float CalculateDeathProbability_Implementation() const override;
     float GetDeathChanceAtAge(int32 Age) const;
+    void OnRunAI_Implementation(bool DayChanged) override;
+
+private:
+    void SendAIDelegation();
 };

@@ -1,0 +1,40 @@
+#include "CampaignMainJob.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+// Two years of the bundled campaign: the houses visit each other, the visits ride out, stay their
+// days, raise their event and come home, and none of them waits on a request nobody answers.
+TEST(CampaignDelegationRun, VisitsTravelArriveRaiseTheirEventAndComeHome)
+{
+    const fs::path Scratch = TessaronTest::MakeScratchDir("Tessaron_CampaignDelegationRun");
+    const FRun Result = RunMainJob({"--headless", "--days", "720", "--seed", "11"}, BundledContent(), Scratch / "Saved", Scratch, 0);
+    ASSERT_EQ(Result.ExitCode, 0) << Result.Err;
+    const std::vector<long long> Sent = LineFigures(Result.Out, "delegations sent: Visit ");
+    ASSERT_EQ(Sent.size(), 3u) << Result.Out;
+    EXPECT_GT(Sent[2], 0) << "the AI houses send";
+    EXPECT_EQ(Sent[0], Sent[1] + Sent[2]);
+    const struct
+    {
+        const char* Line;
+        size_t Figure;
+    } Positive[] = {
+        {"delegation arrivals: ", 0},
+        {"delegation day limits reached: ", 0},
+        {"delegation events: ", 0},
+        {"delegations ended: ", 0},
+    };
+    for (const auto& Case : Positive)
+    {
+        const std::vector<long long> Figures = LineFigures(Result.Out, Case.Line);
+        ASSERT_GT(Figures.size(), Case.Figure) << Case.Line << "\n" << Result.Out;
+        EXPECT_GT(Figures[Case.Figure], 0) << Case.Line << "\n" << Result.Out;
+    }
+    const std::vector<long long> Arrivals = LineFigures(Result.Out, "delegation arrivals: ");
+    const std::vector<long long> Ended = LineFigures(Result.Out, "delegations ended: ");
+    ASSERT_FALSE(Arrivals.empty());
+    EXPECT_LE(Ended[0], Sent[0]) << "a visit succeeds once";
+    EXPECT_LE(Arrivals[0], Sent[0]) << "a visit arrives once";
+    EXPECT_EQ(LineFigures(Result.Out, "delegation requests pending while no event is active: "), std::vector<long long>{0});
+}
