@@ -25,7 +25,7 @@ void UCampaignCharacter::OnRunAI_Implementation(bool DayChanged)
     {
         return;
     }
-    if (FMath::FRand() * 100.f < DelegationChancePerDay)
+    if (GetSendStream().FRand() * 100.f < DelegationChancePerDay)
     {
         SendAIDelegation();
     }
@@ -35,7 +35,7 @@ void UCampaignCharacter::SendAIDelegation()
 {
     const UTessaron_GameInstance* Instance = GameInstance.Get();
     const UFamilyBase* Own = GetFamily();
-    UDelegationData* Kind = AIDelegations[FMath::RandRange(0, AIDelegations.Num() - 1)].LoadSynchronous();
+    UDelegationData* Kind = AIDelegations[GetSendStream().RandRange(0, AIDelegations.Num() - 1)].LoadSynchronous();
     if (!Instance || !Own || !Kind)
     {
         return;
@@ -53,9 +53,20 @@ void UCampaignCharacter::SendAIDelegation()
     {
         return;
     }
-    UCharacterBase* Host = Heads[FMath::RandRange(0, Heads.Num() - 1)];
+    UCharacterBase* Host = Heads[GetSendStream().RandRange(0, Heads.Num() - 1)];
     if (GetCanSendToDelegationWithOther(Kind, Host, true) == ECanSendToDelegation::CanSend)
     {
         SendDelegationToCharacter(Host, Kind, nullptr, nullptr, true);
     }
+}
+
+FRandomStream& UCampaignCharacter::GetSendStream()
+{
+    if (!SendStreamSeeded)
+    {
+        // The run's seed made the character, so his name and birthday seed the stream as well.
+        SendStream.Initialize(static_cast<int32>(HashCombine(GetTypeHash(GetName()), static_cast<uint32>(Birthday.DateInDays))));
+        SendStreamSeeded = true;
+    }
+    return SendStream;
 }

@@ -3,6 +3,7 @@
 #include "Characters/CharacterBase.h"
 #include "Characters/DelegationData.h"
 #include "CoreMinimal.h"
+#include "Math/RandomStream.h"
 #include "CampaignCharacter.generated.h"
 
 // The campaign's family members. From DeathAgeStart on, a member dies on its monthly roll day
@@ -36,4 +37,8 @@ public:
 
 private:
     void SendAIDelegation();
+    // The sends draw from a stream of their own, so that they leave the run's other draws alone.
+    FRandomStream& GetSendStream();
+    FRandomStream SendStream;
+    bool SendStreamSeeded = false;
 };
