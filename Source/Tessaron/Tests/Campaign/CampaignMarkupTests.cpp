@@ -183,6 +183,11 @@ protected:
                         Note(FString("no wedding row ") + Raw);
                     }
                 }
+                else if (Tag == "success" || Tag == "war")
+                {
+                    // The notifications' side colours: text styles, shown in the default style
+                    // where the style set has no row for them.
+                }
                 else
                 {
                     Note(FString("no decorator takes ") + Raw);
