@@ -355,6 +355,9 @@ public:
     UObject* GetTopModifierInvoker(ETraitMultiplier InMultiplier) const;
     UFUNCTION(BlueprintCallable)
     void OnMultiplierUsed(ETraitMultiplier InMultiplier, UUnitBase* InVictim);
+    // The unit fell in a fought conflict: its slot waits before others move in, and in a military
+    // conflict the killer's family gains war and conflict score (ConflictStateOutcome.cpp).
+    virtual void OnKilledInPlayground(AConflictResolutionState* InState, UUnitBase* InAttacker);
     // Another unit moved on the playground.
     virtual void OnUnitMovedInPlayground(AConflictResolutionState* InState, UUnitBase* InUnit, UPlaygroundSlot* InOldSlot,
                                          UPlaygroundSlot* InNewSlot, bool Started, bool InSetupState)

@@ -2,9 +2,15 @@
 
 #include "CoreMinimal.h"
 #include "Characters/SkillData.h"
+#include "Characters/UnitBase.h"
 #include "Conflicts/ConflictTypes.h"
+#include "Conflicts/PlaygroundBase.h"
+#include "Conflicts/PlaygroundData.h"
+#include "Conflicts/PlaygroundTemplate.h"
+#include "Conflicts/WinningEffect.h"
 #include "Families/FamilyBase.h"
 #include "GameplayTagContainer.h"
+#include "Map/CaravanBase.h"
 #include "Math/Color.h"
 #include "Math/Vector.h"
 #include "Strategy/Tessaron_StateBase.h"
@@ -18,6 +24,7 @@ class UPlaygroundData;
 class UPlaygroundSlot;
 class UUnitBase;
 class UUtilityAITree;
+class UWinningEffect;
 
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FConflictResolutionUnitEvent, UUnitBase*, Unit);
 
@@ -351,6 +358,28 @@ public:
     // with a playground or a board missing, so the load is refused.
     bool RestoreConflict(UTessaron_GameInstance* InGameInstance, AStrategyPlayerController* InController, FString& OutError);
 
+    // --- The end and the outcome (ConflictStateOutcome.cpp) ---
+
+    // Once every playground is decided: the player's side wins or loses, by playgrounds won and,
+    // for a mixed military result, by conflict scores. Whether the conflict ended.
+    bool CheckConflictEnd();
+    void EndConflictVictory() { EndConflict(true); }
+    void EndConflictGameOver() { EndConflict(false); }
+    // The team families on the winning and the losing side once the conflict ended.
+    UFUNCTION(BlueprintCallable)
+    bool GetWinnersAndLosers(TArray<UFamilyBase*>& OutWinners, TArray<UFamilyBase*>& OutLosers) const;
+    // Permanent effects for the winners, war score, the armies' fate and notices.
+    void ApplyConflictOutcome();
+    // Defeated characters are wounded (or die without the trait), other defeated units die.
+    UFUNCTION(BlueprintCallable)
+    void KillParticipants();
+    UFUNCTION(BlueprintCallable)
+    bool GetPermanentWinningEffects(UFamilyBase* InFamily, TArray<UWinningEffect*>& OutEffects, bool ForHUD) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetPermanentLostEffects(UFamilyBase* InFamily, TArray<UWinningEffect*>& OutEffects, bool ForHUD) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetFamilyArmyCaravans(UFamilyBase* InFamily, TArray<UCaravanBase*>& OutCaravans) const;
+
     // --- Team focus (ConflictTeamFocus.cpp) ---
 
     // Scores the playgrounds for the family's team and spreads its living units over them; true
@@ -364,6 +393,8 @@ public:
     static int32 CalculateUnitsStrength(const TArray<UUnitBase*>& InUnits);
 
 private:
+    void EndConflict(bool Victory);
+    void CollectPermanentEffects(UFamilyBase* InFamily, bool ForHUD, bool Won, TArray<UWinningEffect*>& OutEffects) const;
     // The focus conditions that read the playground's board.
     bool HoldsBoardCondition(EPlaygroundFocusType InType, UFamilyBase* InFamily, EPlaygroundSlotType InTeamSlotType,
                              const TArray<UUnitBase*>& InParticipants, UPlaygroundBase* InPlayground) const;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Characters/UnitBase.h"
+#include "Conflicts/PlaygroundEffect.h"
+#include "Families/FamilyBase.h"
 #include "GameplayTagContainer.h"
 #include "UObject/Object.h"
 #include "UObject/ScriptDelegates.h"

@@ -1,0 +1,207 @@
+#include "BoardFixture.h"
+
+#include "Characters/CharacterBase.h"
+#include "Characters/TraitBase.h"
+#include "Families/WarBase.h"
+
+using E = EPlaygroundSlotType;
+
+class FFoughtOutcomeTest : public FBoardTest
+{
+protected:
+    void SetUp() override
+    {
+        FBoardTest::SetUp();
+        Player = MakeSide("Player");
+        MakePlayer(Player);
+        Rival = MakeSide("Rival");
+        Friend = MakeSide("Friend");
+        Conflict->GetOrCreateTeam(Player);
+        Conflict->GetOrCreateTeam(Rival);
+        Conflict->GetOrCreateTeam(Friend);
+        for (UFamilyBase* Family : {Player, Rival, Friend})
+        {
+            Conflict->Participants.Add(Family->HeadOfFamily.Get());
+        }
+    }
+
+    // A war whose row pays the given conflict and kill scores.
+    UWarBase* War(std::initializer_list<UFamilyBase*> Attackers, std::initializer_list<UFamilyBase*> Defenders)
+    {
+        if (!Scores)
+        {
+            Scores = NewObject<UDataTable>(GameInstance, "FoughtWarTypes");
+            Scores->RowStruct = FWarScore::StaticStruct();
+            FWarScore Row;
+            Row.ConflictsWon = 7;
+            Row.PlaygroundsWon = 3;
+            Row.EnemyKilled = 2;
+            Row.FamilyMemberKilled = 5;
+            Scores->AddRow("Fought", Row);
+        }
+        UWarBase* Made = MakeWar(Attackers, Defenders);
+        Made->WarType.DataTable = Scores;
+        Made->WarType.RowName = "Fought";
+        return Made;
+    }
+
+    // Decided playgrounds, won by the listed families.
+    void Decide(std::initializer_list<UFamilyBase*> Winners)
+    {
+        for (UFamilyBase* Winner : Winners)
+        {
+            UPlaygroundBase* Board = AddBoard({E::A}, {});
+            Board->WasKilled = true;
+            Board->Winners.Add(Winner);
+        }
+    }
+
+    UFamilyBase* Player = nullptr;
+    UFamilyBase* Rival = nullptr;
+    UFamilyBase* Friend = nullptr;
+    UDataTable* Scores = nullptr;
+};
+
+TEST_F(FFoughtOutcomeTest, TheEndWaitsForEveryPlaygroundAndGoesByPlaygroundsOrScores)
+{
+    struct FCase
+    {
+        const char* Name;
+        EPlaygroundType Type;
+        TArray<UFamilyBase*> Winners;
+        int32 RivalScore;
+        int32 FriendScore;
+        bool Allied;
+        EConflictResolutionState Result;
+    };
+    const auto Victory = EConflictResolutionState::Victory;
+    const auto GameOver = EConflictResolutionState::GameOver;
+    const FCase Cases[] = {
+        {"military, all won", EPlaygroundType::Military, {Player, Player}, 9, 0, false, Victory},
+        {"military, all lost", EPlaygroundType::Military, {Rival, Friend}, 0, 0, false, GameOver},
+        {"military, mixed, a rival scored more", EPlaygroundType::Military, {Player, Rival}, 4, 0, false, GameOver},
+        {"military, mixed, an equal score", EPlaygroundType::Military, {Player, Rival}, 0, 0, false, Victory},
+        {"military, mixed, an ally scored more", EPlaygroundType::Military, {Player, Friend}, 0, 4, true, Victory},
+        {"social, one of three", EPlaygroundType::Social, {Player, Rival, Rival}, 0, 0, false, Victory},
+        {"social, one of four", EPlaygroundType::Social, {Player, Rival, Rival, Rival}, 0, 0, false, GameOver},
+        {"social, none of one", EPlaygroundType::Social, {Rival}, 0, 0, false, GameOver},
+    };
+    UWarBase* Alliance = nullptr;
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        Conflict->Playgrounds.Empty();
+        Conflict->State = EConflictResolutionState::Conflict;
+        Conflict->Type = Case.Type;
+        Conflict->FindTeam(Rival)->Score = Case.RivalScore;
+        Conflict->FindTeam(Friend)->Score = Case.FriendScore;
+        if (Case.Allied && !Alliance)
+        {
+            Alliance = War({Player, Friend}, {MakeSide("Foe")});
+        }
+        for (UFamilyBase* Winner : Case.Winners)
+        {
+            Decide({Winner});
+        }
+        Conflict->Playgrounds[0]->WasKilled = false;
+        EXPECT_FALSE(Conflict->CheckConflictEnd()) << "a playground is still fought";
+        EXPECT_EQ(Conflict->State, EConflictResolutionState::Conflict);
+        Conflict->Playgrounds[0]->WasKilled = true;
+        EXPECT_TRUE(Conflict->CheckConflictEnd());
+        EXPECT_EQ(Conflict->State, Case.Result);
+        EXPECT_EQ(Conflict->CurrentPlaygroundTime, 0.f);
+    }
+}
+
+TEST_F(FFoughtOutcomeTest, WinnersAndLosersByPhaseWithAlliesJoiningTheWinners)
+{
+    War({Player, Friend}, {Rival});
+    TArray<UFamilyBase*> Winners;
+    TArray<UFamilyBase*> Losers;
+    Conflict->Type = EPlaygroundType::Military;
+    Conflict->State = EConflictResolutionState::Conflict;
+    EXPECT_FALSE(Conflict->GetWinnersAndLosers(Winners, Losers)) << "only once it ended";
+
+    Conflict->State = EConflictResolutionState::Victory;
+    ASSERT_TRUE(Conflict->GetWinnersAndLosers(Winners, Losers));
+    EXPECT_EQ(Winners, TArray<UFamilyBase*>{Player});
+    EXPECT_EQ(Losers, (TArray<UFamilyBase*>{Rival, Friend})) << "allies count only with UseAllies";
+    Conflict->UseAllies = true;
+    Conflict->GetWinnersAndLosers(Winners, Losers);
+    EXPECT_EQ(Winners, (TArray<UFamilyBase*>{Player, Friend}));
+    EXPECT_EQ(Losers, TArray<UFamilyBase*>{Rival});
+    Conflict->UseAllies = false;
+    Conflict->State = EConflictResolutionState::GameOver;
+    Conflict->GetWinnersAndLosers(Winners, Losers);
+    EXPECT_EQ(Winners, (TArray<UFamilyBase*>{Rival, Friend}));
+    EXPECT_EQ(Losers, TArray<UFamilyBase*>{Player});
+
+    // Socially a family wins by having won a playground, whatever the phase.
+    Conflict->Type = EPlaygroundType::Social;
+    Decide({Rival});
+    Conflict->GetWinnersAndLosers(Winners, Losers);
+    EXPECT_EQ(Winners, TArray<UFamilyBase*>{Rival});
+    EXPECT_EQ(Losers, (TArray<UFamilyBase*>{Player, Friend}));
+}
+
+TEST_F(FFoughtOutcomeTest, AMilitaryEndPaysEachWarOnceWoundsTheFallenAndRaisesTheEffects)
+{
+    // Rival and the player share two wars; the rival wins.
+    UWarBase* First = War({Rival}, {Player});
+    UWarBase* Second = War({Player}, {Rival});
+    State->Wounded = NewObject<UCharacterTraitData>(GameInstance, FName("Wounded"));
+    State->Wounded->GameplayClass = UTraitBase::StaticClass();
+    Conflict->Type = EPlaygroundType::Military;
+    Conflict->Teams.RemoveAt(2);
+    Conflict->Participants.RemoveAt(2);
+    UCharacterBase* Fallen = Player->HeadOfFamily.Get();
+    Fallen->Health = 0.f;
+    UMilitaryUnitBase* Soldier = Place(Player, nullptr);
+    Soldier->Health = 0.f;
+    auto* Skill = NewObject<USkillData>(GameInstance, FName("DA_Command"));
+    Conflict->LeadArmyToWonBattle.Add(Skill, 4);
+    Decide({Rival});
+    auto* Effect = NewObject<UWinningEffect>(GameInstance);
+    Effect->Role = EPlaygroundRole::Both;
+    Effect->WinnerFamilies = {Rival};
+    Conflict->Playgrounds[0]->WinningEffects.Add(Effect);
+
+    ASSERT_TRUE(Conflict->CheckConflictEnd());
+    EXPECT_EQ(Conflict->State, EConflictResolutionState::GameOver);
+    EXPECT_EQ(First->GetWarscore(Rival), 7);
+    EXPECT_EQ(Second->GetWarscore(Rival), 7);
+    EXPECT_TRUE(Fallen->HasTrait(State->Wounded)) << "a character is wounded";
+    const int32* Experience = Rival->HeadOfFamily->SkillXP.Find(Skill);
+    EXPECT_TRUE(Rival->HeadOfFamily->GetSkillBase(Skill) > 0 || (Experience && *Experience == 4)) << "the winner led its army";
+    EXPECT_EQ(Fallen->SkillXP.Find(Skill), nullptr) << "the loser did not win";
+
+    TArray<UWinningEffect*> Effects;
+    EXPECT_TRUE(Conflict->GetPermanentWinningEffects(Rival, Effects, false));
+    EXPECT_FALSE(Conflict->GetPermanentWinningEffects(Player, Effects, false));
+    EXPECT_TRUE(Conflict->GetPermanentLostEffects(Player, Effects, false));
+    EXPECT_FALSE(Conflict->GetPermanentLostEffects(nullptr, Effects, false));
+    Effect->Role = EPlaygroundRole::Defender;
+    EXPECT_FALSE(Conflict->GetPermanentWinningEffects(Rival, Effects, false)) << "the rival attacked";
+    EXPECT_TRUE(Conflict->GetPermanentWinningEffects(Rival, Effects, true)) << "the screen lists it anyway";
+}
+
+TEST_F(FFoughtOutcomeTest, AFallenUnitHoldsItsSlotAndPaysTheKillersWars)
+{
+    War({Rival}, {Player});
+    Conflict->Type = EPlaygroundType::Military;
+    Conflict->CurrentPlaygroundTime = 12.f;
+    Conflict->DeathAutomoveDelay = 1.5f;
+    UPlaygroundBase* Board = AddBoard({E::A, E::B}, {});
+    UMilitaryUnitBase* Soldier = Place(Player, nullptr);
+    SlotOf(Board, 0)->SetUnit(Soldier, false);
+    UMilitaryUnitBase* Killer = Place(Rival, SlotOf(Board, 1));
+
+    Soldier->OnKilledInPlayground(Conflict, Killer);
+    EXPECT_FLOAT_EQ(SlotOf(Board, 0)->AutomoveDelay, 13.5f);
+    EXPECT_EQ(Conflict->GetConflictScore(Rival), 2) << "a soldier is no family member";
+    Player->HeadOfFamily->OnKilledInPlayground(Conflict, Killer);
+    EXPECT_EQ(Conflict->GetConflictScore(Rival), 9);
+    Conflict->Type = EPlaygroundType::Social;
+    Player->HeadOfFamily->OnKilledInPlayground(Conflict, Killer);
+    EXPECT_EQ(Conflict->GetConflictScore(Rival), 9) << "social conflicts pay no war score";
+}
