@@ -105,6 +105,8 @@ TEST_F(CampaignHousehold, AMatchIsArrangedAcrossFamiliesAndTheWeddingMarriesTheP
     EXPECT_NE(Family->ArrangeableMarriages[1].Character1.Get(), Own);
 
     // The oldest arrangement of a living pair is held; one whose partner died is passed over.
+    ASSERT_TRUE(Family->Fiefdom.IsValid() && Entry.Cost[0].Resource);
+    Family->Fiefdom->SetResource(Entry.Cost[0].Resource, 10 * Entry.Cost[0].Value, 1.f, true);
     Own->Dead = true;
     Run<UHoldWeddingScript>(Family);
     ASSERT_EQ(Family->ArrangeableMarriages.Num(), 1);
@@ -243,6 +245,34 @@ TEST_F(CampaignHousehold, AFestiveSeatIsMarkedUntilItsDaysRunOut)
     ASSERT_EQ(Seat->EventTagTimers.Num(), 1);
     EXPECT_FALSE(Seat->EventTagTimers[0].Enable);
     EXPECT_EQ(Seat->EventTagTimers[0].EndTime, Today() + 30);
+}
+
+// The seat pays the wedding the arrangement priced, and only when it holds all of it.
+TEST_F(CampaignHousehold, TheSeatPaysTheWeddingWhenItCanAfford)
+{
+    UFamilyBase* Family = NormalFamilies()[0];
+    AFiefdom* Seat = Family->Fiefdom.Get();
+    ASSERT_TRUE(Seat);
+    Run<UArrangeMatchScript>(Family);
+    ASSERT_EQ(Family->ArrangeableMarriages.Num(), 1);
+    const TArray<FResourceValue> Cost = Family->ArrangeableMarriages[0].Cost;
+    ASSERT_EQ(Cost.Num(), 1);
+    ASSERT_TRUE(Cost[0].Resource && Cost[0].Value > 0);
+    UResourceData* Gold = Cost[0].Resource;
+
+    const struct
+    {
+        int32 Stock;
+        bool bHeld;
+        int32 Left;
+    } Cases[] = {{Cost[0].Value - 1, false, Cost[0].Value - 1}, {Cost[0].Value + 250, true, 250}};
+    for (const auto& Case : Cases)
+    {
+        Seat->SetResource(Gold, Case.Stock, 1.f, true);
+        Run<UHoldWeddingScript>(Family);
+        EXPECT_EQ(Family->ArrangeableMarriages.IsEmpty(), Case.bHeld) << Case.Stock;
+        EXPECT_EQ(Seat->GetResourceAsInternalValue(Gold), Case.Left) << Case.Stock;
+    }
 }
 
 // The player's damages travel abroad; headless nobody opens the window, so the arrival's event

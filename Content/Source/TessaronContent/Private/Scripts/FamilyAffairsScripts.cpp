@@ -47,6 +47,31 @@ URelationData* SharedRelationOfType(ERelationType Type)
     }
     return nullptr;
 }
+
+// Takes Cost out of the family's seat when the seat holds all of it; else takes nothing.
+bool PayFromSeat(const UFamilyBase* Family, const TArray<FResourceValue>& Cost)
+{
+    AFiefdom* Seat = Family->Fiefdom.Get();
+    if (!Seat)
+    {
+        return Cost.IsEmpty();
+    }
+    for (const FResourceValue& Entry : Cost)
+    {
+        if (Entry.Resource && Seat->GetResourceAsInternalValue(Entry.Resource) < Entry.Value)
+        {
+            return false;
+        }
+    }
+    for (const FResourceValue& Entry : Cost)
+    {
+        if (Entry.Resource && Entry.Value > 0)
+        {
+            Seat->TryUseResource(Entry.Resource, Entry.Value, true, false, false);
+        }
+    }
+    return true;
+}
 } // namespace
 
 void UBorrowScript::OnActivate_Implementation(const TArray<UFamilyBase*>& Families)
@@ -144,7 +169,8 @@ void UHoldWeddingScript::OnActivate_Implementation(const TArray<UFamilyBase*>& F
     {
         UCharacterBase* First = Entry.Character1.Get();
         UCharacterBase* Second = Entry.Character2.Get();
-        if (!IsValid(First) || !IsValid(Second) || First->Dead || Second->Dead)
+        // A wedding the seat cannot pay for waits; the arrangement may run out meanwhile.
+        if (!IsValid(First) || !IsValid(Second) || First->Dead || Second->Dead || !PayFromSeat(Family, Entry.Cost))
         {
             continue;
         }

@@ -60,8 +60,8 @@ public:
     void OnActivate_Implementation(const TArray<UFamilyBase*>& Families) override;
 };
 
-// Holds the family's oldest open arrangement whose pair still lives: the betrothal becomes a
-// marriage and the arrangement closes.
+// Holds the family's oldest open arrangement whose pair still lives and whose cost the family's
+// seat can pay: the seat pays, the betrothal becomes a marriage and the arrangement closes.
 UCLASS()
 class UHoldWeddingScript : public UFamilyScript
 {
