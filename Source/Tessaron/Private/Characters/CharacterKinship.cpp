@@ -371,42 +371,34 @@ UCharacterBase* UCharacterBase::SelectNewHeadOfFamily()
         return nullptr;
     }
     auto InFamily = [Family](const UCharacterBase* Character) { return IsLive(Character) && !Character->Dead && Character->GetFamily() == Family; };
-    UCharacterBase* Successor = nullptr;
     if (UCharacterBase* Spouse = GetSpouse(); InFamily(Spouse))
     {
-        Successor = Spouse;
+        Family->SetHeadOfFamily(Spouse);
+        return Family->HeadOfFamily.Get();
     }
-    if (!Successor)
+    // The living children in the family, oldest first; without any, every member.
+    TArray<UCharacterBase*> Candidates;
+    GetChildrenFromOldest(Candidates, true);
+    Candidates.RemoveAll([&InFamily](const UCharacterBase* Child) { return !InFamily(Child); });
+    if (Candidates.IsEmpty())
     {
-        TArray<UCharacterBase*> Children;
-        GetChildrenFromOldest(Children, true);
-        Children.RemoveAll([&InFamily](const UCharacterBase* Child) { return !InFamily(Child); });
-        if (!Children.IsEmpty())
-        {
-            Successor = Children[0];
-        }
-    }
-    if (!Successor)
-    {
-        UCharacterBase* FirstCandidate = nullptr;
         for (const TWeakObjectPtr<UCharacterBase>& Member : Family->Members)
         {
-            UCharacterBase* Candidate = Member.Get();
-            if (Candidate == this || !InFamily(Candidate))
+            if (UCharacterBase* Candidate = Member.Get(); InFamily(Candidate))
             {
-                continue;
-            }
-            FirstCandidate = FirstCandidate ? FirstCandidate : Candidate;
-            if (Candidate->GetAgeGroup() == EAgeGroup::Adult)
-            {
-                Successor = Candidate;
-                break;
+                Candidates.Add(Candidate);
             }
         }
-        Successor = Successor ? Successor : FirstCandidate;
     }
-    Family->SetHeadOfFamily(Successor);
-    return Successor;
+    Candidates.Remove(Family->HeadOfFamily.Get());
+    if (Candidates.ContainsByPredicate([](const UCharacterBase* Candidate) { return Candidate->IsAdult(); }))
+    {
+        Candidates.RemoveAll([](const UCharacterBase* Candidate) { return !Candidate->IsAdult(); });
+    }
+    // Without a candidate the family has no head: offering the spouse again, dead or of another
+    // family, would be refused and leave the head who died or left in place.
+    Family->SetHeadOfFamily(Candidates.IsEmpty() ? nullptr : Candidates[0]);
+    return Family->HeadOfFamily.Get();
 }
 
 EFamilyRelationToCharacter UCharacterBase::GetFamilyRelationToOtherCharacter(const UCharacterBase* InOther) const

@@ -203,15 +203,27 @@ void UCharacterBase::CleanUpOnDelete()
 {
     ClearAllDelegates();
     AssignToCharacter(nullptr, "CleanUpOnDelete");
+    if (UCharacterBase* Custodian = GetCustodian())
+    {
+        Custodian->AssignToCharacter(nullptr, "CleanUpOnDelete");
+    }
     RemoveFromCaravan(true);
     if (UDelegationBase* Current = Delegation.Get())
     {
         Current->StopDelegation(EDelegationStatus::Failed);
     }
     Delegation.Reset();
+    if (UProfessionData* Building = GetAssignedBuilding(); IsValid(Building) && Building->Character.Get() == this)
+    {
+        Building->RemoveCharacter();
+    }
     AssignedBuilding.Reset();
-    // The node's own list of who stands there comes with the map subsystem.
+    if (ANodeBase* Node = CurrentNode.Get())
+    {
+        Node->RemoveCharacter(this);
+    }
     CurrentNode.Reset();
+    UpdateCurrentProvince();
 }
 
 bool UCharacterBase::IsInEther() const
@@ -233,6 +245,50 @@ bool UCharacterBase::IsAtHome() const
 UProfessionData* UCharacterBase::GetAssignedBuilding() const
 {
     return Cast<UProfessionData>(AssignedBuilding.Get());
+}
+
+UCharacterBase* UCharacterBase::GetCustodian() const
+{
+    const UDelegationBase* Current = Delegation.Get();
+    UCharacterBase* Other = IsValid(Current) && Current->IsCharacterDelegation ? Current->OtherCharacter.Get() : nullptr;
+    return IsValid(Other) && Other->AssignedCharacter.Get() == this ? Other : nullptr;
+}
+
+void UCharacterBase::MoveToProfession(UProfessionData* Building)
+{
+    UProfessionData* Previous = GetAssignedBuilding();
+    if (!Building || Building == Previous)
+    {
+        return;
+    }
+    AssignedBuilding = Building;
+    if (IsValid(Previous) && Previous->Character.Get() == this)
+    {
+        Previous->RemoveCharacter();
+    }
+    if (IsValid(Building))
+    {
+        // A building that refuses the character must not be named as its work.
+        if (Building->Character.Get() != this && !Building->AddCharacter(this))
+        {
+            AssignedBuilding.Reset();
+        }
+        else
+        {
+            AssignedToBuilding.Broadcast();
+        }
+    }
+    OnValuesChanged();
+    RunDailyUpdate(false);
+}
+
+void UCharacterBase::OnProfessionChanged()
+{
+    if (IsValid(GetAssignedBuilding()))
+    {
+        AssignedBuilding.Reset();
+        OnValuesChanged();
+    }
 }
 
 bool UCharacterBase::AssignToCharacter(UCharacterBase* InCharacter, const FString& DebuggingString)

@@ -352,6 +352,26 @@ bool UCharacterBase::GetTraitRelationsBreakdown(const FAutoText& InAutoText, con
     return !OutTexts.IsEmpty() && !OutValues.IsEmpty();
 }
 
+namespace
+{
+// The kinds on which a member shares in its family's modifiers, traditions and rank.
+const TMap<ETraitMultiplier, EModifierEffectType>& FamilyMemberEffects()
+{
+    static const TMap<ETraitMultiplier, EModifierEffectType> Effects{
+        {ETraitMultiplier::SocialAttack, EModifierEffectType::FamilyMemberSocialAttack},
+        {ETraitMultiplier::SocialAttackNoRetaliation, EModifierEffectType::FamilyMemberSocialAttack},
+        {ETraitMultiplier::MilitaryAttack, EModifierEffectType::FamilyMemberMilitaryAttack},
+        {ETraitMultiplier::MilitaryAttackNoRetaliation, EModifierEffectType::FamilyMemberMilitaryAttack},
+        {ETraitMultiplier::SocialDefense, EModifierEffectType::FamilyMemberSocialDefence},
+        {ETraitMultiplier::MilitaryDefense, EModifierEffectType::FamilyMemberMilitaryDefence},
+        {ETraitMultiplier::Morale, EModifierEffectType::FamilyMemberMorale},
+        {ETraitMultiplier::SocialStamina, EModifierEffectType::FamilyMemberSocialStamina},
+        {ETraitMultiplier::Health, EModifierEffectType::FamilyMemberHealth},
+    };
+    return Effects;
+}
+} // namespace
+
 float UCharacterBase::GetTraitMultiplier(ETraitMultiplier InMultiplier, float InValue) const
 {
     float Value = Super::GetTraitMultiplier(InMultiplier, InValue);
@@ -362,8 +382,13 @@ float UCharacterBase::GetTraitMultiplier(ETraitMultiplier InMultiplier, float In
             Value = Trait->GetMultiplier(InMultiplier, Value);
         }
     }
-    // The family's modifiers, traditions and rank on the family-member kinds come with the
-    // family subsystem's modifier tables.
+    const UFamilyBase* Family = GetFamily();
+    const EModifierEffectType* FamilyPart = FamilyMemberEffects().Find(InMultiplier);
+    if (Family && FamilyPart)
+    {
+        const float* Calculated = Family->Modifiers.CalculatedMultipliers.Find(*FamilyPart);
+        Value += (Calculated ? *Calculated : 0.f) + Family->GetModifierFromTraditions(*FamilyPart) + Family->GetModifierFromRank(*FamilyPart);
+    }
     return Value;
 }
 

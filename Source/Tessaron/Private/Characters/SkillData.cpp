@@ -12,17 +12,19 @@ USkillData* USkillData::LoadSkillData(const TSoftObjectPtr<USkillData>& SkillDat
 int32 USkillData::GetInheritedGrowthChance(const UCharacterBase* Character) const
 {
     const int32 Middle = FMath::TruncToInt(static_cast<float>(DefaultMinValue + DefaultMaxValue) * 0.5f);
-    // A missing parent counts as the skill's middle value; a parent without the skill gives 0.
-    auto ParentValue = [this, Middle](const UCharacterBase* Parent)
+    auto ValueOf = [this](const UCharacterBase* Someone)
     {
-        if (!IsValid(Parent))
-        {
-            return Middle;
-        }
-        const FSkillValue* Entry = Parent->Skills.FindByPredicate([this](const FSkillValue& Value) { return Value.Skill == this; });
+        const FSkillValue* Entry = Someone->Skills.FindByPredicate([this](const FSkillValue& Value) { return Value.Skill == this; });
         return Entry && Entry->Value >= 1 ? Entry->Value : 0;
     };
-    return Character ? ParentValue(Character->GetMother()) + ParentValue(Character->GetFather()) : 2 * Middle;
+    // A missing parent counts as the skill's middle value; a parent without the skill gives 0.
+    auto ParentValue = [&ValueOf, Middle](const UCharacterBase* Parent) { return IsValid(Parent) ? ValueOf(Parent) : Middle; };
+    if (!Character)
+    {
+        return 2 * Middle;
+    }
+    const UCharacterBase* Custodian = Character->GetCustodian();
+    return ParentValue(Character->GetMother()) + ParentValue(Character->GetFather()) + (Custodian ? ValueOf(Custodian) : 0);
 }
 
 FPrimaryAssetId USkillData::GetPrimaryAssetId() const

@@ -410,6 +410,16 @@ float UUnitBase::GetTraitMultiplier(ETraitMultiplier InMultiplier, float InValue
         }
         Result = IsMultiplyingTraitMultiplier(InMultiplier) ? Result * (1.f + Entry.Value * 0.01f) : Result + Entry.Value;
     }
+    if (const UFamilyBase* Family = GetFamily())
+    {
+        for (const UTraditionData* Tradition : Family->Traditions)
+        {
+            if (IsValid(Tradition))
+            {
+                Result = Tradition->GetMultiplier(InMultiplier, Result);
+            }
+        }
+    }
     return Result;
 }
 

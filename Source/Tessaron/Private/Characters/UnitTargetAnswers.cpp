@@ -7,6 +7,7 @@
 #include "Characters/TraitBase.h"
 #include "Families/FamilyBase.h"
 #include "Families/FamilyData.h"
+#include "Families/RankBase.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "Locations/LocationBase.h"
 #include "Locations/ProfessionData.h"
@@ -86,9 +87,9 @@ void UCharacterBase::GetCustomTitles_Implementation(TMap<FName, FText>& CustomTi
     CustomTitles.Add("Home", IsValid(Home) ? Home->GetTitle() : FText());
     const auto* Work = Cast<UProfessionData>(AssignedBuilding.Get());
     CustomTitles.Add("Profession", IsValid(Work) ? Work->GetTitle() : FText());
-    // Ranks carry their titles with the ranks themselves.
-    CustomTitles.Add("FamilyContestingRank", FText());
     const UFamilyBase* Family = GetFamily();
+    const UFamilyRank* Contesting = Family ? Family->ContestingRank.Get() : nullptr;
+    CustomTitles.Add("FamilyContestingRank", IsValid(Family) && IsValid(Contesting) ? Contesting->GetTitle() : FText());
     CustomTitles.Add("HierarchyLevel", Family && GetTessaronGameState() ? Family->GetFeudalLevelTitle() : FText());
     FText OnDelegation;
     if (const UDelegationBase* Current = Delegation.Get(); Current && IsValid(Current->DelegationData))

@@ -236,16 +236,16 @@ bool UProfessionData::AddCharacter(UCharacterBase* InCharacter)
     {
         return false;
     }
-    if (UCharacterBase* Previous = Character.Get(); IsLive(Previous))
+    if (UCharacterBase* Previous = Character.Get(); IsLive(Previous) && Previous->GetAssignedBuilding() == this)
     {
-        Previous->AssignedBuilding = nullptr;
+        Previous->OnProfessionChanged();
     }
     if (UProfessionData* Other = InCharacter->GetAssignedBuilding(); IsLiveSlot(Other) && Other != this)
     {
         Other->RemoveCharacter();
     }
     Character = InCharacter;
-    InCharacter->AssignedBuilding = this;
+    InCharacter->MoveToProfession(this);
     ResetCachedResources();
     OnValuesChanged(true);
     return true;
@@ -261,7 +261,7 @@ void UProfessionData::RemoveCharacter()
     Character = nullptr;
     if (Former->GetAssignedBuilding() == this)
     {
-        Former->AssignedBuilding = nullptr;
+        Former->OnProfessionChanged();
     }
     ResetCachedResources();
     OnValuesChanged(true);

@@ -377,8 +377,9 @@ public:
     // What this character is to the other.
     UFUNCTION(BlueprintPure)
     EFamilyRelationToCharacter GetFamilyRelationToOtherCharacter(const UCharacterBase* InOther) const;
-    // The successor when the head dies or leaves: the living spouse in the family, else the
-    // oldest living child in it, else the first adult member, else the first member.
+    // The successor when the head dies or leaves: the living spouse in the family; else, of the
+    // living children in the family (oldest first) or, without any, of the members, the first
+    // adult, or the first when none is adult. Gives the family's head afterwards.
     virtual UCharacterBase* SelectNewHeadOfFamily();
 
     // --- Skills and experience (CharacterSkills.cpp) ---
@@ -514,6 +515,10 @@ public:
     // The building the character works in or oversees, when it is in memory; none otherwise.
     UFUNCTION(BlueprintPure)
     virtual UProfessionData* GetAssignedBuilding() const;
+    // Works in or oversees Building from now on; the building left and the one joined are told.
+    void MoveToProfession(UProfessionData* Building);
+    // Forgets the building, which has let the character go.
+    void OnProfessionChanged();
     UFUNCTION(BlueprintPure)
     bool IsInEther() const;
     UFUNCTION(BlueprintPure)
@@ -522,6 +527,13 @@ public:
     bool AssignToCharacter(UCharacterBase* InCharacter, const FString& DebuggingString);
     UFUNCTION(BlueprintPure)
     bool IsAssignedAsCustodian() const { return AssignedCharacter.IsValid(); }
+    // The other character of this character's own character delegation, while assigned to it.
+    UFUNCTION(BlueprintPure)
+    UCharacterBase* GetCustodian() const;
+    UFUNCTION(BlueprintPure)
+    bool HasCustodian() const { return GetCustodian() != nullptr; }
+    UFUNCTION(BlueprintPure)
+    bool IsCustodianOf(const UCharacterBase* InCharacter) const { return IsValid(InCharacter) && InCharacter->GetCustodian() == this; }
     UFUNCTION(BlueprintCallable)
     void PauseTravelFor(int32 Days);
     UFUNCTION(BlueprintPure)

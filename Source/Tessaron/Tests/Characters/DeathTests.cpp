@@ -1,5 +1,7 @@
 #include "CharacterTestFixture.h"
 
+#include <vector>
+
 namespace
 {
 class FDeathTest : public FCharacterTest
@@ -68,13 +70,13 @@ TEST_F(FDeathTest, KillingTheDeadChangesNothing)
     EXPECT_EQ(GameInstance->DeadCharacters.Num(), 1);
 }
 
-TEST_F(FDeathTest, WithoutSpouseTheOldestLivingChildInTheFamilySucceeds)
+TEST_F(FDeathTest, WithoutSpouseTheOldestAdultChildInTheFamilySucceeds)
 {
     Harlow->SetHeadOfFamily(Elder);
     UCharacterBase* Younger = MakeCharacter("Ivo", Harlow, DaysInYears(30));
     Relate(Child, Elder, Younger);
     Elder->Death();
-    EXPECT_EQ(Harlow->HeadOfFamily.Get(), Head);
+    EXPECT_EQ(Harlow->HeadOfFamily.Get(), Younger) << "an adult child of 30 before a middle-aged one of 40";
     // A temporary character leaves no trace among the dead.
     UCharacterBase* Passing = MakeCharacter("Temp", Vey, DaysInYears(30));
     Passing->TemporaryCharacter = true;
@@ -82,4 +84,59 @@ TEST_F(FDeathTest, WithoutSpouseTheOldestLivingChildInTheFamilySucceeds)
     EXPECT_FALSE(GameInstance->DeadCharacters.Contains(Passing));
     EXPECT_FALSE(GameInstance->Characters.Contains(Passing));
     EXPECT_TRUE(Vey->DeadMembers.IsEmpty());
+}
+
+// Succession without a spouse in the family, by the ages (in years, today being year 60) of the
+// dead head's children and of the family's other members.
+TEST_F(FDeathTest, TheSuccessorIsTheFirstAdultOfTheChildrenElseOfTheMembers)
+{
+    const struct
+    {
+        const char* Case;
+        std::vector<int32> ChildAges;
+        std::vector<int32> MemberAges;
+        bool bChildrenElsewhere;
+        int32 Successor; // index into children then members; -1 none
+    } Cases[] = {
+        {"oldest adult child", {40, 30, 20}, {25}, false, 1},
+        {"no adult child: the oldest", {50, 12}, {25}, false, 0},
+        {"no child: first adult member", {}, {3, 25, 20}, false, 1},
+        {"children of another family", {30}, {12, 45, 20}, true, 3},
+        {"no adult member: the first", {}, {3, 12}, false, 0},
+        {"nobody", {}, {}, false, -1},
+    };
+    for (const auto& Case : Cases)
+    {
+        UFamilyBase* Family = MakeFamily(FString::Printf("House%d", static_cast<int32>(&Case - Cases)));
+        UCharacterBase* Old = MakeCharacter("Old", Family, 0);
+        Family->SetHeadOfFamily(Old);
+        std::vector<UCharacterBase*> People;
+        for (const int32 Age : Case.ChildAges)
+        {
+            UCharacterBase* Kid = MakeCharacter("Kid", Case.bChildrenElsewhere ? Vey : Family, DaysInYears(60 - Age));
+            Relate(Child, Old, Kid);
+            People.push_back(Kid);
+        }
+        for (const int32 Age : Case.MemberAges)
+        {
+            People.push_back(MakeCharacter("Member", Family, DaysInYears(60 - Age)));
+        }
+        Old->Death();
+        EXPECT_EQ(Family->HeadOfFamily.Get(), Case.Successor < 0 ? nullptr : People[Case.Successor]) << Case.Case;
+    }
+}
+
+// Without any candidate the family is left without a head: a spouse who died before cannot take
+// it, and the dead head must not keep it.
+TEST_F(FDeathTest, WithNobodyLeftAWidowedHeadLeavesNoHead)
+{
+    UFamilyBase* Family = MakeFamily("Lone");
+    UCharacterBase* Old = MakeCharacter("Old", Family, 0);
+    UCharacterBase* Late = MakeCharacter("Late", Family, 0, ETextGender::Feminine);
+    Relate(Married, Old, Late);
+    Family->SetHeadOfFamily(Old);
+    Late->Death();
+    ASSERT_EQ(Family->HeadOfFamily.Get(), Old);
+    Old->Death();
+    EXPECT_EQ(Family->HeadOfFamily.Get(), nullptr);
 }

@@ -1,5 +1,6 @@
 #include "CharacterTestFixture.h"
 #include "CharacterTestTypes.h"
+#include "Families/TraditionData.h"
 
 namespace
 {
@@ -140,6 +141,45 @@ TEST_F(FTraitTest, MultipliersAddPointsHundredthsOrPercentagesByKind)
     EXPECT_FLOAT_EQ(Anna->GetTraitMultiplier(ETraitMultiplier::SocialAttack, 20.f), 30.f);
     EXPECT_FLOAT_EQ(Anna->GetTraitMultiplier(ETraitMultiplier::SocialStamina, 200.f), 300.f);
     EXPECT_FALSE(Anna->AddTraitMultiplier(ETraitMultiplier::None, 1.f, 1.f, nullptr, false));
+}
+
+// After the unit's own modifiers the family's traditions apply their multipliers, then the
+// traits; the member kinds then add the family's modifiers and its traditions' family part.
+TEST_F(FTraitTest, TheFamilysTraditionsAndModifiersJoinTheMultipliers)
+{
+    UFamilyBase* Family = Anna->GetFamily();
+    ASSERT_TRUE(Family);
+    auto* Drilled = NewObject<UTraditionData>(GameInstance, "Drilled");
+    Drilled->MultiplierPercentage.Add(ETraitMultiplier::MilitaryAttack, 10);
+    Drilled->MultiplierPercentage.Add(ETraitMultiplier::Health, 50);
+    Drilled->MultiplierPercentage.Add(ETraitMultiplier::SocialAttackMultiplier, 20);
+    FTraditionFamilyModifier Sharp;
+    Sharp.Type = EModifierEffectType::FamilyMemberMilitaryAttack;
+    Sharp.Value = 2.f;
+    Drilled->Modifiers.Add(Sharp);
+    Family->Traditions.Add(Drilled);
+    Family->Modifiers.CalculatedMultipliers.Add(EModifierEffectType::FamilyMemberMilitaryAttack, 5.f);
+    Family->Modifiers.CalculatedMultipliers.Add(EModifierEffectType::FamilyMemberHealth, 10.f);
+    UCharacterTraitData* Brave = MakeTrait("Brave");
+    Brave->MultiplierPercentage.Add(ETraitMultiplier::SocialAttackMultiplier, 50);
+    Anna->GiveTrait(Brave, false);
+    Anna->AddTraitMultiplier(ETraitMultiplier::Health, 100.f, 5.f, nullptr, false);
+    const struct
+    {
+        ETraitMultiplier Kind;
+        float In;
+        float Out;
+    } Cases[] = {
+        {ETraitMultiplier::MilitaryAttack, 20.f, 20.f + 10.f + 5.f + 2.f},
+        {ETraitMultiplier::Health, 200.f, 200.f * 2.f * 1.5f + 10.f},
+        {ETraitMultiplier::SocialAttackMultiplier, 10.f, 10.f * 1.2f * 1.5f},
+        {ETraitMultiplier::MilitaryAttackNoRetaliation, 3.f, 3.f + 5.f + 2.f},
+        {ETraitMultiplier::SocialAttack, 4.f, 4.f},
+    };
+    for (const auto& Case : Cases)
+    {
+        EXPECT_FLOAT_EQ(Anna->GetTraitMultiplier(Case.Kind, Case.In), Case.Out) << static_cast<int32>(Case.Kind);
+    }
 }
 
 TEST_F(FTraitTest, TraitsGiveRelationPointsAndEmptyTheCaches)

@@ -6,6 +6,7 @@
 #include "Characters/DelegationBase.h"
 #include "Characters/DelegationData.h"
 #include "EENM_ChildEvent.h"
+#include "Families/RankBase.h"
 #include "Widgets/CharacterDecorator.h"
 #include "Widgets/FamilyCrestDecorator.h"
 #include "Widgets/FamilyDecorator.h"
@@ -158,4 +159,23 @@ TEST_F(FCharacterTest, ACharacterNamesWhereItStandsItsHomeAndItsWork)
     EXPECT_EQ(Titles[FName("CurrentLocation")].ToString(), "Crossing");
     EXPECT_EQ(Titles[FName("Home")].ToString(), "Aldmoor");
     EXPECT_EQ(Titles[FName("Profession")].ToString(), "Smithy");
+}
+
+TEST_F(FCharacterTest, ACharacterNamesTheRankItsFamilyContests)
+{
+    UFamilyBase* Family = MakeFamily("Harlow");
+    UCharacterBase* Anna = MakeCharacter("Anna", Family, 0);
+    TMap<FName, FText> Titles;
+    Anna->Execute_GetCustomTitles(Anna, Titles);
+    EXPECT_TRUE(Titles[FName("FamilyContestingRank")].IsEmpty()) << "no rank contested";
+    auto* Data = NewObject<URankData>(GameInstance);
+    Data->Title.Text = FText::FromString("Warden of the March");
+    auto* Rank = NewObject<UFamilyRank>(GameInstance);
+    Rank->Initialize(GameInstance, Data);
+    Family->ContestingRank = Rank;
+    Anna->Execute_GetCustomTitles(Anna, Titles);
+    EXPECT_EQ(Titles[FName("FamilyContestingRank")].ToString(), "Warden of the March");
+    Rank->MarkPendingKill();
+    Anna->Execute_GetCustomTitles(Anna, Titles);
+    EXPECT_TRUE(Titles[FName("FamilyContestingRank")].IsEmpty()) << "a rank on its way out";
 }

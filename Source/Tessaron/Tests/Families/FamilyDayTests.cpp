@@ -206,6 +206,28 @@ TEST_F(FFamilyDayTest, TheInheritedGrowthChanceSumsTheParentsValues)
     EXPECT_EQ(Skill->GetInheritedGrowthChance(Child), 2) << "a mother without the skill gives 0, not the middle value";
     Mother->Skills.Add({Skill, 7});
     EXPECT_EQ(Skill->GetInheritedGrowthChance(Child), 9);
+
+    // A custodian adds its own value, and nothing while it lacks the skill or is not assigned.
+    UCharacterBase* Tutor = MakeMember(Family, 40);
+    Tutor->Skills.Reset();
+    auto* Lessons = NewObject<UDelegationBase>(GameInstance);
+    Lessons->IsCharacterDelegation = true;
+    Lessons->OtherCharacter = Tutor;
+    Child->Delegation = Lessons;
+    const struct
+    {
+        int32 TutorValue;
+        bool bAssigned;
+        int32 Chance;
+    } Cases[] = {{3, true, 12}, {0, true, 9}, {3, false, 9}};
+    for (const auto& Case : Cases)
+    {
+        Tutor->Skills = {{Skill, Case.TutorValue}};
+        Tutor->AssignedCharacter = Case.bAssigned ? Child : nullptr;
+        EXPECT_EQ(Child->HasCustodian(), Case.bAssigned);
+        EXPECT_EQ(Tutor->IsCustodianOf(Child), Case.bAssigned);
+        EXPECT_EQ(Skill->GetInheritedGrowthChance(Child), Case.Chance) << Case.TutorValue << " " << Case.bAssigned;
+    }
 }
 
 TEST_F(FFamilyDayTest, TheDayStepsRunInTheirOrder)

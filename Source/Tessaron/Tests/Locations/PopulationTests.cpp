@@ -1,5 +1,6 @@
 #include "Characters/CharacterBase.h"
 #include "Characters/CharacterDataAssets.h"
+#include "Characters/DelegationBase.h"
 #include "EconomyFixture.h"
 #include "Families/TraditionData.h"
 #include "Locations/PopulationGrowth.h"
@@ -347,6 +348,72 @@ TEST_F(Population, AnOverseerComesFromTheOwnersFamilyAndOverseesOneSlot)
     Second->SetHasBeenUnlocked(false);
     EXPECT_EQ(Second->Character.Get(), nullptr) << "locking removes the overseer";
     EXPECT_EQ(Steward->GetAssignedBuilding(), nullptr);
+}
+
+// The character side of the same assignment: moving to a slot tells the slot left and the slot
+// joined; a slot that refuses leaves the character without work rather than half assigned.
+TEST_F(Population, ACharacterMovesBetweenSlotsAndARefusalLeavesItWithoutWork)
+{
+    auto* Data = NewObject<UCharacterData>(GameInstance);
+    Data->GameplayClass = UCharacterBase::StaticClass();
+    UCharacterBase* Steward = GameInstance->CreateCharacter(Data, Controller, "Osric", Player, 0, ETextGender::Masculine, false);
+    UEconomyTestSlot* First = AddWorkers(Home, "First", 2);
+    UEconomyTestSlot* Second = AddWorkers(Home, "Second", 2);
+    UEconomyTestSlot* Locked = AddWorkers(Home, "Locked", 2);
+    Start(Home);
+    Home->GameInstance = GameInstance;
+    Locked->HasBeenUnlocked = false;
+    const struct
+    {
+        UEconomyTestSlot* MoveTo;
+        UProfessionData* Works;
+        UCharacterBase* FirstHas;
+        UCharacterBase* SecondHas;
+    } Cases[] = {
+        {First, First, Steward, nullptr},
+        {First, First, Steward, nullptr},
+        {Second, Second, nullptr, Steward},
+        {nullptr, Second, nullptr, Steward},
+        {Locked, nullptr, nullptr, nullptr},
+    };
+    for (const auto& Case : Cases)
+    {
+        Steward->MoveToProfession(Case.MoveTo);
+        const FString To = Case.MoveTo ? Case.MoveTo->GetName() : FString("none");
+        EXPECT_EQ(Steward->GetAssignedBuilding(), Case.Works) << *To;
+        EXPECT_EQ(First->Character.Get(), Case.FirstHas) << *To;
+        EXPECT_EQ(Second->Character.Get(), Case.SecondHas) << *To;
+        EXPECT_EQ(Locked->Character.Get(), nullptr) << *To;
+    }
+    Steward->OnProfessionChanged();
+    EXPECT_EQ(Steward->GetAssignedBuilding(), nullptr);
+}
+
+// A character discarded leaves its slot, its node and the character it looked after.
+TEST_F(Population, ADiscardedCharacterLeavesItsSlotItsNodeAndItsWard)
+{
+    auto* Data = NewObject<UCharacterData>(GameInstance);
+    Data->GameplayClass = UCharacterBase::StaticClass();
+    UCharacterBase* Steward = GameInstance->CreateCharacter(Data, Controller, "Osric", Player, 0, ETextGender::Masculine, false);
+    UCharacterBase* Ward = GameInstance->CreateCharacter(Data, Controller, "Edwy", Player, 0, ETextGender::Masculine, false);
+    UEconomyTestSlot* Hall = AddWorkers(Home, "Hall", 2);
+    Start(Home);
+    Home->GameInstance = GameInstance;
+    ASSERT_TRUE(Hall->AddCharacter(Steward));
+    Steward->ChangeCurrentNode(Home);
+    ASSERT_TRUE(Home->Characters.Contains(Steward));
+    auto* Lessons = NewObject<UDelegationBase>(GameInstance);
+    Lessons->IsCharacterDelegation = true;
+    Lessons->OtherCharacter = Ward;
+    Steward->Delegation = Lessons;
+    Ward->AssignToCharacter(Steward, "test");
+    ASSERT_EQ(Steward->GetCustodian(), Ward);
+
+    Steward->CleanUpOnDelete();
+    EXPECT_EQ(Hall->Character.Get(), nullptr);
+    EXPECT_EQ(Steward->GetAssignedBuilding(), nullptr);
+    EXPECT_FALSE(Home->Characters.Contains(Steward));
+    EXPECT_EQ(Ward->AssignedCharacter.Get(), nullptr);
 }
 
 // Ten units a day taxed at 0.2 and three eaten: a balance of 5 units, 500 hundredths.
