@@ -139,7 +139,10 @@ bool UTessaron_TargetScript::CanGetIncident(UClass* InClass)
 
 UIncidentBase* UTessaron_TargetScript::GetIncident(UObject* InObject)
 {
-    // A spy gives its responsible incident once spies keep one.
+    if (const auto* Spy = Cast<USpyBase>(InObject))
+    {
+        return Spy->GetResponsibleIncident();
+    }
     return Cast<UIncidentBase>(InObject);
 }
 

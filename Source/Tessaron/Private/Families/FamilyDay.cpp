@@ -124,6 +124,7 @@ void UFamilyBase::OnPlayerDayChanged_Implementation()
 
 void UFamilyBase::OnMonthChanged(int32 NewYear, int32 NewMonth, int32 NewDay, int32 NewHour)
 {
+    RunMonthlySpyChecks();
     if (UpgradedThisMonth && GameInstance.IsValid())
     {
         const AFiefdom* Home = Fiefdom.Get();

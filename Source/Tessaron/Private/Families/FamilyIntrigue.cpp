@@ -1,6 +1,7 @@
 #include "Characters/CharacterBase.h"
 #include "Characters/DelegationBase.h"
 #include "Characters/DelegationData.h"
+#include "Characters/SpyBase.h"
 #include "Families/FamilyBase.h"
 #include "Families/FamilyData.h"
 #include "Families/TraditionData.h"
@@ -64,9 +65,16 @@ int32 UFamilyBase::GetMaxIntrigueLevel() const
 
 int32 UFamilyBase::GetSpyIntrigueBonus(UFamilyBase* InFamily) const
 {
-    // Spies record no fiefdom yet, so no spy is ever assigned to the other family's fiefdom and
-    // the bonus stays 0 until they do.
-    return 0;
+    if (!IsValid(InFamily) || !HasSpyIn(InFamily->Fiefdom.Get()))
+    {
+        return 0;
+    }
+    int32 Held = 0;
+    for (UTraditionData* Tradition : SpyIntrigueBonusTraditions)
+    {
+        Held += HasTradition(Tradition) ? 1 : 0;
+    }
+    return Held;
 }
 
 void UFamilyBase::UpdateIntrigue(UFamilyBase* InFamily)
@@ -90,6 +98,12 @@ void UFamilyBase::UpdateIntrigue(UFamilyBase* InFamily)
         {
             Count += MemberIntrigue(Member, InFamily, CourtMemberDelegation);
         }
+    }
+    // A spy lying low after its action no longer works there.
+    for (const USpyBase* Spy : Spies)
+    {
+        const AFiefdom* Placed = IsValid(Spy) ? Spy->Fiefdom.Get() : nullptr;
+        Count += IsOwnedBy(Placed, InFamily) && Spy->Activity != ESpyActivity::LayLow ? 1 : 0;
     }
     const int32 Level = FMath::Clamp(Count, 0, FMath::Max(0, GetMaxIntrigueLevel()));
     const int32 Index = FindIntrigueIndex(InFamily->FamilyData);

@@ -2,10 +2,12 @@
 
 #include "Characters/CharacterBase.h"
 #include "Characters/DelegationBase.h"
+#include "Characters/SpyBase.h"
 #include "Families/FamilyBase.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "GameInstance/TessaronObjectNames.h"
 #include "Locations/LocationBase.h"
+#include "Locations/ProfessionData.h"
 #include "Map/CaravanBase.h"
 #include "Strategy/Tessaron_GameState.h"
 #include "World.h"
@@ -53,7 +55,11 @@ void UIncidentBase::SetupIncident(UFamilyBase* Instigator, UCharacterBase* InTar
     IncidentType = IncidentData;
     Timestamp = Instigator ? TodayOfFamily(Instigator) : TodayOfInstance(GetOuter());
     Success = bSuccess;
-    if (auto* Caravan = Cast<UCaravanBase>(Target))
+    if (auto* Profession = Cast<UProfessionData>(Target))
+    {
+        TargetProfession = Profession;
+    }
+    else if (auto* Caravan = Cast<UCaravanBase>(Target))
     {
         TargetCaravan = Caravan;
     }
@@ -195,8 +201,18 @@ UIncidentBase* UFamilyBase::AddIncident(TSoftObjectPtr<UIncidentData> IncidentTy
     {
         return nullptr;
     }
-    // The spy's intrigue action names the instigator and the target once spies carry one.
     Incidents.Add(Incident);
+    if (IsValid(Spy))
+    {
+        // The spy's action names what was hit and whom; its family is the instigator.
+        const FTimedIntrigue& Action = Spy->TimedIntrigueAction;
+        UObject* Target = Action.Target.Get();
+        if (!IsValid(Target))
+        {
+            Target = Action.TargetSoftObject.LoadSynchronous();
+        }
+        Incident->SetupIncident(Spy->Family.Get(), Action.OpposingCharacter.Get(), Target, Data, bSuccess);
+    }
     return Incident;
 }
 

@@ -219,6 +219,7 @@ void UTessaron_GameInstance::GetDaysRunSummary(TArray<FString>& OutLines) const
     GetDelegationRunSummary(OutLines);
     GetFamilyEventSummary(OutLines);
     GetDiplomacySummary(OutLines);
+    GetSpySummary(OutLines);
     GetFamilyProgressSummary(OutLines);
     GameState->GetConflictSummary(OutLines);
     const UWorld* World = GetWorld();

@@ -528,6 +528,10 @@ public:
     bool TriggerEvent(const FEENM_CollectionSelector& Collection, bool SystemEvent, bool UsePlayerAsResolvingFamily);
     UFUNCTION(BlueprintCallable)
     bool TriggerEvents(const FEENM_CollectionSelector& PlayerEvents, const FEENM_CollectionSelector& AIEvents, bool SystemEvent);
+    // A recruitment raises the spy collection for the sender; an AI sender's recruitment of a
+    // player's character shows the player the disguised collection (DelegationSpyRecruit.cpp).
+    UFUNCTION(BlueprintCallable)
+    bool TriggerSpyRecruitEvent(const FEENM_CollectionSelector& SpyEventCollection, const FEENM_CollectionSelector& DisguisedEventCollection);
     UFUNCTION(BlueprintCallable)
     bool ReduceDuration();
 

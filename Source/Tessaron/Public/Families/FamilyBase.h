@@ -5,10 +5,12 @@
 #include "EENM_EventCollection.h"
 #include "Characters/DelegationTypes.h"
 #include "Characters/RelationTypes.h"
+#include "Characters/SpyBase.h"
 #include "Characters/TradeMeter.h"
 #include "Families/DiplomacyTypes.h"
 #include "Families/BanditTypes.h"
 #include "Families/FamilyTypes.h"
+#include "Families/IncidentBase.h"
 #include "Families/WarBase.h"
 #include "GameplayTagContainer.h"
 #include "TechTree.h"
@@ -553,9 +555,29 @@ public:
     virtual void PayArmyUpkeep();
     // Daily steps that other subsystems fill; each does nothing until then.
     virtual void UpdatePlans() {}
-    virtual void UpdateSpies() {}
+    // Each spy once, in order, also when an earlier one leaves the list (FamilySpies.cpp).
+    virtual void UpdateSpies();
     // The daily payment of this family's reparations (FamilyReparations.cpp).
     virtual void UpdateReparations();
+
+    // --- Spies (FamilySpies.cpp) ----------------------------------------------------------------
+
+    UFUNCTION(BlueprintCallable)
+    USpyBase* CreateSpy(TSoftClassPtr<USpyBase> SpyClass);
+    UFUNCTION(BlueprintCallable)
+    bool GetAllSpies(TArray<USpyBase*>& OutSpies) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetAssignedSpies(TArray<USpyBase*>& OutSpies) const;
+    // The spies placed in the location, split into idle and busy ones.
+    UFUNCTION(BlueprintCallable)
+    bool GetSpiesInLocation(ALocationBase* InLocation, TArray<USpyBase*>& OutIdleSpies, TArray<USpyBase*>& OutBusySpies,
+                            TArray<USpyBase*>& OutSpies) const;
+    // One of the spies is placed in the location, compared by path so it need not be loaded.
+    bool HasSpyIn(const ALocationBase* Location) const;
+    UFUNCTION(BlueprintCallable)
+    bool TriggerAccuseEvent(UFamilyBase* OtherFamily, UIncidentBase* InIncident, FEENM_CollectionSelector Collection);
+    // The month's detection check of every spy; a caught one gets its catch day.
+    void RunMonthlySpyChecks();
 
     // --- Queries (FamilyQueries.cpp) -----------------------------------------------------------
 

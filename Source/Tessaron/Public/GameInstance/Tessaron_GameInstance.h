@@ -10,6 +10,7 @@
 #include "Characters/CompanionBase.h"
 #include "Characters/DelegationBase.h"
 #include "Characters/MilitaryUnitBase.h"
+#include "Characters/SpyTypes.h"
 #include "Events/SystemEvent.h"
 #include "Families/FamilyBase.h"
 #include "Families/RankBase.h"
@@ -471,6 +472,9 @@ public:
     void GetDiplomacySummary(TArray<FString>& OutLines) const;
     FDiplomacyCounters DiplomacyCounters;
     FWarCounters WarCounters;
+    // The spies' lines of a headless run's summary (Characters/SpySummary.cpp).
+    void GetSpySummary(TArray<FString>& OutLines) const;
+    FSpyCounters SpyCounters;
     // The wars' lines of a headless run's summary (WarSummary.cpp).
     void GetWarSummary(TArray<FString>& OutLines) const;
     // Traditions owned, objectives completed and rank owners (Families/FamilyProgressSummary.cpp).
