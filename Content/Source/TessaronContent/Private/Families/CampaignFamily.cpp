@@ -1,0 +1,70 @@
+#include "Families/CampaignFamily.h"
+
+#include "Characters/CharacterBase.h"
+#include "Characters/IntrigueAction.h"
+#include "Characters/SpyBase.h"
+#include "Families/FamilyData.h"
+#include "GameInstance/Tessaron_GameInstance.h"
+#include "Locations/LocationBase.h"
+
+namespace
+{
+bool IsLive(const UObject* Object)
+{
+    return IsValid(Object) && !Object->IsPendingKill();
+}
+} // namespace
+
+void UCampaignFamily::RunAI()
+{
+    Super::RunAI();
+    RunSpyCraft();
+}
+
+void UCampaignFamily::RunSpyCraft()
+{
+    UTessaron_GameInstance* Instance = GameInstance.Get();
+    if (bIsPlayer || GetFamilyType() != EFamilyType::Normal || !Instance || SpyClass.IsNull())
+    {
+        return;
+    }
+    if (Spies.Num() < MaxSpies && FMath::FRand() < RecruitChance)
+    {
+        UFamilyBase* Rival = Instance->GetRandomFamily({this});
+        AFiefdom* Seat = Rival ? Rival->Fiefdom.Get() : nullptr;
+        if (IsLive(Seat))
+        {
+            if (USpyBase* Spy = CreateSpy(SpyClass))
+            {
+                Spy->AssignToFiefdom(Seat);
+            }
+        }
+    }
+    if (IntrigueActions.IsEmpty())
+    {
+        return;
+    }
+    const TArray<USpyBase*> Current = Spies;
+    for (USpyBase* Spy : Current)
+    {
+        if (!IsLive(Spy) || Spy->GetSpyActivity() != ESpyActivity::NotAssigned ||
+            Spy->DetectionStatus == ESpyDetectionStatus::Spy_Caught || FMath::FRand() >= ActionChance)
+        {
+            continue;
+        }
+        AFiefdom* Seat = Spy->Fiefdom.Get();
+        UFamilyBase* Owner = IsLive(Seat) ? Seat->OwnerFamilyBase.Get() : nullptr;
+        UCharacterBase* Head = IsLive(Owner) && Owner != this ? Owner->HeadOfFamily.Get() : nullptr;
+        UIntrigueAction* Action = IntrigueActions[FMath::RandHelper(IntrigueActions.Num())];
+        if (!IsLive(Head) || !Action)
+        {
+            continue;
+        }
+        FTimedIntrigue Timed;
+        Timed.IntrigueAction = Action;
+        Timed.OpposingCharacter = Head;
+        Timed.StartTime = Action->StartTime;
+        Timed.Target = Seat;
+        Spy->SetTimedIntrigue(Timed);
+    }
+}
