@@ -83,7 +83,15 @@ bool UDelegationBase::TriggerSpyRecruitEvent(const FEENM_CollectionSelector& Spy
         if (IsLive(Recruited) && Recruited->bIsPlayer)
         {
             Result = Select(Recruited, true, DisguisedEventCollection);
+            if (Result)
+            {
+                Events->AnswerForHeadlessPlayer(Recruited);
+            }
         }
+    }
+    else if (Result)
+    {
+        Events->AnswerForHeadlessPlayer(Resolving);
     }
     if (Balancer)
     {

@@ -171,6 +171,10 @@ bool UFamilyBase::TriggerAccuseEvent(UFamilyBase* OtherFamily, UIncidentBase* In
     {
         Events->ResolveAIChoices(OtherFamily, false);
     }
+    else if (Selected)
+    {
+        Events->AnswerForHeadlessPlayer(this);
+    }
     if (Balancer)
     {
         Balancer->SetCategoryObject(nullptr, false);

@@ -113,6 +113,10 @@ void USpyBase::DoSpyAction()
         {
             Events->ResolveAIChoices(Owner, false);
         }
+        else if (Selected)
+        {
+            Events->AnswerForHeadlessPlayer(Owner);
+        }
         if (Balancer)
         {
             Balancer->SetCategoryObject(nullptr, false);

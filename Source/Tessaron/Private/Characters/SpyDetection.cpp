@@ -279,6 +279,10 @@ void USpyBase::CatchMonthlySpy()
     {
         Events->ResolveAIChoices(Resolving, false);
     }
+    else if (Selected)
+    {
+        Events->AnswerForHeadlessPlayer(Resolving);
+    }
     if (Balancer)
     {
         Balancer->SetCategoryObject(nullptr, false);

@@ -324,4 +324,16 @@ TEST_F(FSpyDetectionTest, TheCatchWaitsForTheActiveEventAndRaisesTheCaughtEvents
     CloseEvent();
     EXPECT_EQ(GameInstance->SpyCounters.CaughtMonthly, 2);
 }
+TEST_F(FSpyDetectionTest, AHeadlessRunAnswersTheCatchInThePlayersSeatForThePlayer)
+{
+    UFamilyBase* Player = MakeFamily("Player", true);
+    AFiefdom* PlayerSeat = MakeSeat(Player);
+    A->EnemySpyCaughtEvents = MakeCollection("EC_Enemy", MakeEvent("E_EnemyCaught", "Caught", "Enemy", 3));
+    USpyBase* Spy = MakeSpy(A, PlayerSeat);
+    ATessaron_EventManager::SetAnswerPlayerEvents(true);
+    Spy->CatchMonthlySpy();
+    ATessaron_EventManager::SetAnswerPlayerEvents(false);
+    EXPECT_TRUE(Manager->ActiveEvents.IsEmpty()) << "no event waits for a player who is not there";
+    EXPECT_EQ(Choices->Events, TArray<FString>({"E_EnemyCaught"}));
+}
 } // namespace
