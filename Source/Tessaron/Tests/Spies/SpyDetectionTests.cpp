@@ -336,4 +336,15 @@ TEST_F(FSpyDetectionTest, AHeadlessRunAnswersTheCatchInThePlayersSeatForThePlaye
     EXPECT_TRUE(Manager->ActiveEvents.IsEmpty()) << "no event waits for a player who is not there";
     EXPECT_EQ(Choices->Events, TArray<FString>({"E_EnemyCaught"}));
 }
+TEST_F(FSpyDetectionTest, ACatchOfASpyOutsideAnyFiefdomIsReportedInsteadOfEndingTheProgram)
+{
+    A->EnemySpyCaughtEvents = MakeCollection("EC_Enemy", MakeEvent("E_EnemyCaught", "Caught", "Enemy", 3));
+    USpyBase* Spy = MakeSpy(A);
+    Spy->CatchMonthlySpy();
+    EXPECT_EQ(Spy->DetectionStatus, ESpyDetectionStatus::Spy_Caught);
+    EXPECT_TRUE(Choices->Events.IsEmpty());
+    EXPECT_TRUE(Project.AnalyticsEvents().Contains("No fiefdom! Family Ashen Fiefdom NULL activity 0 Target NULL")) << *Project.AnalyticsEvents();
+    A->UpdateSpies();
+    EXPECT_TRUE(A->Spies.IsEmpty()) << "destroyed by the next day all the same";
+}
 } // namespace
