@@ -47,6 +47,10 @@ void TessaronEconomySummary::GetLines(const AMapManager& Map, const UFamilyBase*
     int64 Lost = 0;
     int64 HappinessSum = 0;
     int32 Centres = 0;
+    int32 MonthlyReports = 0;
+    int32 TaxCaravansSent = 0;
+    int32 Incidents = 0;
+    std::map<int32, int32> SafetyTiers;
     TArray<FString> CentreLines;
     for (const TWeakObjectPtr<ALocationBase>& Entry : Map.CachedLocations)
     {
@@ -71,6 +75,7 @@ void TessaronEconomySummary::GetLines(const AMapManager& Map, const UFamilyBase*
         if (const auto* Centre = Cast<APopulationCenter>(Location))
         {
             ++Centres;
+            MonthlyReports += Centre->MonthlyReports;
             People += Centre->Population;
             Gained += Centre->PopulationGained;
             Lost += Centre->PopulationLost;
@@ -85,6 +90,15 @@ void TessaronEconomySummary::GetLines(const AMapManager& Map, const UFamilyBase*
                     Sum.Resource = Value.Resource;
                     Sum.Stock += Value.Value;
                 }
+            }
+        }
+        if (const auto* Fiefdom = Cast<AFiefdom>(Location))
+        {
+            TaxCaravansSent += Fiefdom->TaxCaravansSent;
+            Incidents += Fiefdom->IncidentsSpawned;
+            if (Fiefdom->SafetyData)
+            {
+                ++SafetyTiers[Fiefdom->SafetyTier];
             }
         }
         Producing += CountProducing(*Location);
@@ -104,6 +118,14 @@ void TessaronEconomySummary::GetLines(const AMapManager& Map, const UFamilyBase*
     OutLines.Add(FString::Printf("population lost: %lld", static_cast<long long>(Lost)));
     OutLines.Add(FString::Printf("average happiness: %lld", static_cast<long long>(Centres > 0 ? HappinessSum / Centres : 0)));
     OutLines.Append(CentreLines);
+    OutLines.Add(FString::Printf("monthly reports: %d", MonthlyReports));
+    OutLines.Add(FString::Printf("tax caravans sent: %d", TaxCaravansSent));
+    OutLines.Add(FString::Printf("tax caravans arrived: %d", Map.CaravanCounts.Arrived[static_cast<int32>(ECaravanType::Taxes) % 7]));
+    OutLines.Add(FString::Printf("incidents: %d", Incidents));
+    for (const auto& [Tier, Count] : SafetyTiers)
+    {
+        OutLines.Add(FString::Printf("fiefdoms at safety tier %d: %d", Tier, Count));
+    }
     OutLines.Add(FString::Printf("producing buildings: %d", Producing));
     OutLines.Add(FString::Printf("locations with a production modifier: %d", Boosted));
     const AFiefdom* Seat = IsValid(PlayerFamily) ? PlayerFamily->Fiefdom.Get() : nullptr;

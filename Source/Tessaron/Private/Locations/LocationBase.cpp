@@ -190,14 +190,19 @@ void ALocationBase::InitializeModifiers()
     }
 }
 
-void ALocationBase::ReportContentError(const FString& Message) const
+UTessaron_GameInstance* ALocationBase::GetOwningGameInstance() const
 {
     UTessaron_GameInstance* Instance = GameInstance.Get();
     if (!Instance && GetWorld())
     {
         Instance = GetWorld()->GetGameInstance<UTessaron_GameInstance>();
     }
-    if (Instance)
+    return Instance;
+}
+
+void ALocationBase::ReportContentError(const FString& Message) const
+{
+    if (UTessaron_GameInstance* Instance = GetOwningGameInstance())
     {
         Instance->ReportContentError(Message);
         return;
@@ -535,30 +540,6 @@ void APopulationCenter::Destroyed()
 {
     OwnerFamilyBase = nullptr;
     Super::Destroyed();
-}
-
-void AFiefdom::Initialize(AMapManager* InMapManager)
-{
-    Super::Initialize(InMapManager);
-    LinkProvince();
-}
-
-void AFiefdom::OnRestored()
-{
-    Super::OnRestored();
-    LinkProvince();
-}
-
-void AFiefdom::LinkProvince()
-{
-    AProvince* Linked = Province.IsNull() ? nullptr : Province.LoadSynchronous();
-    if (!IsValid(Linked) || Linked->IsPendingKill())
-    {
-        return;
-    }
-    Linked->Fiefdom = this;
-    Linked->SetActorHiddenInGame(false);
-    Linked->SetActorTickEnabled(true);
 }
 
 void AProductionLocation::Initialize(AMapManager* InMapManager)

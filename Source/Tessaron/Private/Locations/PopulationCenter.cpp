@@ -173,7 +173,8 @@ int32 APopulationCenter::CalculateMaxGrowth() const
     const UFamilyBase* Family = GetLiveOwnerFamily();
     // Without an owner family nothing modifies the need.
     const float Modifier = Family ? Family->Modifiers.GetMultiplier(EModifierEffectType::PopulationGrowthNeeded) +
-                                        Family->GetModifierFromTraditions(EModifierEffectType::PopulationGrowthNeeded)
+                                        Family->GetModifierFromTraditions(EModifierEffectType::PopulationGrowthNeeded) +
+                                        Family->GetModifierFromRank(EModifierEffectType::PopulationGrowthNeeded)
                                   : 0.f;
     return FMath::TruncToInt(static_cast<float>(Population * Settings->PerPopulationMaxGrowth + Settings->BaseMaxGrowth) * (1.f + Modifier));
 }

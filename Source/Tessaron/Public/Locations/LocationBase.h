@@ -27,7 +27,9 @@ class UFamilyData;
 class UMaterialInterface;
 class UProfessionData;
 class UResourceData;
+class USafetyData;
 class USceneComponent;
+class UDataTable;
 class USoundCue;
 class UStaticMeshComponent;
 class ULocationEffectComponent;
@@ -238,9 +240,11 @@ public:
     virtual bool InitializeCityGrid() { return false; }
     UFUNCTION(BlueprintCallable)
     void UnloadCityGrid() {}
-    // The characters present change their relations at random; it comes with the location
-    // relations.
-    void ChangeRelationInLocation() {}
+    // Two characters staying here may form or change a relation; once a day.
+    void ChangeRelationInLocation();
+    // The professions managing the production location may work there.
+    UFUNCTION(BlueprintCallable)
+    void AddProductionLocationToLocation(AProductionLocation* InProductionLocation);
 
     UFUNCTION(BlueprintNativeEvent)
     FText GetTitle() const;
@@ -452,6 +456,8 @@ protected:
 public:
     // The analytics error of a recoverable content fault of this location.
     void ReportContentError(const FString& Message) const;
+    // The linked game instance, else the world's (a world made without an engine links none).
+    UTessaron_GameInstance* GetOwningGameInstance() const;
 
 private:
     void GetTradeFlows(UResourceData* InResource, int32& Inflow, int32& Outflow, bool PerDay) const;
@@ -580,6 +586,12 @@ public:
     void UpdateHappiness();
     UFUNCTION(BlueprintPure)
     UCharacterBase* GetHeadOfFamily() const;
+    // The family object follows the data asset; the workers' overseers are released.
+    UFUNCTION(BlueprintCallable)
+    virtual void SetOwnerFamily(UFamilyData* InFamily);
+    // The two centres swap owners, and the families their feudal standing.
+    UFUNCTION(BlueprintCallable)
+    bool ChangeOwnerFamilyWith(APopulationCenter* InPopulationCenter, bool TeleportCharacters);
     void AddPopulationLogEntry(int32 Value);
     // The player's centre reports its month: daily averages per resource and its population.
     UFUNCTION(BlueprintCallable)
@@ -599,6 +611,9 @@ class AFiefdom : public APopulationCenter
     GENERATED_BODY()
 
 public:
+    // Without it the fiefdom neither uses nor gains safety.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    USafetyData* SafetyData = nullptr;
     UPROPERTY(BlueprintReadOnly, SaveGame)
     float SafetyLevel = 0.f;
     UPROPERTY(BlueprintReadOnly, SaveGame)
@@ -624,22 +639,74 @@ public:
     TArray<FStartingRelations> StartingRelations;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     FGameplayTagContainer FiefdomSelectionTags;
+    // Progress towards the next incident, 0..100.
     UPROPERTY(BlueprintReadOnly, SaveGame)
     float IncidentProgress = 0.f;
+    // Daily progress by size and safety tier; without it the fiefdom has no incidents.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    UDataTable* IncidentProgressDataTable = nullptr;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     int32 IncidentSpawnDelayInDays = 60;
+    // The day before which no progress is made.
     UPROPERTY(BlueprintReadOnly, SaveGame)
     int32 NextIncidentSpawnTime = 0;
+    // Counted since the level started.
+    UPROPERTY(Transient)
+    int32 TaxCaravansSent = 0;
+    UPROPERTY(Transient)
+    int32 IncidentsSpawned = 0;
 
     UFUNCTION(BlueprintPure)
     FText GetDifficulty() const { return Difficulty.Text; }
 
     void Initialize(AMapManager* InMapManager) override;
     void OnRestored() override;
+    // The owner family's seat follows the fiefdom.
+    void SetOwnerFamily(UFamilyData* InFamily) override;
+    // After the centre's day: taxes, safety, the player's month sums and incidents.
+    void OnDayChanged(int32 NewYear, int32 NewMonth, int32 NewDay, int32 NewHour) override;
+
+    // --- Safety, taxes and incidents (Fiefdom.cpp) ---------------------------------------------
+
+    UFUNCTION(BlueprintPure)
+    float GetSafetyLevel() const { return SafetyLevel; }
+    UFUNCTION(BlueprintPure)
+    int32 GetSafetyTier() const { return SafetyTier; }
+    // The first inhabitant costs base - increase, each further one increase more.
+    UFUNCTION(BlueprintPure)
+    float GetSafetyConsumptionPerDay() const;
+    UFUNCTION(BlueprintPure)
+    float GetSafetyProductionPerDay() const;
+    UFUNCTION(BlueprintCallable)
+    void IncreaseSafety(float InSafety);
+    // Clamps the level and derives the tier from it scaled by the safety modifiers.
+    UFUNCTION(BlueprintCallable)
+    void RecalculateSafety();
+    // Reads the unscaled level, raised by the overseer's safety bonus.
+    UFUNCTION(BlueprintPure)
+    float GetIntrigueActionChancePenaltyFromSafety(UCharacterBase* Overseer) const;
+    // Sends the tax stock to the overlord's seat, or the emperor's for a viceroy.
+    UFUNCTION(BlueprintCallable)
+    bool SendTaxPaymentCaravan();
+    UFUNCTION(BlueprintCallable)
+    void ResetTaxPaymentCounter() { TaxPaymentCounter = 0; }
+    UFUNCTION(BlueprintPure)
+    UMaterialInterface* GetTaxCaravanIcon();
+    // -1 when none is coming.
+    UFUNCTION(BlueprintPure)
+    int32 EstimateDaysUntilIncidentSpawn() const;
+    // An incident is due: content creates it.
+    UFUNCTION(BlueprintNativeEvent)
+    void SpawnIncident();
 
 private:
     // The province shows this fiefdom as its own and fades in as the player has seen it.
     void LinkProvince();
+    void PayTaxesOfTheDay(const UFamilyBase& Family);
+    void UpdateSafetyOfTheDay();
+    void AddPlayerStatistics(UFamilyBase& Family);
+    void AdvanceIncident(const UFamilyBase& Family);
+    float SafetyFactor() const;
 };
 
 // A mine, a quarry and the like, worked by the professions of a fiefdom; what they make is
@@ -661,6 +728,9 @@ public:
 
     // Takes the owner fiefdom's family before the location's own start-up.
     void Initialize(AMapManager* InMapManager) override;
+    // The fiefdom's managing professions may work here, for its owner family.
+    UFUNCTION(BlueprintCallable)
+    void SetOwnerFiefdom(TSoftObjectPtr<AFiefdom> InFiefdom, bool InForce);
     // Always announced while a controller plays: the fiefdom's screens show this stock.
     void OnValuesChanged() override;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AutoText.h"
+#include "Characters/DelegationTypes.h"
 #include "CoreMinimal.h"
 #include "DataTable.h"
 #include "EENM_EventCollection.h"
@@ -110,6 +111,9 @@ struct FLocationRelation
     float ProbabilityMultiplier = 1.f;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     int32 MaxProbability = 30;
+    // What the two must already feel for each other.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TArray<FRequiredRelation> RequiredRelations;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     int32 TargetWeightOtherFamily = 0;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)

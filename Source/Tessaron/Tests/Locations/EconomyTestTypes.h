@@ -110,6 +110,9 @@ class AEconomyTestFiefdom : public AFiefdom
 {
     GENERATED_BODY()
 
+public:
+    void SpawnIncident_Implementation() override { GEconomyTestLog.Add("incident " + GetName()); }
+
 protected:
     void GetLoadedResources(TArray<UResourceData*>& OutResources) const override { OutResources = GEconomyTestResources; }
 };
