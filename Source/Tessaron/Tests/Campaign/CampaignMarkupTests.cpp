@@ -9,6 +9,7 @@
 #include "EngineLoop.h"
 #include "Families/DiplomacyTypes.h"
 #include "Families/FamilyBase.h"
+#include "Internationalization/StringTableRegistry.h"
 #include "GameInstance/Tessaron_AssetManager.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "Locations/ResourceData.h"
@@ -158,6 +159,10 @@ protected:
                     if (Value("id").IsEmpty() || (!bCustom && !HasRow(Tooltips, Value("id"))))
                     {
                         Note(FString("no tooltip row ") + Raw);
+                    }
+                    if (bCustom && FText::FromStringTable(FName(Value("custom_namespace")), Value("custom_key")).ToString() == MissingStringTableEntryText)
+                    {
+                        Note(FString("no custom text ") + Raw);
                     }
                 }
                 else if (Tag == "resource")
