@@ -35,6 +35,7 @@ TEST(CampaignDelegationRun, VisitsTravelArriveRaiseTheirEventAndComeHome)
     const std::vector<long long> Ended = LineFigures(Result.Out, "delegations ended: ");
     ASSERT_FALSE(Arrivals.empty());
     EXPECT_LE(Ended[0], Sent[0]) << "a visit succeeds once";
-    EXPECT_LE(Arrivals[0], Sent[0]) << "a visit arrives once";
+    // A host who walks off and comes back is reached again, so only the other way round holds.
+    EXPECT_GE(Arrivals[0], Ended[0]) << "a visit that ends has arrived";
     EXPECT_EQ(LineFigures(Result.Out, "delegation requests pending while no event is active: "), std::vector<long long>{0});
 }
