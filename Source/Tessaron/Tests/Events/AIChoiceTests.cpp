@@ -1,4 +1,7 @@
+#include "Characters/DelegationBase.h"
+#include "Characters/TradeMeter.h"
 #include "EventLayerFixture.h"
+#include "Locations/ResourceData.h"
 
 namespace
 {
@@ -102,6 +105,8 @@ TEST_F(AIChoiceTest, TiltedChoicesNeedExactlyOneOtherFamily)
         AddChoice(Event, 1.f);
         AddChoice(Event, 1.f);
         MarkRejection(Event, 0);
+        FEENM_Outcome& Accepted = Event->Outcomes.AddDefaulted_GetRef();
+        Accepted.StartX = Accepted.EndX = 10;
         TArray<UObject*> Targets{Own};
         for (UEventsTestCharacter* Character : Case.Others)
         {
@@ -123,6 +128,69 @@ TEST_F(AIChoiceTest, TiltedChoicesNeedExactlyOneOtherFamily)
         ASSERT_EQ(Answered.size(), 1u) << Case.Name;
         EXPECT_EQ(Answered[0], std::string(*Event->GetName()) + ":" + std::to_string(Expected)) << Case.Name;
     }
+}
+
+// A trade delegation among the targets weighs the choice by its trade meter in place of the
+// families' relation: a deal a seatless partner cannot honour is worth -1000, so the rejection
+// weighs 10 and the acceptance 1, where the neutral relation gives 1 and 1.
+TEST_F(AIChoiceTest, ATradeDelegationTiltsTheChoiceByItsMeterInPlaceOfTheRelation)
+{
+    FEENM_TargetType& Type = Manager->TargetTypes.AddDefaulted_GetRef();
+    Type.TargetType = "Delegation";
+    Type.Class = UDelegationBase::StaticClass();
+    UEventsTestCharacter* Trader = MakeCharacter("Trader", Other);
+    auto* Goods = NewObject<UResourceData>(GameInstance, "Goods");
+    auto* Deal = NewObject<UDelegationBase>(GameInstance, "Deal");
+    Deal->FamilyBase = Deciding;
+    Deal->CharacterBase = Own;
+    Deal->OtherFamilyBase = Other;
+    Deal->OtherCharacter = Trader;
+    UTradeMeter::ClearInstance();
+    ASSERT_NE(UTradeMeter::GetInstance(GameInstance), nullptr);
+    Deal->MyResources = {FResourceValue{Goods, 100}};
+    Deal->WantedResources = {FResourceValue{Goods, 100}};
+    ASSERT_EQ(Deal->CalculateTradeMeterFromResources(), -1000);
+
+    // A seed on which the two weightings choose differently.
+    int32 Seed = 1;
+    while (PredictChoice(Seed, {10.f, 1.f}) == PredictChoice(Seed, {1.f, 1.f}))
+    {
+        ++Seed;
+    }
+    const struct
+    {
+        const char* Name;
+        bool bWithDeal;
+        std::vector<float> Weights;
+    } Cases[] = {{"relation alone", false, {1.f, 1.f}}, {"with the deal", true, {10.f, 1.f}}};
+    int32 Made = 0;
+    for (const auto& Case : Cases)
+    {
+        UEENM_Event* Event = MakeEvent(*FString::Printf("Trade%d", ++Made), "Life", "Any", 0);
+        AddChoice(Event, 1.f);
+        AddChoice(Event, 1.f);
+        MarkRejection(Event, 0);
+        // The acceptance needs an outcome of its own, or the nearest one (the rejection) is its.
+        FEENM_Outcome& Accepted = Event->Outcomes.AddDefaulted_GetRef();
+        Accepted.StartX = Accepted.EndX = 10;
+        FEENM_Target& OtherSlot = Event->Targets.AddDefaulted_GetRef();
+        OtherSlot.TargetType = "Character";
+        OtherSlot.TargetName = "Partner";
+        TArray<UObject*> Targets{Own, Trader};
+        if (Case.bWithDeal)
+        {
+            FEENM_Target& DealSlot = Event->Targets.AddDefaulted_GetRef();
+            DealSlot.TargetType = "Delegation";
+            DealSlot.TargetName = "Deal";
+            Targets.Add(Deal);
+        }
+        ASSERT_TRUE(Manager->TriggerSpecificEvent(Event, Targets)) << Case.Name;
+        const int32 Expected = PredictChoice(Seed, Case.Weights);
+        FMath::RandInit(Seed);
+        Manager->MakeAIChoice(Event, Deciding, false);
+        EXPECT_EQ(TakeChoices(), FNames{std::string(*Event->GetName()) + ":" + std::to_string(Expected)}) << Case.Name;
+    }
+    UTradeMeter::ClearInstance();
 }
 
 TEST_F(AIChoiceTest, AllWeightsZeroMakeTheLastVisibleChoice)
