@@ -1,3 +1,4 @@
+#include "CampaignBenchmarkWorld.h"
 #include "EENM_Event.h"
 #include "EENM_EventCollection.h"
 #include "EENM_LogicNodes.h"
@@ -39,22 +40,15 @@ UEENM_Boolean* Boolean(UObject* Outer, bool Value)
 // events every 10 to 30 days.
 struct FEventLayerSetup
 {
-    UTessaron_GameInstance* GameInstance = nullptr;
-    UWorld* World = nullptr;
+    FCampaignBenchmarkWorld Campaign{"/Game/Maps/EventLayerDay"};
+    UTessaron_GameInstance* GameInstance = Campaign.GameInstance;
+    UWorld* World = Campaign.World;
     ATessaron_GameState* State = nullptr;
     AEventLayerBenchmarkManager* Manager = nullptr;
     TArray<UFamilyBase*> Families;
 
     FEventLayerSetup()
     {
-        GameInstance = NewObject<UTessaron_GameInstance>();
-        GameInstance->AddToRoot();
-        GConfig->SetArray("/Script/Tessaron.DaySettings", "Months", {"30", "30", "30", "30", "30", "30", "30", "30", "30", "30", "30", "30"},
-                          GGameIni);
-        UDaySettings::GetInstance(GameInstance);
-        World = UWorld::CreateWorld(GameInstance, FString("/Game/Maps/EventLayerDay"));
-        World->AddToRoot();
-        World->OwningGameInstance = GameInstance;
         State = World->SpawnActor<ATessaron_GameState>();
         auto* Controller = World->SpawnActor<AStrategyPlayerController>();
         Manager = World->SpawnActor<AEventLayerBenchmarkManager>();
@@ -119,15 +113,6 @@ struct FEventLayerSetup
             GameInstance->Families.Add(Family);
             Families.Add(Family);
         }
-    }
-    ~FEventLayerSetup()
-    {
-        World->CleanupWorld(EEndPlayReason::Quit);
-        World->RemoveFromRoot();
-        GameInstance->RemoveFromRoot();
-        UDaySettings::ClearInstance();
-        GConfig->Clear();
-        CollectGarbage();
     }
 
     // One in-game day of the layer: every family's day, then 24 hours of the event runner.

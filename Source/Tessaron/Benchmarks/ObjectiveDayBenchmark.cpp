@@ -1,3 +1,4 @@
+#include "CampaignBenchmarkWorld.h"
 #include "EENM_LogicNodes.h"
 #include "EENM_MathNodes.h"
 #include "EventLayerBenchmarkTypes.h"
@@ -24,20 +25,13 @@ constexpr int32 NodeCount = 60;
 // objectives in a binary tree, each with two conditions that hold for part of the families.
 struct FObjectiveSetup
 {
-    UTessaron_GameInstance* GameInstance = nullptr;
-    UWorld* World = nullptr;
+    FCampaignBenchmarkWorld Campaign{"/Game/Maps/ObjectiveDay"};
+    UTessaron_GameInstance* GameInstance = Campaign.GameInstance;
+    UWorld* World = Campaign.World;
     TArray<UFamilyBase*> Families;
 
     FObjectiveSetup()
     {
-        GameInstance = NewObject<UTessaron_GameInstance>();
-        GameInstance->AddToRoot();
-        GConfig->SetArray("/Script/Tessaron.DaySettings", "Months", {"30", "30", "30", "30", "30", "30", "30", "30", "30", "30", "30", "30"},
-                          GGameIni);
-        UDaySettings::GetInstance(GameInstance);
-        World = UWorld::CreateWorld(GameInstance, FString("/Game/Maps/ObjectiveDay"));
-        World->AddToRoot();
-        World->OwningGameInstance = GameInstance;
         auto* State = World->SpawnActor<ATessaron_GameState>();
         auto* Controller = World->SpawnActor<AStrategyPlayerController>();
         auto* Manager = World->SpawnActor<AEventLayerBenchmarkManager>();
@@ -106,15 +100,6 @@ struct FObjectiveSetup
             GameInstance->Families.Add(Family);
             Families.Add(Family);
         }
-    }
-    ~FObjectiveSetup()
-    {
-        World->CleanupWorld(EEndPlayReason::Quit);
-        World->RemoveFromRoot();
-        GameInstance->RemoveFromRoot();
-        UDaySettings::ClearInstance();
-        GConfig->Clear();
-        CollectGarbage();
     }
 
     int32 Completed() const

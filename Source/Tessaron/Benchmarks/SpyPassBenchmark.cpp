@@ -1,3 +1,4 @@
+#include "CampaignBenchmarkWorld.h"
 #include "Characters/SpyBase.h"
 #include "Events/Tessaron_EventManager.h"
 #include "Families/FamilyBase.h"
@@ -22,21 +23,14 @@ constexpr int32 SpiesPerFamily = 10;
 // ones lying low with an investigation roll far ahead.
 struct FSpySetup
 {
-    UTessaron_GameInstance* GameInstance = nullptr;
-    UWorld* World = nullptr;
+    FCampaignBenchmarkWorld Campaign{"/Game/Maps/SpyPass"};
+    UTessaron_GameInstance* GameInstance = Campaign.GameInstance;
+    UWorld* World = Campaign.World;
     ATessaron_GameState* State = nullptr;
     TArray<UFamilyBase*> Families;
 
     FSpySetup()
     {
-        GameInstance = NewObject<UTessaron_GameInstance>();
-        GameInstance->AddToRoot();
-        GConfig->SetArray("/Script/Tessaron.DaySettings", "Months", {"30", "30", "30", "30", "30", "30", "30", "30", "30", "30", "30", "30"},
-                          GGameIni);
-        UDaySettings::GetInstance(GameInstance);
-        World = UWorld::CreateWorld(GameInstance, FString("/Game/Maps/SpyPass"));
-        World->AddToRoot();
-        World->OwningGameInstance = GameInstance;
         State = World->SpawnActor<ATessaron_GameState>();
         World->SetGameState(State);
         auto* Controller = World->SpawnActor<AStrategyPlayerController>();
@@ -75,15 +69,6 @@ struct FSpySetup
                 }
             }
         }
-    }
-    ~FSpySetup()
-    {
-        World->CleanupWorld(EEndPlayReason::Quit);
-        World->RemoveFromRoot();
-        GameInstance->RemoveFromRoot();
-        UDaySettings::ClearInstance();
-        GConfig->Clear();
-        CollectGarbage();
     }
 };
 
