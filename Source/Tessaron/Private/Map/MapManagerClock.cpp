@@ -21,6 +21,10 @@ bool IsLive(const UObject* Object)
 {
     return IsValid(Object);
 }
+
+// How far a fake caravan goes before its province is looked up again: about four in-game hours
+// on the road, so it shows or hides at a border a moment late, which nobody follows.
+constexpr float FakeProvinceRetestDistance = 1000.f;
 } // namespace
 
 void AMapManager::OnTimerChanged(float DeltaTime)
@@ -418,7 +422,14 @@ void AMapManager::UpdateFakeVisualizer(ACaravanVisualizer* Visualizer, float Del
     if (!Finished)
     {
         PlaceOnLink(Visualizer, Visualizer->Fake_CurrentNode.Get(), Visualizer->Fake_Path[0].Get(), Visualizer->Fake_CurrentDistance);
-        const AProvince* Province = GetProvinceForVector(Visualizer->GetActorLocation());
+        const FVector Position = Visualizer->GetActorLocation();
+        if (!Visualizer->Fake_ProvinceKnown || FVector::DistSquared2D(Position, Visualizer->Fake_ProvinceFoundAt) > FMath::Square(FakeProvinceRetestDistance))
+        {
+            Visualizer->Fake_Province = GetProvinceForVector(Position);
+            Visualizer->Fake_ProvinceFoundAt = Position;
+            Visualizer->Fake_ProvinceKnown = true;
+        }
+        const AProvince* Province = Visualizer->Fake_Province.Get();
         Visualizer->SetActorHiddenInGame(!(Province && Province->SeenByPlayer));
         return;
     }
@@ -428,6 +439,7 @@ void AMapManager::UpdateFakeVisualizer(ACaravanVisualizer* Visualizer, float Del
     }
     Visualizer->SetActorHiddenInGame(true);
     Visualizer->Fake_Hidden = true;
+    Visualizer->Fake_ProvinceKnown = false;
     Visualizer->Fake_WaitTime = FakeRandom() * (FakeWaitTimeMax - FakeWaitTimeMin) + FakeWaitTimeMin;
 }
 

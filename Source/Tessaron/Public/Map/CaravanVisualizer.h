@@ -7,6 +7,7 @@
 
 class AMapManager;
 class ANodeBase;
+class AProvince;
 class AStrategyPlayerController;
 class UCaravanBase;
 class UStaticMesh;
@@ -55,6 +56,12 @@ public:
     float Fake_CurrentDistance = 0.f;
     UPROPERTY(BlueprintReadOnly, Transient)
     float Fake_WaitTime = 0.f;
+    // The province the fake caravan was last found in, and where: the outline search is costly,
+    // and a caravan crosses a border only now and then.
+    UPROPERTY(Transient)
+    TWeakObjectPtr<AProvince> Fake_Province;
+    FVector Fake_ProvinceFoundAt = FVector::ZeroVector;
+    bool Fake_ProvinceKnown = false;
 
     // The actor's particle effects; content shows them.
     UFUNCTION(BlueprintImplementableEvent)
