@@ -58,7 +58,6 @@ public:
     float Fake_WaitTime = 0.f;
     // The province the fake caravan was last found in, and where: the outline search is costly,
     // and a caravan crosses a border only now and then.
-    UPROPERTY(Transient)
     TWeakObjectPtr<AProvince> Fake_Province;
     FVector Fake_ProvinceFoundAt = FVector::ZeroVector;
     bool Fake_ProvinceKnown = false;
