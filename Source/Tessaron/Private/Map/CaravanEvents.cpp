@@ -36,18 +36,7 @@ bool UCaravanBase::TriggerCustomEvent(const TArray<UObject*>& Targets, UFamilyBa
         return false;
     }
     const bool Player = IsValid(ResolvingFamily) && ResolvingFamily->bIsPlayer;
-    Events->Balancer->SetCategoryObject(ResolvingFamily, Player);
-    const bool Selected = Events->SelectEventFromCollection(Collection.EventCollection, Collection.SubCategory, Targets, nullptr);
-    if (Selected && !Player && IsValid(ResolvingFamily))
-    {
-        Events->ResolveAIChoices(ResolvingFamily, false);
-    }
-    else if (Selected && Player)
-    {
-        Events->AnswerForHeadlessPlayer(ResolvingFamily);
-    }
-    Events->Balancer->SetCategoryObject(nullptr, false);
-    return Selected;
+    return SelectCaravanEvent(Events, Collection, Targets, ResolvingFamily, Player, ResolvingFamily);
 }
 
 bool UCaravanBase::CheckDestroyCaravan()
