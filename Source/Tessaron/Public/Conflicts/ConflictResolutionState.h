@@ -182,11 +182,57 @@ public:
     UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
     TMap<USkillData*, int32> WinAPlayfieldInSocialConflict;
 
-    // Starts the fought battle; the battle itself comes with the board, so nothing happens yet.
+    // Units whose morale may have changed; the panic step examines them.
+    UPROPERTY()
+    TArray<TWeakObjectPtr<UUnitBase>> CheckPanic;
+
+    // --- Life cycle (ConflictBoardSetup.cpp) ---
+
+    // Teams, participants (each unit once), playgrounds with their boards, reserve and panic
+    // slots and the teams' focus. A playground without a board is dropped; with none left the
+    // state stays at its first frame and the callback is told, with no outcome.
     UFUNCTION(BlueprintCallable)
     void StartConflict(EPlaygroundType InType, const TArray<UUnitBase*>& InParticipants, FVector InPosition,
                        const TArray<FGameplayTagContainer>& InTags, bool InUseAllies, UObject* InCallbackObject,
-                       const TArray<UPlaygroundData*>& InPlaygrounds) {}
+                       const TArray<UPlaygroundData*>& InPlaygrounds);
+    // The playgrounds of the list, or of PlaygroundTags when it is empty, with their boards.
+    void SetupPlaygrounds(const TArray<UPlaygroundData*>& InPlaygrounds);
+    UPlaygroundBase* CreatePlaygroundGameplay(UTessaron_GameInstance* InGameInstance, UPlaygroundData* InData, AStrategyPlayerController* InController);
+    // Every participant, last first, gets its reserve slot (standing on it) and its panic slot.
+    void InitializeParticipants();
+    // Enemy placement, player placement, then the fight; the fight starts with the units' first
+    // decision times drawn.
+    UFUNCTION(BlueprintCallable)
+    void Start();
+    // Whether the state is still to be answered: set up, with playgrounds, and not yet ended.
+    UFUNCTION(BlueprintPure)
+    bool IsRunningBattle() const { return !Playgrounds.IsEmpty() && !IsInGameOverState() && !IsInVictoryState(); }
+    void Deactivate() override;
+    void EndPlay(const EEndPlayReason::Type EndPlayReason) override;
+
+    // --- The frame and the fixed step (ConflictBattleLoop.cpp) ---
+
+    void Tick(float DeltaSeconds) override;
+    UFUNCTION(BlueprintCallable)
+    void TogglePause();
+    bool OnTimeControls_Implementation(ECastrelTimeMode InTime) override;
+    void SpacePressed() override;
+    // The battle's target dilation eased from the world's, clamped to 1..4.
+    float GetEasedTimeDilation(float InCurrent, float DeltaSeconds) const;
+    // The participants with health that are not humiliated, in participant order.
+    void GetLivingUnits(TArray<UUnitBase*>& OutUnits) const;
+    // One reserve step of healing toward MaxHealFraction of the unit's starting value.
+    void HealInReserve(UUnitBase* InUnit);
+    // Units of the player's side (or the others) with health and stamina on no playground slot.
+    int32 CountUnplacedUnits(bool Player) const;
+    bool IsPlayerUnit(const UUnitBase* InUnit) const;
+    // The automatic advance of units whose AutoMove is set; true when one moved.
+    UFUNCTION(BlueprintCallable)
+    bool AdvancePlayerUnits(UPlaygroundBase* InPlayground);
+    UFUNCTION(BlueprintCallable)
+    bool AdvanceAIUnits(UPlaygroundBase* InPlayground);
+    // One pass of the battle tree for the family.
+    void RunAITree(UFamilyBase* InFamily);
 
     // The modifier's Value when its condition holds for the family, else 0. Conditions about the
     // playground's board answer 0 without a playground; those about trade, stocks and plans
@@ -393,6 +439,20 @@ public:
     static int32 CalculateUnitsStrength(const TArray<UUnitBase*>& InUnits);
 
 private:
+    // One 0.05 step of the battle clock, by sub-state.
+    void RunFixedStep(TArray<UPlaygroundBase*>& UnitsChanged, TArray<UPlaygroundBase*>& HealthChanged);
+    void RunCombatStep(TArray<UPlaygroundBase*>& UnitsChanged, TArray<UPlaygroundBase*>& HealthChanged);
+    void RunPlacementStep();
+    void WalkBackToReserve();
+    // The movement, disengagement and engagement timers of the living units.
+    void RunUnitStateTimers(float DeltaTime, TArray<UPlaygroundBase*>& UnitsChanged);
+    // Whether the slots not starting neutral are held by one team that no other team contests.
+    bool IsPlaygroundDecided(const UPlaygroundBase* InPlayground, const TArray<EPlaygroundSlotType>& InTeamTypes) const;
+    void FollowSavedPath(UUnitBase* InUnit, UPlaygroundSlot* InStanding, bool WasSettled);
+    UPlaygroundSlot* MakeSideSlot(EPlaygroundSlotType InType, AStrategyPlayerController* InController);
+    void ApplyParticlePause();
+    void ClearPlaygrounds();
+
     void EndConflict(bool Victory);
     void CollectPermanentEffects(UFamilyBase* InFamily, bool ForHUD, bool Won, TArray<UWinningEffect*>& OutEffects) const;
     // The focus conditions that read the playground's board.

@@ -1,0 +1,241 @@
+#include "Conflicts/ConflictResolutionState.h"
+
+#include "Characters/UnitBase.h"
+#include "Conflicts/PlaygroundBase.h"
+#include "Conflicts/PlaygroundData.h"
+#include "Conflicts/PlaygroundTemplate.h"
+#include "EENM_TargetInterface.h"
+#include "Families/FamilyBase.h"
+#include "GameInstance/Tessaron_GameInstance.h"
+#include "Locations/LocationBase.h"
+#include "Map/MapManager.h"
+#include "Strategy/StrategyPlayerController.h"
+#include "Strategy/Tessaron_GameState.h"
+
+namespace
+{
+void ReportBoardError(UTessaron_GameInstance* InGameInstance, const FString& Message)
+{
+    if (InGameInstance)
+    {
+        InGameInstance->ReportContentError(Message);
+    }
+}
+} // namespace
+
+void AConflictResolutionState::StartConflict(EPlaygroundType InType, const TArray<UUnitBase*>& InParticipants, FVector InPosition,
+                                             const TArray<FGameplayTagContainer>& InTags, bool InUseAllies, UObject* InCallbackObject,
+                                             const TArray<UPlaygroundData*>& InPlaygrounds)
+{
+    UseAllies = InUseAllies;
+    HasRunAttack = false;
+    Type = InType;
+    PlaygroundTags = InTags;
+    Position = InPosition;
+    CallbackObject = InCallbackObject;
+
+    Participants.Empty();
+    TMap<EPlaygroundSlotType, int32> PerTeam;
+    for (UUnitBase* Unit : InParticipants)
+    {
+        // A unit listed twice would get two reserve slots and attack twice a step.
+        if (!IsValid(Unit) || Participants.Contains(Unit))
+        {
+            continue;
+        }
+        const EPlaygroundSlotType Team = GetOrCreateTeam(Unit->GetFamily());
+        int32& Count = PerTeam.FindOrAdd(Team);
+        if (MaxParticipantsPerTeam >= 1 && Count >= MaxParticipantsPerTeam)
+        {
+            continue;
+        }
+        ++Count;
+        Participants.Add(Unit);
+    }
+
+    if (AMapManager* Map = GetMapManager())
+    {
+        Location = Map->GetClosestLocation(Position, 1000.f);
+    }
+
+    SetupPlaygrounds(InPlaygrounds);
+    UTessaron_GameInstance* Instance = nullptr;
+    if (AStrategyPlayerController* Controller = StrategyController.Get())
+    {
+        Instance = Cast<UTessaron_GameInstance>(Controller->GetGameInstance());
+    }
+    // A playground without a board could never be decided, and so neither could the conflict.
+    for (int32 Index = Playgrounds.Num() - 1; Index >= 0; --Index)
+    {
+        UPlaygroundBase* Playground = Playgrounds[Index];
+        if (!IsValid(Playground) || !IsValid(Playground->Playground))
+        {
+            ReportBoardError(Instance, FString::Printf("No board for playground %s with %d teams", Playground && Playground->PlaygroundData
+                                                                                                    ? *Playground->PlaygroundData->GetName()
+                                                                                                    : "(none)",
+                                                       Teams.Num()));
+            Playgrounds.RemoveAt(Index);
+        }
+    }
+    if (Playgrounds.IsEmpty())
+    {
+        // Nothing can be fought: the state waits at its first frame and the asker hears of it.
+        ReportBoardError(Instance, "No playground to fight the conflict on");
+        if (IsValid(CallbackObject) && CallbackObject->GetClass()->ImplementsInterface(UEENM_TargetInterface::StaticClass()))
+        {
+            IEENM_TargetInterface::Execute_OnConflictCompleted(CallbackObject);
+        }
+        return;
+    }
+    InitializeParticipants();
+    for (const FConflictResolutionTeam& Team : TArray<FConflictResolutionTeam>(Teams))
+    {
+        UpdateTeamFocus(Team.Family.Get());
+    }
+    State = EConflictResolutionState::EnemyChoosePositions;
+    PreviousAssignedUnitsCount = -1;
+    RefreshStateWidgets();
+}
+
+void AConflictResolutionState::SetupPlaygrounds(const TArray<UPlaygroundData*>& InPlaygrounds)
+{
+    TArray<UPlaygroundData*> List = InPlaygrounds;
+    if (List.IsEmpty())
+    {
+        for (const FGameplayTagContainer& Tags : PlaygroundTags)
+        {
+            if (UPlaygroundData* Data = ATessaron_GameState::SelectPlaygroundForTag(Type, Tags, Teams.Num(), List))
+            {
+                List.Add(Data);
+            }
+        }
+        if (List.IsEmpty())
+        {
+            return;
+        }
+    }
+    Playgrounds.Empty();
+    AStrategyPlayerController* Controller = StrategyController.Get();
+    UTessaron_GameInstance* Instance = Controller ? Cast<UTessaron_GameInstance>(Controller->GetGameInstance()) : nullptr;
+    for (UPlaygroundData* Data : List)
+    {
+        if (UPlaygroundBase* Playground = CreatePlaygroundGameplay(Instance, Data, Controller))
+        {
+            Playgrounds.Add(Playground);
+            Playground->InitializePlayground(Instance, Controller, this, Data);
+        }
+    }
+}
+
+UPlaygroundBase* AConflictResolutionState::CreatePlaygroundGameplay(UTessaron_GameInstance* InGameInstance, UPlaygroundData* InData,
+                                                                    AStrategyPlayerController* InController)
+{
+    if (!InGameInstance || !InData || InData->Templates.IsEmpty())
+    {
+        return nullptr;
+    }
+    UClass* Class = InData->GameplayClass.IsNull() ? UPlaygroundBase::StaticClass() : InData->GameplayClass.LoadSynchronous();
+    if (!Class || !Class->IsChildOf(UPlaygroundBase::StaticClass()))
+    {
+        return nullptr;
+    }
+    if (!InController)
+    {
+        LowLevelFatalError("No controller!");
+    }
+    UPlaygroundBase* Playground = NewObject<UPlaygroundBase>(InGameInstance, Class);
+    if (!Playground)
+    {
+        LowLevelFatalError("Failed to create NewObject on CreatePlaygroundData!");
+    }
+    InController->CurrentlyCreatedObjects.Add(Playground);
+    Playground->Rename(*FString::Printf("%s_Gameplay_%d", *InData->GetName(), Playground->GetUniqueID()));
+    return Playground;
+}
+
+UPlaygroundSlot* AConflictResolutionState::MakeSideSlot(EPlaygroundSlotType InType, AStrategyPlayerController* InController)
+{
+    if (!InController)
+    {
+        LowLevelFatalError("No controller!");
+    }
+    auto* Slot = NewObject<UPlaygroundSlot>(this);
+    InController->CurrentlyCreatedObjects.Add(Slot);
+    Slot->Type = InType;
+    Slot->CurrentChangeType = InType;
+    Slot->StartSlotType = InType;
+    Slot->IsReserve = true;
+    Slot->ChangeProgress = 0.f;
+    return Slot;
+}
+
+void AConflictResolutionState::InitializeParticipants()
+{
+    AStrategyPlayerController* Controller = StrategyController.Get();
+    for (int32 Index = Participants.Num() - 1; Index >= 0; --Index)
+    {
+        UUnitBase* Unit = Participants[Index];
+        if (!IsValid(Unit))
+        {
+            continue;
+        }
+        Unit->InitializeForPlayground(this);
+        CheckPanic.AddUnique(Unit);
+        const EPlaygroundSlotType Team = GetPlaygroundSlotType(Unit);
+        UPlaygroundSlot* Reserve = MakeSideSlot(Team, Controller);
+        ReserveSlots.Add(Reserve);
+        Reserve->SetUnit(Unit, true);
+        Reserve->OwnerUnit = Unit;
+        PanicSlots.Add(MakeSideSlot(Team, Controller));
+    }
+}
+
+void AConflictResolutionState::ClearPlaygrounds()
+{
+    for (UPlaygroundBase* Playground : Playgrounds)
+    {
+        if (IsValid(Playground))
+        {
+            Playground->Effects.Empty();
+            Playground->WinningEffects.Empty();
+            Playground->Playground = nullptr;
+        }
+    }
+    Playgrounds.Empty();
+}
+
+void AConflictResolutionState::Deactivate()
+{
+    const bool WasActive = IsActive;
+    ATessaron_StateBase::Deactivate();
+    if (!WasActive)
+    {
+        return;
+    }
+    if (IsValid(CallbackObject) && CallbackObject->GetClass()->ImplementsInterface(UEENM_TargetInterface::StaticClass()))
+    {
+        IEENM_TargetInterface::Execute_OnConflictCompleted(CallbackObject);
+    }
+    ClearPlaygrounds();
+    for (UUnitBase* Unit : Participants)
+    {
+        if (IsValid(Unit))
+        {
+            Unit->ClearAllEvents(this);
+            Unit->PrepareForPlayground();
+        }
+    }
+    Participants.Empty();
+    CheckPanic.Empty();
+    Teams.Empty();
+    ReserveSlots.Empty();
+    PanicSlots.Empty();
+}
+
+void AConflictResolutionState::EndPlay(const EEndPlayReason::Type EndPlayReason)
+{
+    ClearPlaygrounds();
+    ReserveSlots.Empty();
+    PanicSlots.Empty();
+    ATessaron_StateBase::EndPlay(EndPlayReason);
+}
