@@ -7,6 +7,7 @@
 #include "Conflicts/PlaygroundBase.h"
 #include "Conflicts/PlaygroundData.h"
 #include "Conflicts/PlaygroundTemplate.h"
+#include "Conflicts/SpecialAbility.h"
 #include "Conflicts/WinningEffect.h"
 #include "Families/FamilyBase.h"
 #include "GameplayTagContainer.h"
@@ -388,6 +389,23 @@ public:
     // there or engaged.
     UFUNCTION(BlueprintCallable)
     UPlaygroundSlot* ShouldMoveToFrontRow(UUnitBase* InUnit, UPlaygroundSlot* CurrentSlot) const;
+
+    // --- Special abilities in battle (ConflictSpecialAbilities.cpp) ---
+
+    // Ammunition, the path-length limit to a live target, then the ability's tags against the
+    // target or the playground.
+    UFUNCTION(BlueprintPure)
+    bool CanUseSpecialAbility(UUnitBase* InUnit, USpecialAbility* InAbility, UUnitBase* InTarget, bool AgainstPlayground) const;
+    // A usable Damage or DamageSpeed ability that reaches beyond the neighbouring slots.
+    UFUNCTION(BlueprintPure)
+    bool CanRangeAttack(UUnitBase* InUnit, UUnitBase* InAgainst, bool AgainstPlayground) const;
+
+    // --- Queries of the battle AI (ConflictStateAIQueries.cpp) ---
+
+    // InSlot itself when it is free and usable, else the free usable slot of its playground
+    // nearest to the unit; slots not linked to InSlot count a hundred times as far.
+    UFUNCTION(BlueprintCallable)
+    UPlaygroundSlot* GetClosestSlotTo(UUnitBase* InUnit, UPlaygroundSlot* InSlot) const;
 
     // --- Actions the slot rules ask about ---
 
