@@ -105,6 +105,14 @@ public:
     FCaravanDataEvent ReachedHalfway;
     UPROPERTY(BlueprintAssignable)
     FCaravanDataEvent ReachedNode;
+    // Removes every binding Object holds on the four travel events.
+    void ClearAllEvents(UObject* Object)
+    {
+        StartedTravelling.RemoveAll(Object);
+        ReachedGoal.RemoveAll(Object);
+        ReachedHalfway.RemoveAll(Object);
+        ReachedNode.RemoveAll(Object);
+    }
     // Share of the raise costs refunded when the army's units are disbanded.
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     float DisbandArmyReceiveResourcesBack = 0.5f;

@@ -1,0 +1,109 @@
+#include "DetailWidgetTestTypes.h"
+
+#include "Characters/CharacterBase.h"
+#include "Locations/ProfessionData.h"
+#include "Map/CaravanBase.h"
+
+TArray<FString>& DetailTestLog()
+{
+    static TArray<FString> Log;
+    return Log;
+}
+
+namespace
+{
+FString NameOf(const UObject* Object)
+{
+    return Object ? Object->GetName() : FString("none");
+}
+
+FString ShownBy(const UWidget* Widget)
+{
+    if (const auto* Building = Cast<UBuildingDetailsWidget>(Widget))
+    {
+        return NameOf(Building->BuildingData.Get());
+    }
+    if (const auto* Caravan = Cast<UCaravanDetailsWidget>(Widget))
+    {
+        return NameOf(Caravan->Caravan.Get());
+    }
+    if (const auto* Card = Cast<UCharacterDetailsWidget>(Widget))
+    {
+        return NameOf(Card->Character.Get());
+    }
+    return NameOf(Widget);
+}
+} // namespace
+
+TArray<FString> UDetailTestPanel::Shown() const
+{
+    TArray<FString> Names;
+    for (UWidget* Child : GetAllChildren())
+    {
+        Names.Add(ShownBy(Child));
+    }
+    return Names;
+}
+
+TArray<FString> UDetailTestPanel::TakeChanges()
+{
+    TArray<FString> Out;
+    for (const TPair<bool, TWeakObjectPtr<UWidget>>& Change : Changes)
+    {
+        Out.Add(FString(Change.Key ? "+" : "-") + ShownBy(Change.Value.Get()));
+    }
+    Changes.Empty();
+    return Out;
+}
+
+void UDetailTestPanel::OnSlotAdded(UPanelSlot* InSlot)
+{
+    UVerticalBox::OnSlotAdded(InSlot);
+    Changes.Add({true, InSlot->Content});
+}
+
+void UDetailTestPanel::OnSlotRemoved(UPanelSlot* InSlot)
+{
+    UVerticalBox::OnSlotRemoved(InSlot);
+    Changes.Add({false, InSlot->Content});
+}
+
+void UDetailTestBuildingWidget::OnSetup_Implementation()
+{
+    DetailTestLog().Add(FString("Setup ") + NameOf(BuildingData.Get()));
+}
+
+void UDetailTestBuildingWidget::OnUpdate_Implementation()
+{
+    DetailTestLog().Add(FString("Update ") + NameOf(BuildingData.Get()));
+}
+
+void UDetailTestCaravanWidget::OnUpdate_Implementation()
+{
+    DetailTestLog().Add(FString("Update ") + NameOf(Caravan.Get()));
+}
+
+void UDetailTestCaravanList::Update_Implementation()
+{
+    DetailTestLog().Add("Refresh");
+}
+
+void UDetailTestCard::OnSetup_Implementation()
+{
+    DetailTestLog().Add(FString("Setup ") + NameOf(Character.Get()));
+}
+
+void UDetailTestCard::OnUpdate_Implementation()
+{
+    DetailTestLog().Add(FString("Update ") + NameOf(Character.Get()));
+}
+
+void UDetailTestCard::OnReparented_Implementation()
+{
+    DetailTestLog().Add(FString("Reparented ") + NameOf(Character.Get()));
+}
+
+void UDetailTestInfoRow::OnUpdate_Implementation()
+{
+    DetailTestLog().Add(FString("Row ") + GetClass()->GetName() + " " + NameOf(Character.Get()));
+}
