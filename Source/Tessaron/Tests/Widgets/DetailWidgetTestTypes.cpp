@@ -2,6 +2,7 @@
 
 #include "Characters/CharacterBase.h"
 #include "Locations/ProfessionData.h"
+#include "Locations/ResourceData.h"
 #include "Map/CaravanBase.h"
 
 TArray<FString>& DetailTestLog()
@@ -30,6 +31,14 @@ FString ShownBy(const UWidget* Widget)
     if (const auto* Card = Cast<UCharacterDetailsWidget>(Widget))
     {
         return NameOf(Card->Character.Get());
+    }
+    if (const auto* Resource = Cast<UResourceWidget>(Widget))
+    {
+        return NameOf(Resource->Resource);
+    }
+    if (Cast<UDetailTestSeparator>(Widget))
+    {
+        return "|";
     }
     return NameOf(Widget);
 }
@@ -106,4 +115,25 @@ void UDetailTestCard::OnReparented_Implementation()
 void UDetailTestInfoRow::OnUpdate_Implementation()
 {
     DetailTestLog().Add(FString("Row ") + GetClass()->GetName() + " " + NameOf(Character.Get()));
+}
+
+void UDetailTestResourceWidget::OnSetup_Implementation()
+{
+    DetailTestLog().Add(FString::Printf("Setup %s %d", *NameOf(Resource), Value));
+}
+
+void UDetailTestResourceWidget::OnUpdate_Implementation()
+{
+    DetailTestLog().Add(FString("Update ") + NameOf(Resource));
+}
+
+void UDetailTestResourceWidget::ValueChanged_Implementation()
+{
+    DetailTestLog().Add(FString::Printf("Changed %s %d %g", *NameOf(Resource), Value, FloatValue));
+}
+
+void UDetailTestResourceList::OnInternalValueChanged_Implementation(UResourceData* Resource, int32 Value)
+{
+    DetailTestLog().Add(FString::Printf("List %s %d", *NameOf(Resource), Value));
+    UResourceList::OnInternalValueChanged_Implementation(Resource, Value);
 }

@@ -6,6 +6,8 @@
 #include "Widgets/CaravanDetailsWidget.h"
 #include "Widgets/CharacterDetailsWidget.h"
 #include "Widgets/CharacterInfo.h"
+#include "Widgets/ResourceList.h"
+#include "Widgets/ResourceWidget.h"
 #include "DetailWidgetTestTypes.generated.h"
 
 // What the detail widgets and their panels did, in order, as "<what> <object name>".
@@ -83,4 +85,42 @@ UCLASS()
 class UDetailTestOtherInfoRow : public UDetailTestInfoRow
 {
     GENERATED_BODY()
+};
+
+// Logs "Setup <resource> <value>", "Update <resource>", "Changed <resource> <value> <float>".
+UCLASS()
+class UDetailTestResourceWidget : public UResourceWidget
+{
+    GENERATED_BODY()
+
+public:
+    void OnSetup_Implementation() override;
+    void OnUpdate_Implementation() override;
+    void ValueChanged_Implementation() override;
+};
+
+// The same, owning its value.
+UCLASS()
+class UDetailTestOwnValueWidget : public UDetailTestResourceWidget
+{
+    GENERATED_BODY()
+
+public:
+    UDetailTestOwnValueWidget() { UpdateValueInternally = true; }
+};
+
+UCLASS()
+class UDetailTestSeparator : public UUserWidget
+{
+    GENERATED_BODY()
+};
+
+// Logs "List <resource> <value>" for every value change a widget relays.
+UCLASS()
+class UDetailTestResourceList : public UResourceList
+{
+    GENERATED_BODY()
+
+public:
+    void OnInternalValueChanged_Implementation(UResourceData* Resource, int32 Value) override;
 };
