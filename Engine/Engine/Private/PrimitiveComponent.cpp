@@ -2,8 +2,11 @@
 
 #include "Actor.h"
 #include "MaterialInterface.h"
+#include "Misc/ConfigCacheIni.h"
 #include "Misc/MessageQuote.h"
 #include "ShapeComponent.h"
+
+#include <iterator>
 
 DEFINE_LOG_CATEGORY_STATIC(LogPrimitiveComponent, Log, All);
 
@@ -49,7 +52,98 @@ constexpr FProfile Profiles[] = {
     {"IgnoreOnlyPawn", ECollisionEnabled::QueryOnly, ECR_Block, ECC_WorldDynamic},
     {"UI", ECollisionEnabled::QueryOnly, ECR_Overlap, ECC_WorldDynamic},
 };
+
+// One "+Profiles=(Name=...,CollisionEnabled=...,ObjectTypeName=...,DefaultResponse=...)" value of
+// the project's engine config; a profile whose name or values the engine does not know is skipped.
+bool ParseProjectProfile(const FString& Value, FString& OutName, ECollisionEnabled::Type& OutEnabled,
+                         ECollisionResponse& OutResponse, ECollisionChannel& OutObjectType)
+{
+    static const TCHAR* const EnabledNames[] = {TEXT("NoCollision"), TEXT("QueryOnly"), TEXT("PhysicsOnly"), TEXT("QueryAndPhysics")};
+    static const TCHAR* const ResponseNames[] = {TEXT("Ignore"), TEXT("Overlap"), TEXT("Block")};
+    static const TCHAR* const ChannelNames[] = {TEXT("WorldStatic"), TEXT("WorldDynamic"), TEXT("Pawn"), TEXT("Visibility"),
+                                                TEXT("Camera"), TEXT("PhysicsBody"), TEXT("Vehicle"), TEXT("Destructible")};
+    FString Body = Value.TrimStartAndEnd();
+    if (!Body.StartsWith(TEXT("(")) || !Body.EndsWith(TEXT(")")))
+    {
+        return false;
+    }
+    Body = Body.Mid(1, Body.Len() - 2);
+    OutName.Empty();
+    OutEnabled = ECollisionEnabled::QueryAndPhysics;
+    OutResponse = ECR_Block;
+    OutObjectType = ECC_WorldStatic;
+    TArray<FString> Fields;
+    Body.ParseIntoArray(Fields, TEXT(","), true);
+    for (const FString& Field : Fields)
+    {
+        FString Key, Text;
+        if (!Field.Split(TEXT("="), &Key, &Text))
+        {
+            return false;
+        }
+        Key = Key.TrimStartAndEnd();
+        Text = Text.TrimStartAndEnd().TrimQuotes();
+        auto IndexIn = [&Text](const auto& Names) -> int32 {
+            for (int32 i = 0; i < int32(std::size(Names)); ++i)
+            {
+                if (Text == Names[i])
+                {
+                    return i;
+                }
+            }
+            return INDEX_NONE;
+        };
+        int32 Index = 0;
+        if (Key == TEXT("Name"))
+        {
+            OutName = Text;
+        }
+        else if (Key == TEXT("CollisionEnabled") && (Index = IndexIn(EnabledNames)) != INDEX_NONE)
+        {
+            OutEnabled = ECollisionEnabled::Type(Index);
+        }
+        else if (Key == TEXT("DefaultResponse") && (Index = IndexIn(ResponseNames)) != INDEX_NONE)
+        {
+            OutResponse = ECollisionResponse(Index);
+        }
+        else if (Key == TEXT("ObjectTypeName") && (Index = IndexIn(ChannelNames)) != INDEX_NONE)
+        {
+            OutObjectType = ECollisionChannel(Index);
+        }
+        else
+        {
+            return false;
+        }
+    }
+    return !OutName.IsEmpty();
+}
 } // namespace
+
+bool UPrimitiveComponent::ApplyProjectCollisionProfile(FName InCollisionProfileName)
+{
+    if (!GConfig)
+    {
+        return false;
+    }
+    TArray<FString> Values;
+    GConfig->GetArray(TEXT("/Script/Engine.CollisionProfile"), TEXT("Profiles"), Values, GEngineIni);
+    for (const FString& Value : Values)
+    {
+        FString Name;
+        ECollisionEnabled::Type Enabled;
+        ECollisionResponse Response;
+        ECollisionChannel Type;
+        if (ParseProjectProfile(Value, Name, Enabled, Response, Type) && InCollisionProfileName == FName(*Name))
+        {
+            CollisionEnabled = Enabled;
+            ObjectType = Type;
+            SetCollisionResponseToAllChannels(Response);
+            CollisionProfileName = InCollisionProfileName;
+            return true;
+        }
+    }
+    return false;
+}
 
 void UPrimitiveComponent::SetCollisionProfileName(FName InCollisionProfileName, bool bUpdateOverlaps)
 {
@@ -72,6 +166,10 @@ void UPrimitiveComponent::SetCollisionProfileName(FName InCollisionProfileName, 
             CollisionProfileName = InCollisionProfileName;
             return;
         }
+    }
+    if (ApplyProjectCollisionProfile(InCollisionProfileName))
+    {
+        return;
     }
     UE_LOG(LogPrimitiveComponent, Warning, "%s: unknown collision profile \"%s\"; the collision is left as it was",
            *GetPathName(), *QuoteForMessage(InCollisionProfileName.ToString()));

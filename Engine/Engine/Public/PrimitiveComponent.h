@@ -81,6 +81,7 @@ public:
 
     FBoxSphereBounds Bounds;
 
+    // The engine's profiles, then those of the project's engine config (FORMATS.md).
     void SetCollisionProfileName(FName InCollisionProfileName, bool bUpdateOverlaps = true);
     FName GetCollisionProfileName() const { return CollisionProfileName; }
     void SetCollisionEnabled(ECollisionEnabled::Type NewType);
@@ -132,6 +133,8 @@ protected:
     void DestroyRenderState();
 
 private:
+    bool ApplyProjectCollisionProfile(FName InCollisionProfileName);
+
     ECollisionEnabled::Type CollisionEnabled = ECollisionEnabled::QueryAndPhysics;
     ECollisionChannel ObjectType = ECC_WorldDynamic;
     ECollisionResponse Responses[ECC_MAX];

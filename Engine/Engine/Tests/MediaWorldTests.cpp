@@ -5,6 +5,7 @@
 #include "DisplayDevice.h"
 #include "FrameworkTestEngine.h"
 #include "GameplayStatics.h"
+#include "Misc/ConfigCacheIni.h"
 #include "MaterialParameterCollection.h"
 #include "PlayerCameraManager.h"
 #include "PlayerController.h"
@@ -88,6 +89,31 @@ TEST_F(MediaWorld, LineTracesMeetTheNearestBlockingComponent)
     EXPECT_FALSE(Trace(Hit, FVector(0, 0, 0), FVector(3000, 0, 0), ECC_WorldStatic));
     EXPECT_FALSE(Hit.bBlockingHit);
     EXPECT_EQ(Hit.GetComponent(), nullptr);
+}
+
+TEST_F(MediaWorld, CollisionProfilesOfTheProjectConfigJoinTheEnginesOwn)
+{
+    GConfig->SetArray("/Script/Engine.CollisionProfile", "Profiles",
+                      {"(Name=\"Castle\",ObjectTypeName=\"WorldStatic\")",
+                       "(Name=\"Ghost\",CollisionEnabled=QueryOnly,DefaultResponse=Overlap,ObjectTypeName=\"Pawn\")",
+                       "(Name=\"Odd\",Shape=Round)", "Name=Unwrapped"},
+                      GEngineIni);
+    UBoxComponent* Box = SpawnWith<UBoxComponent>(FVector(1000, 0, 0));
+    Box->SetBoxExtent(FVector(50, 50, 50));
+    FHitResult Hit;
+
+    Box->SetCollisionProfileName(FName("Ghost"));
+    EXPECT_FALSE(Trace(Hit, FVector(0, 0, 0), FVector(3000, 0, 0))) << "overlaps do not block";
+    Box->SetCollisionProfileName(FName("Castle"));
+    EXPECT_EQ(Box->GetCollisionProfileName(), FName("Castle"));
+    ASSERT_TRUE(Trace(Hit, FVector(0, 0, 0), FVector(3000, 0, 0))) << "missing keys block, query and physics";
+    EXPECT_EQ(Hit.GetComponent(), Box);
+    for (const char* Skipped : {"Odd", "Unwrapped", "Nowhere"})
+    {
+        Box->SetCollisionProfileName(FName(Skipped));
+        EXPECT_TRUE(Trace(Hit, FVector(0, 0, 0), FVector(3000, 0, 0))) << Skipped << ": the collision stays as it was";
+    }
+    GConfig->EmptySection("/Script/Engine.CollisionProfile", GEngineIni);
 }
 
 TEST_F(MediaWorld, TracesStartingInsideAShapeSaySo)

@@ -296,7 +296,7 @@ void ALocationBase::Tick(float DeltaSeconds)
     }
     else if (Flags & GridBits)
     {
-        ACastrelCityGrid* Grid = Cast<ACastrelCityGrid>(CachedCityGrid.Get());
+        ACastrelCityGrid* Grid = GetCityGrid();
         if (IsLive(Grid) && IsLoadedIn)
         {
             RefreshCityGrid((Flags & ELocationFlags::RefreshGridBuildings) != 0);

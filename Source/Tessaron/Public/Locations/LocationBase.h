@@ -234,12 +234,23 @@ public:
     virtual int32 GetPopulation() const { return 0; }
     UFUNCTION(BlueprintCallable)
     virtual void RecalculateLocationHappiness() {}
-    // The city grid is drawn by the grid streaming; until it comes the location has no grid and
-    // nothing to refresh or set up.
-    virtual void RefreshCityGrid(bool RefreshBuildings) {}
-    virtual bool InitializeCityGrid() { return false; }
+    // --- City grid (LocationCityGrid.cpp) ----------------------------------------------------
+
+    // The location's town, loaded when not in memory; none unless it is the game's grid.
+    UFUNCTION(BlueprintPure)
+    ACastrelCityGrid* GetCityGrid() const;
+    // Pushes the wanted building counts to the grid; ForceUpdate rebuilds even unchanged counts.
+    virtual void RefreshCityGrid(bool ForceUpdate);
+    // Binds the location's building actors to its grid, once a run. True when bound.
+    virtual bool InitializeCityGrid();
+    // Shows the town; a pending grid update then runs on the next tick.
     UFUNCTION(BlueprintCallable)
-    void UnloadCityGrid() {}
+    void LoadCityGrid();
+    UFUNCTION(BlueprintCallable)
+    void UnloadCityGrid();
+    // Asks the next tick to rebuild the grid while it is loaded.
+    UFUNCTION(BlueprintCallable)
+    void UpdateLocationGrid();
     // Two characters staying here may form or change a relation; once a day.
     void ChangeRelationInLocation();
     // The professions managing the production location may work there.

@@ -202,8 +202,9 @@ public:
     // Finds the player's castle and fiefdom again; a change is announced once the game runs.
     UFUNCTION(BlueprintCallable)
     void UpdateCachedPlayerFiefdom();
-    // Loads the city grids of the locations nearest the view and unloads the others.
-    virtual void UpdateLocations(float DeltaTime) {}
+    // Every UpdateLocationsDelay seconds of real time: the MaxLocationsVisible locations nearest
+    // the view (the active one first) show their towns, the others hide theirs.
+    virtual void UpdateLocations(float DeltaTime);
 
     // The developer log window of this session, made when the game starts.
     const std::shared_ptr<SEDC_LogWindow>& GetLogWindow() const { return LogWindow; }
