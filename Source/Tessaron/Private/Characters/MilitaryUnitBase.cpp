@@ -2,6 +2,7 @@
 
 #include "Characters/CharacterDataAssets.h"
 #include "Characters/MilitaryUnitData.h"
+#include "Families/FamilyBase.h"
 #include "GameInstance/TessaronObjectNames.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "MaterialInterface.h"
@@ -75,7 +76,11 @@ bool UMilitaryUnitBase::HasTrait(const UTraitDataBase* InTrait) const
 void UMilitaryUnitBase::Death()
 {
     RemoveFromCaravan(true);
-    // War weariness and the family's list of units come with the family subsystem.
+    if (UFamilyBase* Family = GetFamily(); IsValid(Family))
+    {
+        Family->AddWarWeariness(10);
+        Family->RemoveMilitaryUnit(this);
+    }
     if (UTessaron_GameInstance* Instance = GameInstance.Get())
     {
         Instance->DeleteMilitaryUnit(this);

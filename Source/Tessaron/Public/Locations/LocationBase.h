@@ -5,7 +5,9 @@
 #include "EENM_TargetInterface.h"
 #include "Families/FamilyTypes.h"
 #include "GameplayTagContainer.h"
+#include "Locations/BuildingSettings.h"
 #include "Locations/LocationTypes.h"
+#include "Locations/LocationVisitors.h"
 #include "Locations/Modifiers.h"
 #include "Map/MapTypes.h"
 #include "Map/NodeBase.h"
@@ -32,6 +34,7 @@ class USceneComponent;
 class UDataTable;
 class USoundCue;
 class UStaticMeshComponent;
+class UUnitBase;
 class ULocationEffectComponent;
 
 DECLARE_DYNAMIC_MULTICAST_DELEGATE(FLocationValuesChanged);
@@ -341,25 +344,43 @@ public:
     int32 GetDailyEatingAndDrinking(UResourceData* InResource, bool AsInternalValue) const;
     UFUNCTION(BlueprintPure)
     int32 GetDailyHappinessConsumption(UResourceData* InResource, bool AsInternalValue) const;
-    // The day's shortage; it comes with the shortages and answers 0 until then.
+    // --- Shortages, surpluses and priorities (LocationPriorities.cpp) ----------------------
+
+    // What the location would lack after the trade meter's shortage horizon; kept for the day.
     UFUNCTION(BlueprintPure)
-    virtual int32 GetResourceShortage(UResourceData* InResource, bool AsInternalValue) const { return 0; }
-    // The stock in days of base production; it comes with the shortages and answers 0 until then.
+    virtual int32 GetResourceShortage(UResourceData* InResource, bool AsInternalValue) const;
+    // The stock in days of base production (x100 in hundredths); 0 while short. The unit of the
+    // day's first call decides how small a shortage blocks it, as the answer is kept for the day.
     UFUNCTION(BlueprintPure)
-    virtual int32 GetResourceSurplus(UResourceData* InResource, bool AsInternalValue) const { return 0; }
-    // The short and the surplus resources; they come with the shortages and find none until then.
+    virtual int32 GetResourceSurplus(UResourceData* InResource, bool AsInternalValue) const;
     UFUNCTION(BlueprintCallable)
-    virtual bool GetResourcesShortage(TArray<UResourceData*>& OutResources, bool Sort) const
-    {
-        OutResources.Reset();
-        return false;
-    }
+    virtual bool GetResourcesShortage(TArray<UResourceData*>& OutResources, bool Sort) const;
     UFUNCTION(BlueprintCallable)
-    virtual bool GetResourcesSurplus(TArray<UResourceData*>& OutResources, bool Sort) const
-    {
-        OutResources.Reset();
-        return false;
-    }
+    virtual bool GetResourcesSurplus(TArray<UResourceData*>& OutResources, bool Sort) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetResourcesInNeedOf(TArray<UResourceData*>& OutResources, bool Sort) const { return GetResourcesShortage(OutResources, Sort); }
+    // Surpluses (+) then shortages (-) in hundredths, each list largest first and cut to MaxCount.
+    UFUNCTION(BlueprintCallable)
+    bool GetShortagesAndSurpluses(TArray<FResourceValue>& OutResources, int32 MaxCount) const;
+    // Weight per resource, highest first; the total weighs each by its priority multiplier.
+    UFUNCTION(BlueprintCallable)
+    bool CalculateResourcePriorityWeights(TMap<UResourceData*, float>& OutResources, float& OutTotal) const;
+    UFUNCTION(BlueprintPure)
+    bool IsTopPriorityResource(UResourceData* InResource, int32 NumberOfTopResource) const;
+    UFUNCTION(BlueprintPure)
+    bool IsTopPriorityProfession(UProfessionData* InProfession, int32 NumberOfTopResource) const;
+    UFUNCTION(BlueprintCallable)
+    bool ResourceHasHigherProductionMultiplierThanOthers(UResourceData* InResource, bool InRequireActuallyHigherThanOthers,
+                                                         const TArray<UResourceData*>& InOptionalResources) const;
+    UFUNCTION(BlueprintCallable)
+    bool ProfessionHasHigherProductionMultiplierThanOthers(UProfessionData* InProfession, bool InRequireActuallyHigherThanOthers,
+                                                           ERelevantProfession InRelevantProfessions) const;
+    UFUNCTION(BlueprintPure)
+    TArray<UProfessionData*> SortBuildingsByPriority(const TArray<UProfessionData*>& InBuildings) const;
+    // Moves farmers into other open professions until food no longer exceeds its consumption.
+    UFUNCTION(BlueprintCallable)
+    void SetFoodProductionNegative();
+
     UFamilyBase* GetLiveOwnerFamily() const;
     UProfessionData* GetProducer(UResourceData* InResource) const;
     // Whether a building of the location can produce the resource; the first answer is kept.
@@ -459,6 +480,36 @@ public:
     UFUNCTION(BlueprintPure)
     int32 CalculateSiegeRequiredDuration() const;
     bool IsEnemyArmy(const UCaravanBase* Caravan) const;
+
+    // --- Armies and the garrison (LocationArmies.cpp) --------------------------------------
+
+    // Raises the garrison from the table's row for the population, in place of the owner's
+    // unassigned units; false for a table that fits no row or offers no unit yet.
+    UFUNCTION(BlueprintCallable)
+    bool CreateArmyInLocation(UDataTable* InDataTable);
+    // Every unassigned unit of the owner family dies; always false.
+    UFUNCTION(BlueprintCallable)
+    bool DestroyArmyInLocation();
+    // Armies standing here; moving ones are never listed, whatever DisallowTravelling says.
+    UFUNCTION(BlueprintCallable)
+    bool GetFamilyArmyCaravansAtLocationCallable(UFamilyBase* InFamily, TArray<UCaravanBase*>& OutCaravans, bool DisallowTravelling) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetArmyCaravansAtLocationCallable(TArray<UCaravanBase*>& OutCaravans, bool DisallowTravelling) const;
+    // The family's army here: its caravans' own characters and units, and at its seat its
+    // unassigned units.
+    UFUNCTION(BlueprintCallable)
+    bool GetFamilyArmyUnitsAtLocationCallable(UFamilyBase* InFamily, TArray<UUnitBase*>& OutUnits) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetArmyUnitsAtLocationCallable(TArray<UUnitBase*>& OutUnits) const;
+    int32 CountFamilyArmy(UFamilyBase* InFamily, TArray<UUnitBase*>* OutUnits) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetArmySize() const { return CountFamilyArmy(GetLiveOwnerFamily(), nullptr); }
+    UFUNCTION(BlueprintCallable)
+    void CalculateArmySize(float& Return) const { Return = static_cast<float>(GetArmySize()); }
+    UFUNCTION(BlueprintPure)
+    bool HasArmy() const { return GetArmySize() > 0; }
+    UFUNCTION(BlueprintCallable)
+    void GetHasArmy(bool& Return) const { Return = HasArmy(); }
 
 protected:
     // The loaded resource assets the stock lists are laid out for.
@@ -608,6 +659,27 @@ public:
     UFUNCTION(BlueprintCallable)
     void OnMonthChanged(int32 NewYear, int32 NewMonth, int32 NewDay, int32 NewHour);
 
+    // --- Population targets by resource priority (LocationPriorities.cpp) -------------------
+
+    // The workers the resource's profession would have were the people spread by priority.
+    UFUNCTION(BlueprintPure)
+    int32 GetPopulationTargetValue(UResourceData* InResource) const;
+    UFUNCTION(BlueprintPure)
+    bool ProfessionHasTooLittlePopulation(UProfessionData* InProfession) const;
+    UFUNCTION(BlueprintPure)
+    bool ProfessionHasTooMuchPopulation(UProfessionData* InProfession) const;
+    UFUNCTION(BlueprintPure)
+    bool AreBuildingsOptimizedBasedOnPriority() const;
+
+    // --- Who is here (LocationVisitors.cpp) ------------------------------------------------
+
+    // Visiting delegations' characters grouped by delegation kind, sorted by its name.
+    UFUNCTION(BlueprintCallable)
+    bool GetVisitorsGroups(TArray<FDelegationVisitors>& OutVisitorsGroups) const;
+    // Armies here at war with the owner, or with InDefender the others.
+    UFUNCTION(BlueprintCallable)
+    bool GetVisibleArmyCaravans(bool InDefender, TArray<UCaravanBase*>& OutCaravans) const;
+
     bool IsOwnedByPlayer() const override { return IsPlayer; }
     bool IsLocationMeshVisibleWithGrid() const override { return false; }
     int32 GetPopulation() const override { return Population; }
@@ -669,6 +741,10 @@ public:
 
     UFUNCTION(BlueprintPure)
     FText GetDifficulty() const { return Difficulty.Text; }
+    // A node of the fiefdom's province reachable from it, drawn at random; CheckPath has no
+    // effect (LocationVisitors.cpp).
+    UFUNCTION(BlueprintCallable)
+    ANodeBase* GetRandomNodeInSameProvince(bool AllowSelf, bool AllowProductionLocations, bool AllowWater, bool CheckPath);
 
     void Initialize(AMapManager* InMapManager) override;
     void OnRestored() override;
@@ -744,6 +820,20 @@ public:
     void SetOwnerFiefdom(TSoftObjectPtr<AFiefdom> InFiefdom, bool InForce);
     // Always announced while a controller plays: the fiefdom's screens show this stock.
     void OnValuesChanged() override;
+
+    // --- Its professions (ProductionLocation.cpp) ------------------------------------------
+
+    UFUNCTION(BlueprintPure)
+    TArray<TSubclassOf<UProfessionData>> GetManagerProfessions() const { return ManagerProfessionClasses; }
+    // The owner fiefdom's professions working here; kept once found.
+    UFUNCTION(BlueprintCallable)
+    TArray<UProfessionData*> GetMyProfessions();
+    // The fiefdom's multipliers of the resources made here.
+    UFUNCTION(BlueprintCallable)
+    bool GetResourceModifiers(TMap<UResourceData*, float>& OutModifiers) const;
+    // A profession working here has its production down by half or more.
+    UFUNCTION(BlueprintPure)
+    bool IsBurning();
 };
 
 // A location off the road network's visible part, reached by delegations.
@@ -760,6 +850,8 @@ public:
     TSoftObjectPtr<AFiefdom> OwnerFiefdom;
 
     bool CanLocationBeViewed() const override { return false; }
+    // Only ever the start or the end of a path.
+    bool IsExcludedFromTravel() const override { return true; }
 };
 
 // The emperor's seat on the map, home of the emperor's family; it never keeps what it receives.
@@ -770,5 +862,6 @@ class AKingNode : public ALocationBase
 
 public:
     void Initialize(AMapManager* InMapManager) override;
+    void OnRestored() override;
     void OnDayChanged(int32 NewYear, int32 NewMonth, int32 NewDay, int32 NewHour) override;
 };

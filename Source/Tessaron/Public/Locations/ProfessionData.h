@@ -358,6 +358,15 @@ public:
     FText GetTargetTitle_Implementation() override { return GetTitle(); }
     UFUNCTION(BlueprintCallable)
     void IsPlayer(bool& Return) const { Return = IsPlayerBuilding(); }
+    // The owner centre's shortage and surplus of a resource by name, in whole units (LocationPriorities.cpp).
+    UFUNCTION(BlueprintCallable)
+    void GetOwnerShortageOf(FName Name, float& Return) const;
+    UFUNCTION(BlueprintCallable)
+    void GetOwnerSurplusOf(FName Name, float& Return) const;
+    UFUNCTION(BlueprintCallable)
+    void IfOwnerHasShortageOf(FName Name, bool& Return) const;
+    UFUNCTION(BlueprintCallable)
+    void IfOwnerHasSurplusOf(FName Name, bool& Return) const;
     // The overseer, else the head of the owning family (its regent while the head is away).
     UFUNCTION(BlueprintPure)
     UCharacterBase* GetOverseerOrHeadOfFamilyCallable() const;
