@@ -9,6 +9,7 @@
 #include "Families/TraditionData.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "Locations/LocationBase.h"
+#include "MaterialInterface.h"
 #include "Math/MathUtility.h"
 #include "Prompts/NotificationsSystem.h"
 #include "Strategy/Tessaron_GameState.h"
@@ -601,4 +602,10 @@ void UUnitBase::OnPlaygroundEnded()
     Modifiers.Empty();
     NewSlot.Reset();
     OldSlot.Reset();
+}
+
+UMaterialInterface* UUnitBase::GetBigIcon() const
+{
+    const UUnitData* Data = GetUnitData();
+    return IsValid(Data) && !Data->BigIcon.IsNull() ? Cast<UMaterialInterface>(Data->BigIcon.LoadSynchronous()) : nullptr;
 }

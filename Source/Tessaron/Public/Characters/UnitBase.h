@@ -217,6 +217,9 @@ public:
     UFUNCTION(BlueprintPure)
     virtual UMaterialInterface* GetSurfaceIcon() { return nullptr; }
     virtual UTextureRenderTarget2D* GetSavedIcon() const { return nullptr; }
+    // The unit data's big portrait, loaded now if needed; none without one.
+    UFUNCTION(BlueprintPure)
+    UMaterialInterface* GetBigIcon() const;
 
     // Removes every binding of the object from the unit's delegates but the name ones.
     virtual void ClearAllEvents(UObject* Object);

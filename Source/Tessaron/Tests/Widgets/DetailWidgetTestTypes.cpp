@@ -4,6 +4,7 @@
 #include "Locations/ProfessionData.h"
 #include "Locations/ResourceData.h"
 #include "Map/CaravanBase.h"
+#include "Strategy/MapModeBase.h"
 
 TArray<FString>& DetailTestLog()
 {
@@ -136,4 +137,14 @@ void UDetailTestResourceList::OnInternalValueChanged_Implementation(UResourceDat
 {
     DetailTestLog().Add(FString::Printf("List %s %d", *NameOf(Resource), Value));
     UResourceList::OnInternalValueChanged_Implementation(Resource, Value);
+}
+
+void UDetailTestMapModePanel::OnSetup_Implementation()
+{
+    DetailTestLog().Add(FString("MapSetup ") + NameOf(MapMode.Get()));
+}
+
+void UDetailTestMapModePanel::OnUpdate_Implementation()
+{
+    DetailTestLog().Add(FString("MapUpdate ") + NameOf(MapMode.Get()));
 }

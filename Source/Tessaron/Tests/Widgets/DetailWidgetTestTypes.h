@@ -1,11 +1,13 @@
 #pragma once
 
+#include "Characters/CharacterBase.h"
 #include "Components/BoxPanels.h"
 #include "CoreMinimal.h"
 #include "Widgets/BuildingDetailsWidget.h"
 #include "Widgets/CaravanDetailsWidget.h"
 #include "Widgets/CharacterDetailsWidget.h"
 #include "Widgets/CharacterInfo.h"
+#include "Strategy/MapModeWidget.h"
 #include "Widgets/ResourceList.h"
 #include "Widgets/ResourceWidget.h"
 #include "DetailWidgetTestTypes.generated.h"
@@ -123,4 +125,34 @@ class UDetailTestResourceList : public UResourceList
 
 public:
     void OnInternalValueChanged_Implementation(UResourceData* Resource, int32 Value) override;
+};
+
+// A unit whose portrait material the test gives.
+UCLASS()
+class UDetailTestPortraitUnit : public UCharacterBase
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY()
+    UMaterialInterface* TestIcon = nullptr;
+
+    UMaterialInterface* GetIcon() override { return TestIcon; }
+};
+
+// Logs "MapSetup <mode>" and "MapUpdate <mode>".
+UCLASS()
+class UDetailTestMapModePanel : public UMapModeWidget
+{
+    GENERATED_BODY()
+
+public:
+    void OnSetup_Implementation() override;
+    void OnUpdate_Implementation() override;
+};
+
+UCLASS()
+class UDetailTestFiefdomPanel : public UDetailTestMapModePanel
+{
+    GENERATED_BODY()
 };

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Blueprint/UserWidget.h"
+#include "CoreMinimal.h"
+#include "UObject/WeakObjectPtr.h"
+#include "GameWidgets.generated.h"
+
+class UFamilyBase;
+
+// A family panel; made outside any panel, content places it.
+UCLASS()
+class UFamilyWidget : public UUserWidget
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY(BlueprintReadOnly, Transient)
+    TWeakObjectPtr<UFamilyBase> Family;
+
+    UFUNCTION(BlueprintCallable)
+    static UFamilyWidget* CreateFamilyWidget(UFamilyBase* InFamily);
+    UFUNCTION(BlueprintCallable)
+    void Setup(UFamilyBase* InFamily);
+
+    UFUNCTION(BlueprintNativeEvent)
+    void OnSetup();
+};
+
+// Acceptance of the player agreement, kept as a version in the user settings.
+UCLASS(Blueprintable)
+class UPlayerAgreement : public UUserWidget
+{
+    GENERATED_BODY()
+
+public:
+    // Stores the version (0 when refused) and saves the user settings.
+    UFUNCTION(BlueprintCallable)
+    void AgreePlayerAgreement(bool Agree, int32 InAgreementVersion);
+    UFUNCTION(BlueprintCallable)
+    bool HasAgreed() const;
+    // True when an older version was accepted: the new one must be shown.
+    UFUNCTION(BlueprintCallable)
+    bool ShowPlayerAgreement(int32 InAgreementVersion) const;
+};
+
+// The drag visual: the system cursor is hidden exactly while one exists.
+UCLASS(Blueprintable)
+class UDragAndDropWidget : public UUserWidget
+{
+    GENERATED_BODY()
+
+public:
+    void NativeConstruct() override;
+    void NativeDestruct() override;
+};
