@@ -3,7 +3,9 @@
 #include "Events/Tessaron_EventManager.h"
 #include "Families/FamilyBase.h"
 #include "GameInstance/Tessaron_GameInstance.h"
+#include "Locations/CastrelCityGrid.h"
 #include "Locations/LocationBase.h"
+#include "Locations/LocationRelationPicks.h"
 #include "Locations/PopulationGrowth.h"
 #include "Locations/ProfessionData.h"
 #include "Locations/ResourceData.h"
@@ -395,6 +397,20 @@ void APopulationCenter::InitializeNewGame()
     Population = std::clamp(Population, 0, GetMaxPopulationPlusMaxOverpopulation());
     const UPopulationGrowth* Settings = UPopulationGrowth::GetPopulationGrowth(nullptr);
     CurrentPopulationGrowth = (Settings->PerPopulationMaxGrowth * Population + Settings->BaseMaxGrowth) / 2;
+    UFamilyData* Owner = OwnerFamily;
+    if (UTessaron_GameInstance* Instance = GetOwningGameInstance(); !Owner && Instance)
+    {
+        // Owned centres start first, so the pick never takes a family that has a centre already.
+        TArray<UFamilyData*> Selectable;
+        if (Instance->GetSelectableFamilyData(Selectable))
+        {
+            Owner = Selectable[LocationRelationPicks::Index(FMath::Rand(), Selectable.Num())];
+        }
+    }
+    // Cleared first, so that the owner's whole set-up runs.
+    OwnerFamily = nullptr;
+    SetOwnerFamily(Owner);
+    ClaimProductionLocations(false);
     DistributePopulation(Population);
     UpdateHappiness();
     RecalculateLocationHappiness();
@@ -417,6 +433,13 @@ void APopulationCenter::OnRestored()
         {
             continue;
         }
+        if (auto* Fiefdom = Cast<AFiefdom>(this); Fiefdom && IsLiveSlot(Slot))
+        {
+            if (AProductionLocation* Place = Slot->ProductionLocation.Get(); IsValid(Place))
+            {
+                Place->SetOwnerFiefdom(Fiefdom, true);
+            }
+        }
         Slot->ReapplyWorkEffortTier();
         Slot->UpdateProfessionHappiness();
         Growth += Slot->UpdateProfessionGrowth(Settings);
@@ -432,6 +455,25 @@ void APopulationCenter::OnValuesChanged()
         SetMaxPopulation(CalculateMaxPopulation(), false);
     }
     Super::OnValuesChanged();
+}
+
+void APopulationCenter::RefreshCityGrid(bool RefreshBuildings)
+{
+    ACastrelCityGrid* Grid = Cast<ACastrelCityGrid>(CachedCityGrid.Get());
+    if ((LocationFlags & ELocationFlags::Busy) || !IsValid(Grid) || Grid->IsPendingKillPending())
+    {
+        return;
+    }
+    Population = std::clamp(Population, 0, GetMaxPopulationPlusMaxOverpopulation());
+    DistributePopulation(Population);
+    const float Buildings = static_cast<float>(Grid->MaxBuildings);
+    const float Absolute = static_cast<float>(AbsoluteMaxPopulation);
+    // Without a cap there is no scale to draw houses by.
+    const auto Share = [Buildings, Absolute](int32 Count) {
+        return Absolute > 0.f ? FMath::TruncToInt(Buildings * (static_cast<float>(Count) / Absolute)) : 0;
+    };
+    Grid->SetBuildings(Share(std::clamp(Population, 0, MaxPopulation)), Share(std::max(MaxPopulation - Population, 0)),
+                       Share(std::max(Population - MaxPopulation, 0)), RefreshBuildings);
 }
 
 void APopulationCenter::OnDayChanged(int32 NewYear, int32 NewMonth, int32 NewDay, int32 NewHour)

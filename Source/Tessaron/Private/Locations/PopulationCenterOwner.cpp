@@ -63,24 +63,6 @@ void Attach(UFamilyBase& Family, UFamilyBase* Overlord, const TArray<UFamilyBase
     }
 }
 
-void ClaimProductionLocationsOf(APopulationCenter& Center, bool OnlyUnlocked)
-{
-    auto* Fiefdom = Cast<AFiefdom>(&Center);
-    if (!Fiefdom)
-    {
-        return;
-    }
-    TArray<UProfessionData*> Slots;
-    Center.GetProfessionsCallable(Slots, OnlyUnlocked, false, false);
-    for (const UProfessionData* Slot : Slots)
-    {
-        if (AProductionLocation* Place = Slot ? Slot->ProductionLocation.Get() : nullptr; IsLive(Place))
-        {
-            Place->SetOwnerFiefdom(Fiefdom, true);
-        }
-    }
-}
-
 void TeleportMembers(const UFamilyBase* Family, APopulationCenter* To)
 {
     TArray<UCharacterBase*> Members;
@@ -159,6 +141,9 @@ void AFiefdom::SetOwnerFamily(UFamilyData* InFamily)
     if (UFamilyBase* New = OwnerFamilyBase.Get())
     {
         New->SetCachedFiefdom(this);
+        // Members are at home only once the family knows its seat: one of them may stand in
+        // for the head now.
+        New->RefreshRegent();
         if (UTessaron_GameInstance* Instance = GetOwningGameInstance())
         {
             Instance->DistributeDukeColors();
@@ -207,8 +192,8 @@ bool APopulationCenter::ChangeOwnerFamilyWith(APopulationCenter* InPopulationCen
         Attach(*B, OverlordForB, VassalsForB);
         Attach(*A, OverlordForA, VassalsForA);
     }
-    ClaimProductionLocationsOf(*this, false);
-    ClaimProductionLocationsOf(*InPopulationCenter, true);
+    ClaimProductionLocations(false);
+    InPopulationCenter->ClaimProductionLocations(true);
     if (TeleportCharacters)
     {
         TeleportMembers(B, this);
@@ -223,6 +208,24 @@ bool APopulationCenter::ChangeOwnerFamilyWith(APopulationCenter* InPopulationCen
         Controller->UpdateStateWidget();
     }
     return true;
+}
+
+void APopulationCenter::ClaimProductionLocations(bool OnlyUnlocked)
+{
+    auto* Fiefdom = Cast<AFiefdom>(this);
+    if (!Fiefdom)
+    {
+        return;
+    }
+    TArray<UProfessionData*> Slots;
+    GetProfessionsCallable(Slots, OnlyUnlocked, false, false);
+    for (const UProfessionData* Slot : Slots)
+    {
+        if (AProductionLocation* Place = Slot ? Slot->ProductionLocation.Get() : nullptr; IsLive(Place))
+        {
+            Place->SetOwnerFiefdom(Fiefdom, true);
+        }
+    }
 }
 
 void AProductionLocation::SetOwnerFiefdom(TSoftObjectPtr<AFiefdom> InFiefdom, bool InForce)

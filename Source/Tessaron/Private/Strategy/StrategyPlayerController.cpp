@@ -295,24 +295,16 @@ void AStrategyPlayerController::StartGameSession()
 
     EventManager = AEENM_EventManager::FindEventManager(this, EventManagerClass, World ? World->GetGameState() : nullptr);
 
+    if (UTessaron_GameInstance* Instance = CastrelGameInstance.Get())
+    {
+        // A loaded game has the emperor's family already; a new one gets it before the map's
+        // centres make the families that own them.
+        Instance->CreateFamilyOfType(this, EFamilyType::Emperor);
+    }
     MapManager = AMapManager::FindMapManager(this, MapManagerClass);
     if (AMapManager* Map = MapManager.Get())
     {
         Map->Initialize(this);
-    }
-    if (UTessaron_GameInstance* Instance = CastrelGameInstance.Get())
-    {
-        // A loaded game has the emperor's family already; a new one gets it here.
-        Instance->CreateFamilyOfType(this, EFamilyType::Emperor);
-        if (!Instance->LoadGame)
-        {
-            Instance->CreateFamiliesFromFiefdoms(this);
-            // The map's start-up ran before the fiefdoms had owner families to rank.
-            if (AMapManager* Map = MapManager.Get())
-            {
-                Map->SetupFeudalHierarchy();
-            }
-        }
     }
     if (CampaignState)
     {

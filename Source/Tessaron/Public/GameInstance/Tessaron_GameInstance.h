@@ -444,9 +444,6 @@ public:
     // equal entry waits already.
     UFUNCTION(BlueprintCallable)
     bool AddSystemEventCustom(const FEENM_CollectionSelector& InEvent, UFamilyBase* InResolvingFamily, const TArray<UObject*>& InTargets);
-    // A new campaign's families from the owners of the map's fiefdoms, each linked to its
-    // fiefdoms; the number of fiefdoms linked.
-    int32 CreateFamiliesFromFiefdoms(AStrategyPlayerController* InController);
     // An entry of that collection, sub-category, family and targets waits in the queue.
     bool HasQueuedSystemEvent(const FEENM_CollectionSelector& InEvent, const UFamilyBase* InResolvingFamily, const TArray<UObject*>& InTargets) const;
     // Recoverable content errors of the family and event layer: logged and sent as analytics

@@ -628,6 +628,8 @@ public:
     void OnValuesChanged() override;
     void OnDayChanged(int32 NewYear, int32 NewMonth, int32 NewDay, int32 NewHour) override;
     void RecalculateLocationHappiness() override;
+    // The grid shows the inhabitants as houses inside the walls, empty lots and houses outside.
+    void RefreshCityGrid(bool RefreshBuildings) override;
     // The floor beats the cap; true when the population changed.
     UFUNCTION(BlueprintCallable)
     bool SetPopulation(int32 InPopulation, bool UpdateGrid);
@@ -654,6 +656,8 @@ public:
     // The two centres swap owners, and the families their feudal standing.
     UFUNCTION(BlueprintCallable)
     bool ChangeOwnerFamilyWith(APopulationCenter* InPopulationCenter, bool TeleportCharacters);
+    // A fiefdom's loaded production locations (of unlocked professions only, when asked) are its own.
+    void ClaimProductionLocations(bool OnlyUnlocked);
     void AddPopulationLogEntry(int32 Value);
     // The player's centre reports its month: daily averages per resource and its population.
     UFUNCTION(BlueprintCallable)

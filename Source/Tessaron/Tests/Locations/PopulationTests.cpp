@@ -3,6 +3,7 @@
 #include "Characters/DelegationBase.h"
 #include "EconomyFixture.h"
 #include "Families/TraditionData.h"
+#include "Locations/CastrelCityGrid.h"
 #include "Locations/PopulationGrowth.h"
 #include "SaveUtils.h"
 
@@ -245,6 +246,53 @@ TEST_F(Population, DistributionEmptiesLockedSlotsAndUsesUnlimitedOnesFirst)
     EXPECT_EQ(Capped->Population, 5);
     EXPECT_EQ(Open->Population, 3) << "what does not fit stays out";
     EXPECT_EQ(Home->FindBuildingWithSpaceForPopulation(4), 0);
+}
+
+// The grid draws the people against the absolute cap: houses inside the walls, empty lots up to
+// the housing limit and, past it, houses outside.
+TEST_F(Population, TheCityGridShowsHousesLotsAndOutsidersAgainstTheCap)
+{
+    Start(Home);
+    auto* Grid = World->SpawnActor<ACastrelCityGrid>(ACastrelCityGrid::StaticClass(), FVector::ZeroVector, FRotator::ZeroRotator);
+    Grid->MaxBuildings = 100;
+    struct FCase
+    {
+        int32 Population;
+        int32 MaxPopulation;
+        int32 Absolute;
+        int32 Inside;
+        int32 Empty;
+        int32 Outside;
+    };
+    const FCase Cases[] = {
+        {1, 0, 50, 0, 0, 2}, // no housing: the one inhabitant the cap allows lives outside
+        {10, 20, 50, 20, 20, 0},
+        {7, 20, 30, 23, 43, 0},
+        {40, 20, 50, 40, 0, 0}, // clamped to the cap first
+    };
+    for (const FCase& Case : Cases)
+    {
+        Home->CachedCityGrid = Grid;
+        Home->AbsoluteMaxPopulation = Case.Absolute;
+        Home->MaxPopulation = Case.MaxPopulation;
+        Home->Population = Case.Population;
+        Home->RefreshCityGrid(false);
+        EXPECT_EQ(Grid->Buildings, Case.Inside) << Case.Population << "/" << Case.MaxPopulation;
+        EXPECT_EQ(Grid->EmptySpacesInsideWalls, Case.Empty) << Case.Population << "/" << Case.MaxPopulation;
+        EXPECT_EQ(Grid->BuildingOutsideWalls, Case.Outside) << Case.Population << "/" << Case.MaxPopulation;
+    }
+    EXPECT_EQ(Home->Population, 20);
+
+    // Nothing is drawn while the centre starts up, nor without a live grid.
+    Home->Population = 10;
+    Home->MaxPopulation = 20;
+    Home->LocationFlags |= ELocationFlags::Busy;
+    Home->RefreshCityGrid(true);
+    EXPECT_EQ(Grid->Buildings, 40);
+    Home->LocationFlags &= ~ELocationFlags::Busy;
+    Home->CachedCityGrid = nullptr;
+    Home->RefreshCityGrid(true);
+    EXPECT_EQ(Grid->Buildings, 40);
 }
 
 // Growth 700 against a need of 6000 from 5500: one more inhabitant and a restart at 600 + 200;
