@@ -148,7 +148,10 @@ TEST_F(CampaignTravel, TripsArriveAfterTheirTravelDuration)
         Trip.Start = Now();
         Trip.ExpectedHours = static_cast<double>(Map->CalculateTravelDuration(Trip.Caravan->CurrentPathLength, Trip.Army)) * HoursPerDay;
     }
-    EXPECT_TRUE(Trips[1].Caravan->IsInWater || Trips[1].Caravan->Path.Num() == 1) << "the water trip crosses the strait";
+    ASSERT_EQ(Trips[1].Caravan->Path.Num(), 1);
+    const ANodeBase* Shore = Node(Trips[1].From);
+    EXPECT_TRUE(Shore->Links.ContainsByPredicate([&](const FNodeLink& Link) { return Link.Other.Get() == Trips[1].Goal && Link.IsWater; }))
+        << "the water trip crosses the strait";
 
     double LongestFrame = 0.0;
     EDaysRunState State = EDaysRunState::Running;
