@@ -23,6 +23,8 @@ protected:
     {
         auto* Family = NewObject<UFamilyBase>(Manager->GameInstance.Get(), FName(*Name));
         Family->FamilyData = NewObject<UFamilyData>(Family, FName(*(Name + "_Data")));
+        // A centre that starts takes its owner's family object from the game instance.
+        Manager->GameInstance->Families.Add(Family);
         return Family;
     }
 
