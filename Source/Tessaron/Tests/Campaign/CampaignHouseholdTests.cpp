@@ -213,8 +213,6 @@ TEST(CampaignHouseholdRun, TheHousesOweMarryPayAndAreSummonedOverTwoYears)
         {"reparations: ", 2, "caravans sent"},
         {"reparations: ", 3, "completed"},
         {"marriages: ", 0, "arranged"},
-        {"marriages: ", 1, "held"},
-        {"marriages: ", 2, "failed"},
         {"forced delegations: ", 0, "imposed"},
         {"forced delegations: ", 1, "released"},
     };
@@ -224,6 +222,13 @@ TEST(CampaignHouseholdRun, TheHousesOweMarryPayAndAreSummonedOverTwoYears)
         ASSERT_GT(Figures.size(), Case.Figure) << Case.Line << "\n" << Result.Out;
         EXPECT_GT(Figures[Case.Figure], 0) << Case.Line << Case.What << "\n" << Result.Out;
     }
+    // Every match arranged is held, missed or still open, and some came to an end. Which of them
+    // are held depends on the run's draws, so that is not asked here; holding one is tested on
+    // its own above.
+    const std::vector<long long> Marriages = LineFigures(Result.Out, "marriages: ");
+    ASSERT_EQ(Marriages.size(), 4u) << Result.Out;
+    EXPECT_EQ(Marriages[0], Marriages[1] + Marriages[2] + Marriages[3]) << Result.Out;
+    EXPECT_GT(Marriages[1] + Marriages[2], 0) << Result.Out;
     // The caravans with damages set off on the road: resource caravans started.
     const std::vector<long long> Caravans = LineFigures(Result.Out, "caravans created/started/arrived/travelling/destroyed: ");
     ASSERT_GT(Caravans.size(), 16u) << Result.Out;
