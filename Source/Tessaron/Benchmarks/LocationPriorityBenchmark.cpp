@@ -80,6 +80,8 @@ struct FPriorityWorld
                 Slot->Population = 3;
                 Slot->DefaultMaxPopulation = 3;
                 Slot->HasBeenUnlocked = true;
+                // An unpaid wage tier: the workers cost nothing and are content.
+                Slot->HappinessResources = {FHappinessValue{FResourceValue{GEconomyBenchmarkResources[1], 0}, 1.f}};
                 Fiefdom->Population += 3;
             }
             Fiefdom->Initialize(Map);

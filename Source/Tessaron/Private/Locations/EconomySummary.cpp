@@ -128,6 +128,7 @@ void TessaronEconomySummary::GetLines(const AMapManager& Map, const UFamilyBase*
     }
     OutLines.Add(FString::Printf("producing buildings: %d", Producing));
     OutLines.Add(FString::Printf("locations with a production modifier: %d", Boosted));
+    GetLocationLines(Map, OutLines);
     const AFiefdom* Seat = IsValid(PlayerFamily) ? PlayerFamily->Fiefdom.Get() : nullptr;
     if (!IsValid(Seat))
     {

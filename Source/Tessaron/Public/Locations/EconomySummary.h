@@ -11,4 +11,7 @@ class UFamilyBase;
 namespace TessaronEconomySummary
 {
 void GetLines(const AMapManager& Map, const UFamilyBase* PlayerFamily, TArray<FString>& OutLines);
+// The mines' waiting loads, the seats' garrisons and the king's stock. Shortages are left out:
+// working them out fills the professions' saved production caches.
+void GetLocationLines(const AMapManager& Map, TArray<FString>& OutLines);
 } // namespace TessaronEconomySummary

@@ -70,6 +70,7 @@ TEST_F(CampaignEconomy, StocksGrowByTheSlotsOutputAndMarketsTurnWoodIntoGold)
     EXPECT_LT(Wood, Felled - 8 * 20 * 4) << "the merchants buy wood every day\n" << Month.Out;
     EXPECT_GT(Value(Month.Out, "resource DA_Resource_Gold"), Value(Start.Out, "resource DA_Resource_Gold") + 8 * 20 * 4) << Month.Out;
     EXPECT_GT(Value(Month.Out, "player seat DA_Resource_Iron"), 0) << "the mine's ore came home\n" << Month.Out;
+    EXPECT_EQ(Value(Month.Out, "king node stock"), 0) << "the king's node keeps nothing\n" << Month.Out;
     EXPECT_GT(Value(Month.Out, "resource DA_Resource_Food"), 0);
 }
 

@@ -17,8 +17,20 @@ bool IsLive(const UObject* Object)
 
 void UCampaignFamily::RunAI()
 {
+    // Before the family's turn, which spends the chance to raise defenders.
+    RaiseGarrison();
     Super::RunAI();
     RunSpyCraft();
+}
+
+void UCampaignFamily::RaiseGarrison()
+{
+    AFiefdom* Seat = Fiefdom.Get();
+    if (bIsPlayer || !GarrisonTable || !IsLive(Seat) || !Seat->CanCreateSiegeDefenderArmy)
+    {
+        return;
+    }
+    Seat->CreateArmyInLocation(GarrisonTable);
 }
 
 void UCampaignFamily::RunSpyCraft()

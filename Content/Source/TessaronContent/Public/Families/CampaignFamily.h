@@ -4,6 +4,7 @@
 #include "Families/FamilyBase.h"
 #include "CampaignFamily.generated.h"
 
+class UDataTable;
 class UIntrigueAction;
 
 // The campaign's families. Beside the family's own turn, an AI family now and then recruits a spy
@@ -27,6 +28,12 @@ public:
     UPROPERTY(EditDefaultsOnly)
     float ActionChance = 0.02f;
 
+    // The rows an AI family's besieged seat raises its garrison from.
+    UPROPERTY(EditDefaultsOnly)
+    UDataTable* GarrisonTable = nullptr;
+
     void RunAI() override;
     void RunSpyCraft();
+    // A besieged AI seat that may still raise defenders raises its garrison.
+    void RaiseGarrison();
 };
