@@ -2,7 +2,7 @@
 #include "Characters/DelegationBase.h"
 #include "Characters/SpyBase.h"
 #include "EENM_ChildEvent.h"
-#include "Families/FamilyAIActionNode.h"
+#include "AI/FamilyAIActionNode.h"
 #include "Families/FamilyBase.h"
 #include "Families/FamilyData.h"
 #include "Families/IncidentBase.h"

@@ -1,5 +1,6 @@
 #include "GameInstance/SavedObjectClasses.h"
 
+#include "AI/AIPlan.h"
 #include "ActorComponent.h"
 #include "Actor.h"
 #include "Characters/CharacterDataAssets.h"
@@ -27,6 +28,8 @@ TArray<UClass*>& SavedBases()
         UPlaygroundBase::StaticClass(),
         UPlaygroundTemplate::StaticClass(),
         UPlaygroundSlot::StaticClass(),
+        // A family's AI plans.
+        UAIPlan::StaticClass(),
     };
     return Bases;
 }

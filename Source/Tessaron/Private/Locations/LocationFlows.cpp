@@ -199,7 +199,10 @@ int32 ALocationBase::GetResourceInFuture(UResourceData* InResource, int32 Durati
         const float Produced = static_cast<float>(GetResourceProduction(InResource, false, true, -1, nullptr));
         const float Consumed = static_cast<float>(GetResourceConsumption(InResource, false, true, true));
         int32 Left = FMath::TruncToInt(Days * Produced * (1.f - Family->GetAuthorityTaxingLevel()) + static_cast<float>(Stock) - Days * Consumed);
-        // Planned purchases come with the family AI's plans.
+        if (!IgnorePlans)
+        {
+            Left -= Family->GetPlannedPurchase(InResource);
+        }
         for (const TWeakObjectPtr<UDelegationBase>& Entry : Family->InvolvedDelegations)
         {
             const UDelegationBase* Deal = Entry.Get();

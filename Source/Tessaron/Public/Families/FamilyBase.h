@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AI/AIPlan.h"
 #include "CoreMinimal.h"
 #include "DataTable.h"
 #include "EENM_EventCollection.h"
@@ -56,10 +57,12 @@ class UObjectiveTechNode;
 class UTessaron_Event;
 class UTessaron_GameInstance;
 class UEENM_ChildEvent;
+class UAIPlan;
 class UFamilyAIActionNode;
 class UFamilyData;
 class UFamilyRank;
 class UPrimaryDataAsset;
+class UProfessionData;
 class UResourceData;
 class UTexture;
 class UTraditionData;
@@ -242,6 +245,9 @@ public:
     TSoftClassPtr<UFamilyAIActionNode> LatestActionClass;
     UPROPERTY(BlueprintReadOnly, SaveGame)
     TSoftObjectPtr<UUtilityAITree> LatestActionTree;
+    // The AI plans in creation order; the first is the primary plan.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<UAIPlan*> Plans;
 
     // Owned traditions in the order added, the one being unlocked and the points per tradition.
     UPROPERTY(BlueprintReadOnly, SaveGame)
@@ -553,8 +559,8 @@ public:
     UFUNCTION(BlueprintCallable)
     virtual void UpdateWarWeariness();
     virtual void PayArmyUpkeep();
-    // Daily steps that other subsystems fill; each does nothing until then.
-    virtual void UpdatePlans() {}
+    // Ages every plan and runs its update, last to first (FamilyPlans.cpp).
+    virtual void UpdatePlans();
     // Each spy once, in order, also when an earlier one leaves the list (FamilySpies.cpp).
     virtual void UpdateSpies();
     // The daily payment of this family's reparations (FamilyReparations.cpp).
@@ -640,11 +646,92 @@ public:
     UFamilyBase* GetViceroy() const;
     // True when one of the family's AI plans targets the resource.
     UFUNCTION(BlueprintPure)
-    virtual bool HasPlanForResource(UResourceData* InResource) const { return false; }
+    virtual bool HasPlanForResource(UResourceData* InResource) const;
     // True for an AI family whose fiefdom consumes none of a freely priced resource that it can
     // make and that no plan of the family targets.
     UFUNCTION(BlueprintPure)
     bool CheckHasNoUseForResource(UResourceData* InResource) const;
+
+    // --- AI plans (FamilyPlans.cpp) -------------------------------------------------------------
+    // A plan class is matched exactly; null or a class that is no plan class finds none.
+
+    UFUNCTION(BlueprintPure)
+    UAIPlan* FindPlan(TSubclassOf<UObject> PlanClass) const;
+    UFUNCTION(BlueprintCallable)
+    UAIPlan* CreatePlanNull(TSubclassOf<UObject> PlanClass, TSubclassOf<UObject> InHostPlan);
+    UFUNCTION(BlueprintCallable)
+    UAIPlan* CreatePlanWithBuildingTarget(TSubclassOf<UObject> PlanClass, TSubclassOf<UObject> InHostPlan, UProfessionData* InProfession, FName InBuildingID,
+                                          EPlanBuildingResources SetResources, bool SetTargetFiefdom, bool SetTargetFamily);
+    UFUNCTION(BlueprintCallable)
+    UAIPlan* CreatePlanWithCharacterTarget(TSubclassOf<UObject> PlanClass, TSubclassOf<UObject> InHostPlan, UCharacterBase* InCharacter);
+    UFUNCTION(BlueprintCallable)
+    UAIPlan* CreatePlanWithFamilyTarget(TSubclassOf<UObject> PlanClass, TSubclassOf<UObject> InHostPlan, UFamilyBase* InFamily);
+    UFUNCTION(BlueprintCallable)
+    UAIPlan* CreatePlanWithResources(TSubclassOf<UObject> PlanClass, TSubclassOf<UObject> InHostPlan, const TArray<FResourceValue>& InBuyResources,
+                                     const TArray<FResourceValue>& InSellResources);
+    // Nested plans go first, each ending before its host.
+    UFUNCTION(BlueprintCallable)
+    bool RemovePlan(UAIPlan* InPlan);
+    UFUNCTION(BlueprintCallable)
+    bool RemoveAllPlans();
+    UFUNCTION(BlueprintPure)
+    bool HasPlan(TSubclassOf<UObject> PlanClass, TSubclassOf<UObject> HostPlan) const;
+    UFUNCTION(BlueprintPure)
+    bool HasPlanUnderAny(TSubclassOf<UObject> PlanClass) const;
+    UFUNCTION(BlueprintPure)
+    bool HasPlanWithTree(UUtilityAITree* InTree) const;
+    UFUNCTION(BlueprintPure)
+    bool HasPlansOtherThan(TSubclassOf<UObject> PlanClass) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetNumberOfHostPlans() const;
+    UFUNCTION(BlueprintPure)
+    bool IsPlanHostingPlans(TSubclassOf<UObject> PlanClass) const;
+    UFUNCTION(BlueprintPure)
+    bool IsPrimaryPlan(TSubclassOf<UObject> PlanClass) const;
+    UFUNCTION(BlueprintPure)
+    bool IsFamilyUsedInOtherPlans(TSubclassOf<UObject> HostPlan, UFamilyBase* InFamily) const;
+    UFUNCTION(BlueprintCallable)
+    bool MarkActionDoneByPlan(TSubclassOf<UObject> PlanClass, UFamilyAIActionNode* Action);
+    UFUNCTION(BlueprintPure)
+    UCharacterBase* GetPlanCharacter(TSubclassOf<UObject> PlanClass) const;
+    UFUNCTION(BlueprintPure)
+    UFamilyBase* GetPlanFamily(TSubclassOf<UObject> PlanClass) const;
+    UFUNCTION(BlueprintPure)
+    AFiefdom* GetPlanFiefdom(TSubclassOf<UObject> PlanClass) const;
+    UFUNCTION(BlueprintPure)
+    UProfessionData* GetPlanProfession(TSubclassOf<UObject> PlanClass) const;
+    UFUNCTION(BlueprintPure)
+    UResourceData* GetPlanResource(TSubclassOf<UObject> PlanClass) const;
+    UFUNCTION(BlueprintPure)
+    FText GetPlanConditionDescription(TSubclassOf<UObject> PlanClass) const;
+    UFUNCTION(BlueprintCallable)
+    bool ShouldPlanBeActive(TSubclassOf<UObject> PlanClass);
+    UFUNCTION(BlueprintPure)
+    bool PassesPlanCharacterFilter(TSubclassOf<UObject> PlanClass, UCharacterBase* InCharacter) const;
+    UFUNCTION(BlueprintPure)
+    bool PassesPlanFamilyFilter(TSubclassOf<UObject> PlanClass, UFamilyBase* InFamily) const;
+    UFUNCTION(BlueprintPure)
+    bool PassesPlanFiefdomFilter(TSubclassOf<UObject> PlanClass, AFiefdom* InFiefdom) const;
+    UFUNCTION(BlueprintPure)
+    bool PassesPlanProfessionFilter(TSubclassOf<UObject> PlanClass, UProfessionData* InProfession, FName InBuildingID, bool InReverse) const;
+    UFUNCTION(BlueprintPure)
+    bool PassesPlanProfessionFilterForResource(TSubclassOf<UObject> PlanClass, UProfessionData* InProfession, bool InReverse) const;
+    UFUNCTION(BlueprintPure)
+    bool PassesPlanUnitFilter(TSubclassOf<UObject> PlanClass, UUnitData* InUnit) const;
+    UFUNCTION(BlueprintPure)
+    bool PlanProfessionIsOfClass(TSubclassOf<UObject> PlanClass, TSoftClassPtr<UProfessionData> ProfessionClass) const;
+    // The frontier of open objectives on every path from the objective tree's root.
+    UFUNCTION(BlueprintCallable)
+    bool GetCurrentObjectives(TArray<UObjectiveTechNode*>& OutNodes) const;
+    UFUNCTION(BlueprintPure)
+    UObjectiveTechNode* GetNodeFromObjectiveEvent(UTessaron_Event* InEvent) const;
+    UFUNCTION(BlueprintPure)
+    UDelegationBase* GetDelegationForBuilding(UProfessionData* InBuilding) const;
+    UFUNCTION(BlueprintCallable)
+    bool StopDelegationForBuilding(UProfessionData* InBuilding);
+    // The plan's BuyResources amounts of the resource, summed over every plan; the forecast
+    // subtracts them.
+    int32 GetPlannedPurchase(const UResourceData* InResource) const;
 
     // --- Trade prices (FamilyPrices.cpp) -------------------------------------------------------
 
@@ -654,10 +741,9 @@ public:
     // Recomputes the price and lists why it left the base price; true when it did.
     UFUNCTION(BlueprintCallable)
     bool GetValuationInfo(UResourceData* Resource, TArray<FValuationInfo>& Info);
-    // Whether the family's plans let it trade the resource; nothing is filtered until the family
-    // AI has plans.
+    // Whether the plan of the class lets the family trade the resource (FamilyPlans.cpp).
     UFUNCTION(BlueprintPure)
-    virtual bool PassesPlanResourceFilter(TSubclassOf<UObject> PlanClass, UResourceData* InResource, bool IsBuyResource) const { return true; }
+    virtual bool PassesPlanResourceFilter(TSubclassOf<UObject> PlanClass, UResourceData* InResource, bool IsBuyResource) const;
     // A member of this family sits at the other family's court: his court delegation there has
     // stayed its days.
     bool HasCourtMemberIn(const UFamilyBase* OtherFamily) const;

@@ -2,7 +2,7 @@
 
 #include "Characters/CharacterBase.h"
 #include "Characters/DelegationBase.h"
-#include "Families/FamilyAIActionNode.h"
+#include "AI/FamilyAIActionNode.h"
 #include "Families/FamilyBase.h"
 #include "CoreMinimal.h"
 #include "FamiliesTestTypes.generated.h"

@@ -1,5 +1,0 @@
-#include "Families/FamilyAIActionNode.h"
-
-void UFamilyAIActionNode::PerformAction_Implementation(UFamilyBase* InFamily)
-{
-}

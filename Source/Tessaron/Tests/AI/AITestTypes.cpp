@@ -1,0 +1,7 @@
+#include "AITestTypes.h"
+
+TArray<FString>& PlanEvents()
+{
+    static TArray<FString> Events;
+    return Events;
+}
