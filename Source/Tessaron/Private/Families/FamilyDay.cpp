@@ -159,6 +159,7 @@ void UFamilyBase::RunAI()
             LatestActionTree = Action->GetTree();
             Action->ActingFamily = this;
             Action->PerformAction(this);
+            ++Action->TimesPerformed;
             Action->ApplyPostActionVariableChanges(this);
             Action->ActingFamily.Reset();
         }

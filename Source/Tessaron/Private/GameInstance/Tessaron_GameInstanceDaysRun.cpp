@@ -1,4 +1,5 @@
 #include "GameInstance/Tessaron_GameInstance.h"
+#include "AI/FamilyAISummary.h"
 #include "Locations/EconomySummary.h"
 
 #include "Characters/CharacterBase.h"
@@ -220,6 +221,7 @@ void UTessaron_GameInstance::GetDaysRunSummary(TArray<FString>& OutLines) const
     GetFamilyEventSummary(OutLines);
     GetDiplomacySummary(OutLines);
     GetSpySummary(OutLines);
+    FamilyAISummary::GetLines(*this, OutLines);
     GetFamilyProgressSummary(OutLines);
     GameState->GetConflictSummary(OutLines);
     const UWorld* World = GetWorld();

@@ -43,6 +43,8 @@ class UFamilyAIActionNode : public UUtilityAIActionNode
 public:
     // The family the action is being performed for; set only while PerformAction runs.
     TWeakObjectPtr<UFamilyBase> ActingFamily;
+    // How often the family AI turn performed this action in this run.
+    int32 TimesPerformed = 0;
 
     UPROPERTY(Transient, BlueprintReadOnly) bool DidSelectPositions = false;
     UPROPERTY(Transient, BlueprintReadOnly) TWeakObjectPtr<UProfessionData> SelectedBuilding;

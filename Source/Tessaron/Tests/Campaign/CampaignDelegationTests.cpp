@@ -11,8 +11,9 @@ TEST(CampaignDelegationRun, VisitsTravelArriveRaiseTheirEventAndComeHome)
     const fs::path Scratch = TessaronTest::MakeScratchDir("Tessaron_CampaignDelegationRun");
     const FRun Result = RunMainJob({"--headless", "--days", "720", "--seed", "11"}, BundledContent(), Scratch / "Saved", Scratch, 0);
     ASSERT_EQ(Result.ExitCode, 0) << Result.Err;
+    // Visits lead the line; other kinds the houses send follow them.
     const std::vector<long long> Sent = LineFigures(Result.Out, "delegations sent: Visit ");
-    ASSERT_EQ(Sent.size(), 3u) << Result.Out;
+    ASSERT_GE(Sent.size(), 3u) << Result.Out;
     EXPECT_GT(Sent[2], 0) << "the AI houses send";
     EXPECT_EQ(Sent[0], Sent[1] + Sent[2]);
     const struct

@@ -1,3 +1,5 @@
+#include "AI/AIPlan.h"
+#include "AI/FamilyAIActionNode.h"
 #include "CampaignInProcess.h"
 #include "CampaignMainJob.h"
 #include "Characters/DelegationData.h"
@@ -144,6 +146,16 @@ protected:
         GameInstance->SystemEvents.Add(Event);
         GameInstance->FamilyRanks.Add(Make<UFamilyRank>(GameInstance, "Crown"));
         GameInstance->CharacterRanks.Add(Make<UCharacterRank>(GameInstance, "Marshal"));
+
+        // The bundled expansion plan hosts a plan of its own when it starts.
+        UClass* Expand = TSoftClassPtr<UAIPlan>(FSoftObjectPath("/Game/AI/BP_Expand.BP_Expand_C")).LoadSynchronous();
+        ASSERT_NE(Expand, nullptr);
+        UAIPlan* Plan = Houses[0]->CreatePlanWithFamilyTarget(Expand, nullptr, Houses[1]);
+        ASSERT_NE(Plan, nullptr);
+        ASSERT_EQ(Houses[0]->Plans.Num(), 2);
+        Plan->ActionsDoneCount = 2;
+        Plan->UniqueActionsDone.Add(UFamilyAIActionNode::StaticClass());
+        Houses[0]->LatestActionClass = UFamilyAIActionNode::StaticClass();
     }
 
     fs::path SlotFile(const std::string& Slot) const { return Saved / "SaveGames" / (Slot + ".sav"); }
@@ -199,6 +211,15 @@ protected:
         }
         return Owned.Num();
     }
+    static int32 CountPlans(const UTessaron_GameInstance& GameInstance)
+    {
+        int32 Count = 0;
+        for (const UFamilyBase* Family : GameInstance.Families)
+        {
+            Count += Family->Plans.Num();
+        }
+        return Count;
+    }
     static TArray<FName> ObjectNamesOf(const std::string& Slot)
     {
         TArray<FName> Names;
@@ -223,7 +244,8 @@ TEST_F(CampaignRoundTrip, EveryRegistryResavesToTheSameBytesInFreshProcesses)
     const int32 Registered = GameInstance->Families.Num() + GameInstance->Characters.Num() + GameInstance->DeadCharacters.Num() +
                              GameInstance->DynamicCharacters.Num() + GameInstance->Caravans.Num() + GameInstance->Companions.Num() +
                              GameInstance->MilitaryUnits.Num() + GameInstance->Wars.Num() + GameInstance->Delegations.Num() +
-                             GameInstance->FamilyRanks.Num() + GameInstance->CharacterRanks.Num() + CountOwnedRelationsAndTraits(*GameInstance);
+                             GameInstance->FamilyRanks.Num() + GameInstance->CharacterRanks.Num() + CountOwnedRelationsAndTraits(*GameInstance) +
+                             CountPlans(*GameInstance);
     ASSERT_EQ(FullNames.Num(), Registered) << "every registered object is in the file, once";
 
     int Runs = 0;

@@ -25,6 +25,11 @@ void UCampaignCharacter::OnRunAI_Implementation(bool DayChanged)
     {
         return;
     }
+    // An AI family with a tree sends its delegations through it.
+    if (const UFamilyBase* Own = GetFamily(); Own && !Own->bIsPlayer && Own->LoadedAITree)
+    {
+        return;
+    }
     if (GetSendStream().FRand() * 100.f < DelegationChancePerDay)
     {
         SendAIDelegation();

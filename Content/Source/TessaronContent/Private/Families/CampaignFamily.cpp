@@ -6,6 +6,8 @@
 #include "Families/FamilyData.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "Locations/LocationBase.h"
+#include "Strategy/Tessaron_GameState.h"
+#include "UtilityAISubTreeNode.h"
 
 namespace
 {
@@ -20,7 +22,10 @@ void UCampaignFamily::RunAI()
     // Before the family's turn, which spends the chance to raise defenders.
     RaiseGarrison();
     Super::RunAI();
-    RunSpyCraft();
+    if (!LoadedAITree)
+    {
+        RunSpyCraft();
+    }
 }
 
 void UCampaignFamily::RaiseGarrison()
@@ -79,4 +84,42 @@ void UCampaignFamily::RunSpyCraft()
         Timed.Target = Seat;
         Spy->SetTimedIntrigue(Timed);
     }
+}
+
+void UCampaignFamily::Initialize(UTessaron_GameInstance* InGameInstance, UFamilyData* Data)
+{
+    Super::Initialize(InGameInstance, Data);
+    // A shared start seed would give every family the same thresholds.
+    const int32 Base = static_cast<int32>(GetUniqueID()) * 7919;
+    AIEconomySeed = Base + 1;
+    AIDiplomacySeed = Base + 2;
+    AIWarSeed = Base + 3;
+}
+
+void UCampaignFamily::OnMonthChanged(int32 NewYear, int32 NewMonth, int32 NewDay, int32 NewHour)
+{
+    Super::OnMonthChanged(NewYear, NewMonth, NewDay, NewHour);
+    AIDelegationsThisMonth = 0;
+}
+
+float UCampaignFamily::GetAIWarWillingness()
+{
+    return FMath::Clamp(1.f - static_cast<float>(WarWeariness) / 100.f, 0.f, 1.f);
+}
+
+bool UCampaignFamily::HasRoomForPlans(UObject* InNode)
+{
+    return Plans.Num() < MaxPlans;
+}
+
+bool UCampaignFamily::HasPlanForNodeTree(UObject* InNode)
+{
+    const auto* SubTree = Cast<UUtilityAISubTreeNode>(InNode);
+    return SubTree && HasPlanWithTree(SubTree->Tree);
+}
+
+int32 UCampaignFamily::GetAIToday()
+{
+    const ATessaron_GameState* State = GameState.Get();
+    return State ? State->GetTotalDays() : 0;
 }
