@@ -89,7 +89,7 @@ void UDelegationBase::CheckOtherCharacter()
         InTargetBuilding = AtTarget;
         if (UTessaron_GameInstance* Instance = AtTarget ? GameInstance.Get() : nullptr)
         {
-            ++Instance->DelegationStatistics.Arrivals;
+            Instance->DelegationStatistics.CountArrival(FDelegationStatistics::KindName(DelegationData));
         }
         AtTarget ? OnReachedTarget() : OnLeftTarget();
         Changed = true;

@@ -119,7 +119,10 @@ void UDelegationBase::CountEnd(EDelegationStatus InStatus) const
         return;
     }
     FDelegationStatistics& Stats = Instance->DelegationStatistics;
-    Stats.Successes += InStatus == EDelegationStatus::Success;
+    if (InStatus == EDelegationStatus::Success)
+    {
+        Stats.CountSuccess(FDelegationStatistics::KindName(DelegationData));
+    }
     Stats.Failures += InStatus == EDelegationStatus::Failed;
     const UCharacterBase* Leader = GetLeaderOrStartingLeader();
     const UCharacterBase* Met = OtherCharacter.Get();

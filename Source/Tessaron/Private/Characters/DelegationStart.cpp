@@ -174,8 +174,7 @@ void UDelegationBase::Initialize(UCharacterBase* InSender, UProfessionData* InBu
     }
     if (UTessaron_GameInstance* Instance = GameInstance.Get())
     {
-        const FString Kind = InDelegation->Name.Text.ToString();
-        Instance->DelegationStatistics.CountSent(Kind.IsEmpty() ? InDelegation->GetName() : Kind, Family && Family->bIsPlayer);
+        Instance->DelegationStatistics.CountSent(FDelegationStatistics::KindName(InDelegation), Family && Family->bIsPlayer);
     }
 }
 

@@ -1,7 +1,18 @@
 #include "GameInstance/Tessaron_GameInstance.h"
 
 #include "Characters/DelegationBase.h"
+#include "Characters/DelegationData.h"
 #include "EENM_EventManager.h"
+
+FString FDelegationStatistics::KindName(const UDelegationData* Kind)
+{
+    if (!Kind)
+    {
+        return "None";
+    }
+    const FString Shown = Kind->Name.Text.ToString();
+    return Shown.IsEmpty() ? Kind->GetName() : Shown;
+}
 
 void UTessaron_GameInstance::GetDelegationRunSummary(TArray<FString>& OutLines) const
 {
@@ -13,6 +24,12 @@ void UTessaron_GameInstance::GetDelegationRunSummary(TArray<FString>& OutLines) 
                                 Kind.Value.AI);
     }
     OutLines.Add("delegations sent: " + (Sent.IsEmpty() ? FString("0") : Sent));
+    for (const TPair<FString, FDelegationStatistics::FSent>& Kind : Stats.SentByKind)
+    {
+        const FDelegationStatistics::FSent& Counts = Kind.Value;
+        OutLines.Add(FString::Printf("delegation kind %s: %d sent (player %d, AI %d), %d arrived, %d succeeded", *Kind.Key, Counts.Player + Counts.AI,
+                                     Counts.Player, Counts.AI, Counts.Arrived, Counts.Succeeded));
+    }
     int32 Running = 0;
     int32 Travelling = 0;
     int32 Pending = 0;

@@ -4,18 +4,26 @@
 
 namespace fs = std::filesystem;
 
-// Two years of the bundled campaign: the houses visit each other, the visits ride out, stay their
-// days, raise their event and come home, and none of them waits on a request nobody answers.
+// Two years of the bundled campaign: the houses visit each other and answer their lords' summons;
+// the delegations ride out, stay their days, raise their event and come home, and none of them
+// waits on a request nobody answers.
 TEST(CampaignDelegationRun, VisitsTravelArriveRaiseTheirEventAndComeHome)
 {
     const fs::path Scratch = TessaronTest::MakeScratchDir("Tessaron_CampaignDelegationRun");
     const FRun Result = RunMainJob({"--headless", "--days", "720", "--seed", "11"}, BundledContent(), Scratch / "Saved", Scratch, 0);
     ASSERT_EQ(Result.ExitCode, 0) << Result.Err;
-    // Visits lead the line; other kinds the houses send follow them.
-    const std::vector<long long> Sent = LineFigures(Result.Out, "delegations sent: Visit ");
-    ASSERT_GE(Sent.size(), 3u) << Result.Out;
+    // Sent, by the player, by the AI, arrived, succeeded.
+    const std::vector<long long> Sent = LineFigures(Result.Out, "delegation kind Visit: ");
+    ASSERT_EQ(Sent.size(), 5u) << Result.Out;
     EXPECT_GT(Sent[2], 0) << "the AI houses send";
     EXPECT_EQ(Sent[0], Sent[1] + Sent[2]);
+    // Summoned houses, the player's among them, answer and come back from court.
+    const std::vector<long long> Summons = LineFigures(Result.Out, "delegation kind Summons to court: ");
+    ASSERT_EQ(Summons.size(), 5u) << Result.Out;
+    EXPECT_GT(Summons[1], 0) << "the player's summons is answered";
+    EXPECT_GT(Summons[2], 0);
+    EXPECT_GT(Summons[4], 0);
+    EXPECT_LE(Summons[4], Summons[0]);
     const struct
     {
         const char* Line;
@@ -35,7 +43,7 @@ TEST(CampaignDelegationRun, VisitsTravelArriveRaiseTheirEventAndComeHome)
     const std::vector<long long> Arrivals = LineFigures(Result.Out, "delegation arrivals: ");
     const std::vector<long long> Ended = LineFigures(Result.Out, "delegations ended: ");
     ASSERT_FALSE(Arrivals.empty());
-    EXPECT_LE(Ended[0], Sent[0]) << "a visit succeeds once";
+    EXPECT_LE(Ended[0], Sent[0] + Summons[0]) << "a delegation succeeds once";
     // A host who walks off and comes back is reached again, so only the other way round holds.
     EXPECT_GE(Arrivals[0], Ended[0]) << "a visit that ends has arrived";
     EXPECT_EQ(LineFigures(Result.Out, "delegation requests pending while no event is active: "), std::vector<long long>{0});

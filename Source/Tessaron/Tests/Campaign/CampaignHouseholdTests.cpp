@@ -183,7 +183,7 @@ TEST_F(CampaignHousehold, DamagesGoToAnotherSeatAndSummonsToTheOverlordOnce)
     UFamilyBase* const* Player = Families.FindByPredicate([](const UFamilyBase* Family) { return Family->bIsPlayer; });
     ASSERT_TRUE(Player);
     Summons->OnActivate({*Player});
-    EXPECT_TRUE((*Player)->ForcedDelegations.IsEmpty()) << "a run without a player could not answer it";
+    EXPECT_EQ((*Player)->ForcedDelegations.Num(), 1) << "the player's house is summoned too: its prompt answers";
 
     Payer->AddForcedDelegation(NormalFamilies()[0], Summons->Kind, 0, 5, nullptr);
     auto* Excuse = NewObject<UExcuseFromCourtScript>(Instance);

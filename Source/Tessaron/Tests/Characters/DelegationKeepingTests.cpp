@@ -112,12 +112,15 @@ TEST_F(FDelegationKeepingTest, WaitingCountsFromTheFirstDayOnceTheStartWasAnnoun
     EXPECT_TRUE(Delegation->ReduceDuration());
     EXPECT_EQ(Delegation->Duration, 2);
 }
-TEST_F(FDelegationKeepingTest, TheSummaryCountsTheKindsSentAndARequestNobodyWillAnswer)
+TEST_F(FDelegationKeepingTest, TheSummaryCountsEachKindSentArrivedAndSucceededAndARequestNobodyWillAnswer)
 {
     FDelegationStatistics& Stats = GameInstance->DelegationStatistics;
     Stats.CountSent("Visit", false);
     Stats.CountSent("Trade", true);
     Stats.CountSent("Visit", true);
+    Stats.CountArrival("Visit");
+    Stats.CountArrival("Trade");
+    Stats.CountSuccess("Trade");
     Delegation->EventManager = Manager;
     Delegation->NeedsToTriggerEvent = true;
     struct FCase
@@ -136,6 +139,9 @@ TEST_F(FDelegationKeepingTest, TheSummaryCountsTheKindsSentAndARequestNobodyWill
         TArray<FString> Lines;
         GameInstance->GetDelegationRunSummary(Lines);
         EXPECT_TRUE(Lines.Contains("delegations sent: Visit 2 (player 1, AI 1), Trade 1 (player 1, AI 0)")) << Case.Pending;
+        EXPECT_TRUE(Lines.Contains("delegation kind Visit: 2 sent (player 1, AI 1), 1 arrived, 0 succeeded")) << Case.Pending;
+        EXPECT_TRUE(Lines.Contains("delegation kind Trade: 1 sent (player 1, AI 0), 1 arrived, 1 succeeded")) << Case.Pending;
+        EXPECT_TRUE(Lines.Contains("delegation arrivals: 2")) << Case.Pending;
         EXPECT_TRUE(Lines.Contains("delegations running: 1, 0 of them travelling")) << Case.Pending;
         EXPECT_TRUE(Lines.Contains(Case.Pending));
     }

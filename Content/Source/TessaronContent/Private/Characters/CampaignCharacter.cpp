@@ -1,5 +1,6 @@
 #include "Characters/CampaignCharacter.h"
 
+#include "Characters/ForcedDelegationSender.h"
 #include "Families/FamilyBase.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 
@@ -21,6 +22,12 @@ UCampaignCharacter::UCampaignCharacter()
 
 void UCampaignCharacter::OnRunAI_Implementation(bool DayChanged)
 {
+    // The envoy of an AI house answers its lord's summons before anything else.
+    UFamilyBase* Own = GetFamily();
+    if (DayChanged && IsValid(Own) && !Own->bIsPlayer && !Own->ForcedDelegations.IsEmpty() && CampaignForcedDelegations::FindEnvoy(*Own) == this)
+    {
+        CampaignForcedDelegations::AnswerAll(*Own);
+    }
     if (!DayChanged || Dead || Delegation.IsValid() || AIDelegations.IsEmpty() || !IsAdultOrMiddleAged() || !IsAtHome())
     {
         return;

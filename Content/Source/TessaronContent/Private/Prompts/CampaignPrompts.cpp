@@ -2,6 +2,7 @@
 
 #include "Characters/CharacterBase.h"
 #include "Characters/DelegationData.h"
+#include "Characters/ForcedDelegationSender.h"
 #include "Families/FamilyBase.h"
 #include "Locations/LocationBase.h"
 #include "Locations/ResourceData.h"
@@ -18,7 +19,15 @@ UForcedDelegationPrompt::UForcedDelegationPrompt()
 
 bool UForcedDelegationPrompt::IsActiveDelegationType_Implementation(UFamilyBase* InFamily, UDelegationData* InDelegation) const
 {
-    return IsValid(InFamily) && IsValid(InDelegation);
+    const UFamilyBase* Player = PlayerFamily.Get();
+    const int32 Index = IsValid(Player) && IsValid(InFamily) && IsValid(InDelegation) ? Player->FindForcedDelegation(InFamily, InDelegation) : INDEX_NONE;
+    return Index != INDEX_NONE && CampaignForcedDelegations::FindSenderFor(*Player, Player->ForcedDelegations[Index]) != nullptr;
+}
+
+bool UForcedDelegationPrompt::AnswerAsHeadlessPlayer()
+{
+    UFamilyBase* Player = PlayerFamily.Get();
+    return IsValid(Player) && CampaignForcedDelegations::AnswerAll(*Player) > 0;
 }
 
 UResourceShortagePrompt::UResourceShortagePrompt()

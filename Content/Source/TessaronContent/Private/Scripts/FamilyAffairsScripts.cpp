@@ -189,9 +189,7 @@ void USummonToCourtScript::OnActivate_Implementation(const TArray<UFamilyBase*>&
 {
     UFamilyBase* Family = FirstOf(Families);
     const UTessaron_GameInstance* Instance = Family ? Family->GameInstance.Get() : nullptr;
-    // The player's summons holds the clock until the player sends the delegation, which a run
-    // without a player cannot do.
-    if (!Instance || !Kind || Family->bIsPlayer)
+    if (!Instance || !Kind)
     {
         return;
     }

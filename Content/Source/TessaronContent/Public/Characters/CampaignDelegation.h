@@ -4,7 +4,7 @@
 #include "CoreMinimal.h"
 #include "CampaignDelegation.generated.h"
 
-// The campaign's visits: the leader travels to the target, stays the kind's days, raises the
+// The campaign's visits and court summons: the leader travels to the target, stays the kind's days, raises the
 // visit's event and rides home, where the visit succeeds. A visit that has not come home after
 // GiveUpAfterDays fails and its leader is back at his seat.
 UCLASS()

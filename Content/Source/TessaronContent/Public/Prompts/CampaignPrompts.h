@@ -5,8 +5,9 @@
 #include "Prompts/HeadlessPromptAnswer.h"
 #include "CampaignPrompts.generated.h"
 
-// Now: a delegation the overlord forces on the player family waits to be sent; one target per
-// forced delegation (its target family).
+// Now: a delegation the overlord forces on the player family is due and someone at home could
+// go; one target per such summons (the summoning family). While nobody can go the clock runs on,
+// or it would wait for members who only come home as days pass.
 UCLASS()
 class UForcedDelegationPrompt : public UActionPrompt, public IHeadlessPromptAnswer
 {
@@ -16,8 +17,8 @@ public:
     UForcedDelegationPrompt();
 
     bool IsActiveDelegationType_Implementation(UFamilyBase* InFamily, UDelegationData* InDelegation) const override;
-    // The AI sends the forced delegations; a run without a player has no sender for them yet.
-    bool AnswerAsHeadlessPlayer() override { return false; }
+    // Sends what the AI families send for a summons: the head, or the regent, to the court.
+    bool AnswerAsHeadlessPlayer() override;
 };
 
 // Suggestions: resources the player's fiefdom uses but cannot make.

@@ -71,7 +71,7 @@ public:
     void OnActivate_Implementation(const TArray<UFamilyBase*>& Families) override;
 };
 
-// Obliges an AI family to send a delegation of Kind to its overlord (a random normal family
+// Obliges the family to send a delegation of Kind to its overlord (a random normal family
 // without one) after StartDelay days, unless it already owes one there.
 UCLASS()
 class USummonToCourtScript : public UFamilyScript
