@@ -1,4 +1,10 @@
+#include "AssetManager.h"
+#include "Characters/CampaignSpyRecruitDelegation.h"
+#include "Characters/DelegationData.h"
 #include "Characters/DelegationTypes.h"
+#include "EENM_Event.h"
+#include "EENM_EventCollection.h"
+#include "Families/FamilyBase.h"
 #include "ContentStartup.h"
 #include "Families/EnumsToText.h"
 #include "PackageName.h"
@@ -8,6 +14,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -55,5 +62,47 @@ TEST_F(FCampaignDelegationContent, EveryRefusalHasATextWithOnlyTheArgumentsItCan
         }
     }
     EXPECT_EQ(Texts->CantSendReasons.Num(), Reasons->NumEnums()) << "no text for a reason that does not exist";
+}
+
+// Every bundled delegation kind is a campaign delegation whose selectors find an event of their
+// sub-category, with the five targets a delegation's event is given.
+TEST_F(FCampaignDelegationContent, EveryBundledKindTravelsAndFindsItsEvents)
+{
+    TArray<FSoftObjectPath> Paths;
+    UAssetManager::Get().GetPrimaryAssetPathList(UDelegationData::DelegationAssetType, Paths);
+    std::set<std::string> Kinds;
+    for (const FSoftObjectPath& Path : Paths)
+    {
+        const auto* Kind = Cast<UDelegationData>(Path.TryLoad());
+        ASSERT_TRUE(Kind) << *Path.ToString();
+        Kinds.insert(*Kind->GetName());
+        EXPECT_FALSE(Kind->Name.Text.IsEmpty()) << *Kind->GetName();
+        UClass* Class = Kind->GameplayClass.LoadSynchronous();
+        ASSERT_TRUE(Class && Class->IsChildOf(UCampaignDelegation::StaticClass())) << *Kind->GetName();
+        const auto* Defaults = Cast<UCampaignDelegation>(Class->GetDefaultObject());
+        std::vector<const FEENM_CollectionSelector*> Selectors = {&Defaults->PlayerEvents, &Defaults->AIEvents};
+        if (const auto* Recruit = Cast<UCampaignSpyRecruitDelegation>(Defaults))
+        {
+            Selectors.push_back(&Recruit->DisguisedEvents);
+        }
+        for (const FEENM_CollectionSelector* Selector : Selectors)
+        {
+            const UEENM_EventCollection* Collection = Selector->EventCollection.LoadSynchronous();
+            ASSERT_TRUE(Collection) << *Kind->GetName();
+            const auto* Entry = Collection->Events.FindByPredicate([Selector](const auto& Each) { return Each.SubCategory == Selector->SubCategory; });
+            ASSERT_TRUE(Entry) << *Kind->GetName() << " " << *Selector->SubCategory.ToString();
+            const UEENM_Event* Event = Entry->Event.LoadSynchronous();
+            ASSERT_TRUE(Event) << *Selector->SubCategory.ToString();
+            EXPECT_EQ(Event->Targets.Num(), 5) << *Selector->SubCategory.ToString();
+        }
+        EXPECT_LT(Defaults->StayAfterEventDays + Kind->DayLimit, Defaults->GiveUpAfterDays) << *Kind->GetName() << " comes home before it gives up";
+    }
+    EXPECT_EQ(Kinds, std::set<std::string>({"DA_Delegation_CourtMember", "DA_Delegation_CourtSummons", "DA_Delegation_Journey", "DA_Delegation_MarriageProposal",
+                                            "DA_Delegation_SpyRecruit", "DA_Delegation_Trade", "DA_Delegation_Visit"}));
+    const auto* Family = Cast<UClass>(FSoftObjectPath("/Game/Classes/BP_Family.BP_Family_C").TryLoad());
+    ASSERT_TRUE(Family);
+    const auto* FamilyDefaults = Cast<UFamilyBase>(Family->GetDefaultObject());
+    ASSERT_TRUE(FamilyDefaults && FamilyDefaults->CourtMemberDelegation);
+    EXPECT_EQ(FamilyDefaults->CourtMemberDelegation->GetName(), "DA_Delegation_CourtMember");
 }
 } // namespace

@@ -43,7 +43,15 @@ TEST(CampaignDelegationRun, VisitsTravelArriveRaiseTheirEventAndComeHome)
     const std::vector<long long> Arrivals = LineFigures(Result.Out, "delegation arrivals: ");
     const std::vector<long long> Ended = LineFigures(Result.Out, "delegations ended: ");
     ASSERT_FALSE(Arrivals.empty());
-    EXPECT_LE(Ended[0], Sent[0] + Summons[0]) << "a delegation succeeds once";
+    // Every kind's figures come in threes: sent, by the player, by the AI.
+    const std::vector<long long> AllSent = LineFigures(Result.Out, "delegations sent: ");
+    ASSERT_EQ(AllSent.size() % 3, 0u) << Result.Out;
+    long long Total = 0;
+    for (size_t Index = 0; Index < AllSent.size(); Index += 3)
+    {
+        Total += AllSent[Index];
+    }
+    EXPECT_LE(Ended[0], Total) << "a delegation succeeds once";
     // A host who walks off and comes back is reached again, so only the other way round holds.
     EXPECT_GE(Arrivals[0], Ended[0]) << "a visit that ends has arrived";
     EXPECT_EQ(LineFigures(Result.Out, "delegation requests pending while no event is active: "), std::vector<long long>{0});

@@ -1,5 +1,6 @@
 #include "Characters/CampaignCharacter.h"
 
+#include "Characters/CampaignTradeDelegation.h"
 #include "Characters/ForcedDelegationSender.h"
 #include "Families/FamilyBase.h"
 #include "GameInstance/Tessaron_GameInstance.h"
@@ -17,7 +18,10 @@ float UCampaignCharacter::GetDeathChanceAtAge(int32 Age) const
 
 UCampaignCharacter::UCampaignCharacter()
 {
-    AIDelegations.Add(TSoftObjectPtr<UDelegationData>(FSoftObjectPath("/Game/Data/Delegations/DA_Delegation_Visit.DA_Delegation_Visit")));
+    for (const char* Kind : {"Visit", "MarriageProposal", "Journey", "SpyRecruit", "Trade", "CourtMember"})
+    {
+        AIDelegations.Add(TSoftObjectPtr<UDelegationData>(FSoftObjectPath(FString::Printf("/Game/Data/Delegations/DA_Delegation_%s.DA_Delegation_%s", Kind, Kind))));
+    }
 }
 
 void UCampaignCharacter::OnRunAI_Implementation(bool DayChanged)
@@ -50,6 +54,12 @@ void UCampaignCharacter::SendAIDelegation()
     UDelegationData* Kind = AIDelegations[GetSendStream().RandRange(0, AIDelegations.Num() - 1)].LoadSynchronous();
     if (!Instance || !Own || !Kind)
     {
+        return;
+    }
+    // A trade goes to whoever offers the best deal, not to a house drawn at random.
+    if (UClass* Class = Kind->GameplayClass.LoadSynchronous(); Class && Class->IsChildOf(UCampaignTradeDelegation::StaticClass()))
+    {
+        UCampaignTradeDelegation::SendForAI(this, Kind);
         return;
     }
     TArray<UCharacterBase*> Heads;

@@ -1,14 +1,29 @@
 #include "Characters/CampaignDelegation.h"
 
 #include "Characters/CharacterBase.h"
+#include "Characters/DelegationData.h"
 #include "Families/FamilyBase.h"
 #include "Locations/LocationBase.h"
 #include "Map/CaravanBase.h"
+#include "Prompts/NotificationsSystem.h"
+
+namespace
+{
+bool IsPlayers(const UFamilyBase* Family)
+{
+    return IsValid(Family) && Family->bIsPlayer;
+}
+} // namespace
 
 void UCampaignDelegation::OnStarted_Implementation()
 {
     MarkStarted();
     StartTravelling(GetTravellingTarget(), false);
+    UNotificationsSystem* Log = NotificationSystem.Get();
+    if (Log && Log->Tessaron_GameState.IsValid() && DelegationData && !DelegationData->SystemLogMessage.Text.IsEmpty() && (IsPlayers(FamilyBase.Get()) || IsPlayers(OtherFamilyBase.Get())))
+    {
+        Log->AddSystemLogMessageWithDelegation(this);
+    }
 }
 
 void UCampaignDelegation::OnDayLimitReached_Implementation()
@@ -20,7 +35,17 @@ void UCampaignDelegation::OnDayLimitReached_Implementation()
 void UCampaignDelegation::OnTriggerEvent_Implementation()
 {
     TriggerEvents(PlayerEvents, AIEvents, false);
-    RideHome();
+    RideHomeAfterEvent();
+}
+
+void UCampaignDelegation::RideHomeAfterEvent()
+{
+    EventRaised = true;
+    EventDay = DaysActive;
+    if (StayAfterEventDays <= 0)
+    {
+        RideHome();
+    }
 }
 
 void UCampaignDelegation::RideHome()
@@ -33,12 +58,16 @@ void UCampaignDelegation::RideHome()
     }
 }
 
-// The visit ends on the day step rather than inside the caravan's arrival, which still holds it.
+// The delegation ends on the day step rather than inside the caravan's arrival, which still holds it.
 void UCampaignDelegation::OnDayChanged_Implementation()
 {
     if (Stopped)
     {
         return;
+    }
+    if (!ReturningHome && EventRaised && DaysActive - EventDay >= StayAfterEventDays)
+    {
+        RideHome();
     }
     if (ReturningHome && InHome && !IsTravelling())
     {

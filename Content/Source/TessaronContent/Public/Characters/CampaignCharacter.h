@@ -9,7 +9,8 @@
 // The campaign's family members. From DeathAgeStart on, a member dies on its monthly roll day
 // with BaseDeathChance percent, and DeathChancePerYear more for every year past it, up to
 // MaxDeathChance. Until the families plan for themselves, an adult at home sends, on a day with
-// DelegationChancePerDay percent, one of AIDelegations to the head of another house.
+// DelegationChancePerDay percent, one of AIDelegations to the head of another house (a trade to
+// the partner with the best deal). An AI house's envoy answers its lord's summons first.
 UCLASS()
 class UCampaignCharacter : public UCharacterBase
 {

@@ -1,0 +1,7 @@
+#include "Characters/CampaignSpyRecruitDelegation.h"
+
+void UCampaignSpyRecruitDelegation::OnTriggerEvent_Implementation()
+{
+    TriggerSpyRecruitEvent(PlayerEvents, DisguisedEvents);
+    RideHome();
+}

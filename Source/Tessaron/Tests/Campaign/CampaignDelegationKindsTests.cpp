@@ -1,0 +1,112 @@
+#include "Characters/CharacterTestFixture.h"
+
+#include "Characters/CampaignTradeDelegation.h"
+#include "Characters/DelegationData.h"
+#include "Characters/SpyBase.h"
+#include "Families/CampaignFamily.h"
+#include "Locations/LocationBase.h"
+#include "Locations/ProfessionData.h"
+#include "Locations/ResourceData.h"
+#include "Scripts/DelegationScripts.h"
+
+namespace
+{
+// Two seated campaign houses, each with a head at home and a stock of grain and wood.
+class FDelegationKindsTest : public FCharacterTest
+{
+protected:
+    UResourceData* Grain = nullptr;
+    UResourceData* Wood = nullptr;
+    UCampaignFamily* Home = nullptr;
+    UCampaignFamily* Away = nullptr;
+
+    void SetUp() override
+    {
+        FCharacterTest::SetUp();
+        SetToday(DaysInYears(30));
+        Grain = NewObject<UResourceData>(GameInstance, "Grain");
+        Grain->Index = 0;
+        Wood = NewObject<UResourceData>(GameInstance, "Wood");
+        Wood->Index = 1;
+        Home = MakeSeatedFamily("Home");
+        Away = MakeSeatedFamily("Away");
+    }
+    UCampaignFamily* MakeSeatedFamily(const FString& Name)
+    {
+        auto* Data = NewObject<UFamilyData>(GameInstance, FName(*("DA_" + Name + "_Family")));
+        Data->FamilyType = EFamilyType::Normal;
+        Data->GameplayClass = UCampaignFamily::StaticClass();
+        auto* Family = Cast<UCampaignFamily>(GameInstance->CreateFamily(Controller, Data));
+        auto* Seat = World->SpawnActor<AFiefdom>();
+        Seat->OwnerFamilyBase = Family;
+        Seat->Resources = {{Grain, 0}, {Wood, 0}};
+        Family->Fiefdom = Seat;
+        UCharacterBase* Head = MakeCharacter(Name + "Head", Family, 0);
+        Family->SetHeadOfFamily(Head);
+        Head->CurrentNode = Seat;
+        return Family;
+    }
+    int32 Stock(UFamilyBase* Family, UResourceData* Resource) const { return Family->Fiefdom->GetResourceAsInternalValue(Resource); }
+};
+
+// A trade hands both lists over when the envoy's days are up, each entry as far as the giver's
+// stock goes and only once; a deal with nothing to hand over fails there.
+TEST_F(FDelegationKindsTest, ATradeHandsBothListsOverOnceAndFailsWithNothingToGive)
+{
+    const struct
+    {
+        int32 HomeGrain;
+        int32 AwayWood;
+        int32 GrainGiven;
+        int32 WoodGot;
+    } Cases[] = {{1000, 500, 300, 200}, {100, 500, 100, 200}, {0, 0, 0, 0}};
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.HomeGrain);
+        Home->Fiefdom->Resources = {{Grain, Case.HomeGrain}, {Wood, 0}};
+        Away->Fiefdom->Resources = {{Grain, 0}, {Wood, Case.AwayWood}};
+        auto* Trade = NewObject<UCampaignTradeDelegation>(GameInstance);
+        Trade->GameInstance = GameInstance;
+        Trade->FamilyBase = Home;
+        Trade->OtherFamilyBase = Away;
+        Trade->CharacterBase = Home->HeadOfFamily;
+        Trade->MyResources = {{Grain, 300}};
+        Trade->WantedResources = {{Wood, 200}};
+        Trade->OnTriggerEvent();
+        EXPECT_EQ(Stock(Away, Grain), Case.GrainGiven);
+        EXPECT_EQ(Stock(Home, Grain), Case.HomeGrain - Case.GrainGiven);
+        EXPECT_EQ(Stock(Home, Wood), Case.WoodGot);
+        EXPECT_EQ(Stock(Away, Wood), Case.AwayWood - Case.WoodGot);
+        const bool Empty = Case.GrainGiven == 0 && Case.WoodGot == 0;
+        EXPECT_EQ(Trade->Stopped, Empty);
+        EXPECT_EQ(Trade->Status == EDelegationStatus::Failed, Empty);
+        EXPECT_FALSE(Trade->SettleDeal()) << "a deal is handed over once";
+        EXPECT_EQ(Stock(Away, Grain), Case.GrainGiven);
+    }
+}
+
+// A recruitment wins its house a spy at the seat where the envoy stands, never at its own seat and
+// not beyond the house's number of spies.
+TEST_F(FDelegationKindsTest, ARecruitmentPlacesASpyAtTheSeatTheEnvoyStandsAt)
+{
+    Home->SpyClass = TSoftClassPtr<USpyBase>(USpyBase::StaticClass());
+    Home->MaxSpies = 1;
+    UCharacterBase* Envoy = Home->HeadOfFamily.Get();
+    const struct
+    {
+        AFiefdom* StandsAt;
+        int32 Spies;
+        bool PlacedAway;
+    } Cases[] = {{Home->Fiefdom.Get(), 0, false}, {Away->Fiefdom.Get(), 1, true}, {Away->Fiefdom.Get(), 1, true}};
+    for (const auto& Case : Cases)
+    {
+        Envoy->CurrentNode = Case.StandsAt;
+        NewObject<URecruitSpyScript>(GameInstance)->OnActivate({Envoy});
+        ASSERT_EQ(Home->Spies.Num(), Case.Spies);
+        if (Case.PlacedAway)
+        {
+            EXPECT_EQ(Home->Spies[0]->Fiefdom.Get(), Away->Fiefdom.Get());
+        }
+    }
+}
+} // namespace
