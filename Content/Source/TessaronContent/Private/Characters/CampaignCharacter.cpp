@@ -62,20 +62,36 @@ void UCampaignCharacter::SendAIDelegation()
         UCampaignTradeDelegation::SendForAI(this, Kind);
         return;
     }
-    TArray<UCharacterBase*> Heads;
+    // A proposal asks for someone free to marry; the other kinds go to the head of the house.
+    TArray<UCharacterBase*> Hosts;
     for (const UFamilyBase* Family : Instance->Families)
     {
-        UCharacterBase* Head = IsValid(Family) && Family != Own && Family->GetFamilyType() == EFamilyType::Normal ? Family->HeadOfFamily.Get() : nullptr;
-        if (IsValid(Head) && !Head->Dead)
+        if (!IsValid(Family) || Family == Own || Family->GetFamilyType() != EFamilyType::Normal)
         {
-            Heads.Add(Head);
+            continue;
+        }
+        TArray<UCharacterBase*> Members;
+        if (Kind->IsMarriageProposal)
+        {
+            Family->GetFamilyMembers(Members);
+        }
+        else
+        {
+            Members.Add(Family->HeadOfFamily.Get());
+        }
+        for (UCharacterBase* Member : Members)
+        {
+            if (IsValid(Member) && !Member->Dead && Member->CanMarryForDelegation(Kind))
+            {
+                Hosts.Add(Member);
+            }
         }
     }
-    if (Heads.IsEmpty())
+    if (Hosts.IsEmpty())
     {
         return;
     }
-    UCharacterBase* Host = Heads[GetSendStream().RandRange(0, Heads.Num() - 1)];
+    UCharacterBase* Host = Hosts[GetSendStream().RandRange(0, Hosts.Num() - 1)];
     if (GetCanSendToDelegationWithOther(Kind, Host, true) == ECanSendToDelegation::CanSend)
     {
         SendDelegationToCharacter(Host, Kind, nullptr, nullptr, true);
