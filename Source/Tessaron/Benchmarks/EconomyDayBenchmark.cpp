@@ -1,7 +1,7 @@
 // One in-game day of every location, as the campaign clock announces it: the default campaign's
 // twelve seats with their castle, farmers, woodcutters and merchants, who eat and are paid, a
 // mine worked from one seat and two hidden locations, then ten such copies (the size of the
-// ten-copy map). And the choice of an overseer for a ten-profession centre among twenty.
+// ten-copy map), also with every castle putting up a tower all the while. And the choice of an overseer for a ten-profession centre among twenty.
 #include "DataTable.h"
 #include "EconomyBenchmarkTypes.h"
 #include "Families/FamilyBase.h"
@@ -19,6 +19,7 @@
 #include "World.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 
 namespace
 {
@@ -30,8 +31,9 @@ struct FEconomyWorld
     UWorld* World = nullptr;
     ATessaron_GameState* State = nullptr;
     int32 Locations = 0;
+    TArray<UProfessionData*> Builders;
 
-    explicit FEconomyWorld(int32 Copies)
+    explicit FEconomyWorld(int32 Copies, bool Constructing = false)
     {
         FLog::SetConsoleVerbosity(ELogVerbosity::Error);
         GameInstance = NewObject<UTessaron_GameInstance>();
@@ -76,6 +78,10 @@ struct FEconomyWorld
         };
         const FDataTableRowHandle Keep = AddRow("Keep", {}, {}, false);
         Table->FindRow<FBuildingSettings>("Keep", FString())->Upgrading.MaxFiefdomPopulationIncrease = 20;
+        const FDataTableRowHandle Tower = AddRow("Tower", {}, {}, false);
+        Table->FindRow<FBuildingSettings>("Tower", FString())->StartBuilt = false;
+        // Never done while the benchmark runs.
+        Table->FindRow<FBuildingSettings>("Tower", FString())->Upgrading.BuildingWorkTime.Value = 1 << 30;
         const FDataTableRowHandle Farm = AddRow("Farm", {FResourceValue{Food, 100}}, {}, false);
         const FDataTableRowHandle Lodge = AddRow("Lodge", {FResourceValue{Wood, 100}}, {}, false);
         const FDataTableRowHandle Stall = AddRow("Stall", {FResourceValue{Wealth, 100}}, {FResourceValue{Wood, 100}}, false);
@@ -116,7 +122,9 @@ struct FEconomyWorld
                 ABenchmarkFiefdom* Fiefdom = World->SpawnActor<ABenchmarkFiefdom>();
                 Fiefdom->OwnerFamilyBase = Family;
                 Fiefdom->Population = 0;
-                AddSlot(Fiefdom, UCastleData::StaticClass(), "Castle", Keep, 0);
+                UProfessionData* Castle = AddSlot(Fiefdom, UCastleData::StaticClass(), "Castle", Keep, Constructing ? 2 : 0);
+                Castle->Buildings.Add(Tower);
+                Builders.Add(Castle);
                 AddSlot(Fiefdom, UProfessionData::StaticClass(), "Farmers", Farm, 4);
                 AddSlot(Fiefdom, UProfessionData::StaticClass(), "Woodcutters", Lodge, 3);
                 AddSlot(Fiefdom, UProfessionData::StaticClass(), "Merchants", Stall, 2)->ResourceProductionPriority = 5;
@@ -135,6 +143,13 @@ struct FEconomyWorld
         for (ALocationBase* Location : All)
         {
             Location->Initialize(Map);
+        }
+        for (UProfessionData* Castle : Constructing ? Builders : TArray<UProfessionData*>())
+        {
+            if (!Castle->StartUpdating(1))
+            {
+                std::abort();
+            }
         }
         Locations = All.Num();
     }
@@ -166,4 +181,16 @@ void BM_EconomyDay(benchmark::State& Bench)
     Bench.counters["locations"] = Economy.Locations;
 }
 BENCHMARK(BM_EconomyDay)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+
+void BM_EconomyDayWithConstruction(benchmark::State& Bench)
+{
+    FEconomyWorld Economy(static_cast<int32>(Bench.range(0)), true);
+    for (auto _ : Bench)
+    {
+        Economy.Day();
+    }
+    Bench.counters["locations"] = Economy.Locations;
+    Bench.counters["work left"] = static_cast<double>(Economy.Builders[0]->BuildingTimeLeft);
+}
+BENCHMARK(BM_EconomyDayWithConstruction)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 } // namespace

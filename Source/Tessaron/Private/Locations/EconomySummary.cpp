@@ -34,6 +34,22 @@ int32 CountProducing(const ALocationBase& Location)
     }
     return Count;
 }
+
+// A castle's level is the number of its castle rows standing.
+int32 CastleLevel(const ALocationBase& Location)
+{
+    const UCastleData* Castle = Location.GetCastle();
+    if (!IsValid(Castle))
+    {
+        return -1;
+    }
+    int32 Level = 0;
+    for (const FDataTableRowHandle& Row : Castle->Castles)
+    {
+        Level += Castle->HasBuildingBeenBuiltByName(Row.RowName) ? 1 : 0;
+    }
+    return Level;
+}
 } // namespace
 
 void TessaronEconomySummary::GetLines(const AMapManager& Map, const UFamilyBase* PlayerFamily, TArray<FString>& OutLines)
@@ -51,6 +67,11 @@ void TessaronEconomySummary::GetLines(const AMapManager& Map, const UFamilyBase*
     int32 TaxCaravansSent = 0;
     int32 Incidents = 0;
     std::map<int32, int32> SafetyTiers;
+    int32 ConstructionsStarted = 0;
+    int32 ConstructionsCompleted = 0;
+    int32 RepairsStarted = 0;
+    int32 RepairsCompleted = 0;
+    std::map<int32, int32> CastleLevels;
     TArray<FString> CentreLines;
     for (const TWeakObjectPtr<ALocationBase>& Entry : Map.CachedLocations)
     {
@@ -101,6 +122,14 @@ void TessaronEconomySummary::GetLines(const AMapManager& Map, const UFamilyBase*
                 ++SafetyTiers[Fiefdom->SafetyTier];
             }
         }
+        ConstructionsStarted += Location->ConstructionsStarted;
+        ConstructionsCompleted += Location->ConstructionsCompleted;
+        RepairsStarted += Location->RepairsStarted;
+        RepairsCompleted += Location->RepairsCompleted;
+        if (const int32 Level = CastleLevel(*Location); Level >= 0)
+        {
+            ++CastleLevels[Level];
+        }
         Producing += CountProducing(*Location);
         Boosted += Location->Modifiers.GetMultiplier(EModifierEffectType::ProductionMultiplier) != 0.f ? 1 : 0;
     }
@@ -128,6 +157,14 @@ void TessaronEconomySummary::GetLines(const AMapManager& Map, const UFamilyBase*
     }
     OutLines.Add(FString::Printf("producing buildings: %d", Producing));
     OutLines.Add(FString::Printf("locations with a production modifier: %d", Boosted));
+    OutLines.Add(FString::Printf("constructions started: %d", ConstructionsStarted));
+    OutLines.Add(FString::Printf("constructions completed: %d", ConstructionsCompleted));
+    OutLines.Add(FString::Printf("repairs started: %d", RepairsStarted));
+    OutLines.Add(FString::Printf("repairs completed: %d", RepairsCompleted));
+    for (const auto& [Level, Count] : CastleLevels)
+    {
+        OutLines.Add(FString::Printf("castles at level %d: %d", Level, Count));
+    }
     GetLocationLines(Map, OutLines);
     const AFiefdom* Seat = IsValid(PlayerFamily) ? PlayerFamily->Fiefdom.Get() : nullptr;
     if (!IsValid(Seat))

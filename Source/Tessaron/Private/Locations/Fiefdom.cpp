@@ -47,6 +47,7 @@ void AFiefdom::Initialize(AMapManager* InMapManager)
         ReportContentError(FString::Printf("Safety data %s of %s has no safety tiers", *SafetyData->GetName(), *GetName()));
     }
     LinkProvince();
+    InitializeFields();
 }
 
 void AFiefdom::OnRestored()

@@ -520,14 +520,6 @@ void ALocationBase::OnUnderSiegeChanged_Implementation()
 {
 }
 
-void ALocationBase::OnActivate_Implementation()
-{
-}
-
-void ALocationBase::OnDeactivate_Implementation()
-{
-}
-
 // --- Subclasses ----------------------------------------------------------------------------
 
 void APopulationCenter::EndPlay(const EEndPlayReason::Type EndPlayReason)

@@ -15,12 +15,6 @@
 
 namespace
 {
-// What an overseer adds to production; overseer skills come with the characters' overseeing.
-float OverseerProductionMultiplier(const UCharacterBase* Overseer)
-{
-    return 0.f;
-}
-
 float SumMultipliers(const TArray<FResourceMultiplier>& Entries, const UResourceData* Resource)
 {
     float Sum = 0.f;
@@ -52,6 +46,12 @@ FResourceValue& CachedEntry(TArray<FResourceValue>& Cache, UResourceData* Resour
     return Cache.Last();
 }
 } // namespace
+
+// What an overseer adds to production; overseer skills come with the characters' overseeing.
+float UProfessionData::OverseerProductionMultiplier(const UCharacterBase* Overseer)
+{
+    return 0.f;
+}
 
 UCharacterBase* UProfessionData::ResolvedOverseer() const
 {

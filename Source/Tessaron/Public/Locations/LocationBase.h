@@ -6,6 +6,7 @@
 #include "Families/FamilyTypes.h"
 #include "GameplayTagContainer.h"
 #include "Locations/BuildingSettings.h"
+#include "Locations/FiefdomTemplates.h"
 #include "Locations/LocationTypes.h"
 #include "Locations/LocationVisitors.h"
 #include "Locations/Modifiers.h"
@@ -13,9 +14,14 @@
 #include "Map/NodeBase.h"
 #include "UObject/ScriptDelegates.h"
 #include "UObject/SoftObjectPath.h"
+
+#include <functional>
+
 #include "LocationBase.generated.h"
 
+class ABuildingBase;
 class ACastrelCityGrid;
+class AFarmField;
 struct FBuildingSettings;
 class ALocationEffect;
 class AProductionLocation;
@@ -23,10 +29,12 @@ class AProvince;
 class UCameraComponent;
 class UCastleData;
 class UCharacterBase;
+class UCompanionData;
 class UDelegationData;
 class UFamilyBase;
 class UFamilyData;
 class UMaterialInterface;
+class UMilitaryUnitData;
 class UProfessionData;
 class UResourceData;
 class USafetyData;
@@ -293,12 +301,12 @@ public:
     // Tells the location whose menu is open (none closes it).
     UFUNCTION(BlueprintCallable)
     virtual void OnLocationMenuOpened(ALocationBase* InLocation) {}
-    // Marks the location active for the current screen.
+    // Marks the location active for the current screen (LocationQueries.cpp).
     UFUNCTION(BlueprintCallable)
-    virtual void SetActive(bool Active) {}
+    virtual void SetActive(bool Active);
     // The ambience of the current level; empty when none.
     UFUNCTION(BlueprintPure)
-    virtual TSoftObjectPtr<USoundCue> GetAmbience() const { return TSoftObjectPtr<USoundCue>(); }
+    virtual TSoftObjectPtr<USoundCue> GetAmbience() const;
     UFUNCTION(BlueprintCallable)
     virtual bool GetProfessionsCallable(TArray<UProfessionData*>& OutBuildings, bool OnlyUnlocked, bool OnlyBuilt, bool OnlyWithPopulation);
     // Places workers in the slots with room, the first unlimited one taking them all; the count
@@ -391,6 +399,58 @@ public:
     bool FindBuildingWithID(FName ID, UProfessionData*& Profession, int32& BuildingIndex);
     UFUNCTION(BlueprintPure)
     UResourceData* GetResourceForProfession(UProfessionData* InProfession) const;
+
+    // --- Construction and profession queries (LocationQueries.cpp) ------------------------
+
+    // Counted since the level started, for the run's summary.
+    UPROPERTY(Transient)
+    int32 ConstructionsStarted = 0;
+    UPROPERTY(Transient)
+    int32 ConstructionsCompleted = 0;
+    UPROPERTY(Transient)
+    int32 RepairsStarted = 0;
+    UPROPERTY(Transient)
+    int32 RepairsCompleted = 0;
+
+    // Some slot has a construction running; it blocks constructions in the others.
+    UFUNCTION(BlueprintPure)
+    bool IsBuilding() const;
+    UFUNCTION(BlueprintCallable)
+    bool GetBuildingBasesCallable(TArray<ABuildingBase*>& OutBuildings, bool OnlyUnlocked);
+    // Slots with a building standing, the castle not counted.
+    UFUNCTION(BlueprintPure)
+    int32 GetBuildingsCount() const;
+    UFUNCTION(BlueprintPure)
+    int32 GetBuildingsTotalPopulation() const;
+    UFUNCTION(BlueprintPure)
+    UProfessionData* GetProfessionForBuildingID(FName BuildingID) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetBuildingResourceMap(TMap<UResourceData*, UProfessionData*>& OutMap) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetResourceBuildings(UResourceData* InResource, TArray<UProfessionData*>& Production, TArray<UProfessionData*>& Consumption,
+                              bool IgnoreBuilding, bool IgnoreNoPopulation, bool IgnoreNotUnlocked) const;
+    UFUNCTION(BlueprintCallable)
+    UProfessionData* GetProfessionWithMostResources(bool WithPopulation, bool UseResourceValue) const;
+    UFUNCTION(BlueprintPure)
+    float GetTotalHappinessLevelGrowthReduction() const;
+    UFUNCTION(BlueprintPure)
+    TArray<UCompanionData*> GetAllUnlockedCompanions() const;
+    UFUNCTION(BlueprintPure)
+    TArray<UMilitaryUnitData*> GetAllUnlockedMilitaryUnits() const;
+    UFUNCTION(BlueprintPure)
+    TArray<UMilitaryUnitData*> GetAllUnlockedMilitaryUnitsCheated() const;
+    UFUNCTION(BlueprintPure)
+    bool ShowNewInfoIndicator() const;
+    UFUNCTION(BlueprintPure)
+    bool IsShowingPathTo() const;
+    UFUNCTION(BlueprintCallable)
+    void OnMouseEnter();
+    UFUNCTION(BlueprintCallable)
+    void OnMouseLeave();
+    UFUNCTION(BlueprintCallable)
+    void EnableHilight(bool InEnable);
+    void GetCustomTitles_Implementation(TMap<FName, FText>& CustomTitles) override;
+    FText GetTargetTitle_Implementation() override { return GetTitle(); }
 
     // --- Resource stocks (LocationResources.cpp) -------------------------------------------
 
@@ -522,6 +582,7 @@ public:
     UTessaron_GameInstance* GetOwningGameInstance() const;
 
 private:
+    void ForEachLocationEffect(bool ForHover, const std::function<void(ALocationEffect&)>& Event, bool ActivateComponents);
     void GetTradeFlows(UResourceData* InResource, int32& Inflow, int32& Outflow, bool PerDay) const;
     int32 GetProfessionsConsumption(UResourceData* InResource) const;
     void UpdateSieges();
@@ -790,7 +851,48 @@ public:
     UFUNCTION(BlueprintNativeEvent)
     void SpawnIncident();
 
+    // --- Costs, affordability, fields and start population (FiefdomCosts.cpp) ----------------
+
+    // Nearest first once the fiefdom started.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TArray<TSoftObjectPtr<AFarmField>> Fields;
+    // A row of FFiefdomDataTemplate.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FDataTableRowHandle Template;
+
+    // The owner family's upkeep of its armies among InCaravans.
+    UFUNCTION(BlueprintCallable)
+    bool CalculateArmiesCost(const TArray<UCaravanBase*>& InCaravans, TArray<FResourceValue>& OutCost) const;
+    // Raise costs, or upkeep; in a siege that allows a defender army the first of each kind are raised free.
+    UFUNCTION(BlueprintCallable)
+    bool CalculateArmyTotalCost(const TArray<UMilitaryUnitData*>& InUnits, UMilitaryUnitData* InAdditionalUnit, bool UpKeep,
+                                TArray<FResourceValue>& OutCost) const;
+    UFUNCTION(BlueprintPure)
+    bool CanAffordResources(const TArray<FResourceValue>& InResources, bool PerDay, float InSpendingScale) const;
+    UFUNCTION(BlueprintPure)
+    bool HasEnoughResoucesInFuture(const TArray<FResourceValue>& InInitialCost, const TArray<FResourceValue>& InUpKeep, int32 InDays) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetNumFields() const { return Fields.Num(); }
+    UFUNCTION(BlueprintPure)
+    int32 GetEnabledFields() const;
+    UFUNCTION(BlueprintCallable)
+    void SetEnabledFields(int32 InCount);
+    UFUNCTION(BlueprintCallable)
+    void SetEnableFieldsByPercentage(int32 InPercentage);
+    UFUNCTION(BlueprintPure)
+    int32 GetStartPopulation() const;
+    UFUNCTION(BlueprintPure)
+    static FFiefdomContainer CreateFiefdomContainer(AFiefdom* Fiefdom) { return FFiefdomContainer{Fiefdom}; }
+    UFUNCTION(BlueprintPure)
+    static AFiefdom* GetFiefdomFromContainer(const FFiefdomContainer& Container);
+    // Drops fields that are gone and sorts the rest by distance; none is worked.
+    void InitializeFields();
+
 private:
+    int32 ReducedUpkeep(UResourceData* InResource, int32 InValue) const;
+    bool PaysForArmies() const;
+    int32 FutureStock(UResourceData* InResource, int32 InDays) const;
+
     // The province shows this fiefdom as its own and fades in as the player has seen it.
     void LinkProvince();
     void PayTaxesOfTheDay(const UFamilyBase& Family);

@@ -371,9 +371,6 @@ public:
     UFUNCTION(BlueprintPure)
     UCharacterBase* GetOverseerOrHeadOfFamilyCallable() const;
 
-    // Completes the building at once; it comes with the construction.
-    UFUNCTION(BlueprintCallable)
-    virtual bool BuildBuildingInstantly(int32 BuildingIndex, UDelegationBase* InDelegation, UFamilyBase* InCostPayer) { return false; }
     // --- Happiness and consumption (ProfessionHappiness.cpp) ---------------------------------
 
     UFamilyBase* GetLiveFamily() const;
@@ -491,12 +488,53 @@ public:
     // Copies the multipliers of the stored work-effort tier back after a load.
     void ReapplyWorkEffortTier();
 
-    // Whether the building may be put up now; it comes with the construction, until then a
-    // slot has nothing it could build.
+    // --- Construction, upgrade and repair (ProfessionConstruction.cpp) ----------------------
+
+    // Work done per day, in hundredths of a worker-day.
+    int32 GetBuildingWorkPerDay() const;
+    // The row's cost under the owner family's cost modifier.
+    UFUNCTION(BlueprintCallable)
+    bool GetBuildingResourceRequirements(int32 BuildingIndex, TArray<FResourceValue>& Requirements) const;
+    // Adds the stock of its own product the location eats while the construction lasts.
+    UFUNCTION(BlueprintCallable)
+    bool AddBuildTimeResources(int32 BuildingIndex, TArray<FResourceValue>& InResources) const;
     UFUNCTION(BlueprintPure)
-    bool CanBeUnlocked(int32 BuildingIndex, bool IgnoreResources, bool IgnorePopulation, bool IgnoreRequirements) const { return false; }
-    // One day of construction or repair work; it comes with the construction.
-    void AdvanceBuildingWork(int32 BuildingIndex) {}
+    bool CanBeUnlocked(int32 BuildingIndex, bool CheckResources, bool CheckIsBuildingOthers, bool CheckResourcesForBuildTime) const;
+    // Pays the whole cost now; it is never refunded.
+    UFUNCTION(BlueprintCallable)
+    virtual bool StartUpdating(int32 BuildingIndex);
+    UFUNCTION(BlueprintCallable)
+    virtual bool SetBuildingBuilt(bool isBuilt, int32 BuildingIndex, bool Unlock, bool CheckAndPayCost);
+    // One day of construction or repair work; both share the counter.
+    void AdvanceBuildingWork(int32 BuildingIndex);
+    // Days left; the work left itself while nobody works.
+    UFUNCTION(BlueprintPure)
+    int32 CalculateBuildingTimeLeft(int32 buildingIndex) const;
+    UFUNCTION(BlueprintPure)
+    float GetBuildingProgress() const;
+    UFUNCTION(BlueprintCallable)
+    bool GetBuildingWorkTime(int32 BuildingIndex, FWorkTime& WorkTime) const;
+    UFUNCTION(BlueprintPure)
+    static FWorkTime MakeWorkTime(int32 Value, bool InternalValue);
+    UFUNCTION(BlueprintPure)
+    static void BreakWorkTime(const FWorkTime& WorkTime, int32& Value, int32& InternalValue, float& AsFloat);
+    UFUNCTION(BlueprintPure)
+    bool CanBuildingBeBuiltInstantly(int32 BuildingIndex, UDelegationBase* InDelegation, ALocationBase* InCostPayer) const;
+    // Completes at once; a delegation's caravan pays what it carries, the payer the rest.
+    UFUNCTION(BlueprintCallable)
+    virtual bool BuildBuildingInstantly(int32 BuildingIndex, UDelegationBase* InDelegation, ALocationBase* InCostPayer);
+    // Loads the caravan with what it lacks of the cost, from its family's fiefdom.
+    UFUNCTION(BlueprintCallable)
+    bool TakeBuildingRequirementResources(int32 BuildingIndex, UCaravanBase* InCaravan);
+    UFUNCTION(BlueprintCallable)
+    void SetProfessionNeedRepairing(int32 InDuration);
+    // Abandons a construction, else tears the last building down.
+    UFUNCTION(BlueprintCallable)
+    void DestroyBuilding();
+    UFUNCTION(BlueprintPure)
+    bool IsMaxFiefdomPopulationIncreaseUpdateBuildable() const;
+    UFUNCTION(BlueprintNativeEvent)
+    void OnBuildingUpgrade();
 
     // --- Identity ------------------------------------------------------------------------
 
@@ -660,6 +698,12 @@ public:
     void OnCaravanReachedHome(UCaravanBase* Caravan);
 
 private:
+    void RegisterBuiltBuilding(int32 BuildingIndex);
+    // A building no longer stands: its production, marks, ID and caches go with it.
+    void ForgetBuilding(int32 BuildingIndex);
+    void SendBuildingNotice(const FText& Notice, const FText& Name) const;
+    void RecordBuildingEvent(const FString& Action, int32 BuildingIndex, bool WithValue, int32 Value) const;
+    static float OverseerProductionMultiplier(const UCharacterBase* Overseer);
     float WageTierTerm(int32 Tier) const;
     int32 GetDailyHappinessResourceConsumptionFor(UResourceData* InResource, bool AsInternalValue, int32 HappinessIndex, int32 InPopulation,
                                                   UCharacterBase* OverrideOverseer) const;

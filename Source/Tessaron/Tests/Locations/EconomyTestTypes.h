@@ -29,6 +29,19 @@ public:
     }
 };
 
+// Counts a location's ProfessionUpgraded broadcasts.
+UCLASS()
+class UEconomyTestUpgradeListener : public UObject
+{
+    GENERATED_BODY()
+
+public:
+    int32 Upgrades = 0;
+
+    UFUNCTION()
+    void OnUpgraded(UProfessionData* Profession) { ++Upgrades; }
+};
+
 // Slot classes told apart by the unlocks, which match the exact class.
 UCLASS()
 class UEconomyTestFarmers : public UEconomyTestSlot
