@@ -196,20 +196,29 @@ void AddCopy(FBuilder& Builder, std::vector<FJson>& ProvinceActors, int Copy)
                 {
                     Properties["ServeUnderFamily"] = FamilyPath(Fiefdom.ServeUnder, Copy);
                 }
-                // Every seat has its castle, farmers and woodcutters; the province seats trade
-                // at a market, and the first seat works the mine.
+                // Every seat has its castle, farmers, woodcutters and a market, which the second
+                // castle level opens: the province seats start with it and trade at once, the
+                // others build it first. The first seat works the mine.
                 const char* const Slots[][2] = {{"Castle", "BP_Castle"}, {"Farmstead", "BP_Farmstead"}, {"Woodcutter", "BP_Woodcutter"}};
                 for (const auto& Slot : Slots)
                 {
                     Node.Components.push_back({{"Name", Slot[0]}, {"Class", ProfessionClass(Slot[1])}});
+                    if (Fiefdom.Node == 0 && std::string(Slot[0]) == "Castle")
+                    {
+                        Node.Components.back()["Properties"] = {{"StartBuiltIDs", FJson::array({FJson{{"BuildingRequirement", "Castle_2"}}})}};
+                    }
                 }
                 // The seat's people are those its slots employ: four farmers, three woodcutters,
-                // two merchants and three miners.
+                // two merchants where the market is open and three miners.
                 int Population = 4 + 3;
                 if (Fiefdom.Node == 0)
                 {
                     Node.Components.push_back({{"Name", "Market"}, {"Class", ProfessionClass("BP_Market")}});
                     Population += 2;
+                }
+                else
+                {
+                    Node.Components.push_back({{"Name", "Market"}, {"Class", ProfessionClass("BP_Market")}, {"Properties", {{"Population", 0}}}});
                 }
                 if (P == 0 && Fiefdom.Node == 0)
                 {

@@ -1,0 +1,42 @@
+#include "CampaignMainJob.h"
+#include "TessaronTestDirs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// The number after "Label: " on its own line, 0 when the line is missing.
+long long Value(const std::string& Out, const std::string& Label)
+{
+    const std::string Text = "\n" + Out;
+    const size_t Found = Text.find("\n" + Label + ": ");
+    return Found == std::string::npos ? 0 : std::stoll(Text.substr(Found + Label.size() + 3));
+}
+} // namespace
+
+// Seats build on their own: the master builders start what each seat needs most and can pay for,
+// storms call for repairs, and castles rise, opening the markets of the seats that had none.
+TEST(CampaignConstruction, CastlesRiseBuildingsAreRepairedAndNewMarketsWork)
+{
+    const fs::path Scratch = TessaronTest::MakeScratchDir("Tessaron_CampaignConstruction");
+    const FRun Start = RunMainJob({"--headless", "--days", "0"}, BundledContent(), Scratch / "Saved", Scratch, 0);
+    const FRun Years = RunMainJob({"--headless", "--days", "1095"}, BundledContent(), Scratch / "Saved", Scratch, 1);
+    ASSERT_EQ(Start.ExitCode, 0) << Start.Err;
+    ASSERT_EQ(Years.ExitCode, 0) << Years.Err;
+    // The province seats start with the stone keep and their market, the others without.
+    EXPECT_EQ(Value(Start.Out, "castles at level 1"), 4) << Start.Out;
+    EXPECT_EQ(Value(Start.Out, "castles at level 2"), 8) << Start.Out;
+    EXPECT_EQ(Value(Start.Out, "constructions started"), 0);
+
+    EXPECT_GT(Value(Years.Out, "constructions completed"), 0) << Years.Out;
+    EXPECT_GE(Value(Years.Out, "constructions started"), Value(Years.Out, "constructions completed"));
+    EXPECT_LT(Value(Years.Out, "castles at level 1"), 4) << Years.Out;
+    EXPECT_GT(Value(Years.Out, "castles at level 3") + Value(Years.Out, "castles at level 4"), 0) << Years.Out;
+    EXPECT_GT(Value(Years.Out, "repairs completed"), 0) << Years.Out;
+    EXPECT_GT(Value(Years.Out, "producing buildings"), Value(Start.Out, "producing buildings")) << "a new market trades\n" << Years.Out;
+}
