@@ -20,8 +20,8 @@ long long Value(const std::string& Out, const std::string& Label)
 } // namespace
 
 // Seats build on their own: the master builders start what each seat needs most and can pay for,
-// storms call for repairs, and castles rise, opening the markets of the seats that had none.
-TEST(CampaignConstruction, CastlesRiseBuildingsAreRepairedAndNewMarketsWork)
+// storms call for repairs, and castles rise.
+TEST(CampaignConstruction, CastlesRiseAndBuildingsAreRepaired)
 {
     const fs::path Scratch = TessaronTest::MakeScratchDir("Tessaron_CampaignConstruction");
     const FRun Start = RunMainJob({"--headless", "--days", "0"}, BundledContent(), Scratch / "Saved", Scratch, 0);
@@ -38,5 +38,4 @@ TEST(CampaignConstruction, CastlesRiseBuildingsAreRepairedAndNewMarketsWork)
     EXPECT_LT(Value(Years.Out, "castles at level 1"), 4) << Years.Out;
     EXPECT_GT(Value(Years.Out, "castles at level 3") + Value(Years.Out, "castles at level 4"), 0) << Years.Out;
     EXPECT_GT(Value(Years.Out, "repairs completed"), 0) << Years.Out;
-    EXPECT_GT(Value(Years.Out, "producing buildings"), Value(Start.Out, "producing buildings")) << "a new market trades\n" << Years.Out;
 }

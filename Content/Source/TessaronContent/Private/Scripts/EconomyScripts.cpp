@@ -59,10 +59,15 @@ void UStartConstructionScript::StaffEmptySlots(ALocationBase& Location)
         {
             continue;
         }
+        // Never the hands that grow what the newcomers eat.
+        const auto GrowsTheirFood = [Slot](const UProfessionData* Other) {
+            return std::any_of(Slot->FoodResources.begin(), Slot->FoodResources.end(),
+                               [Other](const FResourceValue& Food) { return Other->IsProducing(Food.Resource); });
+        };
         UProfessionData* Donor = nullptr;
         for (UProfessionData* Other : Location.Buildings)
         {
-            if (IsValid(Other) && Other != Slot && (!Donor || Other->Population > Donor->Population))
+            if (IsValid(Other) && Other != Slot && !GrowsTheirFood(Other) && (!Donor || Other->Population > Donor->Population))
             {
                 Donor = Other;
             }
