@@ -274,19 +274,12 @@ void ALocationBase::GetCustomTitles_Implementation(TMap<FName, FText>& CustomTit
 {
     const UFamilyBase* Family = GetLiveOwnerFamily();
     const UCharacterBase* Head = Family ? Family->HeadOfFamily.Get() : nullptr;
-    int32 Armies = 0;
-    for (const TWeakObjectPtr<UCaravanBase>& Entry : Caravans)
-    {
-        const UCaravanBase* Caravan = Entry.Get();
-        Armies += Family && IsLive(Caravan) && Caravan->CaravanType == ECaravanType::Army && Caravan->Family.Get() == Family &&
-                  Caravan->CurrentNode.Get() == this && Caravan->DistanceTravelled <= 0.f;
-    }
     CustomTitles.Add("Family", Family ? Family->Surname : FText());
     CustomTitles.Add("FamilyIcon", Family && Family->FamilyData ? FText::FromString(Family->FamilyData->Icon.ToSoftObjectPath().ToString()) : FText());
     // Plain digits: the texts go into sentences, not tables.
     CustomTitles.Add("Population", FText::FromString(FString::Printf("%d", GetPopulation())));
     CustomTitles.Add("FamilyHead", IsLive(Head) ? Head->GetTitle() : FText());
-    CustomTitles.Add("ArmySize", FText::FromString(FString::Printf("%d", Armies)));
+    CustomTitles.Add("ArmySize", FText::FromString(FString::Printf("%d", GetArmySize())));
 }
 
 void ALocationBase::SetActive(bool Active)

@@ -1,3 +1,4 @@
+#include "Characters/MilitaryUnitBase.h"
 #include "EconomyFixture.h"
 #include "Map/LocationEffect.h"
 #include "NiagaraComponent.h"
@@ -82,13 +83,17 @@ TEST_F(LocationQueries, EventTextsShowPlainDigits)
 {
     Start(Home);
     Home->Population = 12345;
-    MakeArmy(Player, Home);
+    UCaravanBase* Standing = MakeArmy(Player, Home);
     UCaravanBase* Passing = MakeArmy(Player, Home);
     Passing->DistanceTravelled = 5.f;
+    for (UCaravanBase* Army : {Standing, Standing, Passing})
+    {
+        Army->Units.Add(NewObject<UMilitaryUnitBase>(GameInstance));
+    }
     TMap<FName, FText> Titles;
     Home->GetCustomTitles_Implementation(Titles);
     EXPECT_EQ(Titles["Population"].ToString(), "12345");
-    EXPECT_EQ(Titles["ArmySize"].ToString(), "1") << "an army on its way out does not stand here";
+    EXPECT_EQ(Titles["ArmySize"].ToString(), "2") << "an army on its way out does not stand here";
     EXPECT_EQ(Titles["Family"].ToString(), Player->Surname.ToString());
 
     AEconomyTestCenter* Empty = SpawnLocation("Empty");
