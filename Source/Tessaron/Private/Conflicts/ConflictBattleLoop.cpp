@@ -6,6 +6,7 @@
 #include "Families/FamilyBase.h"
 #include "NiagaraComponent.h"
 #include "UObject/UObjectIterator.h"
+#include "AI/ConflictAIActionNode.h"
 #include "UtilityAITree.h"
 #include "World.h"
 
@@ -269,8 +270,13 @@ void AConflictResolutionState::RunAITree(UFamilyBase* InFamily)
         return;
     }
     AITree->ResetSelectionState(InFamily);
-    // The chosen node acts for the family once the conflict's action nodes exist.
-    AITree->DoSelectAction(InFamily);
+    if (auto* Action = Cast<UConflictAIActionNode>(AITree->DoSelectAction(InFamily)))
+    {
+        // The node's events find their world through the family while the action runs.
+        Action->SetCurrentController(InFamily);
+        Action->PerformAction(InFamily);
+        Action->SetCurrentController(nullptr);
+    }
     AITree->ResetSelectionCache(InFamily);
 }
 

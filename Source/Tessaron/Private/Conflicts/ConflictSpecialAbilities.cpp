@@ -45,3 +45,28 @@ bool AConflictResolutionState::CanRangeAttack(UUnitBase* InUnit, UUnitBase* InAg
     }
     return false;
 }
+
+bool UUnitBase::HasSpecialAbilityAgainst(const UUnitBase* InUnit, bool IgnoreWithDisableVisualCompare) const
+{
+    if (!IsValid(InUnit))
+    {
+        return false;
+    }
+    for (int32 Index = 0; Index < PlaygroundSpecialAbilities.Num(); ++Index)
+    {
+        const USpecialAbility* Ability = PlaygroundSpecialAbilities[Index];
+        if (!IsValid(Ability) || (IgnoreWithDisableVisualCompare && Ability->DisableVisualCompare) || Ability->Effect == EPlaygroundEffect::MovementSpeed)
+        {
+            continue;
+        }
+        if (Ability->UsesAmmo && (!PlaygroundSpecialAbilitiesAmmo.IsValidIndex(Index) || PlaygroundSpecialAbilitiesAmmo[Index] <= 0))
+        {
+            return false;
+        }
+        if (Ability->HasGoodAgainsTags() && Ability->IsGoodAgainst(InUnit->PlaygroundTags))
+        {
+            return true;
+        }
+    }
+    return false;
+}

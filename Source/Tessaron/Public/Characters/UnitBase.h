@@ -386,6 +386,16 @@ public:
     bool GetIsPlaygroundBeingPursued() const { return UnitState == EUnitState::BeingPursued; }
     UFUNCTION(BlueprintPure)
     bool GetIsPlaygroundPanicking() const { return UnitState == EUnitState::Panicking; }
+    // Standing on a slot, not on its way anywhere.
+    UFUNCTION(BlueprintPure)
+    bool IsPlaygroundIdling() const
+    {
+        return (UnitState == EUnitState::None || UnitState == EUnitState::Attacking || UnitState == EUnitState::Engaging) && NewSlot.IsValid();
+    }
+    // An ability of the unit with target tags is good against the other unit; a spent ability
+    // that uses ammunition ends the search (ConflictSpecialAbilities.cpp).
+    UFUNCTION(BlueprintPure)
+    bool HasSpecialAbilityAgainst(const UUnitBase* InUnit, bool IgnoreWithDisableVisualCompare) const;
     // The unit's actor on the playground: until playgrounds show units there is none to move,
     // destroy or release.
     virtual void UpdatePlaygroundActorLocation() {}

@@ -1,0 +1,108 @@
+#include "../AI/ConflictAIBoardFixture.h"
+#include "AssetManager.h"
+#include "CampaignMainJob.h"
+#include "ContentStartup.h"
+#include "GameThreadTasks.h"
+#include "Misc/Paths.h"
+#include "PackageName.h"
+#include "UtilityAITree.h"
+
+using E = EPlaygroundSlotType;
+
+// The bundled battle tree on a hand-made board: the content mounted as /Game/.
+class CampaignBattleTree : public FConflictAIBoardTest
+{
+protected:
+    void SetUp() override
+    {
+        FConflictAIBoardTest::SetUp();
+        FGameThreadTasks::DiscardAll();
+        FContentStartup::Shutdown();
+        FPackageName::UnRegisterMountPoint("/Game/");
+        FPaths::SetProjectContentDir(FString(BundledContent()));
+        FContentStartup::FOptions Options;
+        Options.ProjectDir = FString(BundledContent());
+        Options.ContentDir = FString(BundledContent());
+        FString Error;
+        ASSERT_TRUE(FContentStartup::Initialize(Options, Error)) << *Error;
+
+        const TSoftClassPtr<AConflictResolutionState> StateClass(FSoftObjectPath("/Game/Classes/BP_ConflictState.BP_ConflictState_C"));
+        UClass* Class = StateClass.LoadSynchronous();
+        ASSERT_TRUE(Class);
+        Defaults = Cast<AConflictResolutionState>(Class->GetDefaultObject());
+        ASSERT_TRUE(Defaults && Defaults->AITree);
+        Conflict->AITree = Defaults->AITree;
+        Conflict->SelectActionInterval = Defaults->SelectActionInterval;
+        for (UFamilyBase* Family : {Red, Blue})
+        {
+            Family->GameState = State;
+        }
+        State->ActiveStates.Add(Conflict);
+        MakePlayer(Blue);
+    }
+
+    void TearDown() override
+    {
+        FConflictAIBoardTest::TearDown();
+        FGameThreadTasks::DiscardAll();
+        FContentStartup::Shutdown();
+        FPackageName::UnRegisterMountPoint("/Game/");
+    }
+
+    // A unit waiting in a reserve slot of its own.
+    UMilitaryUnitBase* Waiting(UFamilyBase* Family, float InHealth, float InStamina)
+    {
+        UMilitaryUnitBase* Unit = Stand(Family, AddReserve(Conflict->GetPlaygroundSlotTypeForFamily(Family)));
+        Unit->Health = InHealth;
+        Unit->SocialStamina = InStamina;
+        return Unit;
+    }
+
+    AConflictResolutionState* Defaults = nullptr;
+};
+
+TEST_F(CampaignBattleTree, TheConflictStateNamesTheBattleTreeAndThinksAFewTimesASecond)
+{
+    EXPECT_EQ(Defaults->AITree->GetPathName(), FString("/Game/AI/AI_Battle.AI_Battle"));
+    EXPECT_GT(Defaults->SelectActionInterval, 0.f);
+    EXPECT_LT(Defaults->SelectActionInterval, 1.f);
+    TArray<UUtilityAIBaseNode*> Nodes;
+    Defaults->AITree->GetAllNodes(Nodes);
+    int32 Actions = 0;
+    for (const UUtilityAIBaseNode* Node : Nodes)
+    {
+        Actions += Node->IsA<UConflictAIActionNode>() ? 1 : 0;
+    }
+    EXPECT_GE(Actions, 3) << "bring reserves on, advance, take objectives";
+    EXPECT_TRUE(Defaults->AITree->FindCycle().IsEmpty());
+}
+
+TEST_F(CampaignBattleTree, AFamilyWithReservesBringsOnItsFittestUnitByTheConflictsPool)
+{
+    UPlaygroundBase* Board = AddBoard({E::A, E::A, E::N, E::O, E::B, E::B}, {{0, 2}, {1, 2}, {2, 3}, {3, 4}, {3, 5}});
+    Conflict->FindTeam(Red)->FocusedPlaygrounds = {Board};
+    UMilitaryUnitBase* Strong = Waiting(Red, 90.f, 30.f);
+    UMilitaryUnitBase* Eloquent = Waiting(Red, 50.f, 80.f);
+    auto* BringOn = Cast<UConflictAIActionNode>(FindObjectFast(Conflict->AITree, FName("BringOn")));
+    ASSERT_TRUE(BringOn);
+
+    struct FCase
+    {
+        const char* Name;
+        EPlaygroundType Type;
+        UUnitBase* Expected;
+    };
+    for (const FCase& Case : {FCase{"a battle: by health", EPlaygroundType::Military, Strong},
+                              FCase{"a social contest: by stamina", EPlaygroundType::Social, Eloquent}})
+    {
+        SCOPED_TRACE(Case.Name);
+        Conflict->Type = Case.Type;
+        for (UMilitaryUnitBase* Unit : {Strong, Eloquent})
+        {
+            Unit->UseSocialStamina = Case.Type == EPlaygroundType::Social;
+        }
+        Conflict->RunAITree(Red);
+        EXPECT_EQ(BringOn->ConflictResolution.Get(), Conflict);
+        EXPECT_EQ(BringOn->SelectedUnit.Get(), Case.Expected);
+    }
+}
