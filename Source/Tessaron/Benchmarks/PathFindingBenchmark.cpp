@@ -28,11 +28,12 @@ struct FBoardSetup
     UPlaygroundTemplate* Template = nullptr;
     UUnitBase* Mover = nullptr;
     UPlaygroundSlot* Reserve = nullptr;
+    TArray<UUnitBase*> AllUnits;
 
     static constexpr int32 Columns = 6;
     static constexpr int32 Rows = 5;
 
-    FBoardSetup()
+    explicit FBoardSetup(int32 UnitsPerFamily = 6)
     {
         if (!GEngine)
         {
@@ -99,7 +100,7 @@ struct FBoardSetup
             FamilyData->GameplayClass = UFamilyBase::StaticClass();
             UFamilyBase* Side = GameInstance->CreateFamily(Controller, FamilyData);
             Conflict->GetOrCreateTeam(Side);
-            for (int32 Unit = 0; Unit < 6; ++Unit)
+            for (int32 Unit = 0; Unit < UnitsPerFamily; ++Unit)
             {
                 auto* CharacterData = NewObject<UCharacterData>(GameInstance);
                 CharacterData->PlaygroundHealth = 100;
@@ -116,10 +117,11 @@ struct FBoardSetup
         for (int32 Unit = 1; Unit < 6; ++Unit)
         {
             Template->Slots[Unit * 2]->Unit = Units[Unit];
-            Template->Slots[Columns * Rows - 1 - Unit * 2]->Unit = Units[6 + Unit];
+            Template->Slots[Columns * Rows - 1 - Unit * 2]->Unit = Units[UnitsPerFamily + Unit];
         }
         Units[1]->SavedPath = {Template->Slots[13], Template->Slots[14], Template->Slots[15]};
         Mover = Units[0];
+        AllUnits = Units;
         Reserve = NewObject<UPlaygroundSlot>(Conflict);
         Reserve->IsReserve = true;
         Reserve->Type = EPlaygroundSlotType::A;
@@ -155,4 +157,39 @@ void BM_PathIntoThirtySlotBoard(benchmark::State& Run)
     }
 }
 BENCHMARK(BM_PathIntoThirtySlotBoard)->Unit(benchmark::kMicrosecond);
+
+// One frame of 0.05 battle seconds (one fixed combat step) mid-fight: ten units a side stand in
+// two blocks that touch along the middle row, attacking, conquering and retaliating.
+void BM_CombatStepThirtySlotsTwentyUnits(benchmark::State& Run)
+{
+    FBoardSetup Setup(10);
+    AConflictResolutionState* Conflict = Setup.Conflict;
+    Conflict->IsCurrent = true;
+    Setup.Reserve->Unit = nullptr;
+    for (UPlaygroundSlot* Slot : Setup.Template->Slots)
+    {
+        Slot->Unit = nullptr;
+    }
+    for (int32 Index = 0; Index < Setup.AllUnits.Num(); ++Index)
+    {
+        UUnitBase* Unit = Setup.AllUnits[Index];
+        UPlaygroundSlot* Slot = Setup.Template->Slots[Index < 10 ? 4 + Index : 6 + Index];
+        Slot->Unit = Unit;
+        Unit->SavedPath.Empty();
+        Unit->StartUnitState(0.f, EUnitState::Attacking, nullptr, Slot);
+    }
+    for (auto _ : Run)
+    {
+        for (UUnitBase* Unit : Setup.AllUnits)
+        {
+            Unit->Health = 100.f;
+        }
+        Conflict->Tick(0.05f);
+    }
+    if (!Conflict->HasRunAttack)
+    {
+        Run.SkipWithError("no combat step ran");
+    }
+}
+BENCHMARK(BM_CombatStepThirtySlotsTwentyUnits)->Unit(benchmark::kMicrosecond);
 } // namespace

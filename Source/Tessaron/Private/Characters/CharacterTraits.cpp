@@ -408,6 +408,20 @@ void UCharacterBase::OnUnitMovedInPlayground(AConflictResolutionState* InState, 
     }
 }
 
+bool UCharacterBase::IsLowPriorityEnemy(UUnitBase* InAttacker)
+{
+    if (GetTraitMultiplier(ETraitMultiplier::LowPriorityEnemy, 0.f) > 0.f)
+    {
+        return true;
+    }
+    return GetTraits().ContainsByPredicate([InAttacker](UTraitBase* Trait) { return IsValid(Trait) && Trait->IsLowPriorityEnemy(InAttacker); });
+}
+
+bool UCharacterBase::ShouldChangeEnemy(UUnitBase* InCurrentEnemy)
+{
+    return GetTraits().ContainsByPredicate([InCurrentEnemy](UTraitBase* Trait) { return IsValid(Trait) && Trait->ShouldChangeEnemy(InCurrentEnemy); });
+}
+
 void UCharacterBase::ExpireTraits(int32 Today)
 {
     for (int32 Index = Traits.Num() - 1; Index >= 0; --Index)

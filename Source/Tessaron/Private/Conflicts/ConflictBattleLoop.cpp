@@ -190,10 +190,16 @@ void AConflictResolutionState::RunFixedStep(TArray<UPlaygroundBase*>& UnitsChang
 
 int32 AConflictResolutionState::CountUnplacedUnits(bool Player) const
 {
+    if (!Player)
+    {
+        TArray<UUnitBase*> Units;
+        GetEnemyUnassignedUnits(Units);
+        return Units.Num();
+    }
     int32 Count = 0;
     for (UUnitBase* Unit : Participants)
     {
-        if (!IsValid(Unit) || Unit->Health <= 0.f || Unit->SocialStamina <= 0.f || IsPlayerUnit(Unit) != Player)
+        if (!IsValid(Unit) || Unit->Health <= 0.f || Unit->SocialStamina <= 0.f || !IsPlayerUnit(Unit))
         {
             continue;
         }
@@ -418,17 +424,17 @@ void AConflictResolutionState::RunCombatStep(TArray<UPlaygroundBase*>& UnitsChan
 
     for (UUnitBase* Unit : Living)
     {
-        if (Unit->UnitState != EUnitState::None && Unit->UnitState != EUnitState::Attacking)
+        if (Unit->UnitState == EUnitState::None || Unit->UnitState == EUnitState::Attacking)
         {
-            continue;
+            UPlaygroundSlot* Standing = GetStandingSlot(Unit);
+            if (Standing && !Unit->HasPositiveTraitMultiplier(ETraitMultiplier::DisableDoingDamageToObjective) && !IsDoingDelayedAction(Unit))
+            {
+                const bool WasSettled = Standing->IsSettled();
+                ConquerStandingSlot(Unit, Standing);
+                FollowSavedPath(Unit, Standing, WasSettled);
+            }
         }
-        UPlaygroundSlot* Standing = GetStandingSlot(Unit);
-        if (Standing && !Unit->HasPositiveTraitMultiplier(ETraitMultiplier::DisableDoingDamageToObjective) && !IsDoingDelayedAction(Unit))
-        {
-            const bool WasSettled = Standing->IsSettled();
-            ConquerStandingSlot(Unit, Standing);
-            FollowSavedPath(Unit, Standing, WasSettled);
-        }
+        RunAttackClock(Unit, Living, HealthChanged);
     }
     HasRunAttack = true;
 
@@ -478,8 +484,12 @@ void AConflictResolutionState::RunCombatStep(TArray<UPlaygroundBase*>& UnitsChan
             HealInReserve(Unit);
             continue;
         }
-        // A defeated unit leaves the board with the attacks that defeat it.
-        if (Unit->Health <= 0.f || Unit->SocialStamina <= 0.f || Unit->UnitState == EUnitState::Moving)
+        if (Unit->Health <= 0.f || Unit->SocialStamina <= 0.f)
+        {
+            HandleUnitDefeated(Unit, UnitsChanged);
+            continue;
+        }
+        if (Unit->UnitState == EUnitState::Moving)
         {
             continue;
         }

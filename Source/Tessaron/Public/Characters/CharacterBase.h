@@ -439,6 +439,8 @@ public:
     // Passed on to the traits while the character still stands.
     void OnUnitMovedInPlayground(AConflictResolutionState* InState, UUnitBase* InUnit, UPlaygroundSlot* InOldSlot, UPlaygroundSlot* InNewSlot,
                                  bool Started, bool InSetupState) override;
+    bool IsLowPriorityEnemy(UUnitBase* InAttacker) override;
+    bool ShouldChangeEnemy(UUnitBase* InCurrentEnemy) override;
     // Drops the traits past their last day.
     void ExpireTraits(int32 Today);
 

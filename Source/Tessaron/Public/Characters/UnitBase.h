@@ -366,6 +366,17 @@ public:
                                          UPlaygroundSlot* InNewSlot, bool Started, bool InSetupState)
     {
     }
+    // Asked by attackers choosing a target; plain units answer no.
+    virtual bool IsLowPriorityEnemy(UUnitBase* InAttacker) { return false; }
+    virtual bool ShouldChangeEnemy(UUnitBase* InCurrentEnemy) { return false; }
+    // Another unit fell in the conflict.
+    virtual void OnUnitDiedInPlayground(AConflictResolutionState* InState, UUnitBase* InVictim, UUnitBase* InAttacker) {}
+    // The unit's board actor shows the attack and the damage; without one nothing is shown.
+    virtual void NotifyPlaygroundAttack(UUnitBase* InVictim, bool RangeAttack, float Time) {}
+    virtual void NotifyPlaygroundDamageDone(UUnitBase* InVictim, int32 Damage) {}
+    // Lowers the conflict's current value; a unit brought to 0 is handled by its conflict.
+    UFUNCTION(BlueprintCallable)
+    void DamageDuringPlayground(float Damage);
     // The values a widget shows for a social or a military conflict.
     UFUNCTION(BlueprintCallable)
     void GetPlaygroundValues(bool Social, float& OutDamage, float& OutDefense, float& OutMovementSpeed, float& OutAttackDelay, float& OutHealth);

@@ -235,6 +235,48 @@ public:
     // One pass of the battle tree for the family.
     void RunAITree(UFamilyBase* InFamily);
 
+    // --- Attacks and damage (ConflictAttacks.cpp) ---
+
+    // The attacker's attack against the unit (or the playground), after effects and multipliers.
+    UFUNCTION(BlueprintPure)
+    float CalculatePlaygroundAttack(UUnitBase* Attacker, UUnitBase* EnemyToAttack, bool AgainstPlayground, bool Retaliation) const;
+    // The enemy's defense against the attacker; the largest float without an enemy.
+    UFUNCTION(BlueprintPure)
+    float CalculatePlaygroundDefense(UUnitBase* Attacker, UUnitBase* EnemyToAttack) const;
+    // 1 plus a hundredth of the strength of every fighting effect, winning effect and ability
+    // that applies to the unit for this kind of value.
+    UFUNCTION(BlueprintPure)
+    float GetPlaygroundEffect(UUnitBase* InUnit, EPlaygroundEffect InEffect, UUnitBase* InAgainst, bool AgainstPlayground) const;
+    UFUNCTION(BlueprintPure)
+    bool CanRangeAttack(UUnitBase* InUnit, UUnitBase* InAgainst, bool AgainstPlayground) const;
+    UFUNCTION(BlueprintPure)
+    bool CanUseSpecialAbility(UUnitBase* InUnit, USpecialAbility* InAbility, UUnitBase* InTarget, bool AgainstPlayground) const;
+    // The ally on a linked slot with the lowest value; the first wins a tie.
+    UFUNCTION(BlueprintPure)
+    UUnitBase* GetHealTarget(UUnitBase* Attacker) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetValidEnemies(UUnitBase* InUnit, TArray<UUnitBase*>& OutEnemies) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetAliveEnemies(UUnitBase* InUnit, TArray<UUnitBase*>& OutEnemies) const;
+    UFUNCTION(BlueprintPure)
+    float GetTotalAttack(const TArray<UUnitBase*>& InUnits) const;
+    UFUNCTION(BlueprintPure)
+    float GetTotalDefense(const TArray<UUnitBase*>& InUnits) const;
+    UFUNCTION(BlueprintPure)
+    float GetTotalHealth(const TArray<UUnitBase*>& InUnits, bool AsFraction) const;
+    // The unit's attack time came: the started attack lands and the next one starts.
+    void RunAttackClock(UUnitBase* InUnit, const TArray<UUnitBase*>& InCandidates, TArray<UPlaygroundBase*>& AttackedPlaygrounds);
+    void PerformUnitAttack(UUnitBase* InUnit, const TArray<UUnitBase*>& InCandidates, TArray<UPlaygroundBase*>& AttackedPlaygrounds);
+    // Lands the started attack; true for a heal or when a target was hit.
+    bool ResolveUnitHit(UUnitBase* InUnit, TArray<UPlaygroundBase*>& AttackedPlaygrounds);
+    // DamageScaler × e^(0.04 × difference) × luck of 0.8..1.2, never below 0.
+    float RollDamage(float InDifference) const;
+    float RollRetaliationDamage(float InVictimAttack, float InVictimPenalty, float InAttackerDefense, float InAttackerPenalty) const;
+    // A military unit leaves the board; a social one retreats to its reserve.
+    void HandleUnitDefeated(UUnitBase* InUnit, TArray<UPlaygroundBase*>& OutPlaygrounds);
+    UFUNCTION(BlueprintCallable)
+    bool GetEnemyUnassignedUnits(TArray<UUnitBase*>& OutUnits) const;
+
     // The modifier's Value when its condition holds for the family, else 0. Conditions about the
     // playground's board answer 0 without a playground; those about trade, stocks and plans
     // answer 0 until the economy and the family AI give them something to read.
@@ -469,6 +511,10 @@ private:
     void FollowSavedPath(UUnitBase* InUnit, UPlaygroundSlot* InStanding, bool WasSettled);
     UPlaygroundSlot* MakeSideSlot(EPlaygroundSlotType InType, AStrategyPlayerController* InController);
     void ApplyParticlePause();
+    ETraitMultiplier PickKind(ETraitMultiplier InSocial, ETraitMultiplier InMilitary) const;
+    // The candidates the unit may attack from where it stands, in candidate order.
+    void CollectTargets(UUnitBase* InUnit, const TArray<UUnitBase*>& InCandidates, TArray<UUnitBase*>& OutTargets) const;
+    void RegainFromKill(UUnitBase* InKiller);
     void ClearPlaygrounds();
 
     void EndConflict(bool Victory);
