@@ -144,46 +144,6 @@ float AConflictResolutionState::GetPlaygroundEffect(UUnitBase* InUnit, EPlaygrou
     return Value;
 }
 
-bool AConflictResolutionState::CanUseSpecialAbility(UUnitBase* InUnit, USpecialAbility* InAbility, UUnitBase* InTarget, bool AgainstPlayground) const
-{
-    if (!IsValid(InUnit) || !IsValid(InAbility))
-    {
-        return false;
-    }
-    if (InAbility->UsesAmmo)
-    {
-        const int32 Index = InUnit->PlaygroundSpecialAbilities.Find(InAbility);
-        if (Index == INDEX_NONE || !InUnit->PlaygroundSpecialAbilitiesAmmo.IsValidIndex(Index) || InUnit->PlaygroundSpecialAbilitiesAmmo[Index] <= 0)
-        {
-            return false;
-        }
-    }
-    const bool Live = IsValid(InTarget);
-    if (Live && InAbility->MaxDistance > 0 && GetPathLength(InUnit, GetStandingSlot(InUnit), GetStandingSlot(InTarget)) > InAbility->MaxDistance)
-    {
-        return false;
-    }
-    if (InAbility->TargetAll || !InAbility->HasGoodAgainsTags())
-    {
-        return true;
-    }
-    return (AgainstPlayground && InAbility->IsGoodAgainst(PlaygroundBaseTags)) || (Live && InAbility->IsGoodAgainst(InTarget->PlaygroundTags));
-}
-
-bool AConflictResolutionState::CanRangeAttack(UUnitBase* InUnit, UUnitBase* InAgainst, bool AgainstPlayground) const
-{
-    if (!IsValid(InUnit))
-    {
-        return false;
-    }
-    return InUnit->PlaygroundSpecialAbilities.ContainsByPredicate(
-        [&](USpecialAbility* Ability)
-        {
-            return IsValid(Ability) && (Ability->Effect == EPlaygroundEffect::Damage || Ability->Effect == EPlaygroundEffect::DamageSpeed) &&
-                   Ability->RangedAttack != EPlaygroundRanged::MeleeOnly && CanUseSpecialAbility(InUnit, Ability, InAgainst, AgainstPlayground);
-        });
-}
-
 UUnitBase* AConflictResolutionState::GetHealTarget(UUnitBase* Attacker) const
 {
     const UPlaygroundSlot* Standing = IsValid(Attacker) ? GetStandingSlot(Attacker) : nullptr;

@@ -1,5 +1,6 @@
 #include "Conflicts/ConflictResolutionState.h"
 
+#include "AI/ConflictAIActionNode.h"
 #include "Characters/UnitBase.h"
 #include "Conflicts/PlaygroundBase.h"
 #include "Conflicts/PlaygroundTemplate.h"
@@ -560,15 +561,39 @@ void AConflictResolutionState::HealInReserve(UUnitBase* InUnit)
     InUnit->HealDuringPlayground(Healed - Value);
 }
 
+bool AConflictResolutionState::AdvanceUnits(const TArray<UUnitBase*>& InUnits, UPlaygroundBase* InPlayground)
+{
+    bool Moved = false;
+    for (UUnitBase* Unit : InUnits)
+    {
+        const UPlaygroundSlot* Standing = GetStandingSlot(Unit);
+        if (!Unit->AutoMove || (InPlayground && (!Standing || Standing->GetPlaygroundBase() != InPlayground)))
+        {
+            continue;
+        }
+        if (UPlaygroundSlot* Step = UConflictAIActionNode::SelectUnitBestMoveForward(Unit, false))
+        {
+            Step->SetUnit(Unit, true);
+            Moved = true;
+        }
+    }
+    return Moved;
+}
+
 bool AConflictResolutionState::AdvancePlayerUnits(UPlaygroundBase* InPlayground)
 {
-    // The best step forward is the conflict AI's choice; without it no unit advances by itself.
-    return false;
+    TArray<UUnitBase*> Alive;
+    TArray<UUnitBase*> Dead;
+    GetPlayerUnits(Alive, Dead);
+    return AdvanceUnits(Alive, InPlayground);
 }
 
 bool AConflictResolutionState::AdvanceAIUnits(UPlaygroundBase* InPlayground)
 {
-    return false;
+    TArray<UUnitBase*> Alive;
+    TArray<UUnitBase*> Defeated;
+    GetNonPlayerUnits(Alive, Defeated);
+    return AdvanceUnits(Alive, InPlayground);
 }
 
 void AConflictResolutionState::Start()

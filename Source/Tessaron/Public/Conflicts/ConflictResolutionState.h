@@ -234,6 +234,9 @@ public:
     bool AdvanceAIUnits(UPlaygroundBase* InPlayground);
     // One pass of the battle tree for the family.
     void RunAITree(UFamilyBase* InFamily);
+    // Each unit of the list with AutoMove (on the playground, when one is given) takes the
+    // battle AI's step forward.
+    bool AdvanceUnits(const TArray<UUnitBase*>& InUnits, UPlaygroundBase* InPlayground);
 
     // --- Attacks and damage (ConflictAttacks.cpp) ---
 
@@ -247,10 +250,6 @@ public:
     // that applies to the unit for this kind of value.
     UFUNCTION(BlueprintPure)
     float GetPlaygroundEffect(UUnitBase* InUnit, EPlaygroundEffect InEffect, UUnitBase* InAgainst, bool AgainstPlayground) const;
-    UFUNCTION(BlueprintPure)
-    bool CanRangeAttack(UUnitBase* InUnit, UUnitBase* InAgainst, bool AgainstPlayground) const;
-    UFUNCTION(BlueprintPure)
-    bool CanUseSpecialAbility(UUnitBase* InUnit, USpecialAbility* InAbility, UUnitBase* InTarget, bool AgainstPlayground) const;
     // The ally on a linked slot with the lowest value; the first wins a tie.
     UFUNCTION(BlueprintPure)
     UUnitBase* GetHealTarget(UUnitBase* Attacker) const;
