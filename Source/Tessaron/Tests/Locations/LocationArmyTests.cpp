@@ -186,6 +186,8 @@ TEST_F(LocationArmies, AFamilysArmyHereIsItsStandingCaravansAndAtItsSeatItsGarri
 {
     UFamilyBase* Guest = MakeFamily("Guest");
     Start(Home);
+    // Starting gave the owner its seat; the first count is of a place that is not its seat.
+    Player->Fiefdom = nullptr;
     UCaravanBase* Army = MakeArmy(Player, Home);
     UCaravanBase* Passing = MakeArmy(Player, Home);
     Passing->DistanceTravelled = 3.f;
