@@ -37,7 +37,7 @@ void UCampaignCharacter::OnRunAI_Implementation(bool DayChanged)
         return;
     }
     // An AI family with a tree sends its delegations through it.
-    if (const UFamilyBase* Own = GetFamily(); Own && !Own->bIsPlayer && Own->LoadedAITree)
+    if (IsValid(Own) && !Own->bIsPlayer && Own->LoadedAITree)
     {
         return;
     }
