@@ -55,6 +55,36 @@ int32 ACastle::GetCastleLevel() const
     return FMath::Clamp(Data->BuiltBuildings.Num(), 1, 4);
 }
 
+bool ACastle::SetCastleLevel(int32 InLevel)
+{
+    UProfessionData* Data = BuildingData.Get();
+    if (!IsLiveData(Data))
+    {
+        return false;
+    }
+    const int32 Target = FMath::Clamp(InLevel, 1, 4);
+    const int32 Current = GetCastleLevel();
+    if (Target == Current)
+    {
+        return false;
+    }
+    // The level is read from the built rows after each change, so a castle with no row built or
+    // with more than four agrees with the pieces it shows.
+    const bool Down = Target < Current;
+    const int32 Rows = Data->Buildings.Num();
+    for (int32 Step = 0; Step < Rows && GetCastleLevel() != Target; ++Step)
+    {
+        const int32 Row = Down ? Rows - 1 - Step : Step;
+        if (Data->BuiltBuildings.Contains(Row) == Down)
+        {
+            Data->SetBuildingBuilt(!Down, Row, true, false);
+        }
+    }
+    Data->OnValuesChanged(true);
+    UpdateCastlePieces(GetCastleLevel());
+    return GetCastleLevel() == Target;
+}
+
 USceneComponent* ACastle::ParentOfLevel(int32 Level) const
 {
     switch (Level)

@@ -73,6 +73,11 @@ public:
     // The built castle rows, clamped to 1..4; 0 without live castle data.
     UFUNCTION(BlueprintPure)
     int32 GetCastleLevel() const;
+    // Builds or tears down castle rows, without costs, until the level is reached; the last row
+    // counts too. When the rows run out first the castle still shows the level it reached, and
+    // the answer is false.
+    UFUNCTION(BlueprintCallable)
+    bool SetCastleLevel(int32 InLevel);
     // The level whose pieces are shown.
     int32 GetShownLevel() const { return PreviousLevel; }
 

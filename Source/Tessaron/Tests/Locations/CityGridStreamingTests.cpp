@@ -154,6 +154,44 @@ TEST_F(CastleTest, WithoutDataEveryPieceHidesAndWithoutAFiefdomNothingIsTouched)
     EXPECT_EQ(Other->Pieces[1].Component.Get(), nullptr);
 }
 
+TEST_F(CastleTest, SetCastleLevelBuildsOrTearsDownRowsUntilTheLevelAndShowsWhatItReached)
+{
+    struct
+    {
+        int32 Rows;
+        int32 Built;
+        int32 Wanted;
+        bool Reached;
+        int32 Level;
+        int32 BuiltAfter;
+    } const Cases[] = {
+        {4, 1, 4, true, 4, 4},  // the last row counts as well
+        {4, 1, 9, true, 4, 4},  // above 4 wants 4
+        {4, 3, 0, true, 1, 1},  // below 1 wants 1
+        {4, 0, 2, true, 2, 2},  // no row built reads as level 1
+        {6, 6, 3, true, 3, 3},  // more than four built
+        {2, 1, 4, false, 2, 2}, // the rows run out: the pieces show the level reached
+        {4, 2, 2, false, 2, 2}, // already there
+    };
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(::testing::Message() << Case.Rows << " rows, " << Case.Built << " built, " << Case.Wanted << " wanted");
+        MakeCastle(Case.Rows, 0);
+        Start(Fiefdom);
+        for (int32 i = 0; i < Case.Built; ++i)
+        {
+            Data->BuiltBuildings.Add(i);
+        }
+        Castle->InitializeBuilding(Fiefdom, Data);
+        EXPECT_EQ(Castle->SetCastleLevel(Case.Wanted), Case.Reached);
+        EXPECT_EQ(Castle->GetCastleLevel(), Case.Level);
+        EXPECT_EQ(Castle->GetShownLevel(), Case.Level);
+        EXPECT_EQ(Data->BuiltBuildings.Num(), Case.BuiltAfter);
+    }
+    Castle->BuildingData = nullptr;
+    EXPECT_FALSE(Castle->SetCastleLevel(3)) << "no data: refused";
+}
+
 TEST_F(CastleTest, CityItemsStayOffTheShownPiecesOnly)
 {
     MakeCastle(4, 1);
