@@ -1,4 +1,4 @@
-#include "MapGenerator.h"
+#include "TownGenerator.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,7 +6,8 @@
 #include <string>
 
 // tessaron-map-generator --content <Content> --out <folder> [--copies N]
-// Writes the campaign map of N copies (1: the default map) and prints what it holds.
+// Writes the campaign map of N copies (1: the default map), each seat with its town, and prints
+// what it holds.
 int main(int Argc, char** Argv)
 {
     std::string Content = "Content";
@@ -39,14 +40,14 @@ int main(int Argc, char** Argv)
     }
     TessaronMapGen::FCounts Counts;
     std::string Error;
-    if (!TessaronMapGen::Write(Content, Out, Copies, Counts, Error))
+    if (!TessaronMapGen::Write(Content, Out, Copies, Counts, Error, TessaronTownGen::MakeTown))
     {
         std::fprintf(stderr, "tessaron-map-generator: %s\n", Error.c_str());
         return 1;
     }
     std::printf("copies: %d\nactors: %d\nnodes: %d\nfiefdoms: %d\nprovinces: %d\nhidden locations: %d\nroads: %d\nwater routes: %d\n"
-                "families: %d\n",
+                "families: %d\ntowns: %d\n",
                 Copies, Counts.Actors, Counts.Nodes, Counts.Fiefdoms, Counts.Provinces, Counts.HiddenLocations, Counts.Roads,
-                Counts.WaterRoutes, Counts.Families);
+                Counts.WaterRoutes, Counts.Families, Counts.Towns);
     return 0;
 }

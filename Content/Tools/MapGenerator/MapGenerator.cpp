@@ -18,6 +18,8 @@ const char* const LevelPrefix = "/Game/Maps/Campaign.Campaign:PersistentLevel.";
 const char* const NodeClass = "/Game/Classes/BP_Node.BP_Node_C";
 const char* const RoadEvents = "/Game/Events/EC_Roads.EC_Roads";
 const char* const MineClass = "/Script/Tessaron.ProductionLocation";
+const char* const CityGridClass = "/Game/Classes/BP_CityGrid.BP_CityGrid_C";
+const char* const CastleActorClass = "/Game/Classes/BP_CastleKeep.BP_CastleKeep_C";
 // The ring node of the first province that is the seat's mine.
 constexpr int MineNode = 3;
 
@@ -88,6 +90,8 @@ struct FNode
     long Y = 0;
     FJson Links = FJson::array();
     FJson Components = FJson::array();
+    // Placed just before the node: its castle comes first so that the seat's slot can name it.
+    std::vector<FJson> Before;
 };
 
 struct FBuilder
@@ -157,7 +161,42 @@ void AddHidden(FBuilder& Builder, const std::string& Name, long X, long Y, const
     ++Builder.Counts.HiddenLocations;
 }
 
-void AddCopy(FBuilder& Builder, std::vector<FJson>& ProvinceActors, int Copy)
+// The seat's town: its castle, owned by the seat and known to its castle slot, and its city
+// grid with the maker's cells.
+void AddTown(FBuilder& Builder, FNode& Node, int Seed, const TessaronMapGen::FTownMaker& Towns)
+{
+    const std::string Site = Node.Name.substr(std::string("Node_").size());
+    const std::string Castle = "Castle_" + Site;
+    const std::string Grid = "Town_" + Site;
+    const FJson Location = {Node.X, Node.Y, 0};
+    Node.Before.push_back({{"Class", CastleActorClass}, {"Name", Castle}, {"Owner", Node.Name}, {"Transform", {{"Location", Location}}}});
+    TessaronMapGen::FTownCells Cells = Towns(Seed, Node.X, Node.Y);
+    FJson Foliage = FJson::array();
+    Foliage.push_back({{"Name", "Trees"},
+                       {"Class", "/Script/ZUVO.CityFoliageComponent"},
+                       {"AttachTo", "CityParent"},
+                       {"Properties", {{"StaticMesh", "/Game/Meshes/Town/SM_Tree.SM_Tree"}, {"Weight", 3.0}, {"MinScale", 0.8}, {"MaxScale", 1.3}}}});
+    Node.Before.push_back({{"Class", CityGridClass},
+                           {"Name", Grid},
+                           {"Transform", {{"Location", Location}}},
+                           {"Properties",
+                            {{"RandomSeed", Seed},
+                             {"MaxBuildings", Cells.MaxBuildings},
+                             {"SavedQuads", std::move(Cells.SavedQuads)},
+                             {"SavedRoadQuads", std::move(Cells.SavedRoadQuads)}}},
+                           {"Components", Foliage}});
+    Node.Actor["Properties"]["CachedCityGrid"] = LevelPrefix + Grid;
+    for (FJson& Component : Node.Components)
+    {
+        if (Component["Name"] == "Castle")
+        {
+            Component["Properties"]["BuildingBase"] = LevelPrefix + Castle;
+        }
+    }
+    ++Builder.Counts.Towns;
+}
+
+void AddCopy(FBuilder& Builder, std::vector<FJson>& ProvinceActors, int Copy, const TessaronMapGen::FTownMaker& Towns)
 {
     const long OffsetX = static_cast<long>(Copy) * CopyWidth;
     std::map<std::string, const FFiefdom*> FiefdomAt;
@@ -229,6 +268,10 @@ void AddCopy(FBuilder& Builder, std::vector<FJson>& ProvinceActors, int Copy)
                 }
                 Properties["Population"] = Population;
                 ++Builder.Counts.Fiefdoms;
+                if (Towns)
+                {
+                    AddTown(Builder, Node, Copy * 100 + static_cast<int>(Found->second - Fiefdoms) + 1, Towns);
+                }
             }
             else if (I % 6 == 5)
             {
@@ -304,7 +347,7 @@ std::string TessaronMapGen::FamilyAssetName(const std::string& Family, int Copy)
     return "DA_Family_" + Family + Suffix(Copy);
 }
 
-std::string TessaronMapGen::MakeLevel(int Copies, FCounts& OutCounts)
+std::string TessaronMapGen::MakeLevel(int Copies, FCounts& OutCounts, const FTownMaker& Towns)
 {
     FBuilder Builder;
     std::vector<std::vector<FJson>> ProvinceActors(Copies);
@@ -312,7 +355,7 @@ std::string TessaronMapGen::MakeLevel(int Copies, FCounts& OutCounts)
     for (int Copy = 0; Copy < Copies; ++Copy)
     {
         FirstNode[Copy] = Builder.Nodes.size();
-        AddCopy(Builder, ProvinceActors[Copy], Copy);
+        AddCopy(Builder, ProvinceActors[Copy], Copy, Towns);
     }
     FirstNode[Copies] = Builder.Nodes.size();
 
@@ -332,6 +375,10 @@ std::string TessaronMapGen::MakeLevel(int Copies, FCounts& OutCounts)
             {
                 Node.Actor["Components"] = Node.Components;
             }
+            for (FJson& Actor : Node.Before)
+            {
+                Actors.push_back(std::move(Actor));
+            }
             Actors.push_back(std::move(Node.Actor));
         }
     }
@@ -349,7 +396,8 @@ std::string TessaronMapGen::MakeLevel(int Copies, FCounts& OutCounts)
     return Out.str();
 }
 
-bool TessaronMapGen::Write(const fs::path& ContentDir, const fs::path& OutDir, int Copies, FCounts& OutCounts, std::string& OutError)
+bool TessaronMapGen::Write(const fs::path& ContentDir, const fs::path& OutDir, int Copies, FCounts& OutCounts, std::string& OutError,
+                           const FTownMaker& Towns)
 {
     if (Copies < 1)
     {
@@ -396,7 +444,7 @@ bool TessaronMapGen::Write(const fs::path& ContentDir, const fs::path& OutDir, i
             }
         }
     }
-    const std::string Level = MakeLevel(Copies, OutCounts);
+    const std::string Level = MakeLevel(Copies, OutCounts, Towns);
     const fs::path Target = OutDir / "Maps" / "Campaign.json";
     fs::create_directories(Target.parent_path(), Error);
     std::ofstream File(Target, std::ios::binary | std::ios::trunc);

@@ -177,9 +177,10 @@ bool ParseActor(const FJson& Value, const FString& Where, FLevelActorData& Out, 
         OutError = FString::Printf("%s: must be an object", *Where);
         return false;
     }
-    if (!CheckKeys(Value, {"Class", "Name", "Transform", "Properties", "Components"}, Where, OutError) ||
+    if (!CheckKeys(Value, {"Class", "Name", "Owner", "Transform", "Properties", "Components"}, Where, OutError) ||
         !ReadString(Value, "Class", Out.ClassPath, true, Where, OutError) ||
         !ReadString(Value, "Name", Out.Name, false, Where, OutError) ||
+        !ReadString(Value, "Owner", Out.Owner, false, Where, OutError) ||
         !ReadTransform(Value, Out.Transform, Where, OutError) ||
         !ReadProperties(Value, Out.Properties, Where, OutError))
     {
@@ -385,6 +386,16 @@ bool FLevelLoader::Parse(const nlohmann::ordered_json& Document, const FString& 
         }
         Out.Actors.Add(std::move(Actor));
     }
+    for (int32 Index = 0; Index < Out.Actors.Num(); ++Index)
+    {
+        const FString& Owner = Out.Actors[Index].Owner;
+        if (!Owner.IsEmpty() && (!Names.Contains(Owner) || Owner.Equals(Out.Actors[Index].Name, ESearchCase::IgnoreCase)))
+        {
+            OutError = FString::Printf("%s: the owner \"%s\" is not another actor of the level", *DescribeActor(Out, Index),
+                                       *QuoteForMessage(Owner));
+            return false;
+        }
+    }
     return true;
 }
 
@@ -478,6 +489,7 @@ bool FLevelLoader::SpawnActors(UWorld* World, const FLevelData& Level, FString& 
     {
         return false;
     }
+    TArray<AActor*> SpawnedActors;
     for (int32 Index = 0; Index < Level.Actors.Num(); ++Index)
     {
         const FLevelActorData& Data = Level.Actors[Index];
@@ -518,6 +530,22 @@ bool FLevelLoader::SpawnActors(UWorld* World, const FLevelData& Level, FString& 
             Root->UpdateComponentToWorld();
         }
         Actor->FinishSpawning(Data.Transform);
+        SpawnedActors.Add(Actor);
+    }
+    // Owners last, so an actor may be owned by one listed after it (a seat's castle, which the
+    // seat's slot refers to, comes first).
+    for (int32 Index = 0; Index < Level.Actors.Num(); ++Index)
+    {
+        if (!Level.Actors[Index].Owner.IsEmpty())
+        {
+            for (int32 Other = 0; Other < Level.Actors.Num(); ++Other)
+            {
+                if (Level.Actors[Other].Name.Equals(Level.Actors[Index].Owner, ESearchCase::IgnoreCase))
+                {
+                    SpawnedActors[Index]->SetOwner(SpawnedActors[Other]);
+                }
+            }
+        }
     }
     return true;
 }

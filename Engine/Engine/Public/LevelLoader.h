@@ -17,6 +17,7 @@ class UWorld;
 //       { "Class": "/Script/Module.Class" or a class asset path,
 //         "Name": "Node_12",                                   optional, unique in the level
 //         "Transform": {"Location": [x, y, z], "Rotation": [pitch, yaw, roll], "Scale": [x, y, z]},
+//         "Owner": "Node_11",                                  optional, another actor of the level
 //         "Properties": { ...property values of the actor... },
 //         "Components": [
 //           { "Name": "Root", "Properties": {...} },            a default sub-object, by name
@@ -36,6 +37,7 @@ struct FLevelActorData
 {
     FString ClassPath;
     FString Name;
+    FString Owner;
     FTransform Transform;
     nlohmann::ordered_json Properties = nlohmann::ordered_json::object();
     TArray<FLevelComponentData> Components;

@@ -42,6 +42,9 @@ TEST(FrameworkLevelFile, RefusesMalformedLevelsNamingTheEntry)
         {R"({"Actors": [{"Class": "/Script/Engine.Actor", "Components": [{"Name": "A"}, {"Name": "A"}]}]})",
          "component \"A\" is listed twice"},
         {R"({"GameMode": 1, "Actors": []})", "\"GameMode\" must be a string"},
+        {R"({"Actors": [{"Class": "/Script/Engine.Actor", "Name": "A", "Owner": "B"}]})",
+         "actor 0 (A): the owner \"B\" is not another actor of the level"},
+        {R"({"Actors": [{"Class": "/Script/Engine.Actor", "Name": "A", "Owner": "a"}]})", "is not another actor"},
         {R"({"Actors": [)", "Test.json"},
     };
     for (const auto& Case : Cases)
@@ -160,6 +163,9 @@ TEST_F(FrameworkLevelTest, LevelActorsHaveStablePathsPropertiesAndComponents)
     AFrameworkTestActor* Other = FindActor<AFrameworkTestActor>("Node_13");
     ASSERT_NE(Other, nullptr);
     EXPECT_EQ(Other->Score, 3);
+    // Owners are set once every actor exists, so the owner may come later in the file.
+    EXPECT_EQ(Node->GetOwner(), Other);
+    EXPECT_EQ(Other->GetOwner(), nullptr);
     // The pawn starts at the level's player start.
     APawn* Pawn = UGameplayStatics::GetPlayerPawn(Node, 0);
     ASSERT_NE(Pawn, nullptr);

@@ -1,4 +1,5 @@
 #include "MapGenerator.h"
+#include "TownGenerator.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -36,14 +37,16 @@ std::string ReadAll(const fs::path& Path)
 }
 } // namespace
 
-// The checked-in default map is the generator's one-copy output.
+// The checked-in default map is the generator's one-copy output, towns included.
 TEST(MapGenerator, OneCopyIsTheDefaultMap)
 {
     TessaronMapGen::FCounts Counts;
-    EXPECT_EQ(TessaronMapGen::MakeLevel(1, Counts), ReadAll(SourceDir() / "Content" / "Maps" / "Campaign.json"))
+    EXPECT_EQ(TessaronMapGen::MakeLevel(1, Counts, TessaronTownGen::MakeTown),
+              ReadAll(SourceDir() / "Content" / "Maps" / "Campaign.json"))
         << "run tessaron-map-generator --content Content --out Content after changing the layout";
     EXPECT_EQ(Counts.Fiefdoms, 12);
     EXPECT_EQ(Counts.Provinces, 8);
+    EXPECT_EQ(Counts.Towns, 12);
 }
 
 TEST(MapGenerator, CopiesShareTheUniquePlacesAndRenameTheirFamilies)

@@ -166,6 +166,7 @@ void TessaronEconomySummary::GetLines(const AMapManager& Map, const UFamilyBase*
         OutLines.Add(FString::Printf("castles at level %d: %d", Level, Count));
     }
     GetLocationLines(Map, OutLines);
+    GetTownLines(Map, OutLines);
     const AFiefdom* Seat = IsValid(PlayerFamily) ? PlayerFamily->Fiefdom.Get() : nullptr;
     if (!IsValid(Seat))
     {

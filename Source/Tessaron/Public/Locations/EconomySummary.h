@@ -14,4 +14,7 @@ void GetLines(const AMapManager& Map, const UFamilyBase* PlayerFamily, TArray<FS
 // The mines' waiting loads, the seats' garrisons and the king's stock. Shortages are left out:
 // working them out fills the professions' saved production caches.
 void GetLocationLines(const AMapManager& Map, TArray<FString>& OutLines);
+// How many locations have a town, and for each town shown near the camera its people, buildings,
+// building instances, wall points and gates.
+void GetTownLines(const AMapManager& Map, TArray<FString>& OutLines);
 } // namespace TessaronEconomySummary

@@ -1,0 +1,127 @@
+#include "CampaignInProcess.h"
+#include "CampaignMainJob.h"
+#include "ContentStartup.h"
+#include "Engine.h"
+#include "EngineLoop.h"
+#include "GameInstance/Tessaron_GameInstance.h"
+#include "GameplayStatics.h"
+#include "InstancedStaticMeshComponent.h"
+#include "Locations/Castle.h"
+#include "Locations/CastrelCityGrid.h"
+#include "Locations/LocationBase.h"
+#include "Locations/ProfessionData.h"
+#include "SplineComponent.h"
+#include "StaticMeshComponent.h"
+#include "TessaronTestProject.h"
+#include "UObject/GarbageCollection.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+int32 BuildingInstances(const ACastrelCityGrid* Grid)
+{
+    int32 Count = 0;
+    for (const UInstancedStaticMeshComponent* Component : Grid->BuildingsMeshes)
+    {
+        Count += Component->GetInstanceCount();
+    }
+    return Count;
+}
+
+int32 VisiblePieces(const ACastle* Castle)
+{
+    int32 Count = 0;
+    for (UActorComponent* Component : Castle->GetComponents())
+    {
+        const UStaticMeshComponent* Mesh = Cast<UStaticMeshComponent>(Component);
+        Count += Mesh && Mesh->GetStaticMesh() && Mesh->IsVisible() ? 1 : 0;
+    }
+    return Count;
+}
+
+// The bundled campaign a day in: every seat has its town and castle, and the towns nearest the
+// camera are shown.
+class CampaignTowns : public ::testing::Test
+{
+protected:
+    fs::path Scratch = TessaronTest::MakeScratchDir("Tessaron_CampaignTowns");
+    FTessaronTestProject Project{FString(BundledContent()), "Tessaron_CampaignTowns"};
+    FEngineLoop Loop;
+    bool Started = false;
+    TArray<AFiefdom*> Seats;
+
+    void SetUp() override
+    {
+        FString Error;
+        ASSERT_TRUE(StartBundledCampaign(Loop, FString(BundledContent()), Scratch / "Saved", 3, Started, Error, 1)) << *Error;
+        TArray<AActor*> Actors;
+        UGameplayStatics::GetAllActorsOfClass(GEngine->GameInstance->GetWorld(), AFiefdom::StaticClass(), Actors);
+        for (AActor* Actor : Actors)
+        {
+            Seats.Add(Cast<AFiefdom>(Actor));
+        }
+    }
+    void TearDown() override
+    {
+        if (Started)
+        {
+            Loop.Exit();
+        }
+        FContentStartup::Shutdown();
+        CollectGarbage();
+    }
+};
+} // namespace
+
+TEST_F(CampaignTowns, EverySeatHasItsCastleAndTheNearestTownsAreShownWithWallsAndGates)
+{
+    ASSERT_EQ(Seats.Num(), 12);
+    int32 Loaded = 0;
+    for (AFiefdom* Seat : Seats)
+    {
+        const ACastrelCityGrid* Grid = Seat->GetCityGrid();
+        ASSERT_TRUE(Grid) << *Seat->GetName();
+        const UCastleData* CastleData = Seat->GetCastle();
+        ASSERT_TRUE(CastleData) << *Seat->GetName();
+        const ACastle* Castle = Cast<ACastle>(CastleData->BuildingBase.Get());
+        ASSERT_TRUE(Castle) << *Seat->GetName();
+        EXPECT_EQ(Castle->GetOwner(), Seat);
+        // A town is bound to its castle when it is first shown.
+        if (!Seat->IsLoadedIn)
+        {
+            EXPECT_TRUE(Grid->IsHidden()) << *Seat->GetName();
+            continue;
+        }
+        ++Loaded;
+        EXPECT_EQ(Grid->CachedLocation.Get(), Seat);
+        EXPECT_GE(Castle->GetCastleLevel(), 1);
+        EXPECT_FALSE(Grid->IsHidden());
+        EXPECT_FALSE(Castle->IsHidden());
+        EXPECT_GT(VisiblePieces(Castle), 0) << *Seat->GetName();
+        EXPECT_GT(Grid->Buildings, 0) << *Seat->GetName();
+        EXPECT_GT(BuildingInstances(Grid), 0) << *Seat->GetName();
+        EXPECT_GE(Grid->WallSpline->GetNumberOfSplinePoints(), 3) << *Seat->GetName();
+        EXPECT_GE(Grid->GateMesh->GetInstanceCount(), 1) << *Seat->GetName();
+    }
+    EXPECT_EQ(Loaded, 5);
+}
+
+TEST_F(CampaignTowns, ATownGrowsWithItsPeople)
+{
+    AFiefdom* Seat = nullptr;
+    for (AFiefdom* Candidate : Seats)
+    {
+        Seat = Candidate->IsLoadedIn ? Candidate : Seat;
+    }
+    ASSERT_TRUE(Seat);
+    ACastrelCityGrid* Grid = Seat->GetCityGrid();
+    const int32 Before = Grid->Buildings;
+    Seat->Population = Seat->GetMaxPopulationPlusMaxOverpopulation();
+    Seat->UpdateLocationGrid();
+    FString Error;
+    ASSERT_TRUE(Loop.Tick(1.f / 30.f, Error)) << *Error;
+    EXPECT_GT(Grid->Buildings + Grid->BuildingOutsideWalls, Before);
+}
