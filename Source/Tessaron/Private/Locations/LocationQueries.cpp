@@ -1,4 +1,5 @@
 #include "BasicSettings_Utils.h"
+#include "InstancedStaticMeshComponent.h"
 #include "Characters/CharacterBase.h"
 #include "Characters/DelegationBase.h"
 #include "Characters/UnitData.h"
@@ -7,12 +8,14 @@
 #include "Families/RankBase.h"
 #include "Families/TraditionData.h"
 #include "Locations/BuildingBase.h"
+#include "Locations/CastrelCityGrid.h"
 #include "Locations/LocationBase.h"
 #include "Locations/ProfessionData.h"
 #include "Locations/ResourceData.h"
 #include "Map/CaravanBase.h"
 #include "Map/LocationEffect.h"
 #include "Map/MapManager.h"
+#include "ProceduralMeshComponent.h"
 #include "StaticMeshComponent.h"
 
 #include <algorithm>
@@ -262,12 +265,22 @@ bool ALocationBase::IsShowingPathTo() const
 
 void ALocationBase::EnableHilight(bool InEnable)
 {
-    // The city grid's meshes join in once the grid draws them.
-    if (LocationMesh)
+    const auto Hilight = [InEnable](UPrimitiveComponent* Component) {
+        if (Component)
+        {
+            Component->SetCustomDepthStencilValue(InEnable ? 1 : 0);
+            Component->SetRenderCustomDepth(InEnable);
+        }
+    };
+    if (ACastrelCityGrid* Grid = GetCityGrid(); IsValid(Grid))
     {
-        LocationMesh->SetCustomDepthStencilValue(InEnable ? 1 : 0);
-        LocationMesh->SetRenderCustomDepth(InEnable);
+        Hilight(Grid->GroundMesh);
+        Hilight(Grid->CityMesh);
+        Hilight(Grid->WallPillarsMesh);
+        Hilight(Grid->WallMesh);
+        Hilight(Grid->GateMesh);
     }
+    Hilight(LocationMesh);
 }
 
 void ALocationBase::GetCustomTitles_Implementation(TMap<FName, FText>& CustomTitles)
@@ -288,10 +301,10 @@ void ALocationBase::SetActive(bool Active)
     {
         return;
     }
-    // The city grid is loaded by its streaming when it comes.
     IsActive = Active;
     if (Active)
     {
+        LoadCityGrid();
         OnActivate();
     }
     else

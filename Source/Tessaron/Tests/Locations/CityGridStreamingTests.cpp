@@ -1,4 +1,6 @@
 #include "EconomyFixture.h"
+#include "InstancedStaticMeshComponent.h"
+#include "ProceduralMeshComponent.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Locations/Castle.h"
 #include "Locations/CastrelCityGrid.h"
@@ -267,4 +269,33 @@ TEST_F(CityGridStreamingTest, APendingUpdateWaitsWhileUnloadedAndRunsOnTheFirstT
     EXPECT_EQ(Location->LocationFlags & ELocationFlags::RefreshGrid, 0) << "loading a loaded town asks for nothing";
     Location->UnloadCityGrid();
     EXPECT_TRUE(Grid->IsHidden());
+}
+
+TEST_F(CityGridStreamingTest, AHighlightMarksTheTownsMeshesWhereThereIsATownAndBecomingActiveShowsIt)
+{
+    ALocationBase* Location = Town("Town", 0.f);
+    ALocationBase* Bare = Town("Bare", 500.f, false);
+    ACastrelCityGrid* Grid = Location->GetCityGrid();
+    ASSERT_TRUE(Location->LocationMesh && Bare->LocationMesh);
+    const auto Marked = [](const UPrimitiveComponent* Component) {
+        return Component->bRenderCustomDepth && Component->CustomDepthStencilValue == 1;
+    };
+
+    Location->EnableHilight(true);
+    Bare->EnableHilight(true);
+    const UPrimitiveComponent* TownMeshes[] = {Grid->GroundMesh, Grid->WallPillarsMesh, Grid->WallMesh, Grid->GateMesh,
+                                               Location->LocationMesh};
+    for (const UPrimitiveComponent* Component : TownMeshes)
+    {
+        EXPECT_TRUE(Marked(Component)) << *Component->GetName();
+    }
+    EXPECT_TRUE(Marked(Bare->LocationMesh));
+    Location->EnableHilight(false);
+    EXPECT_FALSE(Marked(Grid->WallMesh));
+    EXPECT_EQ(Grid->WallMesh->CustomDepthStencilValue, 0);
+
+    EXPECT_FALSE(Location->GetIsLoadedIn());
+    Location->SetActive(true);
+    EXPECT_TRUE(Location->GetIsLoadedIn());
+    EXPECT_FALSE(Grid->IsHidden());
 }
