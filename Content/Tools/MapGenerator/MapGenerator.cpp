@@ -161,8 +161,9 @@ void AddHidden(FBuilder& Builder, const std::string& Name, long X, long Y, const
     ++Builder.Counts.HiddenLocations;
 }
 
-// The seat's town: its castle, owned by the seat and known to its castle slot, and its city
-// grid with the maker's cells.
+// The seat's town: its castle, owned by the seat and known to its castle slot, its city grid with
+// the maker's cells, and a building for each of its other slots, owned by the grid, which puts
+// them in their quarters of the town.
 void AddTown(FBuilder& Builder, FNode& Node, int Seed, const TessaronMapGen::FTownMaker& Towns)
 {
     const std::string Site = Node.Name.substr(std::string("Node_").size());
@@ -188,10 +189,16 @@ void AddTown(FBuilder& Builder, FNode& Node, int Seed, const TessaronMapGen::FTo
     Node.Actor["Properties"]["CachedCityGrid"] = LevelPrefix + Grid;
     for (FJson& Component : Node.Components)
     {
-        if (Component["Name"] == "Castle")
+        const std::string Slot = Component["Name"].get<std::string>();
+        if (Slot == "Castle")
         {
             Component["Properties"]["BuildingBase"] = LevelPrefix + Castle;
+            continue;
         }
+        const std::string Building = Slot + "_" + Site;
+        const std::string Class = "/Game/Classes/BP_Building_" + Slot + ".BP_Building_" + Slot + "_C";
+        Node.Before.push_back({{"Class", Class}, {"Name", Building}, {"Owner", Grid}, {"Transform", {{"Location", Location}}}});
+        Component["Properties"]["BuildingBase"] = LevelPrefix + Building;
     }
     ++Builder.Counts.Towns;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <set>
 
 namespace
@@ -50,14 +51,19 @@ TEST(TownGenerator, TheSeedAloneDecidesTheShape)
     EXPECT_NE(A.SavedQuads, Other.SavedQuads);
 }
 
-TEST(TownGenerator, EverySeatHasItsCastleBeforeItAndItsGrid)
+TEST(TownGenerator, EverySeatHasItsGridAndItsSlotsBuildingsListedBeforeIt)
 {
     TessaronMapGen::FCounts Counts;
     const auto Level = nlohmann::ordered_json::parse(TessaronMapGen::MakeLevel(1, Counts, TessaronTownGen::MakeTown));
     int Seats = 0;
     std::set<std::string> Castles;
+    std::map<std::string, std::string> Owners;
     for (const auto& Actor : Level["Actors"])
     {
+        if (Actor.contains("Owner"))
+        {
+            Owners[Actor["Name"].get<std::string>()] = Actor["Owner"].get<std::string>();
+        }
         if (Actor["Class"] == "/Game/Classes/BP_CastleKeep.BP_CastleKeep_C")
         {
             Castles.insert(Actor["Name"].get<std::string>());
@@ -72,6 +78,16 @@ TEST(TownGenerator, EverySeatHasItsCastleBeforeItAndItsGrid)
         EXPECT_EQ(Actor["Properties"]["CachedCityGrid"], "/Game/Maps/Campaign.Campaign:PersistentLevel.Town_" + Site);
         EXPECT_EQ(Castles.count("Castle_" + Site), 1u) << "the castle must come before its seat";
         EXPECT_EQ(Actor["Components"][0]["Properties"]["BuildingBase"], "/Game/Maps/Campaign.Campaign:PersistentLevel.Castle_" + Site);
+        for (const auto& Slot : Actor["Components"])
+        {
+            if (!Slot["Class"].get<std::string>().starts_with("/Game/Classes/Professions/"))
+            {
+                continue;
+            }
+            const std::string Name = Slot["Name"].get<std::string>();
+            EXPECT_EQ(Slot["Properties"]["BuildingBase"], "/Game/Maps/Campaign.Campaign:PersistentLevel." + Name + "_" + Site);
+            EXPECT_EQ(Owners[Name + "_" + Site], Name == "Castle" ? "Node_" + Site : "Town_" + Site) << "owned by the town, listed before the seat";
+        }
     }
     EXPECT_EQ(Seats, 12);
     EXPECT_EQ(Counts.Towns, 12);

@@ -6,6 +6,7 @@
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "GameplayStatics.h"
 #include "InstancedStaticMeshComponent.h"
+#include "Locations/BuildingBase.h"
 #include "Locations/Castle.h"
 #include "Locations/CastrelCityGrid.h"
 #include "Locations/LocationBase.h"
@@ -105,6 +106,23 @@ TEST_F(CampaignTowns, EverySeatHasItsCastleAndTheNearestTownsAreShownWithWallsAn
         EXPECT_GT(BuildingInstances(Grid), 0) << *Seat->GetName();
         EXPECT_GE(Grid->WallSpline->GetNumberOfSplinePoints(), 3) << *Seat->GetName();
         EXPECT_GE(Grid->GateMesh->GetInstanceCount(), 1) << *Seat->GetName();
+        EXPECT_GT(Grid->WallMesh->GetInstanceCount(), 0) << *Seat->GetName();
+        EXPECT_TRUE(Grid->WallMesh->GetStaticMesh() && Grid->GateMesh->GetStaticMesh() && Grid->WallPillarsMesh->GetStaticMesh());
+        // The slots' own buildings belong to the town, which puts each on a cell of its own.
+        TSet<FVector> Spots;
+        for (const UProfessionData* Slot : Seat->Buildings)
+        {
+            const ABuildingBase* Building = Slot->BuildingBase.Get();
+            if (!Building || Building == Castle)
+            {
+                continue;
+            }
+            EXPECT_EQ(Building->GetOwner(), Grid) << *Building->GetName();
+            EXPECT_GT(FVector::Dist2D(Building->GetActorLocation(), Seat->GetActorLocation()), 50.f) << *Building->GetName();
+            EXPECT_FALSE(Spots.Contains(Building->GetActorLocation())) << *Building->GetName();
+            Spots.Add(Building->GetActorLocation());
+        }
+        EXPECT_GE(Spots.Num(), 3) << *Seat->GetName();
     }
     EXPECT_EQ(Loaded, 5);
 }
