@@ -1,5 +1,6 @@
 #include "Characters/CharacterTestFixture.h"
 
+#include "Characters/CampaignCharacter.h"
 #include "Characters/CampaignTradeDelegation.h"
 #include "Characters/DelegationData.h"
 #include "Characters/SpyBase.h"
@@ -7,6 +8,7 @@
 #include "Locations/LocationBase.h"
 #include "Locations/ProfessionData.h"
 #include "Locations/ResourceData.h"
+#include "Map/CaravanBase.h"
 #include "Scripts/DelegationScripts.h"
 
 namespace
@@ -107,6 +109,68 @@ TEST_F(FDelegationKindsTest, ARecruitmentPlacesASpyAtTheSeatTheEnvoyStandsAt)
         {
             EXPECT_EQ(Home->Spies[0]->Fiefdom.Get(), Away->Fiefdom.Get());
         }
+    }
+}
+
+// A member draws only kinds he may lead: a married one no longer draws a proposal that his own
+// eligibility refuses. A trade comes first, and only, while his seat is short of something.
+TEST_F(FDelegationKindsTest, AMemberDrawsTheKindsHeMayLeadAndTradesFirstWhenShort)
+{
+    auto* Proposal = NewObject<UDelegationData>(GameInstance, "Proposal");
+    Proposal->IsMarriageProposal = true;
+    Proposal->GameplayClass = UCampaignDelegation::StaticClass();
+    auto* Trade = NewObject<UDelegationData>(GameInstance, "Trade");
+    Trade->GameplayClass = UCampaignTradeDelegation::StaticClass();
+    UCharacterBase* Single = MakeCharacter("Single", Home, 0);
+    UCharacterBase* Spouse = MakeCharacter("Spouse", Home, 0, ETextGender::Feminine);
+    UCharacterBase* Wed = MakeCharacter("Wed", Home, 0);
+    auto* Married = MakeRelationData("DA_Married", ERelationType::Married, true);
+    GameInstance->CreateRelation(Married, {Wed, Spouse}, 0, 0, nullptr);
+    ASSERT_TRUE(Wed->IsMarried());
+    const struct
+    {
+        UCharacterBase* Sender;
+        bool Short;
+        TArray<UDelegationData*> Chosen;
+    } Cases[] = {{Single, false, {Proposal}}, {Single, true, {Trade, Proposal}}, {Wed, false, {}}, {Wed, true, {Trade}}};
+    FRandomStream Stream(7);
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(FString::Printf("%s short %d", *Case.Sender->GetName(), Case.Short));
+        EXPECT_EQ(UCampaignCharacter::ChooseAIDelegations(*Case.Sender, {Trade, Proposal, nullptr}, Case.Short, Stream), Case.Chosen);
+    }
+}
+
+// A visit that gives up while its leader rides a caravan the delegation no longer holds sets him
+// down at his seat: a caravan left empty ends, one that still carries others rides on without him.
+TEST_F(FDelegationKindsTest, AVisitThatGivesUpOnTheRoadLeavesNoEmptyCaravanBehind)
+{
+    for (const bool Companion : {false, true})
+    {
+        SCOPED_TRACE(Companion);
+        UCharacterBase* Leader = MakeCharacter("Leader", Home, 0);
+        Leader->CurrentNode = Away->Fiefdom.Get();
+        Away->Fiefdom->StrategyController = Controller;
+        UCaravanBase* Ridden = GameInstance->CreateCaravanForCharacter(Leader);
+        ASSERT_TRUE(Ridden);
+        UCharacterBase* Other = Companion ? MakeCharacter("Other", Away, 0) : nullptr;
+        if (Other)
+        {
+            Other->AddToCaravan(Ridden, true);
+        }
+        auto* Visit = NewObject<UCampaignDelegation>(GameInstance);
+        Visit->GameInstance = GameInstance;
+        Visit->FamilyBase = Home;
+        Visit->OtherFamilyBase = Away;
+        Visit->CharacterBase = Leader;
+        Leader->Delegation = Visit;
+        Visit->DaysActive = Visit->GiveUpAfterDays + 1;
+        ASSERT_FALSE(Visit->Caravan.IsValid()) << "the delegation holds no caravan";
+        Visit->OnDayChanged();
+        EXPECT_EQ(Visit->Status, EDelegationStatus::Failed);
+        EXPECT_EQ(Leader->CurrentNode.Get(), Home->Fiefdom.Get());
+        EXPECT_FALSE(Leader->Caravan.IsValid());
+        EXPECT_EQ(GameInstance->Caravans.Contains(Ridden), Companion);
     }
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "Characters/ForcedDelegationSender.h"
 #include "Families/FamilyBase.h"
 #include "GameInstance/Tessaron_GameInstance.h"
+#include "Locations/LocationBase.h"
 
 float UCampaignCharacter::CalculateDeathProbability_Implementation() const
 {
@@ -47,21 +48,64 @@ void UCampaignCharacter::OnRunAI_Implementation(bool DayChanged)
     }
 }
 
+TArray<UDelegationData*> UCampaignCharacter::ChooseAIDelegations(UCharacterBase& Sender, const TArray<UDelegationData*>& Kinds, bool SeatIsShort,
+                                                                  FRandomStream& Stream)
+{
+    TArray<UDelegationData*> Trades;
+    TArray<UDelegationData*> Others;
+    for (UDelegationData* Kind : Kinds)
+    {
+        if (!Kind || Sender.GetCanSendToDelegation(Kind, nullptr, false) != ECanSendToDelegation::CanSend)
+        {
+            continue;
+        }
+        UClass* Class = Kind->GameplayClass.LoadSynchronous();
+        const bool IsTrade = Class && Class->IsChildOf(UCampaignTradeDelegation::StaticClass());
+        (IsTrade ? Trades : Others).Add(Kind);
+    }
+    TArray<UDelegationData*> Chosen;
+    if (SeatIsShort && !Trades.IsEmpty())
+    {
+        Chosen.Add(Trades[0]);
+    }
+    if (!Others.IsEmpty())
+    {
+        Chosen.Add(Others[Stream.RandRange(0, Others.Num() - 1)]);
+    }
+    return Chosen;
+}
+
 void UCampaignCharacter::SendAIDelegation()
 {
     const UTessaron_GameInstance* Instance = GameInstance.Get();
     const UFamilyBase* Own = GetFamily();
-    UDelegationData* Kind = AIDelegations[GetSendStream().RandRange(0, AIDelegations.Num() - 1)].LoadSynchronous();
-    if (!Instance || !Own || !Kind)
+    if (!Instance || !Own)
     {
         return;
     }
-    // A trade goes to whoever offers the best deal, not to a house drawn at random.
-    if (UClass* Class = Kind->GameplayClass.LoadSynchronous(); Class && Class->IsChildOf(UCampaignTradeDelegation::StaticClass()))
+    TArray<UDelegationData*> Kinds;
+    for (const TSoftObjectPtr<UDelegationData>& Entry : AIDelegations)
     {
-        UCampaignTradeDelegation::SendForAI(this, Kind);
-        return;
+        Kinds.Add(Entry.LoadSynchronous());
     }
+    TArray<UResourceData*> Short;
+    const ALocationBase* Seat = Own->Fiefdom.Get();
+    const bool SeatIsShort = IsValid(Seat) && Seat->GetResourcesShortage(Short, false);
+    for (UDelegationData* Kind : ChooseAIDelegations(*this, Kinds, SeatIsShort, GetSendStream()))
+    {
+        UClass* Class = Kind->GameplayClass.LoadSynchronous();
+        if (Class && Class->IsChildOf(UCampaignTradeDelegation::StaticClass()) ? UCampaignTradeDelegation::SendForAI(this, Kind) != nullptr
+                                                                                : SendToAnotherHouse(Kind))
+        {
+            return;
+        }
+    }
+}
+
+bool UCampaignCharacter::SendToAnotherHouse(UDelegationData* Kind)
+{
+    const UTessaron_GameInstance* Instance = GameInstance.Get();
+    const UFamilyBase* Own = GetFamily();
     // A proposal asks for someone free to marry; the other kinds go to the head of the house.
     TArray<UCharacterBase*> Hosts;
     for (const UFamilyBase* Family : Instance->Families)
@@ -89,13 +133,11 @@ void UCampaignCharacter::SendAIDelegation()
     }
     if (Hosts.IsEmpty())
     {
-        return;
+        return false;
     }
     UCharacterBase* Host = Hosts[GetSendStream().RandRange(0, Hosts.Num() - 1)];
-    if (GetCanSendToDelegationWithOther(Kind, Host, true) == ECanSendToDelegation::CanSend)
-    {
-        SendDelegationToCharacter(Host, Kind, nullptr, nullptr, true);
-    }
+    return GetCanSendToDelegationWithOther(Kind, Host, true) == ECanSendToDelegation::CanSend &&
+           SendDelegationToCharacter(Host, Kind, nullptr, nullptr, true) != nullptr;
 }
 
 FRandomStream& UCampaignCharacter::GetSendStream()

@@ -91,6 +91,12 @@ void UCampaignDelegation::EndAtHome(EDelegationStatus InStatus)
     }
     if (IsValid(Leader) && !Leader->Dead && Home && Leader->CurrentNode.Get() != Home)
     {
+        // He may ride a caravan the delegation no longer holds: set down at his seat, he leaves it,
+        // and a caravan left empty ends rather than riding on without anyone.
+        if (const UCaravanBase* Riding = Leader->Caravan.Get(); IsValid(Riding) && Riding->CaravanType != ECaravanType::Army)
+        {
+            Leader->RemoveFromCaravan(true);
+        }
         Leader->ChangeCurrentNode(Home);
     }
 }

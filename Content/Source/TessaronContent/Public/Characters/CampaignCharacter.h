@@ -9,8 +9,9 @@
 // The campaign's family members. From DeathAgeStart on, a member dies on its monthly roll day
 // with BaseDeathChance percent, and DeathChancePerYear more for every year past it, up to
 // MaxDeathChance. Until the families plan for themselves, an adult at home sends, on a day with
-// DelegationChancePerDay percent, one of AIDelegations to the head of another house (a trade to
-// the partner with the best deal). An AI house's envoy answers its lord's summons first.
+// DelegationChancePerDay percent, one of AIDelegations he may lead to the head of another house
+// (a proposal to someone free to marry). While his seat runs short of something he first tries a
+// trade with the partner offering the best deal. An AI house's envoy answers its lord's summons first.
 UCLASS()
 class UCampaignCharacter : public UCharacterBase
 {
@@ -36,8 +37,14 @@ public:
     float GetDeathChanceAtAge(int32 Age) const;
     void OnRunAI_Implementation(bool DayChanged) override;
 
+    // The kinds of Kinds the sender tries, in order: a trade first while his seat is short, then
+    // one drawn from the others. Kinds he may not lead at all are left out.
+    static TArray<UDelegationData*> ChooseAIDelegations(UCharacterBase& Sender, const TArray<UDelegationData*>& Kinds, bool SeatIsShort,
+                                                        FRandomStream& Stream);
+
 private:
     void SendAIDelegation();
+    bool SendToAnotherHouse(UDelegationData* Kind);
     // The sends draw from a stream of their own, so that they leave the run's other draws alone.
     FRandomStream& GetSendStream();
     FRandomStream SendStream;
