@@ -97,8 +97,8 @@ TEST_F(FCampaignDelegationContent, EveryBundledKindTravelsAndFindsItsEvents)
         }
         EXPECT_LT(Defaults->StayAfterEventDays + Kind->DayLimit, Defaults->GiveUpAfterDays) << *Kind->GetName() << " comes home before it gives up";
     }
-    EXPECT_EQ(Kinds, std::set<std::string>({"DA_Delegation_CourtMember", "DA_Delegation_CourtSummons", "DA_Delegation_Journey", "DA_Delegation_MarriageProposal",
-                                            "DA_Delegation_SpyRecruit", "DA_Delegation_Trade", "DA_Delegation_Visit"}));
+    EXPECT_EQ(Kinds, std::set<std::string>({"DA_Delegation_Accuse", "DA_Delegation_CourtMember", "DA_Delegation_CourtSummons", "DA_Delegation_Journey", "DA_Delegation_MarriageProposal",
+                                            "DA_Delegation_RankElection", "DA_Delegation_SpyRecruit", "DA_Delegation_Trade", "DA_Delegation_Visit"}));
     const auto* Family = Cast<UClass>(FSoftObjectPath("/Game/Classes/BP_Family.BP_Family_C").TryLoad());
     ASSERT_TRUE(Family);
     const auto* FamilyDefaults = Cast<UFamilyBase>(Family->GetDefaultObject());

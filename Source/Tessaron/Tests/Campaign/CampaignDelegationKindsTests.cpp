@@ -1,15 +1,18 @@
 #include "Characters/CharacterTestFixture.h"
 
+#include "Characters/CampaignAccuseDelegation.h"
 #include "Characters/CampaignCharacter.h"
 #include "Characters/CampaignTradeDelegation.h"
 #include "Characters/DelegationData.h"
 #include "Characters/SpyBase.h"
 #include "Families/CampaignFamily.h"
+#include "Families/IncidentBase.h"
 #include "Locations/LocationBase.h"
 #include "Locations/ProfessionData.h"
 #include "Locations/ResourceData.h"
 #include "Map/CaravanBase.h"
 #include "Scripts/DelegationScripts.h"
+#include "Strategy/StrategyPlayerController.h"
 
 namespace
 {
@@ -172,5 +175,36 @@ TEST_F(FDelegationKindsTest, AVisitThatGivesUpOnTheRoadLeavesNoEmptyCaravanBehin
         EXPECT_FALSE(Leader->Caravan.IsValid());
         EXPECT_EQ(GameInstance->Caravans.Contains(Ridden), Companion);
     }
+}
+
+// An accusation goes to a house its incident may still be laid at, with that incident; one whose
+// incident can no longer be laid there when the envoy's days are up fails.
+TEST_F(FDelegationKindsTest, AnAccusationCarriesItsIncidentToAHouseItMayBeLaidAt)
+{
+    auto* Kind = NewObject<UDelegationData>(GameInstance, "Accuse");
+    Kind->GameplayClass = UCampaignAccuseDelegation::StaticClass();
+    UCharacterBase* Envoy = MakeCharacter("Envoy", Home, 0);
+    Envoy->CurrentNode = Home->Fiefdom.Get();
+    auto* Strategy = World->SpawnActor<AStrategyPlayerController>();
+    Home->Fiefdom->StrategyController = Strategy;
+    Home->Controller = Strategy;
+    Away->HeadOfFamily->CurrentNode = Away->Fiefdom.Get();
+    auto* Castle = NewObject<UCastleData>(Away->Fiefdom.Get());
+    Castle->CachedLocation = Away->Fiefdom.Get();
+    Away->Fiefdom->Castle = Castle;
+    auto* Laid = NewObject<UIncidentBase>(GameInstance);
+    Laid->InstigatorFamily = Away;
+    EXPECT_EQ(UCampaignAccuseDelegation::SendForAI(Envoy, Kind), nullptr) << "no house to lay it at";
+    Home->Incidents.Add(Laid);
+    Laid->SetAccusableFamilies({Home, Away});
+    Laid->SetAccusationValidDate(State->GetTotalDays() + 10);
+    UDelegationBase* Sent = UCampaignAccuseDelegation::SendForAI(Envoy, Kind);
+    ASSERT_TRUE(Sent);
+    EXPECT_EQ(Sent->OtherFamilyBase.Get(), Away) << "never its own house";
+    EXPECT_EQ(Sent->Incident.Get(), Laid);
+    SetToday(State->GetTotalDays() + 10);
+    Sent->OnTriggerEvent();
+    EXPECT_TRUE(Sent->Stopped);
+    EXPECT_EQ(Sent->Status, EDelegationStatus::Failed) << "the time to accuse has run out";
 }
 } // namespace

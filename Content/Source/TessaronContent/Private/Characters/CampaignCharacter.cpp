@@ -1,5 +1,6 @@
 #include "Characters/CampaignCharacter.h"
 
+#include "Characters/CampaignAccuseDelegation.h"
 #include "Characters/CampaignTradeDelegation.h"
 #include "Characters/ForcedDelegationSender.h"
 #include "Families/FamilyBase.h"
@@ -19,7 +20,7 @@ float UCampaignCharacter::GetDeathChanceAtAge(int32 Age) const
 
 UCampaignCharacter::UCampaignCharacter()
 {
-    for (const char* Kind : {"Visit", "MarriageProposal", "Journey", "SpyRecruit", "Trade", "CourtMember"})
+    for (const char* Kind : {"Visit", "MarriageProposal", "Journey", "SpyRecruit", "Trade", "CourtMember", "Accuse"})
     {
         AIDelegations.Add(TSoftObjectPtr<UDelegationData>(FSoftObjectPath(FString::Printf("/Game/Data/Delegations/DA_Delegation_%s.DA_Delegation_%s", Kind, Kind))));
     }
@@ -93,9 +94,23 @@ void UCampaignCharacter::SendAIDelegation()
     const bool SeatIsShort = IsValid(Seat) && Seat->GetResourcesShortage(Short, false);
     for (UDelegationData* Kind : ChooseAIDelegations(*this, Kinds, SeatIsShort, GetSendStream()))
     {
+        // A trade goes to the partner with the best deal and an accusation to a house its incident
+        // may be laid at, not to a house drawn at random.
         UClass* Class = Kind->GameplayClass.LoadSynchronous();
-        if (Class && Class->IsChildOf(UCampaignTradeDelegation::StaticClass()) ? UCampaignTradeDelegation::SendForAI(this, Kind) != nullptr
-                                                                                : SendToAnotherHouse(Kind))
+        bool Sent = false;
+        if (Class && Class->IsChildOf(UCampaignTradeDelegation::StaticClass()))
+        {
+            Sent = UCampaignTradeDelegation::SendForAI(this, Kind) != nullptr;
+        }
+        else if (Class && Class->IsChildOf(UCampaignAccuseDelegation::StaticClass()))
+        {
+            Sent = UCampaignAccuseDelegation::SendForAI(this, Kind) != nullptr;
+        }
+        else
+        {
+            Sent = SendToAnotherHouse(Kind);
+        }
+        if (Sent)
         {
             return;
         }

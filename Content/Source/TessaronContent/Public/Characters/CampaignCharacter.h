@@ -10,7 +10,7 @@
 // with BaseDeathChance percent, and DeathChancePerYear more for every year past it, up to
 // MaxDeathChance. Until the families plan for themselves, an adult at home sends, on a day with
 // DelegationChancePerDay percent, one of AIDelegations he may lead to the head of another house
-// (a proposal to someone free to marry). While his seat runs short of something he first tries a
+// (a proposal to someone free to marry, an accusation to a house its incident may be laid at). While his seat runs short of something he first tries a
 // trade with the partner offering the best deal. An AI house's envoy answers its lord's summons first.
 UCLASS()
 class UCampaignCharacter : public UCharacterBase
