@@ -3,8 +3,6 @@
 #include "Characters/MilitaryUnitData.h"
 #include "DataTable.h"
 #include "Families/FamilyBase.h"
-#include "Families/RankBase.h"
-#include "Families/TraditionData.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "Locations/LocationArmy.h"
 #include "Locations/LocationBase.h"
@@ -18,36 +16,6 @@ namespace
 bool IsLive(const UObject* Object)
 {
     return IsValid(Object) && !Object->IsPendingKill();
-}
-
-// Units the location's buildings, its owner's rank and the owner's traditions have unlocked.
-TArray<UMilitaryUnitData*> UnlockedMilitaryUnits(const ALocationBase& Location)
-{
-    TArray<UMilitaryUnitData*> Units;
-    for (const UProfessionData* Slot : Location.Buildings)
-    {
-        TArray<UMilitaryUnitData*> Unlocked;
-        if (IsLive(Slot) && Slot->GetAllUnlockedMilitaryUnits(Unlocked))
-        {
-            Units.Append(Unlocked);
-        }
-    }
-    if (const UFamilyBase* Owner = Location.GetLiveOwnerFamily())
-    {
-        const UFamilyRank* Rank = Owner->CurrentRank.Get();
-        if (const URankData* Data = Rank ? Rank->GetRankData() : nullptr)
-        {
-            Units.Append(Data->UnlockedMilitaryUnits);
-        }
-        for (const UTraditionData* Tradition : Owner->Traditions)
-        {
-            if (Tradition)
-            {
-                Units.Append(Tradition->UnlockedMilitaryUnits);
-            }
-        }
-    }
-    return Units;
 }
 
 int32 DrawIndex()
@@ -108,7 +76,7 @@ bool ALocationBase::CreateArmyInLocation(UDataTable* InDataTable)
             AddToPool(Entry);
         }
     }
-    const TArray<UMilitaryUnitData*> Unlocked = UnlockedMilitaryUnits(*this);
+    const TArray<UMilitaryUnitData*> Unlocked = GetAllUnlockedMilitaryUnits();
     for (const FWeightedUnit& Entry : Best->UnitsThatRequireHavingBeenUnlocked)
     {
         if (Entry.Unit && Unlocked.Contains(Entry.Unit))

@@ -494,6 +494,7 @@ void UProfessionData::DeliverToProductionLocation(AProductionLocation* Target, A
         return;
     }
     const int32 Stocked = Target->GetResourceAsInternalValue(Resource);
+    Target->DeliveriesHome += Stocked > 0 ? 1 : 0;
     Target->SetResource(Resource, 0, 1.f, true);
     Home->AddTaxResource(Resource, Stocked, 1.f, TaxLevel, true);
     Home->AddResource(Resource, Stocked, 1.f, TaxLevel, true);

@@ -26,6 +26,54 @@ bool IsArmy(const UCaravanBase* Caravan)
 
 // --- Armies --------------------------------------------------------------------------------
 
+namespace
+{
+int32 CountArmyAtLocation(const UCaravanBase& Caravan, TArray<UUnitBase*>* OutUnits)
+{
+    UFamilyBase* Owner = Caravan.Family.Get();
+    const auto* Location = Cast<ALocationBase>(Resolve(Caravan.CurrentNode));
+    if (Location && Caravan.Path.IsEmpty())
+    {
+        return Location->CountFamilyArmy(Owner, OutUnits);
+    }
+    int32 Count = 0;
+    for (const TWeakObjectPtr<UCharacterBase>& Character : Caravan.Characters)
+    {
+        if (Owner && Character.IsValid() && Character->GetFamily() == Owner)
+        {
+            ++Count;
+            if (OutUnits)
+            {
+                OutUnits->Add(Character.Get());
+            }
+        }
+    }
+    for (const TWeakObjectPtr<UMilitaryUnitBase>& Unit : Caravan.Units)
+    {
+        if (Unit.IsValid())
+        {
+            ++Count;
+            if (OutUnits)
+            {
+                OutUnits->Add(Unit.Get());
+            }
+        }
+    }
+    return Count;
+}
+} // namespace
+
+bool UCaravanBase::GetArmyAtLocationCallable(TArray<UUnitBase*>& OutUnits) const
+{
+    OutUnits.Reset();
+    return CountArmyAtLocation(*this, &OutUnits) > 0;
+}
+
+int32 UCaravanBase::GetArmySize() const
+{
+    return CountArmyAtLocation(*this, nullptr);
+}
+
 void UCaravanBase::SetArmyStatus(EArmyStatus InStatus)
 {
     if (InStatus == ArmyStatus)

@@ -72,24 +72,12 @@ AInputController* OwningInputController(const UPanelWidget* Parent)
     return IsValid(Controller) ? Controller : nullptr;
 }
 
+// Production is halted when a building that makes the resource makes none of it today.
 bool HasProducerOf(const ALocationBase* Location, UResourceData* Resource)
 {
-    for (const UProfessionData* Profession : Location->Buildings)
-    {
-        if (!IsValid(Profession) || !Profession->HasBeenBuilt() || !Profession->HasBeenUnlocked)
-        {
-            continue;
-        }
-        for (const int32 Row : Profession->ActiveBuildings)
-        {
-            TArray<FResourceValue> Products;
-            if (Profession->GetProductionResources(Row, Products) && UResourceData::DoesContainResource(Products, Resource))
-            {
-                return true;
-            }
-        }
-    }
-    return false;
+    TArray<UProfessionData*> Producers, Users;
+    Location->GetResourceBuildings(Resource, Producers, Users, true, true, false);
+    return !Producers.IsEmpty();
 }
 } // namespace
 

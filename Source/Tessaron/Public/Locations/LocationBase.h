@@ -918,6 +918,9 @@ public:
     TArray<TWeakObjectPtr<UProfessionData>> CachedProfessions;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     TArray<TSubclassOf<UProfessionData>> ManagerProfessionClasses;
+    // Loads carried home since the level started, for the run's summary.
+    UPROPERTY(Transient)
+    int32 DeliveriesHome = 0;
 
     // Takes the owner fiefdom's family before the location's own start-up.
     void Initialize(AMapManager* InMapManager) override;

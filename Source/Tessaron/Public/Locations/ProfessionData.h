@@ -104,8 +104,10 @@ public:
     TWeakObjectPtr<ALocationBase> CachedLocation;
     UPROPERTY(BlueprintReadWrite)
     int32 SelectedBuildingIndex = 0;
-    // Today's production per resource, without the supply fraction.
-    UPROPERTY(SaveGame)
+    // Today's production per resource, without the supply fraction. A cache: any read fills a
+    // missing entry, so it is not saved (a save must not depend on what was looked at); after a
+    // load the first read recomputes it. Older saves that still hold it restore it harmlessly.
+    UPROPERTY(Transient)
     TArray<FResourceValue> CachedResources;
     // Copies of the rows, index for index with Buildings.
     UPROPERTY(Transient)

@@ -218,8 +218,20 @@ public:
     // The family's characters, then the units, in entry order.
     UFUNCTION(BlueprintCallable)
     bool GetArmyUnits(TArray<UUnitBase*>& OutUnits);
+    // Whether the caravan carries military units (its characters aside).
     UFUNCTION(BlueprintPure)
     bool HasArmy() const;
+    // The army of the caravan's family where it is: standing at a location, that location's count
+    // for the family (garrison and other caravans included); else its own family characters and
+    // units (CaravanArmy.cpp).
+    UFUNCTION(BlueprintCallable)
+    bool GetArmyAtLocationCallable(TArray<UUnitBase*>& OutUnits) const;
+    UFUNCTION(BlueprintPure)
+    int32 GetArmySize() const;
+    UFUNCTION(BlueprintCallable)
+    void CalculateArmySize(float& Return) const { Return = static_cast<float>(GetArmySize()); }
+    UFUNCTION(BlueprintCallable)
+    void GetHasArmy(bool& Return) const { Return = GetArmySize() > 0; }
     UFUNCTION(BlueprintPure)
     bool HasCharacters() const { return !Characters.IsEmpty(); }
     UFUNCTION(BlueprintPure)

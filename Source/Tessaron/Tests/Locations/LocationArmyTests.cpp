@@ -210,6 +210,28 @@ TEST_F(LocationArmies, AFamilysArmyHereIsItsStandingCaravansAndAtItsSeatItsGarri
     float Size = 0.f;
     Home->CalculateArmySize(Size);
     EXPECT_EQ(Size, 3.f);
+
+    // A caravan at its journey's end answers for its whole family there, one still on its way
+    // for what it carries itself.
+    Passing->Path.Add(TSoftObjectPtr<ANodeBase>(Home));
+    const struct
+    {
+        UCaravanBase* Caravan;
+        int32 Expected;
+    } Cases[] = {{Army, 3}, {GuestArmy, 1}, {Passing, 1}};
+    for (const auto& Case : Cases)
+    {
+        EXPECT_EQ(Case.Caravan->GetArmySize(), Case.Expected) << *Case.Caravan->GetName();
+        EXPECT_EQ(Case.Caravan->GetArmyAtLocationCallable(Units), true);
+        EXPECT_EQ(Units.Num(), Case.Expected);
+        bool Has = false;
+        Case.Caravan->GetHasArmy(Has);
+        EXPECT_TRUE(Has);
+    }
+    Passing->Family = nullptr;
+    Passing->Units.Reset();
+    EXPECT_EQ(Passing->GetArmySize(), 0);
+    EXPECT_FALSE(Passing->GetArmyAtLocationCallable(Units));
 }
 
 TEST_F(LocationArmies, AMineBurnsFromHalfItsProductionDownAndKnowsItsProfessions)

@@ -147,10 +147,14 @@ TEST_F(Production, DeliveriesWaitAtTheProductionLocationUntilAPathLeadsHome)
     NextDay();
     EXPECT_EQ(Mine->GetResourceAsInternalValue(Food), 3100);
     EXPECT_EQ(Home->GetResourceAsInternalValue(Food), 0);
+    EXPECT_EQ(Mine->DeliveriesHome, 0);
     NextDay();
     EXPECT_EQ(Mine->GetResourceAsInternalValue(Food), 0);
     EXPECT_EQ(Island->GetResourceAsInternalValue(Food), 6200) << "no road home";
     EXPECT_EQ(Home->GetResourceAsInternalValue(Food), 6200);
+    // Only a load that reached home counts as a delivery.
+    EXPECT_EQ(Mine->DeliveriesHome, 1);
+    EXPECT_EQ(Island->DeliveriesHome, 0);
 }
 
 TEST_F(Production, AddedWorkersLowerTheConfirmedBonusAndRegrowItFromAnEarlierDate)
@@ -363,4 +367,47 @@ TEST_F(Production, ASavedLocationKeepsItsStocksModifiersCheatsAndBuildings)
     EXPECT_EQ(CopyFarmers->BuiltBuildings, (TArray<int32>{0, 1}));
     EXPECT_EQ(CopyFarmers->ActiveBuildings, (TArray<int32>{1}));
     EXPECT_EQ(CopyFarmers->Population, 10);
+}
+
+// Looking at a slot's production fills its cache; neither the look nor the cache reaches the save,
+// and a restored slot answers the same figure from its own recomputation.
+TEST_F(Production, ReadingProductionLeavesTheSaveAsItWasAndARestoredSlotRecomputesIt)
+{
+    const auto Build = [&](const char* Name) {
+        AEconomyTestCenter* Town = SpawnLocation(Name, Player);
+        UEconomyTestFarmers* Farmers = AddSlot<UEconomyTestFarmers>(Town, "Farmers", {Handle("Farm")}, 10);
+        return std::make_pair(Town, Farmers);
+    };
+    auto [Town, Farmers] = Build("Town");
+    Start(Town);
+    NextDay();
+    Farmers->ResetCachedResources();
+
+    TArray<UObject*> Objects = {Player};
+    FSaveData Before, After;
+    USaveUtils::SaveData(Farmers, Before, Objects, true, false);
+    const int32 Produced = Farmers->GetResourceProduction(Food, true);
+    EXPECT_GT(Produced, 0);
+    EXPECT_EQ(Cached(Farmers, Food), Produced);
+    USaveUtils::SaveData(Farmers, After, Objects, true, false);
+    EXPECT_EQ(Before.Single.Num(), After.Single.Num());
+    for (const auto& [Name, Text] : Before.Single)
+    {
+        EXPECT_EQ(After.Single.FindRef(Name), Text) << *Name.ToString();
+    }
+    EXPECT_EQ(Before.Array.Num(), After.Array.Num());
+    for (const auto& [Name, List] : Before.Array)
+    {
+        const FArrayData* Other = After.Array.Find(Name);
+        ASSERT_NE(Other, nullptr) << *Name.ToString();
+        EXPECT_EQ(Other->Data, List.Data) << *Name.ToString();
+    }
+    EXPECT_FALSE(After.Single.Contains("CachedResources") || After.Array.Contains("CachedResources"));
+
+    auto [Copy, CopyFarmers] = Build("Copy");
+    Start(Copy);
+    USaveUtils::LoadData(CopyFarmers, After, Objects, false);
+    CopyFarmers->OnRestored();
+    EXPECT_EQ(Cached(CopyFarmers, Food), -1);
+    EXPECT_EQ(CopyFarmers->GetResourceProduction(Food, true), Produced);
 }
