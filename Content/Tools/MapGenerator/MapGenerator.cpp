@@ -20,6 +20,7 @@ const char* const RoadEvents = "/Game/Events/EC_Roads.EC_Roads";
 const char* const MineClass = "/Script/Tessaron.ProductionLocation";
 const char* const CityGridClass = "/Game/Classes/BP_CityGrid.BP_CityGrid_C";
 const char* const CastleActorClass = "/Game/Classes/BP_CastleKeep.BP_CastleKeep_C";
+const char* const FiefdomClass = "/Game/Classes/BP_Fiefdom.BP_Fiefdom_C";
 // The ring node of the first province that is the seat's mine.
 constexpr int MineNode = 3;
 
@@ -225,7 +226,7 @@ void AddCopy(FBuilder& Builder, std::vector<FJson>& ProvinceActors, int Copy, co
             const std::string Name = NodeName(Copy, P, I);
             const auto Found = FiefdomAt.find(Name);
             const bool Mine = P == 0 && I == MineNode;
-            FNode& Node = Builder.Add(Name, Found != FiefdomAt.end() ? "/Script/Tessaron.Fiefdom" : Mine ? MineClass : NodeClass, X, Y);
+            FNode& Node = Builder.Add(Name, Found != FiefdomAt.end() ? FiefdomClass : Mine ? MineClass : NodeClass, X, Y);
             FJson& Properties = Node.Actor["Properties"];
             if (Mine)
             {
@@ -235,6 +236,7 @@ void AddCopy(FBuilder& Builder, std::vector<FJson>& ProvinceActors, int Copy, co
             {
                 const FFiefdom& Fiefdom = *Found->second;
                 const bool Viceroy = std::string(Fiefdom.Level) == "Viceroy";
+                Properties["FiefdomID"] = Name;
                 Properties["OwnerFamily"] = FamilyPath(Fiefdom.Family, Copy);
                 Properties["FeudalLevel"] = Viceroy && Copy > 0 ? "Duke" : Fiefdom.Level;
                 Properties["Province"] = LevelPrefix + ProvinceName(Copy, P);

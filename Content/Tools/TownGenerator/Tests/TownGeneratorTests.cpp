@@ -69,7 +69,7 @@ TEST(TownGenerator, EverySeatHasItsGridAndItsSlotsBuildingsListedBeforeIt)
             Castles.insert(Actor["Name"].get<std::string>());
             EXPECT_EQ(Actor["Owner"].get<std::string>(), "Node_" + Actor["Name"].get<std::string>().substr(7));
         }
-        if (Actor["Class"] != "/Script/Tessaron.Fiefdom")
+        if (Actor["Class"] != "/Game/Classes/BP_Fiefdom.BP_Fiefdom_C")
         {
             continue;
         }

@@ -38,4 +38,14 @@ TEST(CampaignConstruction, CastlesRiseAndBuildingsAreRepaired)
     EXPECT_LT(Value(Years.Out, "castles at level 1"), 4) << Years.Out;
     EXPECT_GT(Value(Years.Out, "castles at level 3") + Value(Years.Out, "castles at level 4"), 0) << Years.Out;
     EXPECT_GT(Value(Years.Out, "repairs completed"), 0) << Years.Out;
+
+    // The same years, beside the building: unguarded seats see outlaws rise, the mine's ore goes
+    // home in loads, and every seat's needs are reported.
+    EXPECT_EQ(Value(Start.Out, "incidents"), 0) << Start.Out;
+    EXPECT_GT(Value(Years.Out, "incidents"), 0) << Years.Out;
+    EXPECT_GT(Value(Years.Out, "outlaw bands"), 0) << "an incident raises a band\n" << Years.Out;
+    EXPECT_EQ(Value(Start.Out, "outlaw bands"), 0) << Start.Out;
+    EXPECT_EQ(Value(Start.Out, "mine deliveries"), 0) << Start.Out;
+    EXPECT_GT(Value(Years.Out, "mine deliveries"), 0) << Years.Out;
+    EXPECT_NE(Years.Out.find("\nseats short of DA_Resource_Food: "), std::string::npos) << Years.Out;
 }
