@@ -16,6 +16,7 @@
 #include "Strategy/StrategyPlayerController.h"
 #include "Strategy/Tessaron_GameState.h"
 #include "TessaronLog.h"
+#include "Widgets/LocationWidget.h"
 #include "World.h"
 
 #include <algorithm>
@@ -140,6 +141,7 @@ void ALocationBase::Initialize(AMapManager* InMapManager)
 
     ACastrelCityGrid* Grid = Cast<ACastrelCityGrid>(CachedCityGrid.Get());
     CachedCityGrid = Grid;
+    LocationWidget = ULocationWidget::CreateLocationWidget(LocationWidgetClass, this, WidgetOffset, Grid);
     SetupLocationEffects();
     LocationFlags &= ~ELocationFlags::Busy;
     SetActorTickEnabled(true);
@@ -178,6 +180,10 @@ void ALocationBase::OnRestored()
 {
     Super::OnRestored();
     RequestDeferredWork(ELocationFlags::UpdateWidget);
+    if (LocationWidget)
+    {
+        LocationWidget->OnFamilyChanged();
+    }
     InitializeModifiers();
 }
 
@@ -239,6 +245,11 @@ bool ALocationBase::RemoveCaravan(UCaravanBase* Caravan)
 
 void ALocationBase::TeardownLocation()
 {
+    if (IsValid(LocationWidget))
+    {
+        LocationWidget->RemoveFromParent();
+    }
+    LocationWidget = nullptr;
     if (ATessaron_GameState* State = Tessaron_GameState.Get())
     {
         for (int32 Index = Buildings.Num() - 1; Index >= 0; --Index)
@@ -290,6 +301,10 @@ void ALocationBase::Tick(float DeltaSeconds)
     const uint8 Flags = LocationFlags;
     constexpr uint8 GridBits = ELocationFlags::RefreshGrid | ELocationFlags::RefreshGridBuildings;
     uint8 Kept = 0;
+    if ((Flags & ELocationFlags::UpdateWidget) && LocationWidget)
+    {
+        LocationWidget->Update();
+    }
     if (Flags & ELocationFlags::Busy)
     {
         Kept = (Flags & GridBits) | ELocationFlags::Busy;

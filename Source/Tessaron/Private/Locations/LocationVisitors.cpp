@@ -86,7 +86,7 @@ bool APopulationCenter::GetVisibleArmyCaravans(bool InDefender, TArray<UCaravanB
     for (const TWeakObjectPtr<UCaravanBase>& Entry : Caravans)
     {
         UCaravanBase* Caravan = Entry.Get();
-        if (!IsLive(Caravan) || Caravan->CaravanType != ECaravanType::Army || !IsCaravanInLocation(Caravan))
+        if (!IsLive(Caravan) || Caravan->CaravanType != ECaravanType::Army || !Caravan->ShouldBeVisibleInNodeWidget())
         {
             continue;
         }

@@ -7,6 +7,7 @@
 #include "Locations/LocationBase.h"
 #include "Locations/ResourceData.h"
 #include "Map/CaravanBase.h"
+#include "Map/CaravanVisualizer.h"
 #include "Map/NodeBase.h"
 #include "Strategy/StrategyPlayerController.h"
 
@@ -395,4 +396,58 @@ bool UCaravanBase::GetDisbandArmyResourcesReceivedBack(TArray<FResourceValue>& O
         }
     }
     return !OutResources.IsEmpty();
+}
+
+// --- Armies in node widgets ----------------------------------------------------------------
+
+bool UCaravanBase::HasPlayerCaravan(const TArray<UCaravanBase*>& InCaravans)
+{
+    return InCaravans.ContainsByPredicate([](const UCaravanBase* Caravan) { return IsValid(Caravan) && Caravan->IsPlayerCaravan(); });
+}
+
+bool UCaravanBase::ShouldBeVisibleInNodeWidget() const
+{
+    if (DisableInWidget || !Path.IsEmpty())
+    {
+        return false;
+    }
+    if (CaravanType != ECaravanType::Army)
+    {
+        return true;
+    }
+    // Only a node already in memory: a visibility test never loads.
+    const AFiefdom* Fiefdom = Cast<AFiefdom>(CurrentNode.Get());
+    UFamilyBase* Own = Family.Get();
+    if (!IsValid(Fiefdom) || Fiefdom->IsActorBeingDestroyed() || !IsValid(Own) || Own->IsBandits())
+    {
+        return false;
+    }
+    UFamilyBase* Owner = Fiefdom->OwnerFamilyBase.Get();
+    return Own == Owner || Own->IsInAWarWith(Owner) || Own->IsAlly(Owner);
+}
+
+void UCaravanBase::DisableShowInWidget(bool InDisable)
+{
+    ANodeBase* Node = CurrentNode.Get();
+    const UFamilyBase* Own = Family.Get();
+    if (InDisable && Node && IsValid(Own) && Node == Own->Fiefdom.Get())
+    {
+        if (const ALocationBase* Seat = Cast<ALocationBase>(Node); Seat && Seat->IsUnderSiege())
+        {
+            return;
+        }
+    }
+    if (InDisable == DisableInWidget)
+    {
+        return;
+    }
+    DisableInWidget = InDisable;
+    if (ALocationBase* Location = Cast<ALocationBase>(Node); IsValid(Location))
+    {
+        Location->UpdateWidget();
+    }
+    if (ACaravanVisualizer* Shown = Visualizer.Get())
+    {
+        Shown->SetActorTickEnabled(true);
+    }
 }

@@ -1,5 +1,7 @@
 #include "Map/CaravanVisualizer.h"
 
+#include "Families/FamilyBase.h"
+#include "Families/FamilyData.h"
 #include "GameInstance/Tessaron_AssetManager.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "Map/CaravanBase.h"
@@ -8,6 +10,7 @@
 #include "SplineComponent.h"
 #include "StaticMeshComponent.h"
 #include "Strategy/StrategyPlayerController.h"
+#include "Widgets/CaravanWidget.h"
 
 namespace
 {
@@ -18,6 +21,24 @@ ANodeBase* Resolve(const TSoftObjectPtr<ANodeBase>& Node)
 }
 
 constexpr float WaterLengthUndo = 2.857143f;
+
+// The family's widget class for an army or another caravan, loaded into its cache on first use.
+UClass* CaravanWidgetClassOf(UFamilyBase* Family, bool Army)
+{
+    if (!IsValid(Family))
+    {
+        return nullptr;
+    }
+    TSubclassOf<UCaravanWidget>& Cached = Army ? Family->LoadedArmyCaravanWidget : Family->LoadedCaravanWidget;
+    if (!Cached || !Cached->IsChildOf(UCaravanWidget::StaticClass()))
+    {
+        const UFamilyData* Data = Family->FamilyData;
+        const TSoftClassPtr<UCaravanWidget>* Wanted = Data ? (Army ? &Data->ArmyCaravanWidgetClass : &Data->CaravanWidgetClass) : nullptr;
+        UClass* Loaded = Wanted && !Wanted->IsNull() ? Wanted->LoadSynchronous() : nullptr;
+        Cached = Loaded && Loaded->IsChildOf(UCaravanWidget::StaticClass()) ? Loaded : nullptr;
+    }
+    return Cached.Get();
+}
 } // namespace
 
 ACaravanVisualizer::ACaravanVisualizer()
@@ -53,6 +74,61 @@ void ACaravanVisualizer::Initialize(UCaravanBase* InCaravan, AMapManager* InMapM
     UpdateCaravanWidget();
     SetWidgetScale(Scale);
     SetActorTickEnabled(true);
+}
+
+void ACaravanVisualizer::UpdateCaravanWidget()
+{
+    UCaravanBase* Shown = Caravan.Get();
+    if (!IsValid(Shown) || Shown->CaravanType == ECaravanType::Profession)
+    {
+        DropCaravanWidget(false);
+        DidCreateWidget = false;
+        return;
+    }
+    if (DidCreateWidget || !Shown->VisibleToPlayer)
+    {
+        return;
+    }
+    UClass* Class = CaravanWidgetClassOf(Shown->Family.Get(), Shown->CaravanType == ECaravanType::Army);
+    if (IsValid(CaravanWidget) && CaravanWidget->GetClass() == Class)
+    {
+        if (AStrategyPlayerController* Controller = PlayerController.Get())
+        {
+            Controller->AddToMapHostWidget(CaravanWidget, UCaravanWidget::GetCaravanZOrder(*Shown));
+        }
+        CaravanWidget->SetCaravanVisualizer(this, FVector::ZeroVector);
+        DidCreateWidget = true;
+        return;
+    }
+    DropCaravanWidget(false);
+    CaravanWidget = UCaravanWidget::CreateCaravanWidget(Class, this, FVector::ZeroVector);
+    DidCreateWidget = true;
+}
+
+void ACaravanVisualizer::SetWidgetScale(float Scale)
+{
+    if (CaravanWidget)
+    {
+        FWidgetTransform Transform;
+        Transform.Scale = FVector2D(Scale, Scale);
+        CaravanWidget->SetRenderTransform(Transform);
+    }
+}
+
+void ACaravanVisualizer::DropCaravanWidget(bool ToPool)
+{
+    UCaravanWidget* Widget = CaravanWidget;
+    if (!IsValid(Widget))
+    {
+        CaravanWidget = nullptr;
+        return;
+    }
+    Widget->RemoveFromParent();
+    if (AStrategyPlayerController* Controller = PlayerController.Get(); ToPool && Controller)
+    {
+        Controller->AddWidgetToPool(Widget);
+    }
+    CaravanWidget = nullptr;
 }
 
 void ACaravanVisualizer::UpdateMesh()
@@ -98,17 +174,23 @@ void ACaravanVisualizer::SetFakeMesh(bool InWater)
 
 void ACaravanVisualizer::Release(bool ToStorage)
 {
+    if (IsValid(CaravanWidget))
+    {
+        CaravanWidget->RemoveFromParent();
+    }
     AMapManager* Map = MapManager.Get();
     if (Map)
     {
         Map->RemoveVisualizer(this);
     }
+    // A stored visualizer keeps its widget for the next caravan.
     if (ToStorage && Map)
     {
         Map->StoreVisualizer(this);
         MapManager = nullptr;
         return;
     }
+    DropCaravanWidget(true);
     MapManager = nullptr;
     Destroy();
 }
@@ -126,7 +208,11 @@ void ACaravanVisualizer::SetFakeCurrentNode(ANodeBase* Node)
 void ACaravanVisualizer::Tick(float DeltaSeconds)
 {
     Super::Tick(DeltaSeconds);
-    // The widget refresh comes with the caravan widget; the tick runs once per request.
+    if (IsValid(CaravanWidget))
+    {
+        CaravanWidget->Update();
+    }
+    // One refresh per request.
     SetActorTickEnabled(false);
 }
 
@@ -137,6 +223,7 @@ void ACaravanVisualizer::EndPlay(const EEndPlayReason::Type EndPlayReason)
     {
         Map->RemoveVisualizer(this);
     }
+    DropCaravanWidget(true);
     MapManager = nullptr;
 }
 
@@ -147,6 +234,7 @@ void ACaravanVisualizer::Destroyed()
     {
         Map->RemoveVisualizer(this);
     }
+    DropCaravanWidget(true);
     MapManager = nullptr;
 }
 

@@ -13,6 +13,7 @@
 #include "Strategy/StrategyPlayerController.h"
 #include "Strategy/Tessaron_GameState.h"
 #include "Strategy/Tessaron_StateBase.h"
+#include "Widgets/LocationWidget.h"
 #include "World.h"
 
 namespace
@@ -335,6 +336,15 @@ void AMapManager::UpdateVisualizersScale(float Scale)
         if (Shown.IsValid())
         {
             Shown->SetWidgetScale(Scale);
+        }
+    }
+    FWidgetTransform Transform;
+    Transform.Scale = FVector2D(Scale, Scale);
+    for (const TWeakObjectPtr<ALocationBase>& Entry : CachedLocations)
+    {
+        if (ALocationBase* Location = Entry.Get(); Location && Location->LocationWidget)
+        {
+            Location->LocationWidget->SetRenderTransform(Transform);
         }
     }
 }

@@ -34,6 +34,7 @@ class ATessaron_EventManager;
 class ATessaron_GameState;
 class UCaravanBase;
 class ACaravanVisualizer;
+class UCaravanWidget;
 class AProvince;
 class UCharacterBase;
 class UCharacterData;
@@ -205,6 +206,10 @@ public:
     TSubclassOf<UCaravanBase> LoadedCaravanClass;
     UPROPERTY(Transient)
     TSubclassOf<ACaravanVisualizer> LoadedCaravanVisualizerClass;
+    UPROPERTY(Transient)
+    TSubclassOf<UCaravanWidget> LoadedCaravanWidget;
+    UPROPERTY(Transient)
+    TSubclassOf<UCaravanWidget> LoadedArmyCaravanWidget;
     UPROPERTY(Transient)
     TArray<TWeakObjectPtr<UDelegationBase>> InvolvedDelegations;
 

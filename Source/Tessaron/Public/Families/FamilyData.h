@@ -10,6 +10,7 @@
 #include "FamilyData.generated.h"
 
 class ACaravanVisualizer;
+class UCaravanWidget;
 class UCaravanBase;
 class UCharacterBase;
 class UCharacterData;
@@ -87,6 +88,10 @@ public:
     TSoftClassPtr<UCaravanBase> CaravanClass;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     TSoftClassPtr<ACaravanVisualizer> CaravanVisualizerClass;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TSoftClassPtr<UCaravanWidget> CaravanWidgetClass;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TSoftClassPtr<UCaravanWidget> ArmyCaravanWidgetClass;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     TSoftObjectPtr<UTechTree> TraditionTree;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)

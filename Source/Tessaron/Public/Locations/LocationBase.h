@@ -40,6 +40,7 @@ class UResourceData;
 class USafetyData;
 class USceneComponent;
 class UDataTable;
+class ULocationWidget;
 class USoundCue;
 class UStaticMeshComponent;
 class UUnitBase;
@@ -98,6 +99,11 @@ public:
     bool HasInitializedCityGrid = false;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     FVector WidgetOffset = FVector::ZeroVector;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TSoftClassPtr<ULocationWidget> LocationWidgetClass;
+    // The map widget made at start-up.
+    UPROPERTY(BlueprintReadOnly, Transient)
+    ULocationWidget* LocationWidget = nullptr;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     TSoftObjectPtr<UMaterialInterface> LocationIcon;
     // The profession components, sorted at start-up (highest production priority first).

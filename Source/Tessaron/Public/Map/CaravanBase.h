@@ -291,6 +291,14 @@ public:
     UFUNCTION(BlueprintPure)
     bool IsPlayerCaravan() const { return IsPlayer(); }
     UFUNCTION(BlueprintPure)
+    static bool HasPlayerCaravan(const TArray<UCaravanBase*>& InCaravans);
+    // Drawn inside the widget of the location it stands in rather than with a widget of its own.
+    UFUNCTION(BlueprintPure)
+    bool ShouldBeVisibleInNodeWidget() const;
+    // Hides the caravan from node widgets; the defenders of a besieged seat stay shown.
+    UFUNCTION(BlueprintCallable)
+    void DisableShowInWidget(bool InDisable);
+    UFUNCTION(BlueprintPure)
     bool GetCurrentLocationIsOwn() const;
     UFUNCTION(BlueprintPure)
     bool GetCurrentLocationIsPlayer() const;

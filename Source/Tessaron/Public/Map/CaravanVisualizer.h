@@ -10,6 +10,7 @@ class ANodeBase;
 class AProvince;
 class AStrategyPlayerController;
 class UCaravanBase;
+class UCaravanWidget;
 class UStaticMesh;
 class UStaticMeshComponent;
 
@@ -40,6 +41,8 @@ public:
     TSoftObjectPtr<UStaticMesh> WaterCaravanMesh;
     UPROPERTY(BlueprintReadOnly, Transient)
     TWeakObjectPtr<UCaravanBase> Caravan;
+    UPROPERTY(BlueprintReadOnly, Transient)
+    UCaravanWidget* CaravanWidget = nullptr;
     UPROPERTY(BlueprintReadOnly, Transient)
     bool DidCreateWidget = false;
     UPROPERTY(BlueprintReadOnly, Transient)
@@ -73,9 +76,11 @@ public:
     // The mesh of the caravan's kind, or the boat on water.
     void UpdateMesh();
     void SetFakeMesh(bool InWater);
-    // The caravan widget comes with the game widgets; until then there is none to make.
-    void UpdateCaravanWidget() { DidCreateWidget = false; }
-    void SetWidgetScale(float Scale) {}
+    // Makes, rebinds or drops the widget over the caravan.
+    void UpdateCaravanWidget();
+    void SetWidgetScale(float Scale);
+    // Takes the widget off the screen and forgets it, into the controller's pool if asked.
+    void DropCaravanWidget(bool ToPool);
     // Hidden into the map manager's store, or destroyed.
     void Release(bool ToStorage);
     void SetFakeCurrentNode(ANodeBase* Node);

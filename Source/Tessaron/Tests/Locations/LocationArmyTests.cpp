@@ -338,12 +338,14 @@ TEST_F(LocationArmies, ArmiesAtACentreSplitIntoEnemiesAndTheRest)
     MakeWar(Enemy, Player);
     Start(Home);
     UCaravanBase* Hostile = MakeArmy(Enemy, Home);
-    UCaravanBase* Friendly = MakeArmy(Friend, Home);
+    // Neither the owner's, nor an ally's, nor an enemy's: it has a widget of its own.
+    MakeArmy(Friend, Home);
+    UCaravanBase* Own = MakeArmy(Player, Home);
     TArray<UCaravanBase*> Found;
     EXPECT_TRUE(Home->GetVisibleArmyCaravans(false, Found));
     EXPECT_EQ(Found, (TArray<UCaravanBase*>{Hostile}));
     EXPECT_TRUE(Home->GetVisibleArmyCaravans(true, Found));
-    EXPECT_EQ(Found, (TArray<UCaravanBase*>{Friendly}));
+    EXPECT_EQ(Found, (TArray<UCaravanBase*>{Own}));
 }
 
 // Home links Field by road, Isle by water only, Far by road but outside the province.

@@ -57,7 +57,7 @@ void UBaseWidget::SetupBaseWidget(AInputController* Controller, AActor* InActor,
     InputController = Controller;
     if (IsValid(Controller))
     {
-        Controller->Widgets.Add(this);
+        Controller->Widgets.AddUnique(this);
     }
     Actor = InActor;
     Offset = InOffset;
