@@ -6,7 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libpng-dev zlib1g-dev libcurl4-openssl-dev libfreetype-dev fonts-dejavu-core
   clang libclang-rt-14-dev ccache libicu-dev libboost-dev
-  libsdl2-dev libvorbis-dev xvfb python3
+  libsdl2-dev libvorbis-dev xvfb xdotool python3
 )
 missing=()
 for p in "${packages[@]}"; do

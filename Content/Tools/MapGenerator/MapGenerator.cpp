@@ -153,9 +153,16 @@ FJson MakeProvince(int Copy, int Province, long X, long Y)
             {"Components", FJson::array({FJson{{"Name", "Spline"}, {"Properties", {{"bClosedLoop", true}, {"SplinePoints", Points}}}}})}};
 }
 
+// The marker a place without a town shows on the map.
+void AddMarker(FNode& Node, const char* Mesh)
+{
+    Node.Components.push_back({{"Name", "LocationMesh"}, {"Properties", {{"StaticMesh", std::string("/Game/Meshes/") + Mesh}}}});
+}
+
 void AddHidden(FBuilder& Builder, const std::string& Name, long X, long Y, const char* Tag)
 {
     FNode& Node = Builder.Add(Name, "/Script/Tessaron.HiddenLocation", X, Y);
+    AddMarker(Node, "Map/SM_Ruins.SM_Ruins");
     FJson Tags = FJson::array();
     Tags.push_back({{"TagName", Tag}});
     Node.Actor["Properties"]["LocationTags"] = {{"GameplayTags", Tags}};
@@ -231,6 +238,7 @@ void AddCopy(FBuilder& Builder, std::vector<FJson>& ProvinceActors, int Copy, co
             if (Mine)
             {
                 Properties["OwnerFiefdom"] = LevelPrefix + NodeName(Copy, 0, 0);
+                AddMarker(Node, "Town/SM_MineHead.SM_MineHead");
             }
             if (Found != FiefdomAt.end())
             {

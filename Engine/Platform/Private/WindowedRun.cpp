@@ -182,7 +182,8 @@ bool Run(FEngineLoop& Loop, const FLaunchOptions& Options, FString& OutError)
         bTicked = false;
     }
     FInterfaceFrame::SetFramePresenter(nullptr);
-    std::printf("tessaron: %d frames, %.2f s\n", Frames, GameSeconds);
+    const FString Game = Loop.GetSummary().GameSummary;
+    std::printf("tessaron: %d frames, %.2f s%s%s\n", Frames, GameSeconds, Game.IsEmpty() ? "" : ", ", *Game);
     return bTicked;
 }
 

@@ -1,5 +1,6 @@
 #include "Strategy/StrategyPlayerController.h"
 
+#include "Blueprint/GameViewportClient.h"
 #include "Blueprint/WidgetBlueprintLibrary.h"
 #include "Characters/CharacterBase.h"
 #include "EENM_AssetManager.h"
@@ -587,10 +588,37 @@ void AStrategyPlayerController::OnMainMenu_Implementation(bool InMainMenu)
     }
 }
 
+void AStrategyPlayerController::ToggleLogWindow()
+{
+    UGameViewportClient* Viewport = UGameViewportClient::Get();
+    if (!LogWindow || !Viewport || (!AllowCheats && !LogWindowShown))
+    {
+        return;
+    }
+    LogWindowShown = !LogWindowShown;
+    if (LogWindowShown)
+    {
+        // Above every game widget: it is a developer's tool.
+        Viewport->AddViewportWidgetContent(LogWindow, 10000);
+    }
+    else
+    {
+        Viewport->RemoveViewportWidgetContent(LogWindow);
+    }
+}
+
 void AStrategyPlayerController::ReleaseSessionWidgets()
 {
     if (LogWindow)
     {
+        if (LogWindowShown)
+        {
+            if (UGameViewportClient* Viewport = UGameViewportClient::Get())
+            {
+                Viewport->RemoveViewportWidgetContent(LogWindow);
+            }
+            LogWindowShown = false;
+        }
         LogWindow->ShutdownLogCapture();
     }
     if (ActionPromptManager)

@@ -113,6 +113,7 @@ void AStrategyPlayerController::SetupInputComponent()
     InputComponent->BindAction("MouseMiddle", IE_Released, this, &AStrategyPlayerController::OnMouseMiddleReleased);
     InputComponent->BindAction("Cheat", IE_Pressed, this, &AStrategyPlayerController::OnCheat);
     InputComponent->BindAction("ToggleHUD", IE_Pressed, this, &AStrategyPlayerController::ToggleHud);
+    InputComponent->BindAction("DeveloperLog", IE_Pressed, this, &AStrategyPlayerController::ToggleLogWindow);
     InputComponent->BindAction("Space", IE_Pressed, this, &AStrategyPlayerController::OnSpace);
     InputComponent->BindAction("TimePause", IE_Pressed, this, &AStrategyPlayerController::OnTimeKey, ECastrelTimeMode::Paused);
     InputComponent->BindAction("Time1", IE_Pressed, this, &AStrategyPlayerController::OnTimeKey, ECastrelTimeMode::Normal);

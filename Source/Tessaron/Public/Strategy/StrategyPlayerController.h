@@ -208,6 +208,9 @@ public:
 
     // The developer log window of this session, made when the game starts.
     const std::shared_ptr<SEDC_LogWindow>& GetLogWindow() const { return LogWindow; }
+    // Shows or hides the developer log window over the game; only with cheats allowed.
+    void ToggleLogWindow();
+    bool IsLogWindowShown() const { return LogWindowShown; }
 
     // ---- Tooltip registry (the tooltip subsystem opens and closes them) ----
 
@@ -436,6 +439,7 @@ private:
     FRoadHover FindRoadPosition(ATessaron_StateBase* State) const;
 
     std::shared_ptr<SEDC_LogWindow> LogWindow;
+    bool LogWindowShown = false;
     // A start that cannot go on says why once.
     bool ReportedStartProblem = false;
 

@@ -577,7 +577,7 @@ TEST_F(PlayerInput, TheControllerBindsItsActionsAfterTheBaseOnes)
         Names.emplace_back(*Binding.GetActionName().ToString().ToLower());
     }
     const std::vector<std::string> Own = {"mouseright", "mouseright", "mouseleft", "mouseleft", "mousemiddle", "mousemiddle", "cheat",
-                                          "togglehud",  "space",      "timepause", "time1",     "time2",       "time4",       "confirm"};
+                                          "togglehud",  "developerlog", "space",   "timepause", "time1",     "time2",       "time4",       "confirm"};
     ASSERT_GE(Names.size(), Own.size());
     EXPECT_EQ(std::vector<std::string>(Names.end() - Own.size(), Names.end()), Own);
     EXPECT_EQ(Names.front(), "back");

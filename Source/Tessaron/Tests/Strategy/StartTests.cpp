@@ -1,3 +1,4 @@
+#include "Blueprint/GameViewportClient.h"
 #include "GameInstance/Tessaron_AssetManager.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "GameInstance/Tessaron_SaveGame.h"
@@ -98,6 +99,29 @@ TEST_F(StrategyStart, TheStartedCampaignHasItsManagersAndTheDefaultState)
     EXPECT_EQ(Start->ActionPromptManager->GetName(), "ActionPromptManager");
     EXPECT_TRUE(Start->GetLogWindow());
     EXPECT_EQ(Start->GetLogWindow()->OwningController.Get(), Start);
+    // The developer log window comes over the game only where cheats are allowed.
+    const auto InViewport = [Start] {
+        FChildren* Layers = UGameViewportClient::Get()->GetGameViewportWidget()->GetChildren();
+        for (int32 Index = 0; Layers && Index < Layers->Num(); ++Index)
+        {
+            if (Layers->GetChildAt(Index).Get() == Start->GetLogWindow().get())
+            {
+                return true;
+            }
+        }
+        return false;
+    };
+    Start->ToggleLogWindow();
+    EXPECT_FALSE(Start->IsLogWindowShown());
+    EXPECT_FALSE(InViewport());
+    Start->AllowCheats = true;
+    Start->ToggleLogWindow();
+    EXPECT_TRUE(Start->IsLogWindowShown());
+    EXPECT_TRUE(InViewport());
+    Start->ToggleLogWindow();
+    EXPECT_FALSE(Start->IsLogWindowShown());
+    EXPECT_FALSE(InViewport());
+    Start->AllowCheats = false;
 
     auto* Campaign = Cast<ATessaron_GameState>(World->GetGameState());
     ASSERT_TRUE(Campaign);
