@@ -408,6 +408,18 @@ void UCharacterBase::OnUnitMovedInPlayground(AConflictResolutionState* InState, 
     }
 }
 
+bool UCharacterBase::IsDisengagementDisabled(UPlaygroundSlot* InOldSlot, UPlaygroundSlot* InNewSlot)
+{
+    for (UTraitBase* Trait : GetTraits())
+    {
+        if (IsValid(Trait) && Trait->DisableDisengagement(InOldSlot, InNewSlot))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool UCharacterBase::IsLowPriorityEnemy(UUnitBase* InAttacker)
 {
     if (GetTraitMultiplier(ETraitMultiplier::LowPriorityEnemy, 0.f) > 0.f)

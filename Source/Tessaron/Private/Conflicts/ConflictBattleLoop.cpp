@@ -71,6 +71,10 @@ void AConflictResolutionState::Tick(float DeltaSeconds)
     }
     if (Running && !(Paused && IsInConflictState()))
     {
+        if (IsInConflictState())
+        {
+            UpdateActionDelays(DeltaTime);
+        }
         for (const FConflictResolutionTeam& Team : TArray<FConflictResolutionTeam>(Teams))
         {
             if (Team.RecalculateFocusedPlaygroundsTime < CurrentPlaygroundTime)
@@ -80,6 +84,7 @@ void AConflictResolutionState::Tick(float DeltaSeconds)
         }
         RunUnitStateTimers(DeltaTime, UnitsChanged);
         PlaygroundTimeDelta += DeltaTime;
+        UpdateActionCooldowns();
         while (PlaygroundTimeDelta >= FixedStep)
         {
             RunFixedStep(UnitsChanged, HealthChanged);

@@ -92,6 +92,7 @@ void AConflictResolutionState::StartConflict(EPlaygroundType InType, const TArra
     {
         UpdateTeamFocus(Team.Family.Get());
     }
+    CreateActions();
     State = EConflictResolutionState::EnemyChoosePositions;
     PreviousAssignedUnitsCount = -1;
     RefreshStateWidgets();
@@ -216,6 +217,7 @@ void AConflictResolutionState::Deactivate()
     {
         IEENM_TargetInterface::Execute_OnConflictCompleted(CallbackObject);
     }
+    ClearActions();
     ClearPlaygrounds();
     for (UUnitBase* Unit : Participants)
     {

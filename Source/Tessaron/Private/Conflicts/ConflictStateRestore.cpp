@@ -1,5 +1,6 @@
 #include "Conflicts/ConflictResolutionState.h"
 
+#include "Conflicts/PlaygroundActionBase.h"
 #include "Conflicts/PlaygroundBase.h"
 #include "Conflicts/PlaygroundTemplate.h"
 #include "Families/FamilyBase.h"
@@ -33,6 +34,14 @@ bool AConflictResolutionState::RestoreConflict(UTessaron_GameInstance* InGameIns
         if (!Playground->RestorePlayground(InGameInstance, InController, this, OutError))
         {
             return false;
+        }
+    }
+    for (UPlaygroundActionBase* Action : Actions)
+    {
+        if (IsValid(Action))
+        {
+            Action->ConflictResolutionState = this;
+            Action->IsSocialConflict = IsSocialConflict();
         }
     }
     // A battle restored from a save waits for the player.

@@ -232,12 +232,6 @@ void AConflictResolutionState::ConquerFreeSlotsForLoneTeam(UPlaygroundBase* InPl
     }
 }
 
-UPlaygroundActionBase* AConflictResolutionState::GetActionToTrigger(UUnitBase* InUnit, UPlaygroundSlot* InOldSlot, UPlaygroundSlot* InNewSlot,
-                                                                    UUnitBase* InOldUnit, bool InEnemySlot) const
-{
-    return nullptr;
-}
-
 bool UPlaygroundSlot::CanUnitUseSlot(UUnitBase* InUnit, bool CheckFree, bool IgnoreCurrentlyConquering, bool Debug) const
 {
     if (!IsValid(InUnit) || (OwnerUnit.IsValid() && OwnerUnit.Get() != InUnit))

@@ -1,5 +1,6 @@
 #include "Characters/UnitBase.h"
 #include "Conflicts/ConflictResolutionState.h"
+#include "Conflicts/PlaygroundActionBase.h"
 #include "Conflicts/PlaygroundBase.h"
 #include "Conflicts/PlaygroundTemplate.h"
 #include "Misc/FatalError.h"
@@ -17,6 +18,35 @@ void PlaceAtOnce(AConflictResolutionState* Conflict, UUnitBase* Unit, UPlaygroun
         Conflict->NotifyUnitsOfSlotChange(Unit, From, To, true);
         Conflict->NotifyUnitsOfSlotChange(Unit, From, To, false);
     }
+}
+
+// Whether the rule takes the unit out of a fight: always, never, or when a unit of another family
+// stands next to where it was or can reach it from afar.
+bool LeavesFight(const AConflictResolutionState* Conflict, const UUnitBase* Unit, const UPlaygroundSlot* From, EDisengagementRule Rule)
+{
+    if (Rule == EDisengagementRule::AlwaysDisengage)
+    {
+        return true;
+    }
+    if (Rule == EDisengagementRule::NeverDisengage)
+    {
+        return false;
+    }
+    const UPlaygroundTemplate* Template = From->GetPlayground();
+    if (!Template)
+    {
+        return false;
+    }
+    for (const UPlaygroundSlot* Slot : Template->Slots)
+    {
+        const UUnitBase* Other = Slot && Slot->Type != EPlaygroundSlotType::O ? Slot->Unit.Get() : nullptr;
+        if (Other && Other->GetFamily() != Unit->GetFamily() &&
+            (From->IsConnectedToSlot(Slot) || Conflict->CanRangeAttack(const_cast<UUnitBase*>(Other), nullptr, false)))
+        {
+            return true;
+        }
+    }
+    return false;
 }
 } // namespace
 
@@ -54,6 +84,7 @@ void UPlaygroundSlot::SetUnit(UUnitBase* InUnit, bool AllowTriggerAction)
     // Reserve slots belong to no playground, so two of them count as one.
     const bool SamePlayground = Previous && Previous->GetPlaygroundBase() == GetPlaygroundBase();
     const float TravelTime = Conflict ? (SamePlayground ? Conflict->ConnectionMovementTime : Conflict->PlaygroundMovementTime) : 0.f;
+    bool Disengaged = false;
     if (IsValid(InUnit))
     {
         if (IsReserve)
@@ -61,11 +92,30 @@ void UPlaygroundSlot::SetUnit(UUnitBase* InUnit, bool AllowTriggerAction)
             InUnit->SavedPath.Empty();
             InUnit->UpdatePlaygroundActorLocation();
         }
-        // A move would trigger an action and with it a disengagement; actions come with the
-        // units' board actors, so every move in the fight is a plain one.
+        UPlaygroundActionBase* Triggered = nullptr;
+        if (Fighting)
+        {
+            Conflict->RemoveDelayedAction(InUnit);
+            if (AllowTriggerAction && Previous)
+            {
+                Triggered = Conflict->GetActionToTrigger(InUnit, Previous, this, Displaced, false);
+                if (Triggered)
+                {
+                    Triggered->DoActivateAction(InUnit, this, false);
+                }
+            }
+        }
         if (Fighting && Previous)
         {
-            InUnit->StartUnitState(TravelTime, EUnitState::Moving, Previous, this);
+            Disengaged = Triggered && !InUnit->IsDisengagementDisabled(Previous, this) && LeavesFight(Conflict, InUnit, Previous, Triggered->DisengagementRule);
+            if (Disengaged)
+            {
+                InUnit->StartUnitState(Conflict->PlaygroundDisengagingTime * 0.5f, EUnitState::Disengaging, Previous, this);
+            }
+            else
+            {
+                InUnit->StartUnitState(TravelTime, EUnitState::Moving, Previous, this);
+            }
         }
         else
         {
@@ -77,7 +127,14 @@ void UPlaygroundSlot::SetUnit(UUnitBase* InUnit, bool AllowTriggerAction)
     {
         if (Fighting && Previous)
         {
-            Displaced->StartUnitState(TravelTime, EUnitState::Moving, this, Previous);
+            if (Disengaged)
+            {
+                Displaced->StartUnitState(Conflict->PlaygroundDisengagingTime, EUnitState::Disengaging, this, Previous);
+            }
+            else
+            {
+                Displaced->StartUnitState(TravelTime, EUnitState::Moving, this, Previous);
+            }
         }
         else
         {

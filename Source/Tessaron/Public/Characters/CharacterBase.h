@@ -439,6 +439,8 @@ public:
     // Passed on to the traits while the character still stands.
     void OnUnitMovedInPlayground(AConflictResolutionState* InState, UUnitBase* InUnit, UPlaygroundSlot* InOldSlot, UPlaygroundSlot* InNewSlot,
                                  bool Started, bool InSetupState) override;
+    // Any trait may keep the character in its fight.
+    bool IsDisengagementDisabled(UPlaygroundSlot* InOldSlot, UPlaygroundSlot* InNewSlot) override;
     bool IsLowPriorityEnemy(UUnitBase* InAttacker) override;
     bool ShouldChangeEnemy(UUnitBase* InCurrentEnemy) override;
     // Drops the traits past their last day.

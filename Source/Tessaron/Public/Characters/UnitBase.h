@@ -19,6 +19,7 @@ class UCaravanBase;
 class UFamilyBase;
 class UFamilyData;
 class UMaterialInterface;
+class APlaygroundUnit;
 class UPlaygroundSlot;
 class UPrimaryDataAsset;
 class USpecialAbility;
@@ -159,6 +160,9 @@ public:
     TArray<USpecialAbility*> PlaygroundSpecialAbilities;
     UPROPERTY(BlueprintReadOnly, SaveGame)
     TArray<int32> PlaygroundSpecialAbilitiesAmmo;
+    // The unit's actor on the conflict screen; respawned after a load, never saved.
+    UPROPERTY(Transient, BlueprintReadOnly)
+    TWeakObjectPtr<APlaygroundUnit> PlaygroundActor;
 
     // Restore: the transient references come back from the game instance.
     void OnPreRestore(UTessaron_GameInstance* InGameInstance, AStrategyPlayerController* Controller) override;
@@ -370,6 +374,8 @@ public:
     virtual bool IsLowPriorityEnemy(UUnitBase* InAttacker) { return false; }
     virtual bool ShouldChangeEnemy(UUnitBase* InCurrentEnemy) { return false; }
     // Another unit fell in the conflict.
+    // Whether a move between the slots keeps the unit in the fight it is in.
+    virtual bool IsDisengagementDisabled(UPlaygroundSlot* InOldSlot, UPlaygroundSlot* InNewSlot) { return false; }
     virtual void OnUnitDiedInPlayground(AConflictResolutionState* InState, UUnitBase* InVictim, UUnitBase* InAttacker) {}
     // The unit's board actor shows the attack and the damage; without one nothing is shown.
     virtual void NotifyPlaygroundAttack(UUnitBase* InVictim, bool RangeAttack, float Time) {}

@@ -19,7 +19,9 @@
 
 class AStrategyPlayerController;
 class UTessaron_GameInstance;
+class UCharacterTraitData;
 class UPlaygroundActionBase;
+class UPlaygroundActionData;
 class UPlaygroundBase;
 class UPlaygroundData;
 class UPlaygroundSlot;
@@ -182,6 +184,10 @@ public:
     TMap<USkillData*, int32> VanquishEnemyInSocialConflict;
     UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
     TMap<USkillData*, int32> WinAPlayfieldInSocialConflict;
+
+    // One instance of every playground action kind.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<UPlaygroundActionBase*> Actions;
 
     // Units whose morale may have changed; the panic step examines them.
     UPROPERTY()
@@ -448,15 +454,37 @@ public:
     UFUNCTION(BlueprintCallable)
     UPlaygroundSlot* GetClosestSlotTo(UUnitBase* InUnit, UPlaygroundSlot* InSlot) const;
 
-    // --- Actions the slot rules ask about ---
+    // --- Playground actions (ConflictStateActions.cpp) ---
 
-    // The action moving the unit onto NewSlot would trigger. Actions need the unit's board actor,
-    // which the board does not spawn yet: none.
+    // One instance of every known action kind, made afresh for the conflict.
+    void CreateActions();
+    // Content cleans up and the actions go.
+    void ClearActions();
+    // The first action, in Actions order, that moving the unit from OldSlot onto NewSlot sets
+    // off; none for a unit without its board actor or still travelling (unless to its reserve).
+    UFUNCTION(BlueprintCallable)
     UPlaygroundActionBase* GetActionToTrigger(UUnitBase* InUnit, UPlaygroundSlot* InOldSlot, UPlaygroundSlot* InNewSlot, UUnitBase* InOldUnit,
                                               bool InEnemySlot) const;
-    // Whether the unit waits for a delayed action; no action holds one yet.
     UFUNCTION(BlueprintPure)
-    bool IsDoingDelayedAction(UUnitBase* InUnit) const { return false; }
+    bool IsDoingDelayedAction(UUnitBase* InUnit) const;
+    // The first action holding a waiting activation of the unit drops it.
+    UFUNCTION(BlueprintCallable)
+    bool RemoveDelayedAction(UUnitBase* InUnit);
+    // The first passive action the unit can use where it stands runs.
+    bool TryPassiveAction(UUnitBase* InUnit);
+    // The list actions one of the player's living units can use, each once.
+    UFUNCTION(BlueprintCallable)
+    bool GetHudActions(TArray<UPlaygroundActionBase*>& OutActions) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetHudActionsForUnit(UUnitBase* InUnit, TArray<UPlaygroundActionBase*>& OutActions) const;
+    // The action kinds known to the asset manager that the unit could use in such a conflict.
+    UFUNCTION(BlueprintCallable)
+    bool GetActionDatasForUnit(UUnitBase* InUnit, bool SocialConflict, TArray<UPlaygroundActionData*>& OutActions) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetActionsForTraits(const TArray<UCharacterTraitData*>& InTraits, bool SocialConflict, TArray<UPlaygroundActionData*>& OutActions) const;
+    // The frame's share of the actions: waiting activations count down, then cooldowns end.
+    void UpdateActionDelays(float DeltaTime);
+    void UpdateActionCooldowns();
 
     // After a load (ConflictStateRestore.cpp): teams, reserve and panic slots and playgrounds are
     // bound again and a running battle waits paused. False, with the reason, for a conflict saved

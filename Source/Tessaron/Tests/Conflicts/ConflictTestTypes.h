@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Conflicts/PlaygroundActionBase.h"
 #include "Conflicts/WinningEffect.h"
 #include "EENM_TargetInterface.h"
 #include "UObject/Object.h"
@@ -29,4 +30,44 @@ public:
     int32 Completed = 0;
 
     void OnConflictCompleted_Implementation() override { ++Completed; }
+};
+
+// An action whose answers the test sets, counting what it was asked to do.
+UCLASS()
+class UScriptedPlaygroundAction : public UPlaygroundActionBase
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY()
+    bool CanEver = true;
+    UPROPERTY()
+    bool CanDo = true;
+    UPROPERTY()
+    bool Moves = true;
+    UPROPERTY()
+    bool AffectsNobody = false;
+    UPROPERTY()
+    TArray<UUnitBase*> Activated;
+    UPROPERTY()
+    int32 DelaysStarted = 0;
+    UPROPERTY()
+    int32 DelaysCancelled = 0;
+
+    bool CanEverDoAction_Implementation(UUnitBase* InUnit) override { return CanEver; }
+    bool CanDoAction_Implementation(UUnitBase* InUnit, UPlaygroundSlot* InSlot) override { return CanDo; }
+    bool DidDoAction_Implementation(UUnitBase* InUnit, UPlaygroundSlot* InOldSlot, UPlaygroundSlot* InNewSlot, UUnitBase* InOldUnit) override
+    {
+        return Moves && InNewSlot != InOldSlot;
+    }
+    void GetAffectedUnits_Implementation(UUnitBase* InUnit, UPlaygroundSlot* InSlot, TArray<UUnitBase*>& OutUnits) override
+    {
+        if (!AffectsNobody)
+        {
+            OutUnits.Add(InUnit);
+        }
+    }
+    void ActivateAction_Implementation(UUnitBase* InUnit, UPlaygroundSlot* InSlot) override { Activated.Add(InUnit); }
+    void DelayStarted_Implementation(UUnitBase* InUnit, UPlaygroundSlot* InSlot) override { ++DelaysStarted; }
+    void DelayCancelled_Implementation(UUnitBase* InUnit, UPlaygroundSlot* InSlot) override { ++DelaysCancelled; }
 };
