@@ -125,12 +125,13 @@ void UAIPlan::SetTargetProfession(UProfessionData* InProfession, FName InBuildin
                 {
                     continue;
                 }
-                const FBuildingSettings* Settings = InProfession->GetSettings(Index);
-                if (!Settings)
+                TArray<FResourceValue> Cost;
+                if (!InProfession->GetBuildingResourceRequirements(Index, Cost))
                 {
                     continue;
                 }
-                for (const FResourceValue& Value : Settings->Upgrading.ResourceRequirements)
+                InProfession->AddBuildTimeResources(Index, Cost);
+                for (const FResourceValue& Value : Cost)
                 {
                     MergeResource(BuyResources, Value);
                 }

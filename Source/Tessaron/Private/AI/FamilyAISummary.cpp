@@ -13,6 +13,7 @@ void FamilyAISummary::GetLines(const UTessaron_GameInstance& GameInstance, TArra
     int32 Acted = 0;
     int32 Plans = 0;
     int32 Credited = 0;
+    int32 Ended = 0;
     TArray<UUtilityAITree*> Trees;
     for (const UFamilyBase* Family : GameInstance.Families)
     {
@@ -23,6 +24,7 @@ void FamilyAISummary::GetLines(const UTessaron_GameInstance& GameInstance, TArra
         ++AIFamilies;
         Acted += Family->LatestActionClass.IsNull() ? 0 : 1;
         Trees.AddUnique(Family->LoadedAITree);
+        Ended += Family->PlansEnded;
         for (const UAIPlan* Plan : Family->Plans)
         {
             Plans += IsValid(Plan) ? 1 : 0;
@@ -59,5 +61,5 @@ void FamilyAISummary::GetLines(const UTessaron_GameInstance& GameInstance, TArra
     }
     OutLines.Add(FString::Printf("family AI: %d of %d AI families acted, %d actions", Acted, AIFamilies, Actions));
     OutLines.Add(FString::Printf("family AI actions: %s", Parts.IsEmpty() ? "none" : *FString::Join(Parts, ", ")));
-    OutLines.Add(FString::Printf("family AI plans: %d alive, %d actions credited to them", Plans, Credited));
+    OutLines.Add(FString::Printf("family AI plans: %d alive, %d ended, %d actions credited to those alive", Plans, Ended, Credited));
 }

@@ -201,6 +201,7 @@ bool RemovePlanVisited(UFamilyBase* Family, UAIPlan* InPlan, TSet<UAIPlan*>& Vis
         }
     }
     Family->Plans.Remove(InPlan);
+    ++Family->PlansEnded;
     if (AStrategyPlayerController* Controller = Family->Controller.Get())
     {
         Controller->CurrentlyCreatedObjects.Remove(InPlan);
@@ -231,6 +232,7 @@ bool UFamilyBase::RemoveAllPlans()
         {
             continue;
         }
+        ++PlansEnded;
         Plan->OnEnd();
         Plan->UnbindFromProfession();
         if (Owner)
@@ -494,9 +496,11 @@ bool UFamilyBase::PassesPlanProfessionFilterForResource(TSubclassOf<UObject> Pla
     {
         return false;
     }
-    for (const TPair<UResourceData*, TWeakObjectPtr<UProfessionData>>& Pair : Location->ResourceToBuilding)
+    TMap<UResourceData*, UProfessionData*> ResourceMap;
+    Location->GetBuildingResourceMap(ResourceMap);
+    for (const TPair<UResourceData*, UProfessionData*>& Pair : ResourceMap)
     {
-        if (Pair.Value.Get() == InProfession)
+        if (Pair.Value == InProfession)
         {
             const bool bPlanned =
                 Plan->BuyResources.ContainsByPredicate([&Pair](const FResourceValue& Value) { return Value.Resource == Pair.Key; });

@@ -7,6 +7,7 @@
 #include "Events/Tessaron_EventManager.h"
 #include "Families/FamilyBase.h"
 #include "Families/IncidentBase.h"
+#include "Families/ObjectiveTechNode.h"
 #include "MaterialInterface.h"
 #include "GameInstance/Tessaron_AssetManager.h"
 #include "GameInstance/Tessaron_GameInstance.h"
@@ -207,7 +208,6 @@ void UActionPromptManager::GatherCandidates(UFamilyBase* Family)
     if (const UTessaron_GameInstance* Instance = GameInstance.Get())
     {
         CopyKeepingStorage(Families, Instance->Families);
-        CopyKeepingStorage(Delegations, Instance->Delegations);
     }
     Allies.Reset();
     Alliances.Reset();
@@ -225,6 +225,22 @@ void UActionPromptManager::GatherCandidates(UFamilyBase* Family)
         {
             Alliances.Add(Other);
         }
+    }
+    Objectives.Reset();
+    TArray<UObjectiveTechNode*> Open;
+    if (Family->LoadedObjectives && Family->GetCurrentObjectives(Open))
+    {
+        for (const UObjectiveTechNode* Node : Open)
+        {
+            for (UObjectiveCondition* Condition : Node->Conditions)
+            {
+                Objectives.Add(Condition);
+            }
+        }
+    }
+    if (const UTessaron_GameInstance* Instance = GameInstance.Get())
+    {
+        CopyKeepingStorage(Delegations, Instance->Delegations);
     }
 }
 
@@ -258,13 +274,26 @@ void UActionPromptManager::ClearActionPrompts()
 
 void UActionPromptManager::SaveActionPrompts(TArray<FSaveData>& Records, TArray<UObject*>& SavedObjects)
 {
+    // Objective conditions are made anew, under other names, with every start, and a restore
+    // drops them: the record leaves them out, so that one campaign always saves the same.
+    const auto IsObjectiveCondition = [](const TWeakObjectPtr<UObject>& Entry) {
+        const UObject* Object = Entry.Get();
+        return Object && Cast<UObjectiveTechNode>(Object->GetOuter());
+    };
     Records.Reset();
     for (UActionPrompt* Prompt : ActionPrompts)
     {
-        if (IsValid(Prompt))
+        if (!IsValid(Prompt))
         {
-            USaveUtils::SaveData(Prompt, Records.AddDefaulted_GetRef(), SavedObjects, true, false);
+            continue;
         }
+        const TArray<TWeakObjectPtr<UObject>> New = Prompt->SavedNewObjects;
+        const TArray<TWeakObjectPtr<UObject>> Unseen = Prompt->UnseenObjects;
+        Prompt->SavedNewObjects.RemoveAll(IsObjectiveCondition);
+        Prompt->UnseenObjects.RemoveAll(IsObjectiveCondition);
+        USaveUtils::SaveData(Prompt, Records.AddDefaulted_GetRef(), SavedObjects, true, false);
+        Prompt->SavedNewObjects = New;
+        Prompt->UnseenObjects = Unseen;
     }
 }
 

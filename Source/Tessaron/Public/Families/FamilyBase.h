@@ -253,6 +253,8 @@ public:
     // The AI plans in creation order; the first is the primary plan.
     UPROPERTY(BlueprintReadOnly, SaveGame)
     TArray<UAIPlan*> Plans;
+    // Plans removed since the family was made or loaded.
+    int32 PlansEnded = 0;
 
     // Owned traditions in the order added, the one being unlocked and the points per tradition.
     UPROPERTY(BlueprintReadOnly, SaveGame)

@@ -2,7 +2,9 @@
 #include "Misc/FatalError.h"
 #include "NotificationsTestTypes.h"
 #include "PromptsWorldFixture.h"
+#include "Events/Tessaron_Event.h"
 #include "SaveUtils.h"
+#include "TechTree.h"
 
 #include <functional>
 #include <string>
@@ -450,6 +452,71 @@ TEST_F(FActionPromptTest, RestoreDropsGoneObjectsObjectiveConditionsAndRepeatedU
     Prompt->OnRestore();
     EXPECT_EQ(Names(Prompt->SavedNewObjects), FNames({"Ada", "Ada"}));
     EXPECT_EQ(Names(Prompt->UnseenObjects), FNames({"Bo", "Ada"}));
+}
+
+// The conditions of the family's open objectives are candidates, frontier node by node; a save
+// leaves them out, since a restore would drop them and a new start names them anew.
+TEST_F(FActionPromptTest, OpenObjectivesOfferTheirConditionsAndTheSaveLeavesThemOut)
+{
+    UScriptedPrompt* Prompt = AddPrompt<UScriptedObjective>();
+    auto* Tree = NewObject<UTechTree>(GameInstance, "Objectives");
+    auto Objective = [&](const char* Name, std::initializer_list<const char*> Conditions)
+    {
+        auto* Node = NewObject<UObjectiveTechNode>(Tree, FName(Name));
+        Node->Objective = NewObject<UTessaron_Event>(GameInstance, FName(std::string(Name) + "_Event"));
+        for (const char* Condition : Conditions)
+        {
+            Node->Conditions.Add(NewObject<UObjectiveCondition>(Node, FName(Condition)));
+        }
+        Tree->Nodes.Add(Node);
+        return Node;
+    };
+    // Root -> Done -> Next; Root -> Open; Next and Open are the frontier, Later lies behind Open.
+    auto* Root = NewObject<UTechBaseNode>(Tree, "Root");
+    Tree->Nodes.Add(Root);
+    UObjectiveTechNode* Done = Objective("Done", {"Built"});
+    UObjectiveTechNode* Open = Objective("Open", {"Grow", "Feed"});
+    UObjectiveTechNode* Next = Objective("Next", {"Marry"});
+    Objective("Later", {"Rule"});
+    Root->ConnectedNodes = {1, 2};
+    Done->ConnectedNodes = {3};
+    Open->ConnectedNodes = {4};
+    Tree->TreeRoot = Root;
+    Family->CompletedObjectives.Add(Done->Objective);
+    Prompt->Wanted = {Open->Conditions[1], Next->Conditions[0]};
+
+    const auto AskedAboutObjectives = [Prompt]
+    {
+        TArray<FString> Result = Prompt->Asked;
+        Result.RemoveAll([](const FString& Entry) { return !Entry.StartsWith("Objective "); });
+        Prompt->Asked.Reset();
+        return Result;
+    };
+    Manager->EvaluatePrompts(false, false);
+    EXPECT_TRUE(AskedAboutObjectives().IsEmpty()) << "no objectives tree, no candidates";
+    Family->LoadedObjectives = Tree;
+    Manager->EvaluatePrompts(false, false);
+    EXPECT_EQ(AskedAboutObjectives(), TArray<FString>({"Objective Grow of Open", "Objective Feed of Open", "Objective Marry of Next"}));
+    ASSERT_EQ(Prompt->ActiveObjects.Num(), 2);
+    EXPECT_EQ(Prompt->ActiveObjects[0].Get(), Open->Conditions[1]);
+    EXPECT_TRUE(Prompt->IsActive);
+    EXPECT_TRUE(Manager->Objectives.IsEmpty());
+
+    Prompt->SavedNewObjects = {Ada, Open->Conditions[1], Bo};
+    Prompt->UnseenObjects = {Next->Conditions[0], Bo};
+    TArray<UObject*> Saved = {Ada, Bo};
+    TArray<FSaveData> Records;
+    Manager->SaveActionPrompts(Records, Saved);
+    ASSERT_EQ(Records.Num(), 1);
+    TArray<FSaveData> Expected = {FSaveData()};
+    Prompt->SavedNewObjects = {Ada, Bo};
+    Prompt->UnseenObjects = {Bo};
+    Manager->SaveActionPrompts(Expected, Saved);
+    EXPECT_EQ(Records[0].Array.FindChecked("SavedNewObjects").Data, Expected[0].Array.FindChecked("SavedNewObjects").Data);
+    EXPECT_EQ(Records[0].Array.FindChecked("UnseenObjects").Data, Expected[0].Array.FindChecked("UnseenObjects").Data);
+    Prompt->SavedNewObjects = {Ada, Open->Conditions[1], Bo};
+    Manager->SaveActionPrompts(Records, Saved);
+    EXPECT_EQ(Names(Prompt->SavedNewObjects), FNames({"Ada", "?", "Bo"})) << "the prompt itself keeps them";
 }
 
 TEST_F(FActionPromptTest, CreationNeedsALiveManagerFamilyAndPromptClass)

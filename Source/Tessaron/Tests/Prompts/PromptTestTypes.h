@@ -121,7 +121,16 @@ class UScriptedObjective : public UScriptedPrompt
     GENERATED_BODY()
 
 public:
-    UScriptedObjective() { Type = EActionPromptType::Objectives; }
+    UScriptedObjective()
+    {
+        Type = EActionPromptType::Objectives;
+        Implements_IsActiveObjective = true;
+    }
+    bool IsActiveObjective_Implementation(UObject* InCondition, UObject* InObjective) const override
+    {
+        Asked.Add("Objective " + InCondition->GetName() + " of " + (InObjective ? InObjective->GetName() : FString("none")));
+        return Wanted.Contains(InCondition);
+    }
 };
 
 // A family whose living members are given.

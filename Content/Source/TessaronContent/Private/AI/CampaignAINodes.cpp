@@ -1,5 +1,6 @@
 #include "AI/CampaignAINodes.h"
 
+#include "Characters/CampaignTradeDelegation.h"
 #include "Characters/CharacterBase.h"
 #include "Characters/CharacterDataAssets.h"
 #include "Characters/DelegationData.h"
@@ -12,7 +13,10 @@
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "Locations/LocationBase.h"
 #include "Locations/ProfessionData.h"
+#include "Map/MapManager.h"
+#include "Scripts/EconomyScripts.h"
 #include "Scripts/WarScripts.h"
+#include "Strategy/StrategyPlayerController.h"
 
 namespace
 {
@@ -49,6 +53,62 @@ UCampaignFamily* AsCampaignFamily(UFamilyBase* Family)
 {
     return Cast<UCampaignFamily>(Family);
 }
+
+// The adults at home who may go on the delegation to the location.
+TArray<UCharacterBase*> EnvoysFor(UFamilyBase* Family, UDelegationData* Kind, ALocationBase* Target)
+{
+    TArray<UCharacterBase*> Adults;
+    Family->GetAdults(Adults, false);
+    Adults.RemoveAll([Kind, Target](UCharacterBase* Adult) {
+        return !IsLiveObject(Adult) || Adult->Dead || !Adult->IsAtHome() ||
+               Adult->GetCanSendToDelegation(Kind, Target, false) != ECanSendToDelegation::CanSend;
+    });
+    return Adults;
+}
+
+int32 RowIndexOf(const UProfessionData* Building, FName RowName)
+{
+    for (int32 Index = 0; Index < Building->Buildings.Num(); ++Index)
+    {
+        if (Building->Buildings[Index].RowName == RowName)
+        {
+            return Index;
+        }
+    }
+    return INDEX_NONE;
+}
+
+// The first row of the building not built yet that the seat can pay for now.
+int32 FirstAffordableRow(const UProfessionData* Building)
+{
+    for (int32 Index = 0; Index < Building->Buildings.Num(); ++Index)
+    {
+        if (!Building->BuiltBuildings.Contains(Index) && Building->CanBeUnlocked(Index, true, true, false))
+        {
+            return Index;
+        }
+    }
+    return INDEX_NONE;
+}
+
+bool IsBuildingAt(const AFiefdom* Seat)
+{
+    return !IsLiveObject(Seat) || Seat->IsBuilding();
+}
+
+// A construction advances with the hands in its slot: a new one takes some from the seat's others.
+bool StartConstruction(UProfessionData* Building, FName RowName)
+{
+    if (!Building->StartUpdating(RowIndexOf(Building, RowName)))
+    {
+        return false;
+    }
+    if (ALocationBase* Location = Building->CachedLocation.Get(); IsLiveObject(Location))
+    {
+        UStartConstructionScript::StaffEmptySlots(*Location);
+    }
+    return true;
+}
 } // namespace
 
 // --- Delegations ---------------------------------------------------------------------------------
@@ -71,6 +131,14 @@ void UCampaignAISendDelegation::PrePerformAction_Implementation(UFamilyBase* InF
     }
     AFiefdom* Target = PickFiefdom(InFamily, Mode, PlanClass);
     UCharacterBase* Host = IsLiveObject(Target) ? Target->GetHeadOfFamily() : nullptr;
+    // A proposal goes to a member free to marry rather than to the head.
+    if (const UFamilyBase* Owner = IsLiveObject(Target) ? Target->OwnerFamilyBase.Get() : nullptr; Delegation->IsMarriageProposal && IsLiveObject(Owner))
+    {
+        TArray<UCharacterBase*> Members;
+        Owner->GetFamilyMembers(Members);
+        Members.RemoveAll([this](const UCharacterBase* Member) { return !IsLiveObject(Member) || Member->Dead || !Member->CanMarryForDelegation(Delegation); });
+        Host = SelectBestCharacter(Members, true);
+    }
     if (!IsLiveObject(Host))
     {
         return;
@@ -117,6 +185,83 @@ int32 UCampaignAISendDelegation::GetCharacterScore_Implementation(UCharacterBase
 void UCampaignAISendDelegation::IsDelegationKind(UObject* InController, UDataAsset* InData, float& Return)
 {
     Return = InData && static_cast<UObject*>(InData) == static_cast<UObject*>(Delegation) ? 1.f : 0.f;
+}
+
+bool UCampaignAISendToHiddenLocation::GetCanPerformAction_Implementation(UFamilyBase* InFamily)
+{
+    return SelectedCharacter.IsValid() && SelectedHiddenLocation.IsValid();
+}
+
+void UCampaignAISendToHiddenLocation::PrePerformAction_Implementation(UFamilyBase* InFamily)
+{
+    const AStrategyPlayerController* Controller = InFamily ? InFamily->Controller.Get() : nullptr;
+    const AMapManager* Map = Controller ? Controller->MapManager.Get() : nullptr;
+    if (!Delegation || !IsLiveObject(Map))
+    {
+        return;
+    }
+    AHiddenLocation* Place = Map->GetClosestHiddenLocation(HomeOf(InFamily), Tags, 0.f);
+    if (!IsLiveObject(Place))
+    {
+        return;
+    }
+    if (UCharacterBase* Envoy = SelectBestCharacter(EnvoysFor(InFamily, Delegation, Place), false))
+    {
+        SetSelectedCharacter(Envoy, false);
+        SetSelectedHiddenLocation(Place);
+    }
+}
+
+void UCampaignAISendToHiddenLocation::PerformAction_Implementation(UFamilyBase* InFamily)
+{
+    UCharacterBase* Envoy = SelectedCharacter.Get();
+    AHiddenLocation* Place = SelectedHiddenLocation.Get();
+    if (Envoy && Place)
+    {
+        Envoy->SendDelegationToHiddenLocation(Place, Delegation, true);
+    }
+}
+
+bool UCampaignAIOfferSurplus::GetCanPerformAction_Implementation(UFamilyBase* InFamily)
+{
+    return SelectedCharacter.IsValid() && SelectedFiefdom.IsValid() && SelectedResource;
+}
+
+void UCampaignAIOfferSurplus::PrePerformAction_Implementation(UFamilyBase* InFamily)
+{
+    AFiefdom* Home = InFamily ? InFamily->Fiefdom.Get() : nullptr;
+    TArray<UResourceData*> Surplus;
+    TArray<AFiefdom*> Others;
+    if (!Delegation || !IsLiveObject(Home) || !Home->GetResourcesSurplus(Surplus, false) ||
+        !GetOtherFiefdoms(InFamily, false, false, false, nullptr, nullptr, Others))
+    {
+        return;
+    }
+    TArray<AFiefdom*> ByRelation;
+    SortByRelation(InFamily, Others, ByRelation);
+    for (AFiefdom* Other : ByRelation)
+    {
+        TArray<UResourceData*> Give;
+        if (!GetResourcesToGive(Other, Surplus, Give))
+        {
+            continue;
+        }
+        if (UCharacterBase* Envoy = SelectBestCharacter(EnvoysFor(InFamily, Delegation, Other), false))
+        {
+            SetSelectedCharacter(Envoy, false);
+            SetSelectedFiefdom(Other, true);
+            SetSelectedResource(Give[0]);
+        }
+        return;
+    }
+}
+
+void UCampaignAIOfferSurplus::PerformAction_Implementation(UFamilyBase* InFamily)
+{
+    if (UCharacterBase* Envoy = SelectedCharacter.Get())
+    {
+        UCampaignTradeDelegation::SendForAI(Envoy, Delegation);
+    }
 }
 
 // --- Marriages -----------------------------------------------------------------------------------
@@ -220,6 +365,22 @@ bool UCampaignAISueForPeace::GetCanPerformAction_Implementation(UFamilyBase* InF
 void UCampaignAISueForPeace::PerformAction_Implementation(UFamilyBase* InFamily)
 {
     NewObject<USueForPeaceScript>(this)->OnActivate({InFamily});
+}
+
+bool UCampaignAIRaiseArmy::GetCanPerformAction_Implementation(UFamilyBase* InFamily)
+{
+    const UCampaignFamily* Family = AsCampaignFamily(InFamily);
+    const AFiefdom* Seat = Family ? Family->Fiefdom.Get() : nullptr;
+    return Family && Family->GarrisonTable && !Family->GetWars().IsEmpty() && IsLiveObject(Seat) && !Seat->HasArmy() && Family->CanCreateArmy();
+}
+
+void UCampaignAIRaiseArmy::PerformAction_Implementation(UFamilyBase* InFamily)
+{
+    const UCampaignFamily* Family = AsCampaignFamily(InFamily);
+    if (AFiefdom* Seat = Family ? Family->Fiefdom.Get() : nullptr; IsLiveObject(Seat))
+    {
+        Seat->CreateArmyInLocation(Family->GarrisonTable);
+    }
 }
 
 // --- Spies ---------------------------------------------------------------------------------------
@@ -338,7 +499,8 @@ void UCampaignAIStartBuildingPlan::PrePerformAction_Implementation(UFamilyBase* 
     {
         for (int32 Index = 0; Index < Slot->Buildings.Num(); ++Index)
         {
-            if (!Slot->BuiltBuildings.Contains(Index) && Slot->GetSettings(Index))
+            // A row the seat may build once it can pay: the plan saves up for it.
+            if (Slot->CanBeUnlocked(Index, false, false, false))
             {
                 SetSelectedBuilding(Slot, Slot->Buildings[Index].RowName, false);
                 return;
@@ -351,6 +513,79 @@ void UCampaignAIStartBuildingPlan::PerformAction_Implementation(UFamilyBase* InF
 {
     InFamily->CreatePlanWithBuildingTarget(PlanClass, nullptr, SelectedBuilding.Get(), SelectedBuildingID,
                                            EPlanBuildingResources::SetResourcesFromUpdgradeRequirements, true, false);
+}
+
+bool UCampaignAIBuildForShortage::GetCanPerformAction_Implementation(UFamilyBase* InFamily)
+{
+    return InFamily && !IsBuildingAt(InFamily->Fiefdom.Get()) && SelectedBuilding.IsValid() && SelectedResource;
+}
+
+void UCampaignAIBuildForShortage::PrePerformAction_Implementation(UFamilyBase* InFamily)
+{
+    AFiefdom* Home = InFamily ? InFamily->Fiefdom.Get() : nullptr;
+    TArray<UResourceData*> Shortage;
+    if (IsBuildingAt(Home) || !Home->GetResourcesShortage(Shortage, false))
+    {
+        return;
+    }
+    // Every slot of the seat, so that a shortage can open a new building as well as raise one.
+    TArray<UProfessionData*> Candidates;
+    Home->GetProfessionsCallable(Candidates, false, false, false);
+    UResourceData* Wanted = nullptr;
+    UProfessionData* Building = nullptr;
+    AFiefdom* Where = nullptr;
+    // The last maker of a lacking resource is the one wanted; one the stock cannot pay for
+    // gives way to the one before it.
+    while (GetBestWantedResources(Home, Candidates, Shortage, Wanted, Building, Where))
+    {
+        if (const int32 Row = FirstAffordableRow(Building); Row != INDEX_NONE)
+        {
+            SetSelectedBuilding(Building, Building->Buildings[Row].RowName, false);
+            SetSelectedResource(Wanted);
+            return;
+        }
+        Candidates.Remove(Building);
+    }
+}
+
+void UCampaignAIBuildForShortage::PerformAction_Implementation(UFamilyBase* InFamily)
+{
+    if (UProfessionData* Building = SelectedBuilding.Get())
+    {
+        StartConstruction(Building, SelectedBuildingID);
+    }
+}
+
+bool UCampaignAIBuildPlannedBuilding::GetCanPerformAction_Implementation(UFamilyBase* InFamily)
+{
+    return InFamily && InFamily->FindPlan(PlanClass) && SelectedBuilding.IsValid();
+}
+
+void UCampaignAIBuildPlannedBuilding::PrePerformAction_Implementation(UFamilyBase* InFamily)
+{
+    const UAIPlan* Plan = InFamily ? InFamily->FindPlan(PlanClass) : nullptr;
+    UProfessionData* Building = Plan ? InFamily->GetPlanProfession(PlanClass) : nullptr;
+    if (!Building || IsBuildingAt(Cast<AFiefdom>(Building->CachedLocation.Get())))
+    {
+        return;
+    }
+    const int32 Row = RowIndexOf(Building, Plan->BuildingID);
+    if (Row != INDEX_NONE && !Building->BuiltBuildings.Contains(Row) && Building->CanBeUnlocked(Row, true, true, false))
+    {
+        SetSelectedBuilding(Building, Plan->BuildingID, false);
+    }
+}
+
+void UCampaignAIBuildPlannedBuilding::PerformAction_Implementation(UFamilyBase* InFamily)
+{
+    UProfessionData* Building = SelectedBuilding.Get();
+    UAIPlan* Plan = InFamily->FindPlan(PlanClass);
+    if (!Building || !Plan || !StartConstruction(Building, SelectedBuildingID))
+    {
+        return;
+    }
+    InFamily->MarkActionDoneByPlan(PlanClass, this);
+    Plan->StopPlan();
 }
 
 bool UCampaignAIAtWar::IsValidCondition_Implementation(UFamilyBase* InFamily)

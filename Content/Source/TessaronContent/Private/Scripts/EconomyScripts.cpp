@@ -1,5 +1,6 @@
 #include "Scripts/EconomyScripts.h"
 
+#include "Families/FamilyBase.h"
 #include "Locations/LocationBase.h"
 #include "Locations/ProfessionData.h"
 
@@ -23,6 +24,12 @@ void UStartConstructionScript::Activate(const TArray<UObject*>& Objects)
         ALocationBase* Location = GetLocation(Object);
         if (!Location || Location->IsBuilding())
         {
+            continue;
+        }
+        // An AI house with a tree chooses its own constructions; the builders only bring hands.
+        if (const UFamilyBase* Owner = Location->GetLiveOwnerFamily(); Owner && !Owner->bIsPlayer && Owner->LoadedAITree)
+        {
+            StaffEmptySlots(*Location);
             continue;
         }
         UProfessionData* Best = nullptr;

@@ -6,6 +6,7 @@
 #include "CoreMinimal.h"
 #include "DataAsset.h"
 #include "DataTable.h"
+#include "GameplayTagContainer.h"
 #include "CampaignAINodes.generated.h"
 
 class UDelegationData;
@@ -55,6 +56,40 @@ public:
     // A node modifier with a data asset: 1 when the asset is this node's delegation kind.
     UFUNCTION()
     void IsDelegationKind(UObject* InController, UDataAsset* InData, float& Return);
+};
+
+// Sends a free member at home on a delegation of the kind to the hidden place with one of Tags
+// nearest the seat.
+UCLASS()
+class UCampaignAISendToHiddenLocation : public UFamilyAIActionNode
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY(EditAnywhere)
+    UDelegationData* Delegation = nullptr;
+    UPROPERTY(EditAnywhere)
+    FGameplayTagContainer Tags;
+
+    bool GetCanPerformAction_Implementation(UFamilyBase* InFamily) override;
+    void PrePerformAction_Implementation(UFamilyBase* InFamily) override;
+    void PerformAction_Implementation(UFamilyBase* InFamily) override;
+};
+
+// Sends a member at home to trade when the seat has a surplus another seat lacks: the envoy
+// rides to the partner's building with the deal the trade kind works out.
+UCLASS()
+class UCampaignAIOfferSurplus : public UFamilyAIActionNode
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY(EditAnywhere)
+    UDelegationData* Delegation = nullptr;
+
+    bool GetCanPerformAction_Implementation(UFamilyBase* InFamily) override;
+    void PrePerformAction_Implementation(UFamilyBase* InFamily) override;
+    void PerformAction_Implementation(UFamilyBase* InFamily) override;
 };
 
 // Betroths a free member to a free member of the other sex of a well-liked family and arranges
@@ -141,6 +176,46 @@ public:
 // what the building needs, which the seat's forecast then sets aside.
 UCLASS()
 class UCampaignAIStartBuildingPlan : public UFamilyAIActionNode
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY(EditAnywhere)
+    TSubclassOf<UObject> PlanClass;
+
+    bool GetCanPerformAction_Implementation(UFamilyBase* InFamily) override;
+    void PrePerformAction_Implementation(UFamilyBase* InFamily) override;
+    void PerformAction_Implementation(UFamilyBase* InFamily) override;
+};
+
+// Raises the seat's garrison while the family is at war and the seat stands without an army.
+UCLASS()
+class UCampaignAIRaiseArmy : public UFamilyAIActionNode
+{
+    GENERATED_BODY()
+
+public:
+    bool GetCanPerformAction_Implementation(UFamilyBase* InFamily) override;
+    void PerformAction_Implementation(UFamilyBase* InFamily) override;
+};
+
+// Starts, at the seat, a building that makes a resource the seat lacks, when nothing is being
+// built there and the stock pays for it.
+UCLASS()
+class UCampaignAIBuildForShortage : public UFamilyAIActionNode
+{
+    GENERATED_BODY()
+
+public:
+    bool GetCanPerformAction_Implementation(UFamilyBase* InFamily) override;
+    void PrePerformAction_Implementation(UFamilyBase* InFamily) override;
+    void PerformAction_Implementation(UFamilyBase* InFamily) override;
+};
+
+// Builds the building of the family's plan of PlanClass once the stock pays for it, credits the
+// plan and ends it.
+UCLASS()
+class UCampaignAIBuildPlannedBuilding : public UFamilyAIActionNode
 {
     GENERATED_BODY()
 

@@ -24,8 +24,9 @@ public:
 };
 
 // Starts the construction of the highest UI priority that the seat of each target can start and
-// pay for now (the first slot and building on ties), and sends workers from the seat's largest
-// slot to its open buildings and constructions that have none.
+// pay for now (the first slot and building on ties), unless an AI house's tree builds there, and
+// sends workers from the seat's largest slot to its open buildings and constructions that have
+// none.
 UCLASS(Blueprintable, EditInlineNew)
 class UStartConstructionScript : public UTessaron_TargetScript
 {
@@ -35,7 +36,6 @@ public:
     void Activate(const TArray<UObject*>& Objects) override;
     bool IsValidObjectClass(UClass* InClass, int32 Index) const override { return CanGetLocation(InClass); }
 
-private:
     static void StaffEmptySlots(ALocationBase& Location);
 };
 
