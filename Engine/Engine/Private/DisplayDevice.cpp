@@ -23,6 +23,21 @@ void FDisplayDevice::Reset()
                             {1366, 768}, {1440, 900}, {1600, 900}, {1680, 1050}, {1920, 1080}};
     WindowSize = PrimaryDisplaySize;
     WindowMode = EWindowMode::WindowedFullscreen;
+    ContentScale = 1.f;
+}
+
+void FDisplayDevice::SetContentScale(float Scale)
+{
+    ContentScale = FMath::IsFinite(Scale) ? FMath::Clamp(Scale, 1.f, 4.f) : 1.f;
+}
+
+float FDisplayDevice::ContentScaleForDpi(float DotsPerInch)
+{
+    if (!(DotsPerInch > 0.f))
+    {
+        return 1.f;
+    }
+    return FMath::Clamp(FMath::RoundToFloat(DotsPerInch / 96.f * 4.f) / 4.f, 1.f, 4.f);
 }
 
 void FDisplayDevice::SetPrimaryDisplaySize(FIntPoint Size)

@@ -39,6 +39,14 @@ public:
     // The user resized the window; only a windowed window can be resized.
     void Resize(FIntPoint NewSize);
 
+    // How many pixels the desktop gives a pixel of an ordinary display (2 on a high-density one);
+    // the interface scale is multiplied by it. Between 1 and 4.
+    float GetContentScale() const { return ContentScale; }
+    void SetContentScale(float Scale);
+    // The content scale of a display of this many dots per inch: steps of a quarter over 96, so a
+    // display near the ordinary density keeps 1. Unknown (0 or less) gives 1.
+    static float ContentScaleForDpi(float DotsPerInch);
+
     // The stand-in's start state (tests).
     void Reset();
 
@@ -49,4 +57,5 @@ private:
     TArray<FIntPoint> SupportedResolutions;
     FIntPoint WindowSize;
     EWindowMode WindowMode = EWindowMode::WindowedFullscreen;
+    float ContentScale = 1.f;
 };

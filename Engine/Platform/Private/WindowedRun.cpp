@@ -68,6 +68,8 @@ void TellDisplayDevice()
         Resolutions.Sort([](const FIntPoint& A, const FIntPoint& B) { return A.X != B.X ? A.X < B.X : A.Y < B.Y; });
         Display.SetSupportedFullscreenResolutions(Resolutions);
     }
+    float DotsPerInch = 0.f;
+    Display.SetContentScale(SDL_GetDisplayDPI(0, &DotsPerInch, nullptr, nullptr) == 0 ? FDisplayDevice::ContentScaleForDpi(DotsPerInch) : 1.f);
 }
 
 bool IsSet(const char* Variable)

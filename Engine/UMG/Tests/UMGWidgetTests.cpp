@@ -7,6 +7,8 @@
 #include "Components/WidgetSwitcher.h"
 #include "Blueprint/WidgetLayoutLibrary.h"
 
+#include <cmath>
+
 using namespace UMGTest;
 
 namespace
@@ -187,6 +189,33 @@ TEST_F(UMGViewport, PositionsInViewportHaveTheDPIScaleRemoved)
     Widget->SetAlignmentInViewport(FVector2D(1.f, 1.f));
     Driver.AdvanceFrames(1);
     EXPECT_EQ(RectOf(Widget), FSlateRect(-80, -60, 20, 40));
+}
+
+TEST_F(UMGViewport, TheDesktopsContentScaleMultipliesTheInterfaceScale)
+{
+    FDisplayDevice::Get().SetWindow(FIntPoint(1920, 1080), EWindowMode::Windowed);
+    FDisplayDevice::Get().SetContentScale(2.f);
+    Driver.AdvanceFrames(1);
+    EXPECT_EQ(Viewport()->GetDPIScale(), 2.f);
+    FDisplayDevice::Get().SetContentScale(1.f);
+    Driver.AdvanceFrames(1);
+    EXPECT_EQ(Viewport()->GetDPIScale(), 1.f);
+
+    const struct
+    {
+        float Dpi;
+        float Scale;
+    } Cases[] = {{0.f, 1.f}, {-5.f, 1.f}, {std::nanf(""), 1.f}, {72.f, 1.f}, {96.f, 1.f}, {101.f, 1.f},
+                 {120.f, 1.25f}, {144.f, 1.5f}, {192.f, 2.f}, {1000.f, 4.f}};
+    for (const auto& Case : Cases)
+    {
+        EXPECT_EQ(FDisplayDevice::ContentScaleForDpi(Case.Dpi), Case.Scale) << Case.Dpi;
+    }
+    FDisplayDevice::Get().SetContentScale(std::nanf(""));
+    EXPECT_EQ(FDisplayDevice::Get().GetContentScale(), 1.f);
+    FDisplayDevice::Get().SetContentScale(9.f);
+    EXPECT_EQ(FDisplayDevice::Get().GetContentScale(), 4.f);
+    FDisplayDevice::Get().SetContentScale(1.f);
 }
 
 TEST_F(UMGViewport, CoordinatesConvertBetweenLocalAbsoluteAndViewportSpace)

@@ -124,13 +124,15 @@ void PaintWorld(const FIntPoint& Size, FSlateImagePixels& OutImage)
     OutImage.Pixels = Painter->GetImage().Pixels;
 }
 
-// The window follows the display's viewport and the interface scale.
+// The window follows the display's viewport and the interface scale, times the desktop's
+// content scale.
 void SyncWindow()
 {
-    const FIntPoint Size = FDisplayDevice::Get().GetViewportSize();
+    const FDisplayDevice& Display = FDisplayDevice::Get();
+    const FIntPoint Size = Display.GetViewportSize();
     const TSharedRef<SWindow> Window = FSlateApplication::Get().GetWindow();
     Window->SetSizeInPixels(Size);
-    Window->SetDPIScale(GetDefault<UUserInterfaceSettings>()->GetDPIScaleBasedOnSize(Size));
+    Window->SetDPIScale(GetDefault<UUserInterfaceSettings>()->GetDPIScaleBasedOnSize(Size) * Display.GetContentScale());
 }
 
 // Widgets of a world that ended leave the viewport with it.
