@@ -284,6 +284,12 @@ void AddCopy(FBuilder& Builder, std::vector<FJson>& ProvinceActors, int Copy, co
                                                {"Properties", {{"ProductionLocation", LevelPrefix + NodeName(Copy, 0, MineNode)}}}});
                 }
                 Properties["Population"] = Population;
+                // The Viceroy's old city is walled in: the richest seat fills up to one household
+                // more and grows no further.
+                if (Viceroy)
+                {
+                    Properties["AbsoluteMaxPopulation"] = Population + 1;
+                }
                 ++Builder.Counts.Fiefdoms;
                 if (Towns)
                 {

@@ -101,8 +101,8 @@ void TessaronEconomySummary::GetLines(const AMapManager& Map, const UFamilyBase*
             Gained += Centre->PopulationGained;
             Lost += Centre->PopulationLost;
             HappinessSum += Centre->Happiness;
-            CentreLines.Add(FString::Printf("population %s: %d (gained %d, lost %d)", *Centre->GetName(), Centre->Population,
-                                            Centre->PopulationGained, Centre->PopulationLost));
+            CentreLines.Add(FString::Printf("population %s: %d (cap %d, gained %d, lost %d)", *Centre->GetName(), Centre->Population,
+                                            Centre->GetMaxPopulationPlusMaxOverpopulation(), Centre->PopulationGained, Centre->PopulationLost));
             for (const FResourceValue& Value : Centre->ConsumedResources)
             {
                 if (Value.Resource)

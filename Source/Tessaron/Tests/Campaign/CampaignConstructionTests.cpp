@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -16,6 +19,33 @@ long long Value(const std::string& Out, const std::string& Label)
     const std::string Text = "\n" + Out;
     const size_t Found = Text.find("\n" + Label + ": ");
     return Found == std::string::npos ? 0 : std::stoll(Text.substr(Found + Label.size() + 3));
+}
+
+struct FCentre
+{
+    long long Population = 0;
+    long long Cap = 0;
+    long long Gained = 0;
+    long long Lost = 0;
+};
+
+// The centres' lines, "population <name>: N (cap C, gained G, lost L)", by name.
+std::map<std::string, FCentre> Centres(const std::string& Out)
+{
+    std::map<std::string, FCentre> Found;
+    std::istringstream Lines(Out);
+    std::string Line;
+    while (std::getline(Lines, Line))
+    {
+        char Name[64] = {};
+        FCentre Centre;
+        if (std::sscanf(Line.c_str(), "population %63[^:]: %lld (cap %lld, gained %lld, lost %lld)", Name, &Centre.Population, &Centre.Cap,
+                        &Centre.Gained, &Centre.Lost) == 5)
+        {
+            Found[Name] = Centre;
+        }
+    }
+    return Found;
 }
 } // namespace
 
@@ -48,4 +78,20 @@ TEST(CampaignConstruction, CastlesRiseAndBuildingsAreRepaired)
     EXPECT_EQ(Value(Start.Out, "mine deliveries"), 0) << Start.Out;
     EXPECT_GT(Value(Years.Out, "mine deliveries"), 0) << Years.Out;
     EXPECT_NE(Years.Out.find("\nseats short of DA_Resource_Food: "), std::string::npos) << Years.Out;
+
+    // The poor seats lose people; the Viceroy's rich walled city fills to its cap and stays.
+    const std::map<std::string, FCentre> Before = Centres(Start.Out);
+    const std::map<std::string, FCentre> After = Centres(Years.Out);
+    ASSERT_EQ(After.size(), 12u) << Years.Out;
+    int Shrunk = 0;
+    for (const auto& [Name, Centre] : After)
+    {
+        Shrunk += Centre.Lost > 0 && Centre.Population < Before.at(Name).Population ? 1 : 0;
+    }
+    EXPECT_GT(Shrunk, 0) << Years.Out;
+    const FCentre& Rich = After.at("Node_Brenwick_00");
+    EXPECT_GT(Rich.Gained, 0) << Years.Out;
+    EXPECT_EQ(Rich.Population, Rich.Cap) << Years.Out;
+    EXPECT_GT(Value(Years.Out, "system events selected"), Value(Start.Out, "system events selected") + Rich.Gained) << "each change raises its event\n"
+                                                                                                                   << Years.Out;
 }
