@@ -265,7 +265,7 @@ void AddCopy(FBuilder& Builder, std::vector<FJson>& ProvinceActors, int Copy, co
                     }
                 }
                 // The seat's people are those its slots employ: four farmers, three woodcutters,
-                // two merchants where the market is open and three miners.
+                // two merchants where the market is open, a guard and three miners.
                 int Population = 4 + 3;
                 if (Fiefdom.Node == 0)
                 {
@@ -275,6 +275,12 @@ void AddCopy(FBuilder& Builder, std::vector<FJson>& ProvinceActors, int Copy, co
                 else
                 {
                     Node.Components.push_back({{"Name", "Market"}, {"Class", ProfessionClass("BP_Market")}, {"Properties", {{"Population", 0}}}});
+                }
+                // The province seats keep a guard, whose watch holds off the outlaws.
+                if (Fiefdom.Node == 0)
+                {
+                    Node.Components.push_back({{"Name", "GuardHouse"}, {"Class", ProfessionClass("BP_GuardHouse")}});
+                    Population += 1;
                 }
                 if (P == 0 && Fiefdom.Node == 0)
                 {

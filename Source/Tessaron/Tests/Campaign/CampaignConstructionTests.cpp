@@ -74,6 +74,9 @@ TEST(CampaignConstruction, CastlesRiseAndBuildingsAreRepaired)
     EXPECT_EQ(Value(Start.Out, "incidents"), 0) << Start.Out;
     EXPECT_GT(Value(Years.Out, "incidents"), 0) << Years.Out;
     EXPECT_GT(Value(Years.Out, "outlaw bands"), 0) << "an incident raises a band\n" << Years.Out;
+    // The province seats' guards keep them safe; the small seats have none.
+    EXPECT_EQ(Value(Years.Out, "fiefdoms at safety tier 2"), 8) << Years.Out;
+    EXPECT_EQ(Value(Years.Out, "fiefdoms at safety tier 0"), 4) << Years.Out;
     EXPECT_EQ(Value(Start.Out, "outlaw bands"), 0) << Start.Out;
     EXPECT_EQ(Value(Start.Out, "mine deliveries"), 0) << Start.Out;
     EXPECT_GT(Value(Years.Out, "mine deliveries"), 0) << Years.Out;

@@ -61,9 +61,9 @@ TEST_F(CampaignEconomy, StocksGrowByTheSlotsOutputAndMarketsTurnWoodIntoGold)
     EXPECT_EQ(Value(Month.Out, "producing buildings"), 12 * 2 + 8 + 1) << Month.Out;
 
     // Four farmers a seat make 11.2 units of food a day, three woodcutters 7.8 of wood; the
-    // seats' 103 people eat half a unit each a day.
+    // seats' 111 people eat half a unit each a day.
     const long long Food = Value(Month.Out, "resource DA_Resource_Food") - Value(Start.Out, "resource DA_Resource_Food");
-    EXPECT_GE(Food, 12 * 30 * 1120 / 100 - 30 * 103 / 2 - 12) << Month.Out;
+    EXPECT_GE(Food, 12 * 30 * 1120 / 100 - 30 * 111 / 2 - 12) << Month.Out;
     const long long Wood = Value(Month.Out, "resource DA_Resource_Wood") - Value(Start.Out, "resource DA_Resource_Wood");
     const long long Felled = 12 * 30 * 780 / 100;
     EXPECT_GT(Wood, 0) << Month.Out;
@@ -99,15 +99,15 @@ TEST_F(CampaignEconomy, TheSeatsPeopleEatAndAreCountedFromTheLiveCentres)
     const FRun Month = Days(30);
     ASSERT_EQ(Start.ExitCode, 0) << Start.Err;
     ASSERT_EQ(Month.ExitCode, 0) << Month.Err;
-    // Twelve seats of seven, eight markets of two and three miners; half a unit of food each a
-    // day, a tenth of gold each a day where there is gold.
-    EXPECT_EQ(Value(Start.Out, "population"), 103) << Start.Out;
-    EXPECT_EQ(Value(Month.Out, "population"), 103) << "a month is too short to grow or shrink\n" << Month.Out;
+    // Twelve seats of seven, eight markets of two, eight guards and three miners; half a unit of
+    // food each a day, a tenth of gold each a day where there is gold.
+    EXPECT_EQ(Value(Start.Out, "population"), 111) << Start.Out;
+    EXPECT_EQ(Value(Month.Out, "population"), 111) << "a month is too short to grow or shrink\n" << Month.Out;
     EXPECT_EQ(Value(Month.Out, "population gained"), 0);
     EXPECT_EQ(Value(Month.Out, "population lost"), 0);
     const long long Eaten = Value(Month.Out, "consumed DA_Resource_Food") - Value(Start.Out, "consumed DA_Resource_Food");
-    EXPECT_GE(Eaten, 30 * 103 / 2 - 30) << Month.Out;
-    EXPECT_LE(Eaten, 30 * 103 / 2) << Month.Out;
+    EXPECT_GE(Eaten, 30 * 111 / 2 - 30) << Month.Out;
+    EXPECT_LE(Eaten, 30 * 111 / 2) << Month.Out;
     EXPECT_GT(Value(Month.Out, "consumed DA_Resource_Gold"), 0) << Month.Out;
     EXPECT_GE(Value(Month.Out, "population Node_Aldmoor_00"), 12) << Month.Out;
     EXPECT_NE(Month.Out.find("average happiness: "), std::string::npos) << Month.Out;
