@@ -150,6 +150,7 @@ void TessaronEconomySummary::GetLines(const AMapManager& Map, const UFamilyBase*
     OutLines.Add(FString::Printf("monthly reports: %d", MonthlyReports));
     OutLines.Add(FString::Printf("tax caravans sent: %d", TaxCaravansSent));
     OutLines.Add(FString::Printf("tax caravans arrived: %d", Map.CaravanCounts.Arrived[static_cast<int32>(ECaravanType::Taxes) % 7]));
+    OutLines.Add(FString::Printf("taxes that reached overlords: %lld", static_cast<long long>(Map.CaravanCounts.TaxesArrived / 100)));
     OutLines.Add(FString::Printf("incidents: %d", Incidents));
     for (const auto& [Tier, Count] : SafetyTiers)
     {

@@ -457,6 +457,13 @@ void UCaravanBase::NoteTripArrived()
     }
     AMapManager::FCaravanCounts& Counts = Map->CaravanCounts;
     ++Counts.Arrived[static_cast<int32>(CaravanType) % 7];
+    if (CaravanType == ECaravanType::Taxes)
+    {
+        for (const FResourceValue& Carried : Resources)
+        {
+            Counts.TaxesArrived += Carried.Value;
+        }
+    }
     const ATessaron_GameState* State = Map->Tessaron_GameState.Get();
     if (TripStartHours >= 0.0 && State && State->HoursPerDay > 0)
     {

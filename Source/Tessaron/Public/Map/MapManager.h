@@ -353,6 +353,8 @@ public:
         int32 Arrived[7] = {};
         int32 Destroyed[7] = {};
         int32 Meetings = 0;
+        // What tax caravans carried to their goals, hundredths.
+        int64 TaxesArrived = 0;
         // Trips that arrived with their start known: days planned at the start and days taken.
         int32 Trips = 0;
         double PlannedDays = 0.0;

@@ -74,6 +74,10 @@ TEST(CampaignConstruction, CastlesRiseAndBuildingsAreRepaired)
     EXPECT_EQ(Value(Start.Out, "incidents"), 0) << Start.Out;
     EXPECT_GT(Value(Years.Out, "incidents"), 0) << Years.Out;
     EXPECT_GT(Value(Years.Out, "outlaw bands"), 0) << "an incident raises a band\n" << Years.Out;
+    // Vassals' taxes travel to their lords and arrive with what they carry.
+    EXPECT_GT(Value(Years.Out, "tax caravans arrived"), 0) << Years.Out;
+    EXPECT_GT(Value(Years.Out, "taxes that reached overlords"), 0) << Years.Out;
+    EXPECT_EQ(Value(Start.Out, "taxes that reached overlords"), 0) << Start.Out;
     // The province seats' guards keep them safe; the small seats have none.
     EXPECT_EQ(Value(Years.Out, "fiefdoms at safety tier 2"), 8) << Years.Out;
     EXPECT_EQ(Value(Years.Out, "fiefdoms at safety tier 0"), 4) << Years.Out;
