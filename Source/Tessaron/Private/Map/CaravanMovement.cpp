@@ -126,6 +126,15 @@ bool UCaravanBase::MoveCaravan(float& Distance)
         // A step that completes its link lands on the node exactly: at map scale the float sum
         // can fall short of the link by more than the meeting test's tolerance.
         DistanceTravelled = Step >= LinkLength - Previous ? LinkLength : Previous + Step;
+        if (Previous <= 0.f && DistanceTravelled > 0.f && CaravanType == ECaravanType::Army)
+        {
+            // An army stands at its node until it moves off; only then may the place it leaves
+            // be free of its siege.
+            if (ALocationBase* Left = Cast<ALocationBase>(Node); IsValid(Left) && !Left->IsPendingKillPending())
+            {
+                Left->CheckSiegeChanged();
+            }
+        }
         bool AtHalfway = false;
         if (Path.Num() == 1 && TargetLength > 0.f && DistanceTravelled >= TargetLength)
         {

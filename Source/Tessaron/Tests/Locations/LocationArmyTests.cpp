@@ -100,6 +100,38 @@ TEST_F(LocationArmies, BanditsAndMovingArmiesLaidNoSiegeAndAChangeIsRecordedOnce
     EXPECT_EQ(Home->SiegeChanges, 2);
 }
 
+// The siege ends when the besieger moves off, not when it is told to go: until its first step it
+// still stands at the place.
+TEST_F(LocationArmies, ASiegeLiftsOnceTheBesiegerMovesOff)
+{
+    AEconomyTestLocation* Field = SpawnLocation<AEconomyTestLocation>("Field");
+    Home->SetActorLocation(FVector::ZeroVector);
+    Field->SetActorLocation(FVector(1000.f, 0.f, 0.f));
+    auto* Spline = NewObject<USplineComponent>(Home);
+    Home->AddOwnedComponent(Spline);
+    Spline->AttachToComponent(Home->GetRootComponent(), FAttachmentTransformRules::KeepRelativeTransform);
+    Spline->RegisterComponent();
+    Spline->SetSplinePoints({Home->GetActorLocation(), Field->GetActorLocation()}, ESplineCoordinateSpace::World, true);
+    Home->Links.Add({TSoftObjectPtr<ANodeBase>(Field), false, true, 0.f, Spline});
+    Field->Links.Add({TSoftObjectPtr<ANodeBase>(Home), false, false, 0.f, nullptr});
+    Start(Home);
+    UFamilyBase* Enemy = MakeFamily("Enemy");
+    MakeWar(Enemy, Player);
+    UCaravanBase* Army = MakeArmy(Enemy, Home);
+    Home->CheckSiegeChanged();
+    ASSERT_TRUE(Home->WasUnderSiege);
+
+    Army->Path.Add(TSoftObjectPtr<ANodeBase>(Field));
+    float Standing = 0.f;
+    Army->MoveCaravan(Standing);
+    EXPECT_TRUE(Home->WasUnderSiege) << "a step of nothing leaves it where it stands";
+    float Step = 10.f;
+    Army->MoveCaravan(Step);
+    EXPECT_GT(Army->DistanceTravelled, 0.f);
+    EXPECT_FALSE(Home->WasUnderSiege);
+    EXPECT_FALSE(Home->CanCreateSiegeDefenderArmy);
+}
+
 // Rows at 0, 50 and 100: population 80 takes the row of 50, 0 counts as 1 and takes the row of 0.
 TEST_F(LocationArmies, TheGarrisonComesFromTheRowForThePopulationAndItsSizeRule)
 {
