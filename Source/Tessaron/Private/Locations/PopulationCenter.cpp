@@ -5,10 +5,10 @@
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "Locations/CastrelCityGrid.h"
 #include "Locations/LocationBase.h"
-#include "Locations/LocationRelationPicks.h"
 #include "Locations/PopulationGrowth.h"
 #include "Locations/ProfessionData.h"
 #include "Locations/ResourceData.h"
+#include "Locations/StartingOwnerPick.h"
 #include "Locations/WorkEffortData.h"
 #include "Strategy/AchievementSettings.h"
 #include "Strategy/DaySettings.h"
@@ -401,11 +401,7 @@ void APopulationCenter::InitializeNewGame()
     if (UTessaron_GameInstance* Instance = GetOwningGameInstance(); !Owner && Instance)
     {
         // Owned centres start first, so the pick never takes a family that has a centre already.
-        TArray<UFamilyData*> Selectable;
-        if (Instance->GetSelectableFamilyData(Selectable))
-        {
-            Owner = Selectable[LocationRelationPicks::Index(FMath::Rand(), Selectable.Num())];
-        }
+        Owner = StartingOwnerPick::Draw(*Instance, FMath::Rand());
     }
     // Cleared first, so that the owner's whole set-up runs.
     OwnerFamily = nullptr;

@@ -9,11 +9,13 @@
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "GameThreadTasks.h"
 #include "Locations/LocationBase.h"
+#include "Locations/StartingOwnerPick.h"
 #include "PackageName.h"
 #include "TessaronTestDirs.h"
 #include "TessaronTestProject.h"
 #include "UObject/GarbageCollection.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -181,6 +183,40 @@ TEST_F(AssetQueryTest, SelectableFamilyDataLeavesOutThePoolsExceptionsAndFamilie
     }
     EXPECT_FALSE(GameInstance->GetSelectableFamilyData(Selectable));
     EXPECT_TRUE(Selectable.IsEmpty());
+}
+
+// An ownerless centre draws its family from those still free: never one that holds a centre, each
+// free one for some number, the last for the highest; nothing once every family has its centre.
+TEST_F(AssetQueryTest, AnOwnerlessCentreDrawsOneOfTheFamiliesStillWithoutACentre)
+{
+    Load(&UTessaron_AssetManager::LoadFamilies);
+    TArray<UFamilyData*> Loaded;
+    ASSERT_TRUE(UTessaron_AssetManager::GetAllLoadedFamilies(Loaded));
+    ASSERT_EQ(Names(Loaded), (std::vector<std::string>{"Abbot", "Brook", "Crane", "Dale", "Exile"}));
+    EXPECT_EQ(StartingOwnerPick::Draw(*GameInstance, 0), Loaded[0]) << "every family is free";
+
+    auto Hold = [this](UFamilyData* Data) {
+        UFamilyBase* Family = NewObject<UFamilyBase>(GameInstance);
+        Family->FamilyData = Data;
+        Family->PopulationCenter = NewObject<APopulationCenter>(GameInstance);
+        GameInstance->Families.Add(Family);
+    };
+    Hold(Loaded[0]);
+    std::map<std::string, int> Drawn;
+    for (int32 R = 0; R <= 32767; ++R)
+    {
+        const UFamilyData* Owner = StartingOwnerPick::Draw(*GameInstance, R);
+        ASSERT_NE(Owner, nullptr);
+        ++Drawn[*Owner->GetName()];
+    }
+    EXPECT_EQ(Drawn.count("Abbot"), 0u);
+    EXPECT_EQ(Drawn.size(), 3u) << "Brook, Crane and Dale; Exile is left out of the pool";
+    EXPECT_EQ(StartingOwnerPick::Draw(*GameInstance, 32767), Loaded[3]);
+    for (UFamilyData* Data : {Loaded[1], Loaded[2], Loaded[3]})
+    {
+        Hold(Data);
+    }
+    EXPECT_EQ(StartingOwnerPick::Draw(*GameInstance, 0), nullptr);
 }
 
 TEST(AssetQueriesWithoutTheGamesManager, ListNothingAndFindNothing)
