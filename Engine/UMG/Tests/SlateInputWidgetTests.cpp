@@ -4,6 +4,7 @@
 #include "Slate/SConstraintCanvas.h"
 #include "Slate/SEditableText.h"
 #include "Slate/SImage.h"
+#include "Slate/SMultiLineEditableText.h"
 #include "Slate/SScrollBox.h"
 
 #include <functional>
@@ -172,3 +173,41 @@ TEST_F(SlateInputWidgets, AThrobberShowsItsPiecesSideBySide)
     }
 }
 } // namespace
+
+TEST_F(SlateInputWidgets, AMultiLineTextEditsAtItsCursorAndReportsEveryMove)
+{
+    TSharedRef<SMultiLineEditableText> Text = SNew(SMultiLineEditableText);
+    TArray<FString> Moves;
+    Text->SetOnCursorMoved([&](const FTextLocation& At) { Moves.Add(FString::Printf("%d:%d", At.LineIndex, At.Offset)); });
+    Text->SetText(FText::FromString("ab\ncd"));
+    Show(Allot(0, 0, 200, 60, Text));
+    App().SetKeyboardFocus(Text);
+    Text->GoTo(FTextLocation(1, 1));
+    App().ProcessKeyChar("x");
+    EXPECT_EQ(Text->GetText().ToString(), FString("ab\ncxd"));
+    App().ProcessKeyDown(EKeys::Enter);
+    EXPECT_EQ(Text->GetText().ToString(), FString("ab\ncx\nd"));
+    // Up keeps the offset as far as the line reaches; Left at a line's start goes to the end
+    // of the line before.
+    App().ProcessKeyDown(EKeys::Up);
+    App().ProcessKeyDown(EKeys::Home);
+    App().ProcessKeyDown(EKeys::Left);
+    App().ProcessKeyDown(EKeys::BackSpace);
+    EXPECT_EQ(Text->GetText().ToString(), FString("a\ncx\nd"));
+    EXPECT_EQ(Moves, (TArray<FString>{"1:1", "1:2", "2:0", "1:0", "0:2", "0:1"}));
+
+    // A new text keeps the cursor, within the text; GoTo clamps to the text too.
+    Text->GoTo(FTextLocation(2, 1));
+    Text->SetText(FText::FromString("one\ntwo"));
+    EXPECT_EQ(Text->GetCursorLocation(), FTextLocation(1, 1));
+    Text->GoTo(FTextLocation(9, 9));
+    EXPECT_EQ(Text->GetCursorLocation(), FTextLocation(1, 3));
+
+    // Read-only: the cursor moves, the text stays.
+    Text->SetIsReadOnly(true);
+    App().ProcessKeyDown(EKeys::Home);
+    App().ProcessKeyChar("z");
+    App().ProcessKeyDown(EKeys::Delete);
+    EXPECT_EQ(Text->GetText().ToString(), FString("one\ntwo"));
+    EXPECT_EQ(Text->GetCursorLocation(), FTextLocation(1, 0));
+}

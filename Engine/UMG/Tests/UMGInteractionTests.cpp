@@ -285,3 +285,22 @@ TEST_F(UMGInteraction, TheCursorIsTheHoveredWidgetsOrTheDefault)
     Driver.MovePointer(FVector2D(500, 300));
     EXPECT_EQ(FInterfaceFrame::GetCursorShape(), EMouseCursor::Default);
 }
+
+TEST_F(UMGInteraction, ADraggingUsersCursorTypeShowsUntilTheDropEnds)
+{
+    Place<UTestDragSource>("Source", 0, 0);
+    Driver.AdvanceFrames(1);
+    EXPECT_FALSE(FSlateApplication::Get().GetUser(1)) << "one local user";
+    const TSharedPtr<FSlateUser> User = FSlateApplication::Get().GetUser(0);
+    ASSERT_TRUE(User);
+    User->SetCursorType(EMouseCursor::GrabHandClosed);
+    EXPECT_EQ(FInterfaceFrame::GetCursorShape(), EMouseCursor::Default) << "only while dragging";
+    Driver.MovePointer(FVector2D(10, 10));
+    Driver.PressButton();
+    Driver.MovePointer(FVector2D(40, 40));
+    ASSERT_TRUE(UWidgetBlueprintLibrary::IsDragDropping());
+    EXPECT_EQ(FInterfaceFrame::GetCursorShape(), EMouseCursor::GrabHandClosed);
+    Driver.ReleaseButton();
+    EXPECT_FALSE(User->GetCursorType().has_value()) << "the drop's end clears it";
+    EXPECT_EQ(FInterfaceFrame::GetCursorShape(), EMouseCursor::Default);
+}

@@ -356,7 +356,12 @@ EMouseCursor::Type FInterfaceFrame::GetCursorShape()
 {
     if (State().bRunning)
     {
-        const TArray<TSharedRef<SWidget>> Hovered = FSlateApplication::Get().GetHoveredPath();
+        const FSlateApplication& App = FSlateApplication::Get();
+        if (const TSharedPtr<FSlateUser> Dragging = App.GetUser(0); App.IsDragDropping() && Dragging && Dragging->GetCursorType())
+        {
+            return *Dragging->GetCursorType();
+        }
+        const TArray<TSharedRef<SWidget>> Hovered = App.GetHoveredPath();
         for (int32 Index = Hovered.Num() - 1; Index >= 0; --Index)
         {
             if (const std::optional<EMouseCursor::Type> Cursor = Hovered[Index]->GetCursor())

@@ -499,3 +499,70 @@ void UEditableTextBox::ReleaseSlateResources(bool bReleaseChildren)
     UWidget::ReleaseSlateResources(bReleaseChildren);
     MyEditableTextBlock.Reset();
 }
+
+UMultiLineEditableText::UMultiLineEditableText() : WidgetStyle(FTextBlockStyle::GetDefault())
+{
+    WidgetStyle.Font.Size = 12;
+}
+
+FText UMultiLineEditableText::GetText() const
+{
+    return MyMultiLineEditableText.IsValid() ? MyMultiLineEditableText->GetText() : Text;
+}
+
+void UMultiLineEditableText::SetText(FText InText)
+{
+    Text = InText;
+    if (MyMultiLineEditableText.IsValid())
+    {
+        MyMultiLineEditableText->SetText(Text);
+    }
+}
+
+void UMultiLineEditableText::SetIsReadOnly(bool bReadOnly)
+{
+    bIsReadOnly = bReadOnly;
+    if (MyMultiLineEditableText.IsValid())
+    {
+        MyMultiLineEditableText->SetIsReadOnly(bIsReadOnly);
+    }
+}
+
+FTextLocation UMultiLineEditableText::GetCursorLocation() const
+{
+    return MyMultiLineEditableText.IsValid() ? MyMultiLineEditableText->GetCursorLocation() : FTextLocation();
+}
+
+void UMultiLineEditableText::GoTo(const FTextLocation& Location)
+{
+    if (MyMultiLineEditableText.IsValid())
+    {
+        MyMultiLineEditableText->GoTo(Location);
+    }
+}
+
+void UMultiLineEditableText::SynchronizeProperties()
+{
+    UWidget::SynchronizeProperties();
+    if (!MyMultiLineEditableText.IsValid())
+    {
+        return;
+    }
+    MyMultiLineEditableText->SetTextStyle(WidgetStyle);
+    MyMultiLineEditableText->SetText(Text);
+    MyMultiLineEditableText->SetIsReadOnly(bIsReadOnly);
+}
+
+TSharedRef<SWidget> UMultiLineEditableText::RebuildWidget()
+{
+    MyMultiLineEditableText = MakeShared<SMultiLineEditableText>();
+    MyMultiLineEditableText->SetOnTextChanged(ForwardChanged(this));
+    MyMultiLineEditableText->SetOnTextCommitted(ForwardCommitted(this));
+    return MyMultiLineEditableText.ToSharedRef();
+}
+
+void UMultiLineEditableText::ReleaseSlateResources(bool bReleaseChildren)
+{
+    UWidget::ReleaseSlateResources(bReleaseChildren);
+    MyMultiLineEditableText.Reset();
+}

@@ -104,7 +104,12 @@ FGeometry SWindow::GetWindowGeometry() const
     return FGeometry::MakeRoot(Pixels / DPIScale, FVector2D(0.f, 0.f), DPIScale);
 }
 
-FSlateApplication::FSlateApplication() : Window(MakeShared<SWindow>()) {}
+FSlateApplication::FSlateApplication() : Window(MakeShared<SWindow>()), User(MakeShared<FSlateUser>(0)) {}
+
+TSharedPtr<FSlateUser> FSlateApplication::GetUser(int32 UserIndex) const
+{
+    return UserIndex == User->GetUserIndex() ? TSharedPtr<FSlateUser>(User) : TSharedPtr<FSlateUser>();
+}
 
 void FSlateApplication::Create()
 {
@@ -364,6 +369,7 @@ void FSlateApplication::DropAt(const FPointerEvent& Event)
 {
     TSharedPtr<FDragDropOperation> Operation = DragDropContent;
     DragDropContent.Reset();
+    User->ClearCursorType();
     const FDragDropEvent DragEvent(Event, Operation);
     bool bHandled = false;
     const TArray<TSharedRef<SWidget>> Path = EnabledPart(HitTestGrid.GetBubblePath(CursorPos));
@@ -563,5 +569,6 @@ void FSlateApplication::CancelDragDrop()
     }
     TSharedPtr<FDragDropOperation> Operation = DragDropContent;
     DragDropContent.Reset();
+    User->ClearCursorType();
     Operation->OnDrop(false, MakePointerEvent(FKey(), 0.f));
 }

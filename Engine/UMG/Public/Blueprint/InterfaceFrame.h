@@ -58,7 +58,8 @@ public:
 
     // A window front end shows each frame's painted image; an empty function stops painting
     // every frame.
-    // The cursor the pointer shows: the innermost hovered widget's when one asks for a cursor,
+    // The cursor the pointer shows: during a drag and drop the dragging user's cursor type when
+    // one is set, else the innermost hovered widget's when one asks for a cursor,
     // else the first local player's default cursor, None when that player hides the cursor.
     static EMouseCursor::Type GetCursorShape();
 

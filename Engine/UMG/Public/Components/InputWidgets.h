@@ -5,6 +5,7 @@
 #include "Slate/SButton.h"
 #include "Slate/SEditableText.h"
 #include "Slate/SImage.h"
+#include "Slate/SMultiLineEditableText.h"
 #include "Slate/SMultiLineEditableTextBox.h"
 #include "Slate/SlateStyles.h"
 #include "InputWidgets.generated.h"
@@ -285,4 +286,44 @@ protected:
 
 private:
     TSharedPtr<SEditableTextBox> MyEditableTextBlock;
+};
+
+// Several lines of editable text with a cursor that can be read and set.
+UCLASS()
+class UMultiLineEditableText : public UWidget
+{
+    GENERATED_BODY()
+
+public:
+    UMultiLineEditableText();
+
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FText Text;
+
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FTextBlockStyle WidgetStyle;
+
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    bool bIsReadOnly = false;
+
+    UPROPERTY(BlueprintAssignable)
+    FOnEditableTextChangedEvent OnTextChanged;
+
+    UPROPERTY(BlueprintAssignable)
+    FOnEditableTextCommittedEvent OnTextCommitted;
+
+    FText GetText() const;
+    void SetText(FText InText);
+    void SetIsReadOnly(bool bReadOnly);
+    // The cursor of the built text; (0, 0) before it is built.
+    FTextLocation GetCursorLocation() const;
+    void GoTo(const FTextLocation& Location);
+
+    void SynchronizeProperties() override;
+    void ReleaseSlateResources(bool bReleaseChildren) override;
+
+protected:
+    TSharedRef<SWidget> RebuildWidget() override;
+
+    TSharedPtr<SMultiLineEditableText> MyMultiLineEditableText;
 };

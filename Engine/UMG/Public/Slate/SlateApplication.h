@@ -44,6 +44,23 @@ private:
     float DPIScale = 1.f;
 };
 
+// One input user: the local player with its pointer. Its cursor type, while set, is the shape
+// its pointer takes during a drag and drop; the drop's end clears it.
+class FSlateUser
+{
+public:
+    explicit FSlateUser(int32 InUserIndex) : UserIndex(InUserIndex) {}
+
+    int32 GetUserIndex() const { return UserIndex; }
+    void SetCursorType(EMouseCursor::Type InType) { CursorType = InType; }
+    void ClearCursorType() { CursorType.reset(); }
+    std::optional<EMouseCursor::Type> GetCursorType() const { return CursorType; }
+
+private:
+    int32 UserIndex = 0;
+    std::optional<EMouseCursor::Type> CursorType;
+};
+
 // Routes input to the widgets under the pointer or with the keyboard focus, keeps the hover
 // path, mouse capture, drag detection and drag-and-drop, and runs the paint pass. Input no
 // widget handles goes to the game through the unhandled-input handlers. Game thread only.
@@ -98,6 +115,8 @@ public:
     bool IsDragDropping() const { return DragDropContent.IsValid(); }
     const TSharedPtr<FDragDropOperation>& GetDragDroppingContent() const { return DragDropContent; }
     void CancelDragDrop();
+    // The input user of the index: the one local user is 0; none for any other index.
+    TSharedPtr<FSlateUser> GetUser(int32 UserIndex) const;
 
     // The pointer must move this far (pixels) with the button held before a drag starts.
     static constexpr float DragTriggerDistance = 5.f;
@@ -131,6 +150,7 @@ private:
     FKey DragDetectKey;
     FVector2D DragStartPos = FVector2D(0.f, 0.f);
     TSharedPtr<FDragDropOperation> DragDropContent;
+    TSharedRef<FSlateUser> User;
 
     FUnhandledKeyHandler UnhandledKeyHandler;
     FUnhandledWheelHandler UnhandledWheelHandler;

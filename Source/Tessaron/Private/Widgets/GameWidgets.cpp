@@ -1,6 +1,7 @@
 #include "Widgets/GameWidgets.h"
 
 #include "Families/FamilyBase.h"
+#include "Slate/SlateApplication.h"
 #include "Strategy/StrategyPlayerController.h"
 #include "VerdanholmUserSettings.h"
 #include "Widgets/DetailWidgetFactory.h"
@@ -76,5 +77,35 @@ void UDragAndDropWidget::NativeDestruct()
     if (AStrategyPlayerController* Controller = DetailWidgets::FirstStrategyController(this))
     {
         Controller->bShowMouseCursor = true;
+    }
+}
+
+void UCursorWidget::SetDragAndDropCursor(const FPointerEvent& InEvent, EMouseCursor::Type InType)
+{
+    if (!FSlateApplication::IsInitialized())
+    {
+        return;
+    }
+    if (const TSharedPtr<FSlateUser> User = FSlateApplication::Get().GetUser(InEvent.GetUserIndex()))
+    {
+        User->SetCursorType(InType);
+    }
+}
+
+void UCursorWidget::OnDragDropChanged_Implementation(bool Started) {}
+
+void UCursorWidget::NativeConstruct()
+{
+    UUserWidget::NativeConstruct();
+    WasDragAndDrop = false;
+    OnDragDropChanged(false);
+}
+
+void UCursorWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
+{
+    UUserWidget::NativeTick(MyGeometry, InDeltaTime);
+    if (!GameController.IsValid())
+    {
+        GameController = DetailWidgets::FirstStrategyController(this);
     }
 }

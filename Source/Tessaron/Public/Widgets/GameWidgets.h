@@ -1,10 +1,13 @@
 #pragma once
 
 #include "Blueprint/UserWidget.h"
+#include "MouseCursor.h"
+#include "Slate/InputEvents.h"
 #include "CoreMinimal.h"
 #include "UObject/WeakObjectPtr.h"
 #include "GameWidgets.generated.h"
 
+class AStrategyPlayerController;
 class UFamilyBase;
 
 // A family panel; made outside any panel, content places it.
@@ -52,4 +55,27 @@ class UDragAndDropWidget : public UUserWidget
 public:
     void NativeConstruct() override;
     void NativeDestruct() override;
+};
+
+// The mouse cursor during drag and drop; content follows OnDragDropChanged.
+UCLASS(Blueprintable)
+class UCursorWidget : public UUserWidget
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY(BlueprintReadWrite, Transient)
+    bool WasDragAndDrop = false;
+    UPROPERTY(BlueprintReadOnly, Transient)
+    TWeakObjectPtr<AStrategyPlayerController> GameController;
+
+    // Gives the pointer of the event's user the shape InType while it drags; nothing for a user
+    // that does not exist.
+    static void SetDragAndDropCursor(const FPointerEvent& InEvent, EMouseCursor::Type InType);
+
+    UFUNCTION(BlueprintCallable, BlueprintNativeEvent)
+    void OnDragDropChanged(bool Started);
+
+    void NativeConstruct() override;
+    void NativeTick(const FGeometry& MyGeometry, float InDeltaTime) override;
 };

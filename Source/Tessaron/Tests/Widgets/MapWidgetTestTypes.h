@@ -4,6 +4,7 @@
 #include "Components/WidgetSwitcher.h"
 #include "CoreMinimal.h"
 #include "HostWidget.h"
+#include "Widgets/DelegationConfirmWidget.h"
 #include "Widgets/LocationWidget.h"
 #include "MapWidgetTestTypes.generated.h"
 
@@ -65,4 +66,19 @@ public:
     UCanvasPanel* InactivePage = nullptr;
 
     void NativeOnInitialized() override;
+};
+
+// Logs its set-up, refreshes and closings.
+UCLASS()
+class UWidgetTestDelegationConfirm : public UDelegationConfirmWidget
+{
+    GENERATED_BODY()
+
+public:
+    TArray<FString> Log;
+
+    void OnSetup_Implementation() override { Log.Add("Setup"); }
+    void OnUpdate_Implementation() override { Log.Add("Update"); }
+    UFUNCTION()
+    void RecordClose(bool Confirmed) { Log.Add(Confirmed ? "Close 1" : "Close 0"); }
 };

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "Widgets/CaravanWidget.h"
+#include "Widgets/LocationWidget.h"
+#include "CampaignMapWidgets.generated.h"
+
+// The campaign's map widgets show their object's title in "MapTitle" (a text).
+
+// Over a caravan or an army on the map.
+UCLASS()
+class UCampaignCaravanWidget : public UCaravanWidget
+{
+    GENERATED_BODY()
+
+public:
+    void OnSetup_Implementation() override;
+};
+
+// Over a location on the map.
+UCLASS()
+class UCampaignLocationWidget : public ULocationWidget
+{
+    GENERATED_BODY()
+
+public:
+    void OnSetup_Implementation() override;
+    void OnFamilyChanged_Implementation() override;
+};
