@@ -11,6 +11,7 @@
 #include "Strategy/DaySettings.h"
 #include "Strategy/StrategyPlayerController.h"
 #include "Strategy/Tessaron_GameState.h"
+#include "Widgets/MapWidgetSummary.h"
 #include "World.h"
 
 #include <cmath>
@@ -231,6 +232,7 @@ void UTessaron_GameInstance::GetDaysRunSummary(TArray<FString>& OutLines) const
     {
         Map->GetMapSummary(OutLines);
         TessaronEconomySummary::GetLines(*Map, MapController->GetPlayerFamilyBase(), OutLines);
+        MapWidgetSummary::GetLines(*MapController, OutLines);
     }
     if (GameState->NotificationsSystem)
     {

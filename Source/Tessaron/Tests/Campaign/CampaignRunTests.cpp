@@ -185,6 +185,8 @@ TEST_F(CampaignRun, TheSummaryCountsPromptsAndNotificationsAndTheScreenIsWritten
     {
         EXPECT_NE(Result.Out.find(Line), std::string::npos) << Line << "\n" << Result.Out;
     }
+    // One map widget over each of the twelve seats.
+    EXPECT_NE(Result.Out.find("map widgets: 12 locations, "), std::string::npos) << Result.Out;
     EXPECT_EQ(ReadFile(Picture).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
 
     // Below a file, no folder can be made for the picture.
