@@ -15,6 +15,9 @@
 #include "TessaronGoldenImage.h"
 #include "TessaronTestDirs.h"
 #include "UObject/GarbageCollection.h"
+#include "Characters/DelegationData.h"
+#include "Components/TextBlock.h"
+#include "Widgets/CampaignTypedTooltips.h"
 #include "Widgets/CharacterDecorator.h"
 #include "Widgets/FamilyCrestDecorator.h"
 #include "Widgets/FamilyDecorator.h"
@@ -209,4 +212,37 @@ TEST_F(CampaignTooltipScreens, TooltipsAtTheScreensCornersStayOnIt)
     }
     TessaronTest::ExpectMatchesGolden(TessaronTest::PaintSettledScreen(), "Content/Source/TessaronContent/Tests/Golden/TooltipsAtCorners.png",
                                       "CampaignTooltipScreens_Golden");
+}
+
+TEST_F(CampaignTooltipScreens, TypedLayoutsShowTheirObjectAndReasonsAsPlainText)
+{
+    const struct
+    {
+        const char* Path;
+        UClass* Expected;
+    } Layouts[] = {{"/Game/UI/Tooltips/WBP_LocationTooltip.WBP_LocationTooltip_C", UCampaignLocationTooltip::StaticClass()},
+                   {"/Game/UI/Tooltips/WBP_BuildingTooltip.WBP_BuildingTooltip_C", UCampaignBuildingTooltip::StaticClass()},
+                   {"/Game/UI/Tooltips/WBP_CaravanTooltip.WBP_CaravanTooltip_C", UCampaignCaravanTooltip::StaticClass()},
+                   {"/Game/UI/Tooltips/WBP_UnitTooltip.WBP_UnitTooltip_C", UCampaignUnitTooltip::StaticClass()},
+                   {"/Game/UI/Tooltips/WBP_DelegationTooltip.WBP_DelegationTooltip_C", UCampaignDelegationTooltip::StaticClass()}};
+    UClass* DelegationLayout = nullptr;
+    for (const auto& Layout : Layouts)
+    {
+        UClass* Class = TSoftClassPtr<UTooltipWidget>(FSoftObjectPath(Layout.Path)).LoadSynchronous();
+        EXPECT_TRUE(Class && Class->IsChildOf(Layout.Expected)) << Layout.Path;
+        DelegationLayout = Class;
+    }
+    ASSERT_TRUE(DelegationLayout && DelegationLayout->IsChildOf(UCampaignDelegationTooltip::StaticClass()));
+    auto* Tooltip = CreateWidget<UCampaignDelegationTooltip>(Controller, DelegationLayout);
+    auto* Visit = NewObject<UDelegationData>(GameInstance);
+    Visit->Name.Text = FText::FromString("Visit");
+    Tooltip->Delegation = Visit;
+    FDelegationCantSend Busy;
+    Busy.Reason = FText::FromString("Busy <img src=\"x\"/>");
+    Tooltip->Reasons = {Busy, Busy};
+    Tooltip->OnSetup();
+    EXPECT_EQ(Cast<UTextBlock>(Tooltip->GetWidgetFromName("TooltipTitle"))->GetText().ToString(), FString("Visit"));
+    EXPECT_EQ(Cast<URichTextBlock>(Tooltip->GetWidgetFromName("TooltipText"))->GetText().ToString(),
+              FString("Busy &lt;img src=&quot;x&quot;/&gt;\nBusy &lt;img src=&quot;x&quot;/&gt;"))
+        << "a reason is never read as markup";
 }

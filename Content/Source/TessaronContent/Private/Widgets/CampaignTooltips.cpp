@@ -1,5 +1,7 @@
 #include "Widgets/CampaignTooltips.h"
 
+#include "CampaignTooltipLayout.h"
+
 #include "Characters/CharacterBase.h"
 #include "Components/ContentWidgets.h"
 #include "Components/Image.h"
@@ -13,33 +15,11 @@
 #include "Widgets/ResourceDecorator.h"
 #include "Widgets/TooltipDecorator.h"
 
+using CampaignTooltipLayout::Fill;
+using CampaignTooltipLayout::ShowLockProgress;
+
 namespace
 {
-void Fill(UUserWidget& Layout, const FText& Title, const FText& Text, UMaterialInterface* Material)
-{
-    if (auto* TitleBlock = Cast<UTextBlock>(Layout.GetWidgetFromName("TooltipTitle")))
-    {
-        TitleBlock->SetText(Title);
-    }
-    if (auto* TextBlock = Cast<URichTextBlock>(Layout.GetWidgetFromName("TooltipText")))
-    {
-        TextBlock->SetText(Text);
-    }
-    if (auto* Image = Cast<UImage>(Layout.GetWidgetFromName("TooltipImage")))
-    {
-        Image->SetBrushFromMaterial(Material);
-        Image->SetVisibility(Material ? ESlateVisibility::HitTestInvisible : ESlateVisibility::Collapsed);
-    }
-}
-
-void ShowLockProgress(UTooltipWidget& Tooltip, float Width)
-{
-    if (auto* Bar = Cast<USizeBox>(Tooltip.GetWidgetFromName("LockProgress")))
-    {
-        Bar->SetWidthOverride(Width * Tooltip.GetTimeFraction());
-    }
-}
-
 FText CharacterText(const UCharacterBase* Character)
 {
     if (!IsValid(Character))
