@@ -2,6 +2,7 @@
 
 #include "AssetRegistry.h"
 #include "InputController.h"
+#include "MaterialInterface.h"
 #include "Widgets/InlineImages.h"
 #include "Widgets/MarkupText.h"
 #include "Widgets/RichTextRuns.h"
@@ -63,7 +64,17 @@ TSharedPtr<ITextDecorator> UIconDecorator::CreateDecorator(URichTextBlock* InOwn
 UMaterialInterface* UIconDecorator::FindMaterial(const FString& Src)
 {
     const FSoftObjectPath Path(Src);
-    if (Path.IsNull() || !Path.GetSubPathString().IsEmpty())
+    if (Path.IsNull())
+    {
+        return nullptr;
+    }
+    // A material the game made at run time, such as a portrait, is taken from memory: it has no
+    // asset to list and is never loaded.
+    if (auto* Made = Cast<UMaterialInstanceDynamic>(Path.ResolveObject()); IsValid(Made))
+    {
+        return Made;
+    }
+    if (!Path.GetSubPathString().IsEmpty())
     {
         return nullptr;
     }

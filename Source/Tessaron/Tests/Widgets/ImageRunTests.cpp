@@ -1,5 +1,7 @@
+#include "Characters/CharacterBase.h"
 #include "Families/FamilyBase.h"
 #include "Locations/ResourceData.h"
+#include "MaterialInterface.h"
 #include "UObject/UObjectIterator.h"
 #include "Widgets/InlineImages.h"
 #include "Slate/FontServices.h"
@@ -130,6 +132,12 @@ TEST_F(FImageRuns, OnlyListedMaterialsAreLoadedAndKeptOnce)
     ASSERT_TRUE(Icons);
     ASSERT_TRUE(Icons->LoadedMaterial);
     EXPECT_EQ(Icons->LoadedMaterial->GetPathName(), FString("/Game/UI/M_Coin.M_Coin"));
+
+    // A portrait is a material made at run time inside its character: found in memory.
+    UCharacterBase* Sitter = NewObject<UCharacterBase>(GameInstance);
+    UMaterialInstanceDynamic* Portrait = UMaterialInstanceDynamic::Create(Icons->LoadedMaterial, Sitter);
+    EXPECT_EQ(Find(FString("<img src=\"") + Portrait->GetPathName() + FString("\"/>"), "SCastrelInlineImage").Num(), 1);
+    EXPECT_EQ(Icons->LoadedMaterial, Portrait);
 }
 
 TEST_F(FImageRuns, ResourceRunsShowIconAndTitleAndOpenTheirRow)
