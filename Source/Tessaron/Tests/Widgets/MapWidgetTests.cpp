@@ -401,3 +401,30 @@ TEST_F(FMapWidgets, StateWidgetsKeepTheGamesOwnClassesAndPlaceOnlyIntoShownCanva
     EXPECT_FALSE(Screen->AddWidgetToActorPosition(Marker, Pages->ActivePage, Home->GetRootComponent(), 3, FVector2D(0.5f, 1.f)));
     EXPECT_EQ(Pages->ActivePage->GetChildrenCount(), 0);
 }
+
+TEST_F(FMapWidgets, AWidgetsRectangleEndsAtItsFarCornerAndARendererCoversAGeometry)
+{
+    auto* Screen = CreateWidget<UTessaron_StateWidget>(Controller, UTessaron_StateWidget::StaticClass());
+    Screen->SetupWidget(DefaultState, Controller, 1);
+    UWidgetTestOwner* Owner = MakeOwner(FVector2D(300.f, 200.f));
+    FVector2D Position(-1.f, -1.f);
+    FVector2D FarCorner(-1.f, -1.f);
+    Screen->GetWidgetPosition(Owner, Position, FarCorner);
+    const FVector2D Size = Owner->GetCachedGeometry().GetLocalSize();
+    ASSERT_GT(Size.X, 0.f);
+    EXPECT_NEAR(FarCorner.X - Position.X, Size.X, 0.01f) << "the far corner, not a width";
+    EXPECT_NEAR(FarCorner.Y - Position.Y, Size.Y, 0.01f);
+    FVector2D Untouched(7.f, 7.f);
+    Screen->GetWidgetPosition(nullptr, Untouched, Untouched);
+    EXPECT_EQ(Untouched, FVector2D(7.f, 7.f)) << "no widget, outputs unchanged";
+
+    auto* Pages = CreateWidget<UWidgetTestSwitcherHost>(Controller, UWidgetTestSwitcherHost::StaticClass());
+    UCanvasPanelSlot* Renderer = Pages->ActivePage->AddChildToCanvas(CreateWidget<UWidgetTestOwner>(Controller, UWidgetTestOwner::StaticClass()));
+    Renderer->SetAnchors(FAnchors(0.5f, 0.5f));
+    Screen->SetWidgetRendererSizeAndPos(Renderer, Owner->GetCachedGeometry());
+    EXPECT_EQ(Renderer->GetAnchors().Minimum, FVector2D(0.f, 0.f));
+    EXPECT_EQ(Renderer->GetAnchors().Maximum, FVector2D(0.f, 0.f));
+    EXPECT_NEAR(Renderer->GetPosition().X, Position.X, 0.01f);
+    EXPECT_NEAR(Renderer->GetPosition().Y, Position.Y, 0.01f);
+    EXPECT_EQ(Renderer->GetSize(), Size);
+}
