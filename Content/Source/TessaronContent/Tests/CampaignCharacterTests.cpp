@@ -1,5 +1,6 @@
 #include "Characters/CampaignCharacter.h"
 #include "Characters/CharacterDataAssets.h"
+#include "Characters/OverseerEffectData.h"
 #include "Characters/PregnancyRelation.h"
 #include "EENM_Event.h"
 #include "EENM_EventCollection.h"
@@ -41,6 +42,15 @@ TEST(CampaignCharacter, TheFamilyClassMakesMembersWhoseDeathChanceGrowsWithAge)
     {
         EXPECT_FLOAT_EQ(Member->GetDeathChanceAtAge(Case.Age), Case.Chance) << Case.Age;
     }
+
+    // Members are given the bundled overseer tables: 21 entries a table, each read by a skill.
+    const UOverseerEffectData* Tables = Member->OverseerTables.LoadSynchronous();
+    ASSERT_TRUE(Tables);
+    for (const TArray<float>* Table : {&Tables->ProductionMultipliers, &Tables->HappinessMultipliers, &Tables->AusterityMultipliers, &Tables->SafetyMultipliers})
+    {
+        EXPECT_EQ(Table->Num(), 21);
+    }
+    EXPECT_TRUE(Tables->OverseerProductionSkill && Tables->OverseerHappinessSkill && Tables->OverseerAusteritySkill && Tables->OverseerSafetySkill);
 
     FContentStartup::Shutdown();
     FPackageName::UnRegisterMountPoint("/Game/");

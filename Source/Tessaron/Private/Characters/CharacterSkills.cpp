@@ -1,5 +1,7 @@
 #include "Characters/CharacterBase.h"
 
+#include "Characters/CharacterDataAssets.h"
+#include "Characters/OverseerEffectData.h"
 #include "Characters/SkillSettings.h"
 #include "Characters/TraitBase.h"
 #include "GameInstance/Tessaron_GameInstance.h"
@@ -184,4 +186,33 @@ void UCharacterBase::GrowSkillsWithAge(int32 Age, int32 ChildAge, int32 YoungAge
             Entry.ClampValue();
         }
     }
+}
+
+namespace
+{
+float OverseerEntry(const UCharacterBase& Overseer, TArray<float> UOverseerEffectData::*Table, USkillData* UOverseerEffectData::*Skill)
+{
+    const UOverseerEffectData* Data = Overseer.CharacterData ? Overseer.CharacterData->OverseerData : nullptr;
+    return Data ? UOverseerEffectData::GetMultiplier(Data->*Table, Overseer.GetSkill(Data->*Skill)) : 0.f;
+}
+} // namespace
+
+float UCharacterBase::GetProductionMultiplier() const
+{
+    return OverseerEntry(*this, &UOverseerEffectData::ProductionMultipliers, &UOverseerEffectData::OverseerProductionSkill);
+}
+
+float UCharacterBase::GetHappinessMultiplier() const
+{
+    return OverseerEntry(*this, &UOverseerEffectData::HappinessMultipliers, &UOverseerEffectData::OverseerHappinessSkill);
+}
+
+float UCharacterBase::GetAusterityMultiplier() const
+{
+    return -OverseerEntry(*this, &UOverseerEffectData::AusterityMultipliers, &UOverseerEffectData::OverseerAusteritySkill);
+}
+
+float UCharacterBase::GetSafetyBonus() const
+{
+    return OverseerEntry(*this, &UOverseerEffectData::SafetyMultipliers, &UOverseerEffectData::OverseerSafetySkill);
 }

@@ -1,6 +1,4 @@
 #include "Characters/CharacterBase.h"
-#include "Characters/CharacterDataAssets.h"
-#include "Characters/OverseerEffectData.h"
 #include "DataTable.h"
 #include "Families/FamilyBase.h"
 #include "GameInstance/Tessaron_GameInstance.h"
@@ -17,13 +15,6 @@
 
 namespace
 {
-// What an overseer's safety skill makes of a fiefdom's safety.
-float OverseerSafetyBonus(const UCharacterBase& Overseer)
-{
-    const UOverseerEffectData* Data = Overseer.CharacterData ? Overseer.CharacterData->OverseerData : nullptr;
-    return Data ? UOverseerEffectData::GetMultiplier(Data->SafetyMultipliers, Overseer.GetSkill(Data->OverseerSafetySkill)) : 0.f;
-}
-
 // The entry of InResource in List, grown and named when it is not there yet.
 FResourceValue& StatisticsEntry(TArray<FResourceValue>& List, UResourceData* InResource)
 {
@@ -248,7 +239,7 @@ float AFiefdom::GetIntrigueActionChancePenaltyFromSafety(UCharacterBase* Oversee
     {
         return 0.f;
     }
-    const float Bonus = IsValid(Overseer) && Overseer->GetAssignedBuilding() ? OverseerSafetyBonus(*Overseer) : 1.f;
+    const float Bonus = IsValid(Overseer) && Overseer->GetAssignedBuilding() ? Overseer->GetSafetyBonus() : 1.f;
     const TArray<FSafetyTier>& Tiers = SafetyData->SafetyTiers;
     for (int32 Index = Tiers.Num() - 1; Index >= 0; --Index)
     {

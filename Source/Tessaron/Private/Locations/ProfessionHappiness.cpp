@@ -21,16 +21,15 @@ bool IsLive(const UObject* Object)
     return IsValid(Object) && !Object->IsPendingKill();
 }
 
-// What an overseer adds to happiness and saves on wages; overseer skills come with the
-// characters' overseeing.
+// What an overseer adds to happiness and saves on wages.
 float OverseerHappinessMultiplier(const UCharacterBase* Overseer)
 {
-    return 0.f;
+    return Overseer ? Overseer->GetHappinessMultiplier() : 0.f;
 }
 
 float OverseerAusterityMultiplier(const UCharacterBase* Overseer)
 {
-    return 0.f;
+    return Overseer ? Overseer->GetAusterityMultiplier() : 0.f;
 }
 
 // A family's own total of a type: its modifiers, traditions and rank.

@@ -47,10 +47,10 @@ FResourceValue& CachedEntry(TArray<FResourceValue>& Cache, UResourceData* Resour
 }
 } // namespace
 
-// What an overseer adds to production; overseer skills come with the characters' overseeing.
+// What an overseer adds to production.
 float UProfessionData::OverseerProductionMultiplier(const UCharacterBase* Overseer)
 {
-    return 0.f;
+    return Overseer ? Overseer->GetProductionMultiplier() : 0.f;
 }
 
 UCharacterBase* UProfessionData::ResolvedOverseer() const

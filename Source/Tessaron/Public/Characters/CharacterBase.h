@@ -385,6 +385,16 @@ public:
     // --- Skills and experience (CharacterSkills.cpp) ---
 
     int32 GetSkill(USkillData* InSkill) const override;
+    // What the character does for a building he oversees: his data's overseer table at the level
+    // of its skill; 0 without tables. Austerity is a saving, so it comes out negative.
+    UFUNCTION(BlueprintPure)
+    float GetProductionMultiplier() const;
+    UFUNCTION(BlueprintPure)
+    float GetHappinessMultiplier() const;
+    UFUNCTION(BlueprintPure)
+    float GetAusterityMultiplier() const;
+    UFUNCTION(BlueprintPure)
+    float GetSafetyBonus() const;
     void GetSkillByName(FName InName, float& OutValue) const override;
     UFUNCTION(BlueprintCallable)
     bool GainXP(USkillData* InSkill, int32 InXP);

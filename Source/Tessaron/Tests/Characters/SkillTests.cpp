@@ -1,4 +1,6 @@
 #include "CharacterTestFixture.h"
+#include "Characters/CharacterDataAssets.h"
+#include "Characters/OverseerEffectData.h"
 #include "Characters/SkillSettings.h"
 #include "Prompts/NotificationsSystem.h"
 
@@ -123,4 +125,42 @@ TEST_F(FSkillTest, OnlyThePlayersCharactersReportSkillChanges)
     EXPECT_EQ(Notifications->SystemLog[0].Message.ToString(), FString("Anna Harlow: Diplomacy +1"));
     Anna->SetSkillBase(Diplomacy, 1);
     EXPECT_EQ(Notifications->SystemLog.Num(), 1) << "no text for a fall";
+}
+
+// An overseer's effects are his data's tables at his skill level, clamped to 0..20; a saving on
+// wages comes out negative, and a data without tables, or with one too short, gives 0.
+TEST_F(FSkillTest, OverseerEffectsReadTheTablesAtTheClampedSkillLevel)
+{
+    auto* Tables = NewObject<UOverseerEffectData>(GameInstance);
+    for (int32 Level = 0; Level <= 20; ++Level)
+    {
+        Tables->ProductionMultipliers.Add(0.01f * static_cast<float>(Level));
+        Tables->AusterityMultipliers.Add(0.02f * static_cast<float>(Level));
+        Tables->SafetyMultipliers.Add(1.f + 0.1f * static_cast<float>(Level));
+    }
+    Tables->HappinessMultipliers = {0.5f};
+    Tables->OverseerProductionSkill = Diplomacy;
+    Tables->OverseerAusteritySkill = Diplomacy;
+    Tables->OverseerHappinessSkill = Diplomacy;
+    Tables->OverseerSafetySkill = Combat;
+    const struct
+    {
+        int32 Diplomacy;
+        int32 Combat;
+        float Production;
+        float Austerity;
+        float Safety;
+    } Cases[] = {{0, 0, 0.f, 0.f, 1.f}, {7, 4, 0.07f, -0.14f, 1.4f}, {35, 10, 0.2f, -0.4f, 2.f}};
+    ASSERT_TRUE(Anna->CharacterData);
+    EXPECT_FLOAT_EQ(Anna->GetProductionMultiplier(), 0.f) << "no tables";
+    Anna->CharacterData->OverseerData = Tables;
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Diplomacy);
+        Anna->Skills = {FSkillValue{Diplomacy, Case.Diplomacy}, FSkillValue{Combat, Case.Combat}};
+        EXPECT_FLOAT_EQ(Anna->GetProductionMultiplier(), Case.Production);
+        EXPECT_FLOAT_EQ(Anna->GetAusterityMultiplier(), Case.Austerity);
+        EXPECT_FLOAT_EQ(Anna->GetSafetyBonus(), Case.Safety);
+        EXPECT_FLOAT_EQ(Anna->GetHappinessMultiplier(), 0.f) << "a table too short";
+    }
 }

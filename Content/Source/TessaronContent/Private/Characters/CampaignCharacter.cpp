@@ -2,6 +2,7 @@
 
 #include "Characters/CampaignAccuseDelegation.h"
 #include "Characters/CampaignTradeDelegation.h"
+#include "Characters/CharacterDataAssets.h"
 #include "Characters/ForcedDelegationSender.h"
 #include "Families/FamilyBase.h"
 #include "GameInstance/Tessaron_GameInstance.h"
@@ -23,6 +24,28 @@ UCampaignCharacter::UCampaignCharacter()
     for (const char* Kind : {"Visit", "MarriageProposal", "Journey", "SpyRecruit", "Trade", "CourtMember", "Accuse"})
     {
         AIDelegations.Add(TSoftObjectPtr<UDelegationData>(FSoftObjectPath(FString::Printf("/Game/Data/Delegations/DA_Delegation_%s.DA_Delegation_%s", Kind, Kind))));
+    }
+    OverseerTables = TSoftObjectPtr<UOverseerEffectData>(FSoftObjectPath("/Game/Data/Skills/DA_OverseerTables.DA_OverseerTables"));
+}
+
+void UCampaignCharacter::InitializeCharacter(UTessaron_GameInstance* InGameInstance, UCharacterData* InCharacterData, UFamilyBase* InFamily,
+                                             int32 InBirthday, ETextGender InGender, bool InRandomizeSkills)
+{
+    Super::InitializeCharacter(InGameInstance, InCharacterData, InFamily, InBirthday, InGender, InRandomizeSkills);
+    GiveOverseerTables();
+}
+
+void UCampaignCharacter::OnPostRestored(UTessaron_GameInstance* InGameInstance, AStrategyPlayerController* Controller)
+{
+    Super::OnPostRestored(InGameInstance, Controller);
+    GiveOverseerTables();
+}
+
+void UCampaignCharacter::GiveOverseerTables()
+{
+    if (CharacterData && !CharacterData->OverseerData && !OverseerTables.IsNull())
+    {
+        CharacterData->OverseerData = OverseerTables.LoadSynchronous();
     }
 }
 

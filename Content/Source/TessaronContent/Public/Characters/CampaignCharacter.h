@@ -2,6 +2,7 @@
 
 #include "Characters/CharacterBase.h"
 #include "Characters/DelegationData.h"
+#include "Characters/OverseerEffectData.h"
 #include "CoreMinimal.h"
 #include "Math/RandomStream.h"
 #include "CampaignCharacter.generated.h"
@@ -30,12 +31,19 @@ public:
     float DelegationChancePerDay = 0.1f;
     UPROPERTY(EditDefaultsOnly)
     TArray<TSoftObjectPtr<UDelegationData>> AIDelegations;
+    // Given to a member whose data has no overseer tables, when he is made and when he is loaded
+    // (the tables are not saved with the data).
+    UPROPERTY(EditDefaultsOnly)
+    TSoftObjectPtr<UOverseerEffectData> OverseerTables;
 
     UCampaignCharacter();
 
     float CalculateDeathProbability_Implementation() const override;
     float GetDeathChanceAtAge(int32 Age) const;
     void OnRunAI_Implementation(bool DayChanged) override;
+    void InitializeCharacter(UTessaron_GameInstance* InGameInstance, UCharacterData* InCharacterData, UFamilyBase* InFamily, int32 InBirthday,
+                             ETextGender InGender, bool InRandomizeSkills) override;
+    void OnPostRestored(UTessaron_GameInstance* InGameInstance, AStrategyPlayerController* Controller) override;
 
     // The kinds of Kinds the sender tries, in order: a trade first while his seat is short, then
     // one drawn from the others. Kinds he may not lead at all are left out.
@@ -43,6 +51,7 @@ public:
                                                         FRandomStream& Stream);
 
 private:
+    void GiveOverseerTables();
     void SendAIDelegation();
     bool SendToAnotherHouse(UDelegationData* Kind);
     // The sends draw from a stream of their own, so that they leave the run's other draws alone.
