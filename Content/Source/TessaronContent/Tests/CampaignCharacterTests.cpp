@@ -1,7 +1,10 @@
 #include "Characters/CampaignCharacter.h"
 #include "Characters/CharacterDataAssets.h"
 #include "Characters/OverseerEffectData.h"
+#include "Characters/PortraitSettings.h"
 #include "Characters/PregnancyRelation.h"
+#include "Families/FamilyData.h"
+#include "PIL_PortraitPiece.h"
 #include "EENM_Event.h"
 #include "EENM_EventCollection.h"
 #include "Scripts/CharacterScripts.h"
@@ -134,6 +137,61 @@ TEST(CampaignCharacter, TheLifeEventsCarryTheirCharacterScriptsAndRelations)
         EXPECT_EQ(Selector->EventCollection.ToSoftObjectPath(), FSoftObjectPath(Ages));
         EXPECT_TRUE(Ages->Events.ContainsByPredicate([Selector](const auto& Entry) { return Entry.SubCategory == Selector->SubCategory; }))
             << *Selector->SubCategory.ToString();
+    }
+
+    FContentStartup::Shutdown();
+    FPackageName::UnRegisterMountPoint("/Game/");
+    CollectGarbage();
+}
+
+// The bundled portraits: every layer of every age group and gender names a library whose pieces
+// load, each with an image whose texture loads and which lies inside the portrait; the houses
+// whose members are drawn name these settings.
+TEST(CampaignCharacter, EveryPortraitLayerHasPiecesWithArtInsideThePortrait)
+{
+    FContentStartup::Shutdown();
+    FPackageName::UnRegisterMountPoint("/Game/");
+    FContentStartup::FOptions Options;
+    Options.ProjectDir = FString(TessaronTest::MakeScratchDir("CampaignPortraits_Project").string());
+    Options.ContentDir = FString(TessaronTest::SourceDir()) + "/Content";
+    FString Error;
+    ASSERT_TRUE(FContentStartup::Initialize(Options, Error)) << *Error;
+
+    const auto* Settings = Cast<UPortraitSettings>(FSoftObjectPath("/Game/UI/Portraits/DA_PortraitSettings.DA_PortraitSettings").TryLoad());
+    ASSERT_TRUE(Settings);
+    const FIntPoint Size = Settings->GetPortraitSize();
+    std::vector<TSoftObjectPtr<UPIL_PortraitPieceLibrary>> Libraries = {Settings->BackgroundLibrary};
+    for (const FIL_GenderedLibrarySelector* Layer :
+         {&Settings->BodyLibraries, &Settings->HeadLibraries, &Settings->HatHairLibraries, &Settings->YoungBodyLibraries, &Settings->YoungHeadLibraries,
+          &Settings->YoungHatHairLibraries, &Settings->BabyBodyLibraries, &Settings->BabyHeadLibraries, &Settings->BabyHatHairLibraries})
+    {
+        Libraries.push_back(Layer->FemaleLibrary);
+        Libraries.push_back(Layer->MaleLibrary);
+    }
+    for (const TSoftObjectPtr<UPIL_PortraitPieceLibrary>& Library : Libraries)
+    {
+        const UPIL_PortraitPieceLibrary* Loaded = Library.LoadSynchronous();
+        ASSERT_TRUE(Loaded) << *Library.ToSoftObjectPath().ToString();
+        ASSERT_FALSE(Loaded->PortraitPieces.IsEmpty()) << *Loaded->GetName();
+        for (const FCachedPortraitPiece& Entry : Loaded->PortraitPieces)
+        {
+            const UPIL_PortraitPiece* Piece = Entry.Portrait.LoadSynchronous();
+            ASSERT_TRUE(Piece) << *Loaded->GetName();
+            EXPECT_EQ(Piece->DescriptiveTags, Entry.DescriptiveTags) << *Piece->GetName();
+            ASSERT_EQ(Piece->Images.Num(), 1) << *Piece->GetName();
+            const FPIL_Image& Image = Piece->Images[0];
+            const UTexture2D* Texture = Image.Texture.LoadSynchronous();
+            ASSERT_TRUE(Texture) << *Piece->GetName();
+            EXPECT_EQ(FIntPoint(Texture->GetSizeX(), Texture->GetSizeY()), Image.Size) << *Piece->GetName();
+            EXPECT_TRUE(Image.Position.X >= 0 && Image.Position.Y >= 0 && Image.Position.X + Image.Size.X <= Size.X && Image.Position.Y + Image.Size.Y <= Size.Y)
+                << *Piece->GetName();
+        }
+    }
+    for (const char* House : {"Ashcombe", "Player", "Emperor"})
+    {
+        const auto* Data = Cast<UFamilyData>(FSoftObjectPath(FString::Printf("/Game/Families/DA_Family_%s.DA_Family_%s", House, House)).TryLoad());
+        ASSERT_TRUE(Data) << House;
+        EXPECT_EQ(Data->PortraitSettings, Settings) << House;
     }
 
     FContentStartup::Shutdown();
