@@ -24,6 +24,11 @@ TEST(CampaignDelegationRun, VisitsTravelArriveRaiseTheirEventAndComeHome)
     EXPECT_GT(Summons[2], 0);
     EXPECT_GT(Summons[4], 0);
     EXPECT_LE(Summons[4], Summons[0]);
+    // Houses that suffered a spy's deed lay it before a house it may be laid at, and raise the
+    // accusation there (the spies' last figure).
+    const std::vector<long long> Accusations = LineFigures(Result.Out, "delegation kind Accusation: ");
+    ASSERT_EQ(Accusations.size(), 5u) << Result.Out;
+    EXPECT_GT(Accusations[0], 0);
     const struct
     {
         const char* Line;
@@ -33,6 +38,7 @@ TEST(CampaignDelegationRun, VisitsTravelArriveRaiseTheirEventAndComeHome)
         {"delegation day limits reached: ", 0},
         {"delegation events: ", 0},
         {"delegations ended: ", 0},
+        {"spies suspected: ", 3},
     };
     for (const auto& Case : Positive)
     {

@@ -21,10 +21,11 @@ float UCampaignCharacter::GetDeathChanceAtAge(int32 Age) const
 
 UCampaignCharacter::UCampaignCharacter()
 {
-    for (const char* Kind : {"Visit", "MarriageProposal", "Journey", "SpyRecruit", "Trade", "CourtMember", "Accuse"})
+    for (const char* Kind : {"Visit", "MarriageProposal", "Journey", "SpyRecruit", "Trade", "CourtMember"})
     {
         AIDelegations.Add(TSoftObjectPtr<UDelegationData>(FSoftObjectPath(FString::Printf("/Game/Data/Delegations/DA_Delegation_%s.DA_Delegation_%s", Kind, Kind))));
     }
+    AccuseDelegation = TSoftObjectPtr<UDelegationData>(FSoftObjectPath("/Game/Data/Delegations/DA_Delegation_Accuse.DA_Delegation_Accuse"));
     OverseerTables = TSoftObjectPtr<UOverseerEffectData>(FSoftObjectPath("/Game/Data/Skills/DA_OverseerTables.DA_OverseerTables"));
 }
 
@@ -61,7 +62,14 @@ void UCampaignCharacter::OnRunAI_Implementation(bool DayChanged)
     {
         return;
     }
-    // An AI family with a tree sends its delegations through it.
+    // A house holding an incident it may still lay at another accuses, tree or not: the time to
+    // accuse is short, and the kind's target comes from the incident.
+    if (IsValid(Own) && !Own->Incidents.IsEmpty() && GetSendStream().FRand() * 100.f < AccusationChancePerDay &&
+        UCampaignAccuseDelegation::SendForAI(this, AccuseDelegation.LoadSynchronous()))
+    {
+        return;
+    }
+    // An AI family with a tree sends its other delegations through it.
     if (IsValid(Own) && !Own->bIsPlayer && Own->LoadedAITree)
     {
         return;
@@ -117,23 +125,10 @@ void UCampaignCharacter::SendAIDelegation()
     const bool SeatIsShort = IsValid(Seat) && Seat->GetResourcesShortage(Short, false);
     for (UDelegationData* Kind : ChooseAIDelegations(*this, Kinds, SeatIsShort, GetSendStream()))
     {
-        // A trade goes to the partner with the best deal and an accusation to a house its incident
-        // may be laid at, not to a house drawn at random.
+        // A trade goes to the partner with the best deal, not to a house drawn at random.
         UClass* Class = Kind->GameplayClass.LoadSynchronous();
-        bool Sent = false;
-        if (Class && Class->IsChildOf(UCampaignTradeDelegation::StaticClass()))
-        {
-            Sent = UCampaignTradeDelegation::SendForAI(this, Kind) != nullptr;
-        }
-        else if (Class && Class->IsChildOf(UCampaignAccuseDelegation::StaticClass()))
-        {
-            Sent = UCampaignAccuseDelegation::SendForAI(this, Kind) != nullptr;
-        }
-        else
-        {
-            Sent = SendToAnotherHouse(Kind);
-        }
-        if (Sent)
+        if (Class && Class->IsChildOf(UCampaignTradeDelegation::StaticClass()) ? UCampaignTradeDelegation::SendForAI(this, Kind) != nullptr
+                                                                                : SendToAnotherHouse(Kind))
         {
             return;
         }

@@ -11,7 +11,7 @@
 // with BaseDeathChance percent, and DeathChancePerYear more for every year past it, up to
 // MaxDeathChance. Until the families plan for themselves, an adult at home sends, on a day with
 // DelegationChancePerDay percent, one of AIDelegations he may lead to the head of another house
-// (a proposal to someone free to marry, an accusation to a house its incident may be laid at). While his seat runs short of something he first tries a
+// (a proposal to someone free to marry). While his seat runs short of something he first tries a
 // trade with the partner offering the best deal. An AI house's envoy answers its lord's summons first.
 UCLASS()
 class UCampaignCharacter : public UCharacterBase
@@ -31,6 +31,12 @@ public:
     float DelegationChancePerDay = 0.1f;
     UPROPERTY(EditDefaultsOnly)
     TArray<TSoftObjectPtr<UDelegationData>> AIDelegations;
+    // A member of a house holding an incident it may lay at another sends this kind, on a day
+    // with AccusationChancePerDay percent, whether or not his house plans with a tree.
+    UPROPERTY(EditDefaultsOnly)
+    TSoftObjectPtr<UDelegationData> AccuseDelegation;
+    UPROPERTY(EditDefaultsOnly)
+    float AccusationChancePerDay = 1.f;
     // Given to a member whose data has no overseer tables, when he is made and when he is loaded
     // (the tables are not saved with the data).
     UPROPERTY(EditDefaultsOnly)
