@@ -4,6 +4,7 @@
 #include "Characters/DelegationData.h"
 #include "Events/Tessaron_EventManager.h"
 #include "Families/EnumsToText.h"
+#include "Families/RankBase.h"
 #include "Families/TraditionData.h"
 #include "Locations/LocationBase.h"
 #include "Locations/ResourceData.h"
@@ -349,6 +350,13 @@ TEST_F(FEligibilityTest, EachTargetStepRefusesAloneAndTheFirstFailureWins)
 {
     UTraditionData* Banditry = MakeTradition("Banditry");
     UDelegationData* Errand = MakeKind("Errand");
+    auto* Rank = NewObject<UFamilyRank>(GameInstance, "Marshal");
+    // An election in which the sender's house contests InRank.
+    auto Elect = [&](UFamilyRank* InRank) {
+        Kind->RankElectionRequirement = true;
+        State->RanksStateType = ERankStateType::Election;
+        Home->ContestingRank = InRank;
+    };
     const FCase Cases[] = {
         {"nothing asked", [] {}, ECanSendToDelegation::CanSend},
         {"the sender himself", [&] { Other = Sender; }, ECanSendToDelegation::NoOther},
@@ -407,6 +415,19 @@ TEST_F(FEligibilityTest, EachTargetStepRefusesAloneAndTheFirstFailureWins)
         {"a house relation", [&] { Kind->HouseRelation = FHouseRelation{true, 10, ERequirementType::BiggerOrEqual}; },
          ECanSendToDelegation::FamilyRelationNotBigEnough},
         {"outside an election", [&] { Kind->RankElectionRequirement = true; }, ECanSendToDelegation::NotInElectionPhase},
+        {"an election while the viceroy arranges it", [&] {
+             Elect(Rank);
+             UFamilyBase* Viceroy = MakeFamily("Viceroy");
+             Viceroy->FeudalLevel = EFeudalLevel::Viceroy;
+             Home->Overlord = Viceroy;
+             State->ArrangeRankElectionDelegation = MakeKind("Arrange");
+             Lead(MakeCharacter("ViceroyHead", Viceroy, 0), State->ArrangeRankElectionDelegation);
+         },
+         ECanSendToDelegation::NotInElectionPhase},
+        {"an election, contesting no rank", [&] { Elect(nullptr); }, ECanSendToDelegation::CantGiveRankPoints},
+        {"an election, points given already", [&] { Elect(Rank); Away->RankPointsGiven = {Rank}; }, ECanSendToDelegation::CantGiveRankPoints},
+        {"an election, the other contests the same rank", [&] { Elect(Rank); Away->ContestingRank = Rank; }, ECanSendToDelegation::CantGiveRankPoints},
+        {"an election, points to give", [&] { Elect(Rank); }, ECanSendToDelegation::CanSend},
         {"the viceroy's head to others", [&] {
              Home->FeudalLevel = EFeudalLevel::Viceroy;
              Kind->AllowViceroyHeadOfFamily = false;
@@ -436,6 +457,11 @@ TEST_F(FEligibilityTest, EachTargetStepRefusesAloneAndTheFirstFailureWins)
         Home->FeudalLevel = EFeudalLevel::NoFeudalLevel;
         Away->IsRefusingToPayTaxes = false;
         HomeHead->Delegation.Reset();
+        State->RanksStateType = ERankStateType::None;
+        Home->ContestingRank.Reset();
+        Home->Overlord.Reset();
+        Away->ContestingRank.Reset();
+        Away->RankPointsGiven.Reset();
         Case.Arrange();
         EXPECT_EQ(Sender->GetCanSendToDelegationWithOther(Kind, Other, true), Case.Expected) << Case.Name;
         EXPECT_EQ(Sender->CanSendToDelegationWithOther(Kind, Other, true, false), Case.Expected == ECanSendToDelegation::CanSend) << Case.Name;
