@@ -57,7 +57,8 @@ protected:
                                     {MakeTargetedEvent("AtSeat", "AtSeat", {"Character", "Caravan", "Location", "Character"}),
                                      MakeTargetedEvent("Meet", "Meet", {"Character", "Caravan", "Character", "Caravan"}),
                                      MakeTargetedEvent("MeetAtSeat", "MeetAtSeat", {"Character", "Caravan", "Character", "Caravan", "Location"}),
-                                     MakeTargetedEvent("Ambush", "Ambush", {"Character", "Caravan", "Character", "Caravan", "Delegation"})});
+                                     MakeTargetedEvent("Ambush", "Ambush", {"Character", "Caravan", "Character", "Caravan", "Delegation"}),
+                                     MakeTargetedEvent("Custom", "Custom", {"Caravan", "Character"})});
         Manager->Initialize();
     }
 
@@ -101,8 +102,8 @@ protected:
 
 // Each trigger hands the real selection its targets in its own order: the leader target first
 // (the caravan's leader, else its first rider, else its family's head), the other caravan's
-// leader as its last rider; the caravan's family is the category object, and the category object
-// is reset whatever the outcome.
+// leader as its last rider; a custom event takes its targets as given. The deciding family (the
+// caravan's, or the custom event's resolving one) is the category object, reset afterwards.
 TEST_F(FCaravanTriggerTest, EachTriggerBuildsItsTargetsInItsOrderThroughTheSelection)
 {
     Controller->PlayerFamilyBase = Player;
@@ -123,6 +124,7 @@ TEST_F(FCaravanTriggerTest, EachTriggerBuildsItsTargetsInItsOrderThroughTheSelec
          {Rider, Ours, LastGuard, Theirs, Seat}},
         {"an army meets envoys", [&] { return Ours->TriggerArmyMeetsDelegationEvent(Delegation, Theirs, Selector(Collection, "Ambush")); },
          {Rider, Ours, LastGuard, Theirs, Delegation}},
+        {"custom", [&] { return Theirs->TriggerCustomEvent({Theirs, HostHead}, Player, Selector(Collection, "Custom"), false); }, {Theirs, HostHead}},
     };
     for (const FCase& Case : Cases)
     {
