@@ -3,6 +3,7 @@
 #include "Characters/DelegationBase.h"
 #include "EENM_CachedTarget.h"
 #include "Locations/LocationBase.h"
+#include "Locations/ProfessionData.h"
 #include "Map/CaravanBase.h"
 
 #include <functional>
@@ -32,7 +33,7 @@ protected:
         FEventLayerTest::SetUp();
         World->SetGameState(State);
         for (const auto& [Name, Class] : {std::pair{"Delegation", UDelegationBase::StaticClass()}, std::pair{"Caravan", UCaravanBase::StaticClass()},
-                                          std::pair{"Location", ALocationBase::StaticClass()}})
+                                          std::pair{"Location", ALocationBase::StaticClass()}, std::pair{"Building", UProfessionData::StaticClass()}})
         {
             FEENM_TargetType& Type = Manager->TargetTypes.AddDefaulted_GetRef();
             Type.TargetType = Name;
@@ -58,7 +59,8 @@ protected:
                                      MakeTargetedEvent("Meet", "Meet", {"Character", "Caravan", "Character", "Caravan"}),
                                      MakeTargetedEvent("MeetAtSeat", "MeetAtSeat", {"Character", "Caravan", "Character", "Caravan", "Location"}),
                                      MakeTargetedEvent("Ambush", "Ambush", {"Character", "Caravan", "Character", "Caravan", "Delegation"}),
-                                     MakeTargetedEvent("Custom", "Custom", {"Caravan", "Character"})});
+                                     MakeTargetedEvent("Custom", "Custom", {"Caravan", "Character"}),
+                                     MakeTargetedEvent("AtWork", "AtWork", {"Character", "Caravan", "Character", "Building", "Location"})});
         Manager->Initialize();
     }
 
@@ -109,6 +111,9 @@ TEST_F(FCaravanTriggerTest, EachTriggerBuildsItsTargetsInItsOrderThroughTheSelec
     Controller->PlayerFamilyBase = Player;
     auto* Delegation = NewObject<UDelegationBase>(GameInstance, "Envoys");
     UCaravanBase* Empty = MakeCaravan("Empty", Player, {});
+    auto* Mill = NewObject<UProfessionData>(Seat, "Mill");
+    Mill->CachedLocation = Seat;
+    Seat->Buildings = {Mill};
     struct FCase
     {
         const char* Trigger;
@@ -124,6 +129,8 @@ TEST_F(FCaravanTriggerTest, EachTriggerBuildsItsTargetsInItsOrderThroughTheSelec
          {Rider, Ours, LastGuard, Theirs, Seat}},
         {"an army meets envoys", [&] { return Ours->TriggerArmyMeetsDelegationEvent(Delegation, Theirs, Selector(Collection, "Ambush")); },
          {Rider, Ours, LastGuard, Theirs, Delegation}},
+        {"at a place of work", [&] { return Ours->TriggerProductionLocationEvent(Seat, Selector(Collection, "AtWork"), false); },
+         {Rider, Ours, HostHead, Mill, Seat}},
         {"custom", [&] { return Theirs->TriggerCustomEvent({Theirs, HostHead}, Player, Selector(Collection, "Custom"), false); }, {Theirs, HostHead}},
     };
     for (const FCase& Case : Cases)
