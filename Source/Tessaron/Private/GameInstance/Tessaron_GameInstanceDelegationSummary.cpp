@@ -3,6 +3,7 @@
 #include "Characters/DelegationBase.h"
 #include "Characters/DelegationData.h"
 #include "EENM_EventManager.h"
+#include "GameInstance/Tessaron_AssetManager.h"
 
 FString FDelegationStatistics::KindName(const UDelegationData* Kind)
 {
@@ -17,14 +18,30 @@ FString FDelegationStatistics::KindName(const UDelegationData* Kind)
 void UTessaron_GameInstance::GetDelegationRunSummary(TArray<FString>& OutLines) const
 {
     const FDelegationStatistics& Stats = DelegationStatistics;
-    FString Sent;
+    // Kinds in the order first sent, then every loaded kind nobody sent, with nothing.
+    TArray<TPair<FString, FDelegationStatistics::FSent>> Kinds;
     for (const TPair<FString, FDelegationStatistics::FSent>& Kind : Stats.SentByKind)
+    {
+        Kinds.Add(Kind);
+    }
+    TArray<UDelegationData*> Loaded;
+    UTessaron_AssetManager::GetAllLoadedDelegations(Loaded);
+    for (const UDelegationData* Kind : Loaded)
+    {
+        const FString Name = FDelegationStatistics::KindName(Kind);
+        if (!Kinds.ContainsByPredicate([&Name](const TPair<FString, FDelegationStatistics::FSent>& Entry) { return Entry.Key == Name; }))
+        {
+            Kinds.Add({Name, FDelegationStatistics::FSent()});
+        }
+    }
+    FString Sent;
+    for (const TPair<FString, FDelegationStatistics::FSent>& Kind : Kinds)
     {
         Sent += FString::Printf("%s%s %d (player %d, AI %d)", Sent.IsEmpty() ? "" : ", ", *Kind.Key, Kind.Value.Player + Kind.Value.AI, Kind.Value.Player,
                                 Kind.Value.AI);
     }
     OutLines.Add("delegations sent: " + (Sent.IsEmpty() ? FString("0") : Sent));
-    for (const TPair<FString, FDelegationStatistics::FSent>& Kind : Stats.SentByKind)
+    for (const TPair<FString, FDelegationStatistics::FSent>& Kind : Kinds)
     {
         const FDelegationStatistics::FSent& Counts = Kind.Value;
         OutLines.Add(FString::Printf("delegation kind %s: %d sent (player %d, AI %d), %d arrived, %d succeeded", *Kind.Key, Counts.Player + Counts.AI,

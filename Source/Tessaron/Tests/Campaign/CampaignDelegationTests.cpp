@@ -29,6 +29,8 @@ TEST(CampaignDelegationRun, VisitsTravelArriveRaiseTheirEventAndComeHome)
     const std::vector<long long> Accusations = LineFigures(Result.Out, "delegation kind Accusation: ");
     ASSERT_EQ(Accusations.size(), 5u) << Result.Out;
     EXPECT_GT(Accusations[0], 0);
+    // A bundled kind nobody may send yet (no election is held) still has its line.
+    EXPECT_EQ(LineFigures(Result.Out, "delegation kind Rank election: "), std::vector<long long>(5, 0)) << Result.Out;
     const struct
     {
         const char* Line;
