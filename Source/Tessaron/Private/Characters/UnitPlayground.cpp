@@ -3,6 +3,7 @@
 #include "Characters/UnitBase.h"
 #include "Characters/UnitData.h"
 #include "Conflicts/ConflictResolutionState.h"
+#include "Conflicts/PlaygroundMoraleModifier.h"
 #include "Conflicts/PlaygroundTemplate.h"
 #include "Families/FamilyBase.h"
 #include "Families/TraditionData.h"
@@ -88,6 +89,7 @@ void UUnitBase::PrepareForPlayground()
     PlaygroundHealthPast.Empty();
     UseSocialStamina = false;
     Modifiers.Empty();
+    PlaygroundMoraleModifiers.Empty();
     ConflictResolution.Reset();
     SavedPath.Empty();
 }
@@ -115,8 +117,16 @@ void UUnitBase::InitializeForPlayground(AConflictResolutionState* ConflictState)
 int32 UUnitBase::CalculateMorale() const
 {
     const int32 Base = GetPlaygroundStartingMorale();
-    int32 Result = static_cast<int32>(
-        GetTraitMultiplier(UseSocialStamina ? ETraitMultiplier::SocialMorale : ETraitMultiplier::Morale, static_cast<float>(Base)));
+    // Content values may be anything: the sums run wide and only the end is clamped.
+    const float Multiplied = GetTraitMultiplier(UseSocialStamina ? ETraitMultiplier::SocialMorale : ETraitMultiplier::Morale, static_cast<float>(Base));
+    int64 Result = FMath::IsNaN(Multiplied) ? 0 : static_cast<int64>(FMath::Clamp(Multiplied, -1e12f, 1e12f));
+    for (const UPlaygroundMoraleModifier* Modifier : PlaygroundMoraleModifiers)
+    {
+        if (Modifier)
+        {
+            Result += static_cast<int64>(Modifier->Value) * Modifier->Stack;
+        }
+    }
     const UFamilyBase* Family = GetFamily();
     if (Family && !UseSocialStamina)
     {
@@ -124,7 +134,7 @@ int32 UUnitBase::CalculateMorale() const
         Result -= Weariness > 1 ? 10 : 0;
         Result -= Weariness > 2 ? 5 : 0;
     }
-    return FMath::Clamp(Result, -100, 100);
+    return static_cast<int32>(FMath::Clamp<int64>(Result, -100, 100));
 }
 
 bool UUnitBase::SetPlaygroundMorale(int32 NewMorale)

@@ -468,6 +468,14 @@ bool AConflictResolutionState::ResolveUnitHit(UUnitBase* InUnit, TArray<UPlaygro
         const float Before = CurrentValueOf(Victim);
         const bool Protected = Victim->Enemy.Get() != InUnit && Has(Victim, ETraitMultiplier::InvincibleTowardsEveryoneButOwnTarget);
         const bool VictimFell = !Protected && Victim->SetPlaygroundHealth(Before - Damage);
+        if (!Protected)
+        {
+            NotifyUnitHealthIsChanging(Victim, InUnit, Damage, Before, CurrentValueOf(Victim), !Melee);
+            if (VictimFell && IsSocialConflict())
+            {
+                NotifyUnitSocialStaminaDepleted(Victim);
+            }
+        }
         bool Killed = false;
         if (VictimFell)
         {
@@ -561,9 +569,11 @@ void AConflictResolutionState::HandleUnitDefeated(UUnitBase* InUnit, TArray<UPla
         UPlaygroundSlot* Slot = nullptr;
         GetUnitSlot(InUnit, Playground, Slot);
         InUnit->OnPlaygroundEnded();
+        NotifyUnitDead(InUnit);
         InUnit->DestroyPlaygroundActor();
         if (Slot)
         {
+            RemoveDelayedAction(InUnit);
             Slot->SetUnit(nullptr, true);
             if (Playground)
             {

@@ -93,6 +93,11 @@ void AConflictResolutionState::Tick(float DeltaSeconds)
     for (UPlaygroundBase* Playground : UnitsChanged)
     {
         HealthChanged.AddUnique(Playground);
+        NotifyPlaygroundUnitsChanged(Playground);
+    }
+    for (UPlaygroundBase* Playground : HealthChanged)
+    {
+        NotifyTotalUnitsHealthChanged(Playground);
     }
     ATessaron_StateBase::Tick(DeltaSeconds);
 }
@@ -356,6 +361,8 @@ void AConflictResolutionState::RunCombatStep(TArray<UPlaygroundBase*>& UnitsChan
     {
         return;
     }
+    // Where the panic step runs: spent timed morale modifiers go first.
+    ExpireMoraleModifiers();
     TArray<UUnitBase*> Living;
     GetLivingUnits(Living);
 

@@ -93,6 +93,7 @@ void AConflictResolutionState::StartConflict(EPlaygroundType InType, const TArra
         UpdateTeamFocus(Team.Family.Get());
     }
     CreateActions();
+    LoadMoraleModifiers();
     State = EConflictResolutionState::EnemyChoosePositions;
     PreviousAssignedUnitsCount = -1;
     RefreshStateWidgets();
@@ -181,7 +182,7 @@ void AConflictResolutionState::InitializeParticipants()
             continue;
         }
         Unit->InitializeForPlayground(this);
-        CheckPanic.AddUnique(Unit);
+        AddUnitToCheckPanic(Unit);
         const EPlaygroundSlotType Team = GetPlaygroundSlotType(Unit);
         UPlaygroundSlot* Reserve = MakeSideSlot(Team, Controller);
         ReserveSlots.Add(Reserve);

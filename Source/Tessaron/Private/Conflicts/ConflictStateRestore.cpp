@@ -44,6 +44,11 @@ bool AConflictResolutionState::RestoreConflict(UTessaron_GameInstance* InGameIns
             Action->IsSocialConflict = IsSocialConflict();
         }
     }
+    LoadMoraleModifiers();
+    for (UUnitBase* Unit : Participants)
+    {
+        AddUnitToCheckPanic(Unit);
+    }
     // A battle restored from a save waits for the player.
     if (IsInConflictState())
     {

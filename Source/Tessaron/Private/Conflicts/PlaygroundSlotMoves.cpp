@@ -102,6 +102,7 @@ void UPlaygroundSlot::SetUnit(UUnitBase* InUnit, bool AllowTriggerAction)
                 if (Triggered)
                 {
                     Triggered->DoActivateAction(InUnit, this, false);
+                    Conflict->ApplyActionMoraleModifiers(InUnit, Previous, this, Triggered);
                 }
             }
         }

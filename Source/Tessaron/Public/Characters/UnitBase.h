@@ -19,6 +19,7 @@ class UCaravanBase;
 class UFamilyBase;
 class UFamilyData;
 class UMaterialInterface;
+class UPlaygroundMoraleModifier;
 class APlaygroundUnit;
 class UPlaygroundSlot;
 class UPrimaryDataAsset;
@@ -116,6 +117,9 @@ public:
     bool WasHealedFromDeath = false;
     UPROPERTY(BlueprintReadOnly, SaveGame)
     int32 Morale = 0;
+    // The morale changes the unit carries in its conflict.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<UPlaygroundMoraleModifier*> PlaygroundMoraleModifiers;
     UPROPERTY(SaveGame)
     int32 AttackCounter = 0;
     UPROPERTY(SaveGame)
@@ -342,6 +346,15 @@ public:
     // family forbids it (ConflictStateSlots.cpp).
     UFUNCTION(BlueprintPure)
     bool IsPanicked() const;
+    // A modifier of exactly that class restarts (and stacks for an event); otherwise a new one is
+    // carried. The morale follows (UnitMorale.cpp).
+    void AddPlaygroundMoraleModifier(AConflictResolutionState* InState, TSoftClassPtr<UPlaygroundMoraleModifier> InClass, bool Event);
+    UFUNCTION(BlueprintCallable)
+    void RemovePlaygroundMoraleModifier(TSoftClassPtr<UPlaygroundMoraleModifier> InClass);
+    UFUNCTION(BlueprintPure)
+    bool HasMoraleModifier(TSoftClassPtr<UPlaygroundMoraleModifier> InClass) const;
+    // Drops the timed modifiers whose time passed strictly before InTime.
+    void ExpireMoraleModifiers(float InTime);
     // True when the morale became 0.
     UFUNCTION(BlueprintCallable)
     bool SetPlaygroundMorale(int32 NewMorale);

@@ -22,6 +22,10 @@ class UTessaron_GameInstance;
 class UCharacterTraitData;
 class UPlaygroundActionBase;
 class UPlaygroundActionData;
+class UPlaygroundMoraleModifier;
+class UMaterialInterface;
+class UDataTable;
+struct FMoraleLevel;
 class UPlaygroundBase;
 class UPlaygroundData;
 class UPlaygroundSlot;
@@ -185,6 +189,16 @@ public:
     UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
     TMap<USkillData*, int32> WinAPlayfieldInSocialConflict;
 
+    // The morale modifier kinds of military and of social conflicts, the class defaults of the
+    // current kind (a class that does not load leaves a gap) and the morale levels.
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    TArray<TSoftClassPtr<UPlaygroundMoraleModifier>> MoraleModifiers;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    TArray<TSoftClassPtr<UPlaygroundMoraleModifier>> SocialMoraleModifiers;
+    UPROPERTY(BlueprintReadOnly)
+    TArray<UPlaygroundMoraleModifier*> LoadedMoraleModifiers;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    UDataTable* MoraLevels = nullptr;
     // One instance of every playground action kind.
     UPROPERTY(BlueprintReadOnly, SaveGame)
     TArray<UPlaygroundActionBase*> Actions;
@@ -486,6 +500,40 @@ public:
     void UpdateActionDelays(float DeltaTime);
     void UpdateActionCooldowns();
 
+    // --- Morale and panic (ConflictStateMorale.cpp) ---
+
+    void LoadMoraleModifiers();
+    const TArray<TSoftClassPtr<UPlaygroundMoraleModifier>>& GetMoraleModifierClasses() const;
+    // A hook's answer for the unit: an event or a timed modifier is added on yes; a condition
+    // without time limit comes on yes and goes on a no it answers itself.
+    void ApplyMoraleModifierResult(bool Event, int32 InIndex, UUnitBase* InUnit, bool Result, bool Implements);
+    void NotifyUnitHealthIsChanging(UUnitBase* InUnit, UUnitBase* InAttacker, float Damage, float OldHealth, float NewHealth, bool Ranged);
+    void NotifyUnitDead(UUnitBase* InDeadUnit);
+    void NotifyUnitHumiliated(UUnitBase* InUnit);
+    void NotifyUnitPanicked(UUnitBase* InUnit);
+    void NotifyUnitSocialStaminaDepleted(UUnitBase* InUnit);
+    void NotifyPlaygroundUnitsChanged(UPlaygroundBase* InPlayground);
+    void NotifyTotalUnitsHealthChanged(UPlaygroundBase* InPlayground);
+    // The units on the new slot's playground hear of an action a move set off.
+    void ApplyActionMoraleModifiers(UUnitBase* InPerformingUnit, UPlaygroundSlot* InOldSlot, UPlaygroundSlot* InNewSlot, UPlaygroundActionBase* InAction);
+    void ExpireMoraleModifiers();
+    // The unit may panic and its morale is at the threshold (or it panics already).
+    bool IsInPanic(const UUnitBase* InUnit) const;
+    void AddUnitToCheckPanic(UUnitBase* InUnit);
+    UFUNCTION()
+    void OnUnitMoraleChanged(UUnitBase* InUnit);
+    UFUNCTION(BlueprintCallable)
+    void ForcePanicked(UUnitBase* InUnit);
+    UFUNCTION(BlueprintCallable)
+    bool GetPanicSlotForUnit(UUnitBase* InUnit, TArray<UPlaygroundSlot*>& OutSlots) const;
+    // The first row of the conflict's kind whose threshold the morale reaches, else the last of
+    // that kind.
+    const FMoraleLevel* GetMoraleLevelRow(const UUnitBase* InUnit) const;
+    UFUNCTION(BlueprintPure)
+    FText GetMoraLevelTitle(UUnitBase* InUnit) const;
+    UFUNCTION(BlueprintPure)
+    UMaterialInterface* GetMoraLevelIcon(UUnitBase* InUnit, bool Surface) const;
+
     // After a load (ConflictStateRestore.cpp): teams, reserve and panic slots and playgrounds are
     // bound again and a running battle waits paused. False, with the reason, for a conflict saved
     // with a playground or a board missing, so the load is refused.
@@ -526,6 +574,8 @@ public:
     static int32 CalculateUnitsStrength(const TArray<UUnitBase*>& InUnits);
 
 private:
+    template <typename FAsk> void NotifyStandingParticipants(UUnitBase* InConcerned, bool RequireAlive, bool SkipPanicking, FAsk Ask);
+    void NotifyPlaygroundCondition(UPlaygroundBase* InPlayground, bool UnitsChanged);
     // One 0.05 step of the battle clock, by sub-state.
     void RunFixedStep(TArray<UPlaygroundBase*>& UnitsChanged, TArray<UPlaygroundBase*>& HealthChanged);
     void RunCombatStep(TArray<UPlaygroundBase*>& UnitsChanged, TArray<UPlaygroundBase*>& HealthChanged);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Conflicts/PlaygroundActionBase.h"
+#include "Conflicts/PlaygroundMoraleModifier.h"
 #include "Conflicts/WinningEffect.h"
 #include "EENM_TargetInterface.h"
 #include "UObject/Object.h"
@@ -70,4 +71,52 @@ public:
     void ActivateAction_Implementation(UUnitBase* InUnit, UPlaygroundSlot* InSlot) override { Activated.Add(InUnit); }
     void DelayStarted_Implementation(UUnitBase* InUnit, UPlaygroundSlot* InSlot) override { ++DelaysStarted; }
     void DelayCancelled_Implementation(UUnitBase* InUnit, UPlaygroundSlot* InSlot) override { ++DelaysCancelled; }
+};
+
+// A morale event: -20 per stack, up to three stacks, for five seconds, raised when a unit dies.
+UCLASS()
+class UTestGriefModifier : public UPlaygroundMoraleModifier
+{
+    GENERATED_BODY()
+
+public:
+    UTestGriefModifier()
+    {
+        Value = -20;
+        MaxStackValue = 3;
+        ImplementsOnUnitDead = true;
+    }
+
+    bool OnUnitDead_Implementation(AConflictResolutionState* InState, UUnitBase* InUnit, UUnitBase* DeadUnit) const override { return InUnit != DeadUnit; }
+};
+
+// A condition without time limit: +10 while the unit's side outnumbers the other on its board.
+UCLASS()
+class UTestOutnumberModifier : public UPlaygroundMoraleModifier
+{
+    GENERATED_BODY()
+
+public:
+    UTestOutnumberModifier()
+    {
+        Value = 10;
+        Length = 0.f;
+        ImplementsOnPlaygroundUnitsChanged = true;
+    }
+
+    bool OnPlaygroundUnitsChanged_Implementation(AConflictResolutionState* InState, UPlaygroundBase* InPlayground, UUnitBase* InUnit,
+                                                 const TArray<UUnitBase*>& InTeammates, const TArray<UUnitBase*>& InEnemies) const override
+    {
+        return InTeammates.Num() > InEnemies.Num();
+    }
+};
+
+// The same condition, but the class does not claim the hook: its no is no answer.
+UCLASS()
+class UTestSilentOutnumberModifier : public UTestOutnumberModifier
+{
+    GENERATED_BODY()
+
+public:
+    UTestSilentOutnumberModifier() { ImplementsOnPlaygroundUnitsChanged = false; }
 };
