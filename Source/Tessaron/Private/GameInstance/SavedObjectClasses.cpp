@@ -6,6 +6,7 @@
 #include "Characters/CharacterDataAssets.h"
 #include "Characters/TraitBase.h"
 #include "Components/Widget.h"
+#include "Conflicts/PlaygroundActionBase.h"
 #include "Conflicts/PlaygroundBase.h"
 #include "Conflicts/PlaygroundTemplate.h"
 #include "EENM_CachedTarget.h"
@@ -28,6 +29,8 @@ TArray<UClass*>& SavedBases()
         UPlaygroundBase::StaticClass(),
         UPlaygroundTemplate::StaticClass(),
         UPlaygroundSlot::StaticClass(),
+        // A battle saved mid-fight keeps its actions with their books.
+        UPlaygroundActionBase::StaticClass(),
         // A family's AI plans.
         UAIPlan::StaticClass(),
     };

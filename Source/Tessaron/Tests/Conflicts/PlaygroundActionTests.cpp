@@ -2,6 +2,8 @@
 #include "ConflictTestTypes.h"
 
 #include "Conflicts/PlaygroundActionData.h"
+#include "GameInstance/SavedObjectClasses.h"
+#include "SaveUtils.h"
 
 #include <string>
 
@@ -407,4 +409,75 @@ TEST_F(FPlaygroundActionTest, AnAdvancingBattleIsFoughtToItsEndAndRepeatsForTheS
     {
         ASSERT_EQ(First[Index], Second[Index]) << "frame " << Index;
     }
+}
+
+// The state's record keeps the actions with their books and the units keep their morale
+// modifiers; loaded into fresh objects in the saved order, the references inside the books
+// point at the restored objects and the battle waits paused.
+TEST_F(FPlaygroundActionTest, ActionsAndMoraleModifiersComeBackFromTheirRecords)
+{
+    for (UClass* Class : {UScriptedPlaygroundAction::StaticClass(), UTestGriefModifier::StaticClass()})
+    {
+        EXPECT_TRUE(FSavedObjectClasses::IsRestorableClass(Class)) << *Class->GetName();
+    }
+    UPlaygroundBase* Board = AddBoard({E::A, E::B}, {{0, 1}});
+    UMilitaryUnitBase* Unit = Stand(Red, SlotOf(Board, 0));
+    Conflict->State = EConflictResolutionState::Conflict;
+    Conflict->CurrentPlaygroundTime = 3.f;
+    UScriptedPlaygroundAction* Rally = AddAction(EPlaygroundActionType::ShowInActionList);
+    Rally->Cooldown = 10.f;
+    Rally->OnUsedBy(Unit);
+    ASSERT_TRUE(Rally->DoActivateAction(Unit, SlotOf(Board, 1), true));
+    Rally->DelayedActions[0].TimeLeft = 0.4f;
+    Unit->AddPlaygroundMoraleModifier(Conflict, UTestGriefModifier::StaticClass(), true);
+    Unit->AddPlaygroundMoraleModifier(Conflict, UTestGriefModifier::StaticClass(), true);
+    UPlaygroundMoraleModifier* Grief = Unit->PlaygroundMoraleModifiers[0];
+
+    TArray<UObject*> Saved;
+    FSaveData StateRecord;
+    USaveUtils::SaveData(Conflict, StateRecord, Saved, true, false);
+    FSaveData UnitRecord;
+    USaveUtils::SaveData(Unit, UnitRecord, Saved, true, false);
+    const int32 RallyIndex = Saved.Find(Rally);
+    const int32 GriefIndex = Saved.Find(Grief);
+    ASSERT_NE(RallyIndex, INDEX_NONE);
+    ASSERT_NE(GriefIndex, INDEX_NONE);
+    FSaveData RallyRecord;
+    USaveUtils::SaveData(Rally, RallyRecord, Saved, true, false);
+    FSaveData GriefRecord;
+    USaveUtils::SaveData(Grief, GriefRecord, Saved, true, false);
+
+    TArray<UObject*> Restored = Saved;
+    auto* NewRally = NewObject<UScriptedPlaygroundAction>(GameInstance);
+    auto* NewGrief = NewObject<UTestGriefModifier>(GameInstance);
+    Restored[RallyIndex] = NewRally;
+    Restored[GriefIndex] = NewGrief;
+    USaveUtils::LoadData(NewRally, RallyRecord, Restored, false);
+    USaveUtils::LoadData(NewGrief, GriefRecord, Restored, false);
+    Unit->PlaygroundMoraleModifiers.Empty();
+    USaveUtils::LoadData(Unit, UnitRecord, Restored, false);
+    auto* NewState = World->SpawnActor<AConflictResolutionState>();
+    NewState->Tessaron_GameState = State;
+    NewState->StrategyController = Controller;
+    USaveUtils::LoadData(NewState, StateRecord, Restored, false);
+
+    EXPECT_EQ(NewState->Actions, (TArray<UPlaygroundActionBase*>{NewRally}));
+    ASSERT_EQ(NewRally->Users.Num(), 1);
+    EXPECT_EQ(NewRally->Users[0].Unit.Get(), Unit);
+    EXPECT_EQ(NewRally->Users[0].UseCount, 1);
+    EXPECT_FLOAT_EQ(NewRally->Users[0].Cooldown, 13.f);
+    ASSERT_EQ(NewRally->DelayedActions.Num(), 1);
+    EXPECT_EQ(NewRally->DelayedActions[0].Unit.Get(), Unit);
+    EXPECT_EQ(NewRally->DelayedActions[0].Slot.Get(), SlotOf(Board, 1));
+    EXPECT_FLOAT_EQ(NewRally->DelayedActions[0].TimeLeft, 0.4f);
+    EXPECT_EQ(Unit->PlaygroundMoraleModifiers, (TArray<UPlaygroundMoraleModifier*>{NewGrief}));
+    EXPECT_EQ(NewGrief->Stack, 2);
+    EXPECT_FLOAT_EQ(NewGrief->StartTime, 3.f);
+
+    FString Error;
+    ASSERT_TRUE(NewState->RestoreConflict(GameInstance, Controller, Error)) << *Error;
+    EXPECT_TRUE(NewState->Paused);
+    EXPECT_EQ(NewRally->ConflictResolutionState.Get(), NewState);
+    EXPECT_EQ(NewState->LoadedMoraleModifiers.Num(), NewState->MoraleModifiers.Num());
+    EXPECT_TRUE(NewState->CheckPanic.ContainsByPredicate([Unit](const TWeakObjectPtr<UUnitBase>& Entry) { return Entry.Get() == Unit; }));
 }
