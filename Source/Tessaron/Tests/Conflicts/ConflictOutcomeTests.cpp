@@ -81,6 +81,9 @@ TEST_F(FConflictOutcomeTest, AMilitaryDefeatWoundsCharactersKillsUnitsAndRaisesT
     UPlaygroundData* Ford = MakeWonPlayground("DA_Ford", EPlaygroundType::Military);
     TArray<UWinningEffect*> Effects;
     const int32 SeedBefore = State->ConflictResolutionSeed;
+    // Who of the winners is credited with each kill is drawn from the C-library stream, which
+    // other tests leave anywhere: pin it where the head gets a kill.
+    FMath::RandInit(1);
     State->SolveConflictForAI(EPlaygroundType::Military, {A->HeadOfFamily.Get(), Knight1, Knight2, Weak, Head, nullptr, Weak}, FVector(), {},
                               false, true, Callback, {Hill, Ford}, Effects, {});
     EXPECT_NE(State->ConflictResolutionSeed, SeedBefore);
