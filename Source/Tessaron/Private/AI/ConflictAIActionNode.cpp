@@ -4,6 +4,7 @@
 #include "Characters/CompanionBase.h"
 #include "Characters/MilitaryUnitBase.h"
 #include "Conflicts/ConflictResolutionState.h"
+#include "Conflicts/PlaygroundActionBase.h"
 #include "Strategy/Tessaron_GameState.h"
 
 namespace
@@ -184,6 +185,12 @@ void UConflictAIActionNode::SelectedUnitIsCompanion(bool& Return) const
 void UConflictAIActionNode::SelectedUnitIsMilitaryUnit(bool& Return) const
 {
     Return = Cast<UMilitaryUnitBase>(GetLiveSelectedUnit()) != nullptr;
+}
+
+void UConflictAIActionNode::SelectedActionIs(UPlaygroundActionData* InAction, bool& IsSelected) const
+{
+    const UPlaygroundActionBase* Action = SelectedAction.Get();
+    IsSelected = Action && Action->ActionData == InAction;
 }
 
 void UConflictAIActionNode::CanSelectedUnitDoAction(bool& Return) const

@@ -7,6 +7,7 @@
 #include "Conflicts/PlaygroundTemplate.h"
 #include "Families/FamilyBase.h"
 #include "UObject/WeakObjectPtr.h"
+#include "Conflicts/PlaygroundActionData.h"
 #include "UtilityAIActionNode.h"
 #include "ConflictAIActionNode.generated.h"
 
@@ -97,6 +98,9 @@ public:
     // The unit stands ready and has something left of its pool.
     UFUNCTION(BlueprintCallable)
     void CanSelectedUnitDoAction(bool& Return) const;
+    // The selected action is of that kind.
+    UFUNCTION(BlueprintCallable)
+    void SelectedActionIs(UPlaygroundActionData* InAction, bool& IsSelected) const;
     // A linked slot of another type holds a unit to fight.
     UFUNCTION(BlueprintCallable)
     void CanAttackFromSelectedSlot(bool& Return) const;

@@ -1,6 +1,7 @@
 #include "AI/BattleAINodes.h"
 
 #include "Conflicts/ConflictResolutionState.h"
+#include "Conflicts/PlaygroundActionBase.h"
 
 namespace
 {
@@ -39,6 +40,45 @@ TArray<UPlaygroundBase*> FocusedPlaygrounds(const AConflictResolutionState* InCo
     return Playgrounds;
 }
 } // namespace
+
+void UBattleUseListAction::PrePerformAction_Implementation(UFamilyBase* InFamily)
+{
+    AConflictResolutionState* Conflict = ConflictResolution.Get();
+    UPlaygroundActionBase* Found = nullptr;
+    for (UPlaygroundActionBase* Candidate : Conflict ? Conflict->Actions : TArray<UPlaygroundActionBase*>())
+    {
+        if (IsValid(Candidate) && Candidate->ActionData == Action && Candidate->ActionType == EPlaygroundActionType::ShowInActionList &&
+            Candidate->IsAllowedInConflict())
+        {
+            Found = Candidate;
+            break;
+        }
+    }
+    if (!Found)
+    {
+        return;
+    }
+    SetSelectedAction(Found);
+    TArray<UUnitBase*> Able = LivingUnits(Conflict, InFamily);
+    Able.RemoveAll([Found](UUnitBase* Unit) { return !Found->CheckCanDoAction(Unit, AConflictResolutionState::GetStandingSlot(Unit)); });
+    if (UUnitBase* Unit = SelectBestUnit(Able))
+    {
+        SetSelectedUnit(Unit);
+    }
+}
+
+bool UBattleUseListAction::GetCanPerformAction_Implementation(UFamilyBase* InFamily)
+{
+    bool IsSelected = false;
+    SelectedActionIs(Action, IsSelected);
+    return IsSelected && SelectedUnit.IsValid();
+}
+
+void UBattleUseListAction::PerformAction_Implementation(UFamilyBase* InFamily)
+{
+    UUnitBase* Unit = SelectedUnit.Get();
+    SelectedAction->DoActivateAction(Unit, AConflictResolutionState::GetStandingSlot(Unit), true);
+}
 
 void UBattleBringReserveOnAction::PrePerformAction_Implementation(UFamilyBase* InFamily)
 {

@@ -17,6 +17,22 @@ public:
     void PerformAction_Implementation(UFamilyBase* InFamily) override;
 };
 
+// Orders the family's best unit that can use it to take the list action of that kind where it
+// stands; the order waits the action's delay.
+UCLASS()
+class UBattleUseListAction : public UConflictAIActionNode
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    UPlaygroundActionData* Action = nullptr;
+
+    void PrePerformAction_Implementation(UFamilyBase* InFamily) override;
+    bool GetCanPerformAction_Implementation(UFamilyBase* InFamily) override;
+    void PerformAction_Implementation(UFamilyBase* InFamily) override;
+};
+
 // Steps the best of the family's idle units forward on its playground.
 UCLASS()
 class UBattleAdvanceAction : public UConflictAIActionNode
