@@ -1,4 +1,6 @@
 #include "AI/ConflictAIActionNode.h"
+
+#include "Characters/UnitData.h"
 #include "Conflicts/ConflictResolutionState.h"
 
 namespace
@@ -27,6 +29,26 @@ void UConflictAIActionNode::Unit_Health(float& Return) const
 {
     const UUnitBase* Unit = GetLiveSelectedUnit();
     Return = Unit && GetSelectedUnitSlot() ? (Unit->UseSocialStamina ? Unit->SocialStamina : Unit->Health) : 0.f;
+}
+
+void UConflictAIActionNode::Unit_Attack(float& Return) const
+{
+    UUnitBase* Unit = GetLiveSelectedUnit();
+    const UUnitData* Data = Unit ? Unit->GetUnitData() : nullptr;
+    const AConflictResolutionState* Conflict = ConflictResolution.Get();
+    Return = Data && Conflict && GetSelectedUnitSlot()
+                 ? Conflict->GetPlaygroundEffect(Unit, EPlaygroundEffect::Damage, nullptr, false) * Data->PlaygroundAttack
+                 : 0.f;
+}
+
+void UConflictAIActionNode::Unit_Defense(float& Return) const
+{
+    UUnitBase* Unit = GetLiveSelectedUnit();
+    const UUnitData* Data = Unit ? Unit->GetUnitData() : nullptr;
+    const AConflictResolutionState* Conflict = ConflictResolution.Get();
+    Return = Data && Conflict && GetSelectedUnitSlot()
+                 ? Conflict->GetPlaygroundEffect(Unit, EPlaygroundEffect::Defense, nullptr, false) * Data->PlaygroundDefense
+                 : 0.f;
 }
 
 void UConflictAIActionNode::Unit_IsGoodAgainstCurrentEnemy(bool& Return) const

@@ -1,5 +1,6 @@
 #include "Conflicts/ConflictResolutionState.h"
 
+#include "Blueprint/UserWidget.h"
 #include "Characters/UnitBase.h"
 #include "Conflicts/PlaygroundBase.h"
 #include "Conflicts/PlaygroundData.h"
@@ -96,6 +97,7 @@ void AConflictResolutionState::StartConflict(EPlaygroundType InType, const TArra
     LoadMoraleModifiers();
     State = EConflictResolutionState::EnemyChoosePositions;
     PreviousAssignedUnitsCount = -1;
+    SpawnConflictActors();
     RefreshStateWidgets();
 }
 
@@ -201,6 +203,14 @@ void AConflictResolutionState::ClearPlaygrounds()
             Playground->Effects.Empty();
             Playground->WinningEffects.Empty();
             Playground->Playground = nullptr;
+            for (UUserWidget** Widget : {&Playground->MainWidget, &Playground->TitleWidget, &Playground->StatusWidget})
+            {
+                if (IsValid(*Widget))
+                {
+                    (*Widget)->RemoveFromParent();
+                }
+                *Widget = nullptr;
+            }
         }
     }
     Playgrounds.Empty();
@@ -219,6 +229,7 @@ void AConflictResolutionState::Deactivate()
         IEENM_TargetInterface::Execute_OnConflictCompleted(CallbackObject);
     }
     ClearActions();
+    DestroyConflictActors();
     ClearPlaygrounds();
     for (UUnitBase* Unit : Participants)
     {
@@ -240,5 +251,6 @@ void AConflictResolutionState::EndPlay(const EEndPlayReason::Type EndPlayReason)
     ClearPlaygrounds();
     ReserveSlots.Empty();
     PanicSlots.Empty();
+    DestroyConflictActors();
     ATessaron_StateBase::EndPlay(EndPlayReason);
 }

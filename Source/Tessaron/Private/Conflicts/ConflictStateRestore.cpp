@@ -54,5 +54,6 @@ bool AConflictResolutionState::RestoreConflict(UTessaron_GameInstance* InGameIns
     {
         Paused = true;
     }
+    SpawnConflictActors();
     return true;
 }

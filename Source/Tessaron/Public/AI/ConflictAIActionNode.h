@@ -109,6 +109,12 @@ public:
 
     UFUNCTION(BlueprintCallable)
     void Unit_Health(float& Return) const;
+    // The unit's attack and defense in the fight as it stands: its data's value times the
+    // playground's effects on it.
+    UFUNCTION(BlueprintCallable)
+    void Unit_Attack(float& Return) const;
+    UFUNCTION(BlueprintCallable)
+    void Unit_Defense(float& Return) const;
     UFUNCTION(BlueprintCallable)
     void Unit_IsGoodAgainstCurrentEnemy(bool& Return) const;
     UFUNCTION(BlueprintCallable)

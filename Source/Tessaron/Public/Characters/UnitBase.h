@@ -426,10 +426,9 @@ public:
     // that uses ammunition ends the search (ConflictSpecialAbilities.cpp).
     UFUNCTION(BlueprintPure)
     bool HasSpecialAbilityAgainst(const UUnitBase* InUnit, bool IgnoreWithDisableVisualCompare) const;
-    // The unit's actor on the playground: until playgrounds show units there is none to move,
-    // destroy or release.
-    virtual void UpdatePlaygroundActorLocation() {}
-    virtual void DestroyPlaygroundActor() {}
+    // Puts the unit's actor where its slots and state say (PlaygroundUnit.cpp).
+    virtual void UpdatePlaygroundActorLocation();
+    virtual void DestroyPlaygroundActor();
     UFUNCTION(BlueprintCallable)
     virtual void StopDragAndDrop() {}
 

@@ -10,6 +10,7 @@
 #include "UObject/SoftObjectPath.h"
 #include "UnitData.generated.h"
 
+class APlaygroundUnit;
 class UMaterialInterface;
 class USpecialAbility;
 
@@ -50,6 +51,9 @@ public:
     FGameplayTagContainer PlaygroundTags;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     TArray<TSoftObjectPtr<USpecialAbility>> PlaygroundSpecialAbilities;
+    // The unit's actor on the conflict screen; the conflict's own class when unset.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TSoftClassPtr<APlaygroundUnit> UnitBlueprint;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     TArray<FResourceValue> UpkeepCost;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)

@@ -17,7 +17,16 @@
 #include "Strategy/Tessaron_StateBase.h"
 #include "ConflictResolutionState.generated.h"
 
+class APlaygroundActor;
+class APlaygroundBackgroundActor;
+class APlaygroundSlotActor;
+class APlaygroundUnit;
 class AStrategyPlayerController;
+class USlotActionWidget;
+class USoundCue;
+class UPlaygroundWidget;
+class UUnitCardWidget;
+class UUnitTooltip;
 class UTessaron_GameInstance;
 class UCharacterTraitData;
 class UPlaygroundActionBase;
@@ -207,6 +216,90 @@ public:
     UPROPERTY()
     TArray<TWeakObjectPtr<UUnitBase>> CheckPanic;
 
+    // The board's actors: content classes, and what was spawned from them (never saved).
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    TSoftClassPtr<APlaygroundBackgroundActor> BackgroundBlueprint;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    TSoftClassPtr<APlaygroundActor> PlaygroundBlueprint;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    TSoftClassPtr<APlaygroundActor> SlotBlueprint;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    TSoftClassPtr<APlaygroundUnit> UnitBlueprint;
+    UPROPERTY(Transient, BlueprintReadOnly)
+    TWeakObjectPtr<APlaygroundBackgroundActor> Background;
+    UPROPERTY(Transient, BlueprintReadOnly)
+    TArray<TWeakObjectPtr<APlaygroundActor>> PlaygroundActors;
+    UPROPERTY(Transient, BlueprintReadOnly)
+    TArray<TWeakObjectPtr<APlaygroundSlotActor>> SlotActors;
+    UPROPERTY(Transient, BlueprintReadOnly)
+    TArray<TWeakObjectPtr<APlaygroundUnit>> UnitActors;
+
+    // The conflict screen's widgets: content classes and where they sit.
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    TSoftClassPtr<UUnitCardWidget> UnitCardWidgetClass;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    TSoftClassPtr<UUnitCardWidget> UnitMenuWidgetClass;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    FVector UnitMenuOffset;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    TSoftClassPtr<UPlaygroundWidget> PlaygroundWidgetClass;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    TSoftClassPtr<UPlaygroundWidget> PlaygroundTitleClass;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    TSoftClassPtr<UPlaygroundWidget> PlaygroundStatusClass;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    FVector PlaygroundWidgetOffset;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    FVector PlaygroundTitleOffset;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    FVector PlaygroundStatusOffset;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    TSoftClassPtr<USlotActionWidget> SlotActionWidgetClass;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    TSoftClassPtr<USlotActionWidget> SlotTooltipWidgetClass;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    TSoftClassPtr<UUnitTooltip> UnitTooltipClass;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    FVector UnitTooltipOffset;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    TSoftObjectPtr<USoundCue> SnappingSound;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    TSoftObjectPtr<USoundCue> StartDraggingSound;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    TSoftObjectPtr<USoundCue> DropSound;
+
+    // The screen's hover and drag state; nothing of it is saved.
+    UPROPERTY(Transient)
+    UUnitCardWidget* MenuWidget = nullptr;
+    UPROPERTY(Transient, BlueprintReadOnly)
+    TWeakObjectPtr<UUnitCardWidget> SelectedUnitCard;
+    UPROPERTY(Transient)
+    USlotActionWidget* SlotActionWidget = nullptr;
+    UPROPERTY(Transient)
+    USlotActionWidget* TooltipActionWidget = nullptr;
+    UPROPERTY(Transient)
+    UUnitTooltip* TooltipUnitWidget = nullptr;
+    UPROPERTY(Transient)
+    USlotActionWidget* SlotTooltipWidget = nullptr;
+    UPROPERTY(Transient)
+    TWeakObjectPtr<UUnitBase> PreviousHoveredUnit;
+    UPROPERTY(Transient)
+    TWeakObjectPtr<APlaygroundSlotActor> HoveredSlot;
+    UPROPERTY(Transient)
+    TArray<TWeakObjectPtr<UPlaygroundSlot>> CanAttackSlots;
+    UPROPERTY(Transient)
+    bool MousePressed = false;
+    UPROPERTY(Transient)
+    double MousePressedTime = 0.0;
+    UPROPERTY(Transient)
+    FVector2D MousePressedPosition;
+    UPROPERTY(Transient, BlueprintReadOnly)
+    TWeakObjectPtr<APlaygroundUnit> DraggedUnit;
+    UPROPERTY(Transient, BlueprintReadOnly)
+    TWeakObjectPtr<AActor> DraggedAction;
+    UPROPERTY(Transient, BlueprintReadOnly)
+    bool StartedDragging = false;
+
     // --- Life cycle (ConflictBoardSetup.cpp) ---
 
     // Teams, participants (each unit once), playgrounds with their boards, reserve and panic
@@ -221,6 +314,69 @@ public:
     UPlaygroundBase* CreatePlaygroundGameplay(UTessaron_GameInstance* InGameInstance, UPlaygroundData* InData, AStrategyPlayerController* InController);
     // Every participant, last first, gets its reserve slot (standing on it) and its panic slot.
     void InitializeParticipants();
+
+    // --- The board's actors (ConflictActorSpawning.cpp) ---
+
+    // The background with its camera, then the playgrounds, their slots, the reserve and panic
+    // slots and the units; without a background camera the board stays empty.
+    void SpawnConflictActors();
+    // The screen layout of the team at that index: the player's reserves for the player's team,
+    // else the next entry of OtherTeamReserves.
+    bool GetReservePositioning(EPlaygroundSlotType InType, FReserveSlotPositioning& OutPositioning) const;
+    void DestroyConflictActors();
+    void SpawnBackground();
+    void SpawnPlaygroundActors();
+    void SpawnSlotActors(UPlaygroundBase* InPlayground, APlaygroundActor* InPlaygroundActor);
+    // Lines of reserve slots from each team's screen anchor toward the centre line. A team whose
+    // anchor cannot be found on screen is reported once and shown without them.
+    void SpawnReserveSlotActors();
+    void SpawnPanicSlotActors();
+    void SpawnObjectiveActors();
+    void SpawnUnitActor(UUnitBase* InUnit, UClass* InClass);
+    void SetupPlaygroundActor(APlaygroundActor* InActor);
+    void SetupSlotActor(APlaygroundSlotActor* InActor, UPlaygroundSlot* InSlot);
+    void SetupUnitActor(APlaygroundUnit* InActor, UUnitBase* InUnit);
+    // A decided playground's board and slots show who won.
+    void ShowGameOverVisuals(UPlaygroundBase* InPlayground, bool Restore);
+    // The main, title and status widgets over the playground's board.
+    void CreatePlaygroundWidgets(UPlaygroundBase* InPlayground);
+
+    // --- The player's mouse on the board (ConflictBoardInput.cpp) ---
+
+    // A press picks a unit of the player's to drag, orders the selected unit to attack a picked
+    // enemy, or grabs an action; only while placing or fighting, and only as the current state.
+    bool MouseLeftPressed(FVector Origin, FVector Direction) override;
+    // A long or far release drops what was picked; a quick click keeps it for a second click.
+    bool MouseLeftReleased(FVector Origin, FVector Direction) override;
+    bool MouseRightPressed() override;
+    bool MouseRightReleased() override { return true; }
+    bool OverrideRightMouse_Implementation(bool Pressed) override;
+    // Ends a pick or a drag: an attack, a move, a route or an action, by where it was dropped.
+    UFUNCTION(BlueprintCallable)
+    bool ReleaseDrag();
+    // Tooltips, highlighted attack positions, cards and the cursor for what is under the mouse.
+    void UpdateHover();
+    void SetReserveCardHovered(UUnitBase* InUnit, bool Hovered);
+    void PlayDropSound();
+    void GrabUnitActor(APlaygroundUnit* InActor);
+    // What a unit card's press does to the unit's actor: picks it for a drag.
+    void PressUnitActor(APlaygroundUnit* InActor);
+    // Whether the unit may be ordered to attack the other one from where it stands.
+    UFUNCTION(BlueprintPure)
+    bool CanUnitAttackUnit(UUnitBase* InUnit, UUnitBase* Other) const;
+    // The other slots of the slot's playground within the unit's attack reach.
+    UFUNCTION(BlueprintCallable)
+    bool GetSlotsInAttackReach(UUnitBase* InUnit, UPlaygroundSlot* InSlot, TArray<UPlaygroundSlot*>& OutSlots) const;
+
+    // --- Unit cards (ConflictUnitCards.cpp) ---
+
+    // Selects the unit's reserve card (none clears), opening the unit menu over a unit that
+    // stands on a playground.
+    UFUNCTION(BlueprintCallable)
+    void SetSelectedUnitCard(UUnitBase* InUnit);
+    void ClearSelectedUnitCard() { SetSelectedUnitCard(nullptr); }
+    UFUNCTION(BlueprintCallable)
+    UUnitCardWidget* GetUnitCard(UUnitBase* InUnit) const;
     // Enemy placement, player placement, then the fight; the fight starts with the units' first
     // decision times drawn.
     UFUNCTION(BlueprintCallable)

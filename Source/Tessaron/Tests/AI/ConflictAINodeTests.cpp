@@ -2,6 +2,7 @@
 #include "ConflictAITestTypes.h"
 
 #include "Characters/CharacterBase.h"
+#include "Conflicts/PlaygroundEffect.h"
 #include "UtilityAIScoring.h"
 #include "UtilityAITree.h"
 
@@ -318,4 +319,39 @@ TEST_F(FConflictAINodeTest, PicksUnderFixedSeeds)
     A->Health = 0.f;
     B->Health = 0.f;
     EXPECT_EQ(Node->SelectBestUnit(Units), nullptr) << "scores of 0 never count";
+}
+
+TEST_F(FConflictAINodeTest, AttackAndDefenseScoreTheUnitsDataTimesThePlaygroundsEffects)
+{
+    UPlaygroundBase* Board = AddBoard({E::A}, {});
+    UMilitaryUnitBase* Unit = Stand(Red, SlotOf(Board, 0));
+    Node->SetSelectedUnit(Unit);
+    auto Score = [this](void (UConflictAIActionNode::*Scorer)(float&) const)
+    {
+        float Return = -1.f;
+        (Node->*Scorer)(Return);
+        return Return;
+    };
+    Node->ConflictResolution = nullptr;
+    EXPECT_FLOAT_EQ(Score(&UConflictAIActionNode::Unit_Attack), 0.f) << "no conflict";
+    Node->ConflictResolution = Conflict;
+    EXPECT_FLOAT_EQ(Score(&UConflictAIActionNode::Unit_Attack), 25.f);
+    EXPECT_FLOAT_EQ(Score(&UConflictAIActionNode::Unit_Defense), 20.f);
+
+    auto* Effect = NewObject<UFightingEffect>(Board);
+    Effect->Role = EPlaygroundRole::Both;
+    Effect->Effect = EPlaygroundEffect::Damage;
+    Effect->Strength = 50;
+    Board->Effects.Add(Effect);
+    EXPECT_FLOAT_EQ(Score(&UConflictAIActionNode::Unit_Attack), 37.5f);
+    EXPECT_FLOAT_EQ(Score(&UConflictAIActionNode::Unit_Defense), 20.f) << "a damage effect leaves the defense";
+    Effect->Effect = EPlaygroundEffect::Defense;
+    EXPECT_FLOAT_EQ(Score(&UConflictAIActionNode::Unit_Defense), 30.f);
+
+    SlotOf(Board, 0)->SetUnit(nullptr, false);
+    Unit->NewSlot = nullptr;
+    EXPECT_FLOAT_EQ(Score(&UConflictAIActionNode::Unit_Attack), 0.f) << "no slot";
+    EXPECT_FLOAT_EQ(Score(&UConflictAIActionNode::Unit_Defense), 0.f);
+    Node->SetSelectedUnit(nullptr);
+    EXPECT_FLOAT_EQ(Score(&UConflictAIActionNode::Unit_Attack), 0.f) << "no unit";
 }

@@ -1,5 +1,8 @@
 #include "../AI/ConflictAIBoardFixture.h"
 #include "AssetManager.h"
+#include "CameraComponent.h"
+#include "Conflicts/PlaygroundSlotActor.h"
+#include "Conflicts/PlaygroundUnit.h"
 #include "CampaignMainJob.h"
 #include "ContentStartup.h"
 #include "GameThreadTasks.h"
@@ -75,6 +78,20 @@ TEST_F(CampaignBattleTree, TheConflictStateNamesTheBattleTreeAndThinksAFewTimesA
     }
     EXPECT_GE(Actions, 3) << "bring reserves on, advance, take objectives";
     EXPECT_TRUE(Defaults->AITree->FindCycle().IsEmpty());
+}
+
+TEST_F(CampaignBattleTree, TheConflictStateShowsItsBoardThroughABackgroundWithACamera)
+{
+    UClass* Backdrop = Defaults->BackgroundBlueprint.LoadSynchronous();
+    ASSERT_TRUE(Backdrop && Backdrop->IsChildOf(APlaygroundBackgroundActor::StaticClass()));
+    EXPECT_TRUE(Cast<AActor>(Backdrop->GetDefaultObject())->FindComponentByClass<UCameraComponent>());
+    for (const TSoftClassPtr<APlaygroundActor>* Class : {&Defaults->PlaygroundBlueprint, &Defaults->SlotBlueprint})
+    {
+        EXPECT_TRUE(Class->LoadSynchronous()) << *Class->ToString();
+    }
+    EXPECT_TRUE(Defaults->SlotBlueprint.LoadSynchronous()->IsChildOf(APlaygroundSlotActor::StaticClass()));
+    EXPECT_TRUE(Defaults->UnitBlueprint.LoadSynchronous());
+    EXPECT_GE(Defaults->OtherTeamReserves.Num(), 4) << "a reserve layout for every team of a five-team board";
 }
 
 TEST_F(CampaignBattleTree, AFamilyWithReservesBringsOnItsFittestUnitByTheConflictsPool)

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "CameraComponent.h"
 #include "Conflicts/PlaygroundActionBase.h"
+#include "Conflicts/PlaygroundActor.h"
 #include "Conflicts/PlaygroundMoraleModifier.h"
+#include "Conflicts/PlaygroundSlotActor.h"
+#include "Conflicts/PlaygroundUnit.h"
+#include "ShapeComponent.h"
 #include "Conflicts/WinningEffect.h"
 #include "EENM_TargetInterface.h"
 #include "UObject/Object.h"
@@ -119,4 +124,54 @@ class UTestSilentOutnumberModifier : public UTestOutnumberModifier
 
 public:
     UTestSilentOutnumberModifier() { ImplementsOnPlaygroundUnitsChanged = false; }
+};
+
+// A board background with the camera the conflict screen is seen through.
+UCLASS()
+class AConflictTestBackground : public APlaygroundBackgroundActor
+{
+    GENERATED_BODY()
+
+public:
+    AConflictTestBackground();
+
+    UPROPERTY()
+    UCameraComponent* Camera = nullptr;
+};
+
+// A slot actor that counts the screen's calls on it.
+UCLASS()
+class AConflictTestSlotActor : public APlaygroundSlotActor
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY()
+    int32 Setups = 0;
+    UPROPERTY()
+    TArray<FString> Events;
+
+    void OnSetup_Implementation() override { ++Setups; }
+    void OnCanAttack_Implementation(bool CanAttack) override { Events.Add(CanAttack ? "CanAttack" : "CannotAttack"); }
+    void OnGameOver_Implementation(bool Restore, bool PlayerWon) override { Events.Add(Restore ? "GameOverRestored" : "GameOver"); }
+    void OnHoverStart_Implementation() override { Events.Add("HoverStart"); }
+    void OnHoverEnd_Implementation() override { Events.Add("HoverEnd"); }
+};
+
+// A unit actor with a ball a board ray can meet, counting the drag events it hears.
+UCLASS()
+class AConflictTestUnitActor : public APlaygroundUnit
+{
+    GENERATED_BODY()
+
+public:
+    AConflictTestUnitActor();
+
+    UPROPERTY()
+    USphereComponent* Ball = nullptr;
+    UPROPERTY()
+    TArray<FString> Events;
+
+    void OnUnitDragEnd_Implementation(UUnitBase* InUnit) override { Events.Add("DragEnd"); }
+    void OnSelectChanged_Implementation(UUnitBase* InUnit) override { Events.Add("SelectChanged"); }
 };

@@ -33,7 +33,7 @@ protected:
 
     // The rules ask only whether a unit is shown on the board; until these fixtures spawn the
     // board's unit actors, a plain actor stands for the unit's.
-    void Show(UUnitBase* Unit) { static_cast<FWeakObjectPtr&>(Unit->PlaygroundActor) = World->SpawnActor<AActor>(); }
+    void Show(UUnitBase* Unit) { Unit->PlaygroundActor = World->SpawnActor<APlaygroundUnit>(); }
 
     UMilitaryUnitBase* Stand(UFamilyBase* Family, UPlaygroundSlot* Slot)
     {

@@ -1,0 +1,370 @@
+#include "Conflicts/PlaygroundUnit.h"
+
+#include "Characters/UnitBase.h"
+#include "Conflicts/ConflictResolutionState.h"
+#include "Conflicts/PlaygroundSlotActor.h"
+#include "Conflicts/PlaygroundTemplate.h"
+#include "MaterialInterface.h"
+#include "PlayerController.h"
+#include "ProceduralMeshComponent.h"
+#include "World.h"
+
+namespace
+{
+bool IsTravelling(EUnitState InState)
+{
+    return InState == EUnitState::Moving || InState == EUnitState::Disengaging || InState == EUnitState::BeingPursued ||
+           InState == EUnitState::Panicking;
+}
+
+APlaygroundSlotActor* ActorOf(const TWeakObjectPtr<UPlaygroundSlot>& InSlot)
+{
+    return InSlot.IsValid() ? InSlot->SlotActor.Get() : nullptr;
+}
+
+// The arc of the first segment: HeightOffset at half way, nothing at the ends.
+float ArcHeight(float InHeight, float InFraction)
+{
+    float S = FMath::Clamp(InFraction, 0.f, 1.f);
+    if (S >= 0.5f)
+    {
+        S = 1.f - S;
+    }
+    const float Edge = 1.f - 2.f * S;
+    return InHeight * (1.f - Edge * Edge);
+}
+} // namespace
+
+APlaygroundUnit::APlaygroundUnit()
+{
+    ArrowMesh = CreateDefaultSubobject<UProceduralMeshComponent>("ArrowMesh");
+    ArrowMesh->SetupAttachment(PlaygroundParent);
+    ArrowMesh->SetCollisionEnabled(ECollisionEnabled::NoCollision);
+}
+
+void APlaygroundUnit::OnHealthChanged_Implementation(UUnitBase* InUnit) {}
+void APlaygroundUnit::OnDeath_Implementation(UUnitBase* Attacker) { SetActorHiddenInGame(true); }
+void APlaygroundUnit::OnMoveStarted_Implementation() {}
+void APlaygroundUnit::OnUnitDragStart_Implementation(UUnitBase* InUnit) {}
+void APlaygroundUnit::OnUnitDragEnd_Implementation(UUnitBase* InUnit) {}
+void APlaygroundUnit::OnHoverChanged_Implementation(bool Enabled) {}
+void APlaygroundUnit::OnSelectChanged_Implementation(UUnitBase* InUnit) {}
+void APlaygroundUnit::OnSelectedChanged_Implementation() {}
+
+bool APlaygroundUnit::GetDragTarget(FVector& OutPosition, bool& OutOnEnemySlot, FVector& OutSlotPosition) const
+{
+    OutOnEnemySlot = false;
+    APlayerController* Controller = PlayerController.Get();
+    const AConflictResolutionState* Conflict = ConflictResolution.Get();
+    const UUnitBase* Shown = Unit.Get();
+    if (!Controller || !Conflict || !Shown)
+    {
+        return false;
+    }
+    const APlaygroundSlotActor* Standing = ActorOf(Shown->NewSlot);
+    const FVector Base = Standing ? Standing->GetActorLocation() : GetActorLocation();
+    FVector Origin, Direction;
+    if (!Controller->DeprojectScreenPositionToWorld(DragAndDropPosition.X, DragAndDropPosition.Y, Origin, Direction) || !(Direction.Z < 0.f))
+    {
+        return false;
+    }
+    const float Height = Base.Z + DragAndDropOffset;
+    const float T = (Height - Origin.Z) / Direction.Z;
+    OutPosition = Origin + Direction * T;
+    OutSlotPosition = OutPosition;
+    if (const APlaygroundSlotActor* Snap = GetSnapSlotActor(OutPosition, false))
+    {
+        OutSlotPosition = Snap->GetActorLocation();
+        OutOnEnemySlot = Snap->Slot.IsValid() && Snap->Slot->Unit.IsValid() && Conflict->AreEnemies(const_cast<UUnitBase*>(Shown), Snap->Slot->Unit.Get());
+    }
+    return true;
+}
+
+APlaygroundSlotActor* APlaygroundUnit::GetSnapSlotActor(FVector InPosition, bool OwnSlotWins) const
+{
+    AConflictResolutionState* Conflict = ConflictResolution.Get();
+    UUnitBase* Shown = Unit.Get();
+    if (!Conflict || !Shown)
+    {
+        return nullptr;
+    }
+    UPlaygroundSlot* Standing = AConflictResolutionState::GetStandingSlot(Shown);
+    float Best = SnapRadius;
+    APlaygroundSlotActor* Found = nullptr;
+    for (const UPlaygroundBase* Playground : Conflict->Playgrounds)
+    {
+        if (!IsValid(Playground) || Playground->WasKilled || !IsValid(Playground->Playground))
+        {
+            continue;
+        }
+        for (UPlaygroundSlot* Slot : Playground->Playground->Slots)
+        {
+            APlaygroundSlotActor* Actor = Slot ? Slot->SlotActor.Get() : nullptr;
+            if (!Actor || !Actor->GetRootComponent())
+            {
+                continue;
+            }
+            const float Distance = FVector::Dist2D(Actor->GetActorLocation(), InPosition);
+            if (!(Distance < Best))
+            {
+                continue;
+            }
+            if (Slot == Standing)
+            {
+                // A drop on the standing slot does nothing.
+                if (OwnSlotWins)
+                {
+                    Best = Distance;
+                    Found = nullptr;
+                }
+                continue;
+            }
+            TArray<UPlaygroundSlot*> Path;
+            int32 Cost = 0;
+            if (Slot->CanUnitUseSlot(Shown, false, false) || Conflict->PerformPathFinding(Shown, Standing, Slot, Path, Cost, true))
+            {
+                Best = Distance;
+                Found = Actor;
+            }
+        }
+    }
+    return Found;
+}
+
+void APlaygroundUnit::ReleaseFromDrag()
+{
+    if (!PlayerController.IsValid())
+    {
+        return;
+    }
+    PlayerController.Reset();
+    if (UUnitBase* Shown = Unit.Get())
+    {
+        Shown->UpdatePlaygroundActorLocation();
+    }
+}
+
+void APlaygroundUnit::UpdatePathArrow(bool Hover)
+{
+    if (!ArrowMesh)
+    {
+        return;
+    }
+    ArrowMesh->ClearAllMeshSections();
+    UUnitBase* Shown = Unit.Get();
+    AConflictResolutionState* Conflict = ConflictResolution.Get();
+    if (!Shown || !Conflict)
+    {
+        return;
+    }
+    const TSoftObjectPtr<UMaterialInterface>& Wanted = Hover && !EnemyArrowMaterial.IsNull() ? EnemyArrowMaterial : ArrowMaterial;
+    UMaterialInterface* Material = Wanted.LoadSynchronous();
+    if (!Material)
+    {
+        return;
+    }
+    if (const APlayerController* Player = GetWorld() ? GetWorld()->GetFirstPlayerController() : nullptr)
+    {
+        if (Player->CurrentMouseCursor == EMouseCursor::CardinalCross || Player->CurrentMouseCursor == EMouseCursor::Crosshairs)
+        {
+            return;
+        }
+    }
+
+    TArray<FVector> Points;
+    bool Arc = false;
+    const APlaygroundSlotActor* Standing = ActorOf(TWeakObjectPtr<UPlaygroundSlot>(AConflictResolutionState::GetStandingSlot(Shown)));
+    auto AddSlot = [&Points](const UPlaygroundSlot* InSlot)
+    {
+        if (const APlaygroundSlotActor* Actor = InSlot ? InSlot->SlotActor.Get() : nullptr)
+        {
+            Points.Add(Actor->GetActorLocation());
+        }
+    };
+    FVector DragPosition, SlotPosition;
+    bool OnEnemySlot = false;
+    if (Hover)
+    {
+        if (Standing)
+        {
+            Points = {Standing->GetActorLocation(), MousePosition};
+        }
+    }
+    else if (GetDragTarget(DragPosition, OnEnemySlot, SlotPosition))
+    {
+        UPlaygroundSlot* StandingSlot = AConflictResolutionState::GetStandingSlot(Shown);
+        const APlaygroundSlotActor* Snap = GetSnapSlotActor(DragPosition, false);
+        UPlaygroundSlot* Target = Snap ? Snap->Slot.Get() : nullptr;
+        TArray<UPlaygroundSlot*> Route;
+        int32 Cost = 0;
+        if (!Target || Target->CanUnitUseSlot(Shown, true, false) || !Conflict->PerformPathFinding(Shown, StandingSlot, Target, Route, Cost, true))
+        {
+            if (Standing)
+            {
+                Points = {Standing->GetActorLocation(), DragPosition};
+            }
+            Arc = true;
+        }
+        else
+        {
+            if (Standing)
+            {
+                Points.Add(Standing->GetActorLocation());
+            }
+            if (Shown->NewSlot != Shown->OldSlot && Shown->NewSlot.Get() != Route[0])
+            {
+                AddSlot(Shown->NewSlot.Get());
+            }
+            for (const UPlaygroundSlot* Step : Route)
+            {
+                AddSlot(Step);
+            }
+            Arc = StandingSlot && StandingSlot->IsReserve != Route.Last()->IsReserve;
+        }
+    }
+    else if (IsTravelling(Shown->UnitState))
+    {
+        AddSlot(Shown->OldSlot.Get());
+        AddSlot(Shown->NewSlot.Get());
+        for (const TWeakObjectPtr<UPlaygroundSlot>& Step : Shown->SavedPath)
+        {
+            AddSlot(Step.Get());
+        }
+    }
+    else if (!Shown->SavedPath.IsEmpty())
+    {
+        Points.Add(ArrowPosition);
+        for (const TWeakObjectPtr<UPlaygroundSlot>& Step : Shown->SavedPath)
+        {
+            AddSlot(Step.Get());
+        }
+    }
+    if (Points.Num() < 2)
+    {
+        return;
+    }
+
+    // The ribbon: each segment cut into pieces of about ArrowSegment, 1 above its line.
+    const FTransform& Local = ArrowMesh->GetComponentTransform();
+    TArray<FVector> Vertices, Normals;
+    TArray<FVector2D> UVs;
+    TArray<int32> Triangles;
+    int32 Piece = 0;
+    for (int32 Segment = 0; Segment + 1 < Points.Num(); ++Segment)
+    {
+        const FVector From = Points[Segment];
+        const FVector To = Points[Segment + 1];
+        const float Length = FVector::Dist2D(From, To);
+        const int32 Pieces = ArrowSegment > 0.f ? FMath::Max(1, static_cast<int32>(Length / ArrowSegment + 0.5f)) : 1;
+        FVector Side = FVector(-(To.Y - From.Y), To.X - From.X, 0.f).GetSafeNormal() * ArrowHalfWidth;
+        for (int32 Cut = 0; Cut <= Pieces; ++Cut)
+        {
+            const float Fraction = static_cast<float>(Cut) / Pieces;
+            FVector At = From + (To - From) * Fraction + FVector(0.f, 0.f, 1.f);
+            if (Arc && Segment == 0)
+            {
+                At.Z += ArcHeight(HeightOffset, Fraction);
+            }
+            const float V = static_cast<float>((Piece + Cut) % 2);
+            Vertices.Add(Local.InverseTransformPosition(At - Side));
+            Vertices.Add(Local.InverseTransformPosition(At + Side));
+            UVs.Add(FVector2D(0.f, V));
+            UVs.Add(FVector2D(1.f, V));
+            Normals.Add(FVector(0.f, 0.f, 1.f));
+            Normals.Add(FVector(0.f, 0.f, 1.f));
+            if (Cut > 0)
+            {
+                const int32 Base = Vertices.Num() - 4;
+                Triangles.Append({Base, Base + 2, Base + 1, Base + 1, Base + 2, Base + 3});
+            }
+        }
+        Piece += Pieces;
+    }
+    ArrowMesh->CreateMeshSection(0, Vertices, Triangles, Normals, UVs, {}, {}, false);
+    ArrowMesh->SetMaterial(0, Material);
+
+    const TSoftObjectPtr<UMaterialInterface>& CircleWanted = Hover && !CircleArrowMaterial.IsNull() ? CircleArrowMaterial : CircleMaterial;
+    UMaterialInterface* Circle = CircleWanted.LoadSynchronous();
+    if (!Circle)
+    {
+        return;
+    }
+    TArray<FVector> Corners, CornerNormals;
+    TArray<FVector2D> CornerUVs;
+    TArray<int32> CornerTriangles;
+    for (const FVector& Point : Points)
+    {
+        const int32 Base = Corners.Num();
+        const FVector Centre = Point + FVector(0.f, 0.f, CircleHeight);
+        for (const FVector2D& Corner : {FVector2D(-1.f, -1.f), FVector2D(1.f, -1.f), FVector2D(1.f, 1.f), FVector2D(-1.f, 1.f)})
+        {
+            Corners.Add(Local.InverseTransformPosition(Centre + FVector(Corner.X * CircleRadius, Corner.Y * CircleRadius, 0.f)));
+            CornerUVs.Add(FVector2D((Corner.X + 1.f) / 2.f, (Corner.Y + 1.f) / 2.f));
+            CornerNormals.Add(FVector(0.f, 0.f, 1.f));
+        }
+        CornerTriangles.Append({Base, Base + 1, Base + 2, Base, Base + 2, Base + 3});
+    }
+    ArrowMesh->CreateMeshSection(1, Corners, CornerTriangles, CornerNormals, CornerUVs, {}, {}, false);
+    ArrowMesh->SetMaterial(1, Circle);
+}
+
+void UUnitBase::UpdatePlaygroundActorLocation()
+{
+    APlaygroundUnit* Actor = PlaygroundActor.Get();
+    if (!Actor)
+    {
+        return;
+    }
+    APlaygroundSlotActor* NewActor = ActorOf(NewSlot);
+    FVector DragPosition, SlotPosition;
+    bool OnEnemySlot = false;
+    if (Actor->GetDragTarget(DragPosition, OnEnemySlot, SlotPosition))
+    {
+        Actor->ArrowPosition = DragPosition;
+        Actor->MousePosition = DragPosition;
+        Actor->UpdatePathArrow(OnEnemySlot);
+        if (NewActor)
+        {
+            Actor->SetActorLocation(NewActor->GetActorLocation());
+        }
+        return;
+    }
+    if (!NewActor)
+    {
+        return;
+    }
+    if (Actor->GetAttachParentActor() != NewActor)
+    {
+        Actor->AttachToActor(NewActor, FAttachmentTransformRules::KeepWorldTransform);
+    }
+    FVector Position = NewActor->GetActorLocation();
+    const APlaygroundSlotActor* OldActor = ActorOf(OldSlot);
+    if (OldActor && OldActor != NewActor)
+    {
+        if (UnitState == EUnitState::Disengaging || UnitState == EUnitState::BeingPursued || UnitState == EUnitState::Panicking)
+        {
+            // It has not left yet.
+            Position = OldActor->GetActorLocation();
+        }
+        else if (UnitState == EUnitState::Moving)
+        {
+            const float T = StateLength > 0.f ? StateTimer / StateLength : 1.f;
+            const float S = 1.f - 2.f * FMath::Min(T, 1.f - T);
+            Position = OldActor->GetActorLocation() * (1.f - T) + NewActor->GetActorLocation() * T;
+            Position.Z += (1.f - S * S) * Actor->HeightOffset;
+        }
+    }
+    Actor->SetActorLocation(Position);
+    Actor->ArrowPosition = Position;
+    Actor->MousePosition = Position;
+    Actor->UpdatePathArrow(false);
+}
+
+void UUnitBase::DestroyPlaygroundActor()
+{
+    if (APlaygroundUnit* Actor = PlaygroundActor.Get())
+    {
+        Actor->Destroy();
+    }
+    PlaygroundActor.Reset();
+}

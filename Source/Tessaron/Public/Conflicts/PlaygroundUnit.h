@@ -1,0 +1,92 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "Conflicts/PlaygroundActor.h"
+#include "PlaygroundUnit.generated.h"
+
+class APlayerController;
+class APlaygroundSlotActor;
+class UMaterialInterface;
+class UProceduralMeshComponent;
+class UUnitBase;
+
+// A unit on the conflict screen: it stands on its slot's actor, hops between slots while it
+// moves and draws its path as a flat arrow.
+UCLASS(Blueprintable)
+class APlaygroundUnit : public APlaygroundActor
+{
+    GENERATED_BODY()
+
+public:
+    APlaygroundUnit();
+
+    UPROPERTY(BlueprintReadOnly)
+    TWeakObjectPtr<UUnitBase> Unit;
+    UPROPERTY(BlueprintReadOnly)
+    TWeakObjectPtr<APlaygroundUnit> LatestVictim;
+    // Set while the actor is dragged.
+    UPROPERTY(BlueprintReadOnly)
+    TWeakObjectPtr<APlayerController> PlayerController;
+    UPROPERTY(BlueprintReadWrite)
+    FVector2D DragAndDropPosition;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    float HeightOffset = 0.f;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    float SnapRadius = 4.f;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    float DragAndDropOffset = 10.f;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    TSoftObjectPtr<UMaterialInterface> ArrowMaterial;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    TSoftObjectPtr<UMaterialInterface> EnemyArrowMaterial;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    TSoftObjectPtr<UMaterialInterface> CircleMaterial;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    TSoftObjectPtr<UMaterialInterface> CircleArrowMaterial;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    float CircleRadius = 1.f;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    float CircleHeight = 1.f;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    float ArrowHalfWidth = 0.5f;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    float ArrowSegment = 1.f;
+    UPROPERTY(VisibleAnywhere, BlueprintReadOnly)
+    UProceduralMeshComponent* ArrowMesh = nullptr;
+    UPROPERTY(BlueprintReadOnly)
+    FVector ArrowPosition;
+    UPROPERTY(BlueprintReadOnly)
+    FVector MousePosition;
+    UPROPERTY(BlueprintReadWrite)
+    bool IsSelected = false;
+
+    // Content hooks; a dead unit's actor hides by default.
+    UFUNCTION(BlueprintNativeEvent)
+    void OnHealthChanged(UUnitBase* InUnit);
+    UFUNCTION(BlueprintNativeEvent)
+    void OnDeath(UUnitBase* Attacker);
+    UFUNCTION(BlueprintNativeEvent)
+    void OnMoveStarted();
+    UFUNCTION(BlueprintNativeEvent)
+    void OnUnitDragStart(UUnitBase* InUnit);
+    UFUNCTION(BlueprintNativeEvent)
+    void OnUnitDragEnd(UUnitBase* InUnit);
+    UFUNCTION(BlueprintNativeEvent)
+    void OnHoverChanged(bool Enabled);
+    UFUNCTION(BlueprintNativeEvent)
+    void OnSelectChanged(UUnitBase* InUnit);
+    UFUNCTION(BlueprintNativeEvent)
+    void OnSelectedChanged();
+
+    // The drag position while the actor is dragged; false when it is not.
+    virtual bool GetDragTarget(FVector& OutPosition, bool& OutOnEnemySlot, FVector& OutSlotPosition) const;
+    // The slot a drop at the point would choose: the nearest usable or reachable slot within
+    // SnapRadius; none when the standing slot is nearer and OwnSlotWins.
+    APlaygroundSlotActor* GetSnapSlotActor(FVector InPosition, bool OwnSlotWins) const;
+    // Puts the actor back on its unit's place after a drag.
+    UFUNCTION(BlueprintCallable)
+    void ReleaseFromDrag();
+    // Rebuilds the path arrow: the target arrow when hovering, else the unit's route.
+    UFUNCTION(BlueprintCallable)
+    void UpdatePathArrow(bool Hover);
+};

@@ -1,0 +1,364 @@
+#include "Characters/MilitaryUnitBase.h"
+#include "Characters/MilitaryUnitData.h"
+#include "Components/CanvasPanel.h"
+#include "ConflictWidgetTestTypes.h"
+#include "Conflicts/ConflictResolutionState.h"
+#include "Conflicts/PlaygroundBase.h"
+#include "Conflicts/PlaygroundSlotActor.h"
+#include "Conflicts/PlaygroundTemplate.h"
+#include "Conflicts/PlaygroundUnit.h"
+#include "DetailWidgetTestTypes.h"
+#include "Families/FamilyBase.h"
+#include "Families/TraditionData.h"
+#include "Map/CaravanBase.h"
+#include "TooltipWorldFixture.h"
+
+// The conflict screen's cards and widgets in a campaign world whose current state is a conflict.
+class FConflictWidgets : public FTooltipWorldTest
+{
+protected:
+    AConflictResolutionState* Conflict = nullptr;
+    UFamilyBase* Player = nullptr;
+    UFamilyBase* Enemy = nullptr;
+    UCanvasPanel* Canvas = nullptr;
+
+    void SetUp() override
+    {
+        FTooltipWorldTest::SetUp();
+        Controller->GameState = GameState;
+        GameState->StrategyPlayerController = Controller;
+        Conflict = World->SpawnActor<AConflictResolutionState>();
+        Conflict->StrategyController = Controller;
+        Conflict->Tessaron_GameState = GameState;
+        GameState->ActiveStates.Add(Conflict);
+        Player = NewObject<UFamilyBase>(GameInstance, UFamilyBase::StaticClass(), FName("Player"));
+        Player->bIsPlayer = true;
+        Enemy = NewObject<UFamilyBase>(GameInstance, UFamilyBase::StaticClass(), FName("Enemy"));
+        Conflict->GetOrCreateTeam(Player);
+        Conflict->GetOrCreateTeam(Enemy);
+        Canvas = NewObject<UCanvasPanel>(Controller);
+        Canvas->TakeWidget();
+        ConflictWidgetLog().Empty();
+    }
+
+    UMilitaryUnitBase* MakeUnit(const char* Name, UFamilyBase* Family)
+    {
+        auto* Unit = NewObject<UMilitaryUnitBase>(GameInstance, UMilitaryUnitBase::StaticClass(), FName(Name));
+        Unit->Families.Add(Family);
+        Unit->GameState = GameState;
+        Unit->Health = 100.f;
+        Unit->SocialStamina = 100.f;
+        Conflict->Participants.Add(Unit);
+        return Unit;
+    }
+
+    // A reserve slot the unit owns and stands on, shown by an actor with the unit's card.
+    UConflictTestCard* MakeCard(UUnitBase* Unit, int32 Index)
+    {
+        auto* Slot = NewObject<UPlaygroundSlot>(Conflict);
+        Slot->IsReserve = true;
+        Slot->OwnerUnit = Unit;
+        Slot->Unit = Unit;
+        Unit->NewSlot = Slot;
+        Conflict->ReserveSlots.Add(Slot);
+        auto* Actor = World->SpawnActor<APlaygroundSlotActor>();
+        Actor->Slot = Slot;
+        Slot->SlotActor = Actor;
+        auto* Card = CreateWidget<UConflictTestCard>(Controller, UConflictTestCard::StaticClass(), FName(*FString::Printf("Card%d", Index)));
+        Canvas->AddChildToCanvas(Card);
+        Card->SetupCard(Controller, Unit, Index, Actor, FVector::ZeroVector);
+        Actor->UnitCardWidget = Card;
+        return Card;
+    }
+
+    static int32 ZOrderOf(const UWidget* Card) { return Cast<UCanvasPanelSlot>(Card->Slot)->GetZOrder(); }
+
+    // The log lines of one widget, without its name.
+    static TArray<FString> Take(const UObject* Widget)
+    {
+        TArray<FString> Lines;
+        const FString Prefix = Widget->GetName() + " ";
+        for (int32 Index = 0; Index < ConflictWidgetLog().Num();)
+        {
+            if (ConflictWidgetLog()[Index].StartsWith(Prefix))
+            {
+                Lines.Add(ConflictWidgetLog()[Index].RightChop(Prefix.Len()));
+                ConflictWidgetLog().RemoveAt(Index);
+                continue;
+            }
+            ++Index;
+        }
+        return Lines;
+    }
+};
+
+TEST_F(FConflictWidgets, ASelectionTakesTheHighlightFromEveryOtherCardAndClearingItHandsItBack)
+{
+    UMilitaryUnitBase* First = MakeUnit("First", Player);
+    UMilitaryUnitBase* Second = MakeUnit("Second", Player);
+    UConflictTestCard* A = MakeCard(First, 0);
+    UConflictTestCard* B = MakeCard(Second, 1);
+    ConflictWidgetLog().Empty();
+
+    Conflict->SetReserveCardHovered(Second, true);
+    EXPECT_EQ(Take(B), TArray<FString>({"Hovered"}));
+    EXPECT_EQ(ZOrderOf(B), 1000);
+
+    Conflict->SetSelectedUnitCard(First);
+    EXPECT_EQ(Take(A), TArray<FString>({"Hovered", "Selected"}));
+    EXPECT_EQ(Take(B), TArray<FString>({"Unhovered", "NotSelected"})) << "only the selected card is highlighted";
+    EXPECT_EQ(ZOrderOf(A), 1000);
+    EXPECT_EQ(ZOrderOf(B), 2);
+    EXPECT_TRUE(A->IsUnitSelected());
+
+    Conflict->SetSelectedUnitCard(First);
+    EXPECT_TRUE(ConflictWidgetLog().IsEmpty()) << "the same card again changes nothing";
+
+    Conflict->ClearSelectedUnitCard();
+    EXPECT_EQ(Take(A), TArray<FString>({"Unhovered", "NotSelected"}));
+    EXPECT_EQ(Take(B), TArray<FString>({"Hovered", "NotSelected"}));
+    EXPECT_EQ(ZOrderOf(A), 1);
+    EXPECT_EQ(ZOrderOf(B), 1000);
+    EXPECT_EQ(Conflict->GetUnitCard(Second), B);
+    EXPECT_EQ(Conflict->GetUnitCard(nullptr), nullptr);
+}
+
+TEST_F(FConflictWidgets, TheUnitMenuOpensOnlyOverAUnitStandingOnAPlayground)
+{
+    Conflict->UnitMenuWidgetClass = UConflictTestCard::StaticClass();
+    UMilitaryUnitBase* Unit = MakeUnit("Walker", Player);
+    UMilitaryUnitBase* Other = MakeUnit("Other", Player);
+    MakeCard(Unit, 0);
+    MakeCard(Other, 1);
+    auto* Field = NewObject<UPlaygroundSlot>(GameInstance);
+
+    Conflict->SetSelectedUnitCard(Unit);
+    EXPECT_EQ(Conflict->MenuWidget, nullptr) << "in its reserve slot";
+
+    Unit->OldSlot = Unit->NewSlot;
+    Unit->NewSlot = Field;
+    Unit->UnitState = EUnitState::Moving;
+    Conflict->SetSelectedUnitCard(Other);
+    Conflict->SetSelectedUnitCard(Unit);
+    EXPECT_EQ(Conflict->MenuWidget, nullptr) << "leaving the reserve it is judged by where it left";
+
+    Unit->UnitState = EUnitState::None;
+    Conflict->SetSelectedUnitCard(Other);
+    Conflict->SetSelectedUnitCard(Unit);
+    ASSERT_NE(Conflict->MenuWidget, nullptr);
+    EXPECT_EQ(Conflict->MenuWidget->Index, 10000);
+    EXPECT_FALSE(Conflict->MenuWidget->UpdateHovering);
+    UUnitCardWidget* Menu = Conflict->MenuWidget;
+    ConflictWidgetLog().Empty();
+    Conflict->SetSelectedUnitCard(Other);
+    EXPECT_TRUE(Take(Menu).Contains("Close"));
+    EXPECT_EQ(Conflict->MenuWidget, nullptr);
+}
+
+TEST_F(FConflictWidgets, ACardIsEnabledWhileItsUnitStandsAndIsNotBroken)
+{
+    UMilitaryUnitBase* Unit = MakeUnit("Soldier", Player);
+    UConflictTestCard* Card = MakeCard(Unit, 0);
+    auto* Calm = NewObject<UTraditionData>(GameInstance);
+    Calm->PreventMilitaryUnitsPanicking = true;
+    struct FCase
+    {
+        const char* Name;
+        int32 Morale;
+        bool Social;
+        EUnitState State;
+        bool Calmed;
+        float Health;
+        bool Enabled;
+    };
+    for (const FCase& Case : {FCase{"military at -25", -25, false, EUnitState::None, false, 100.f, false},
+                              FCase{"military at -24", -24, false, EUnitState::None, false, 100.f, true},
+                              FCase{"panicking", 10, false, EUnitState::Panicking, false, 100.f, false},
+                              FCase{"social at 0", 0, true, EUnitState::None, false, 100.f, false},
+                              FCase{"social at 1", 1, true, EUnitState::None, false, 100.f, true},
+                              FCase{"a tradition keeps it calm", -100, false, EUnitState::Panicking, true, 100.f, true},
+                              FCase{"dead", 10, false, EUnitState::None, false, 0.f, false}})
+    {
+        SCOPED_TRACE(Case.Name);
+        Unit->Morale = Case.Morale;
+        Unit->UseSocialStamina = Case.Social;
+        Unit->UnitState = Case.State;
+        Unit->Health = Case.Health;
+        Player->Traditions.Empty();
+        if (Case.Calmed)
+        {
+            Player->Traditions.Add(Calm);
+        }
+        Card->DoUpdate(nullptr);
+        EXPECT_EQ(Card->GetRootWidget()->GetIsEnabled(), Case.Enabled);
+    }
+}
+
+TEST_F(FConflictWidgets, PressingADeadUnitsCardSelectsItButDragsNothing)
+{
+    UMilitaryUnitBase* Unit = MakeUnit("Fallen", Player);
+    UConflictTestCard* Card = MakeCard(Unit, 0);
+    Conflict->State = EConflictResolutionState::Conflict;
+    Unit->PlaygroundActor = World->SpawnActor<APlaygroundUnit>();
+    TSet<FKey> Held;
+    Held.Add(EKeys::LeftMouseButton);
+    const FPointerEvent Press(FVector2D(1.f, 1.f), FVector2D(1.f, 1.f), Held, EKeys::LeftMouseButton, 0.f);
+    ASSERT_TRUE(Press.IsMouseButtonDown(EKeys::LeftMouseButton));
+
+    Card->SetIsEnabled(false);
+    EXPECT_FALSE(Card->NativeOnMouseButtonDown(FGeometry(), Press).IsEventHandled()) << "a card not shown yet takes no press";
+    EXPECT_FALSE(Conflict->SelectedUnitCard.IsValid());
+    Card->SetIsEnabled(true);
+    Unit->Health = 0.f;
+    EXPECT_TRUE(Card->NativeOnMouseButtonDown(FGeometry(), Press).IsEventHandled());
+    EXPECT_EQ(Conflict->SelectedUnitCard.Get(), Card);
+    EXPECT_FALSE(Conflict->DraggedUnit.IsValid());
+    EXPECT_FALSE(Card->Click());
+
+    Unit->Health = 50.f;
+    EXPECT_TRUE(Card->Click());
+    EXPECT_EQ(Conflict->DraggedUnit.Get(), Unit->PlaygroundActor.Get());
+    EXPECT_EQ(Unit->PlaygroundActor->PlayerController.Get(), Controller);
+}
+
+TEST_F(FConflictWidgets, AUnitWidgetShowsItsUnitOnceBoundAndIsFoundByItsExactClass)
+{
+    UMilitaryUnitBase* Unit = MakeUnit("Shown", Player);
+    auto* Widget = CreateWidget<UConflictTestUnitWidget>(Controller, UConflictTestUnitWidget::StaticClass(), FName("UnitWidget"));
+    Widget->AddToViewport(0);
+    auto* Other = CreateWidget<UConflictTestOtherUnitWidget>(Controller, UConflictTestOtherUnitWidget::StaticClass(), FName("OtherWidget"));
+    Other->AddToViewport(0);
+    ConflictWidgetLog().Empty();
+
+    Widget->ChangeUnit(Unit);
+    EXPECT_EQ(Take(Widget), TArray<FString>({"Health Shown", "Morale Shown", "Modifiers Shown", "UnitChanged"}));
+    Widget->ChangeUnit(Unit);
+    EXPECT_TRUE(Take(Widget).IsEmpty());
+    Unit->PlaygroundMoraleChanged.Broadcast(Unit);
+    EXPECT_EQ(Take(Widget), TArray<FString>({"Morale Shown"}));
+    EXPECT_EQ(Widget->GetConflictResolution(), Conflict);
+
+    Other->ChangeUnit(Unit);
+    EXPECT_EQ(UUnitWidget::GetWidgetForUnit(Unit, UConflictTestUnitWidget::StaticClass()), Widget) << "a subclass does not match";
+    Widget->SetVisibility(ESlateVisibility::Collapsed);
+    EXPECT_EQ(UUnitWidget::GetWidgetForUnit(Unit, UConflictTestUnitWidget::StaticClass()), nullptr);
+    EXPECT_EQ(UUnitWidget::GetWidgetForUnit(Unit, UConflictTestOtherUnitWidget::StaticClass()), Other);
+
+    Widget->ChangeUnit(nullptr);
+    EXPECT_EQ(Take(Widget), TArray<FString>({"UnitChanged"}));
+    Unit->PlaygroundMoraleChanged.Broadcast(Unit);
+    EXPECT_TRUE(Take(Widget).IsEmpty()) << "the old unit's bindings went";
+}
+
+TEST_F(FConflictWidgets, ThePlaygroundWidgetsFollowTheirPlaygroundsEvents)
+{
+    auto* Playground = NewObject<UPlaygroundBase>(GameInstance);
+    auto* Own = CreateWidget<UConflictTestPlaygroundWidget>(Controller, UConflictTestPlaygroundWidget::StaticClass(), FName("Layout"));
+    Own->Setup(Playground, Player);
+    EXPECT_EQ(Take(Own), TArray<FString>({"Setup", "Timer"}));
+    Playground->OnUnitsChanged.Broadcast();
+    EXPECT_TRUE(Take(Own).IsEmpty()) << "a layout's widget does not follow the units";
+
+    auto* Anchored = CreateWidget<UConflictTestPlaygroundWidget>(Controller, UConflictTestPlaygroundWidget::StaticClass(), FName("Board"));
+    AActor* Anchor = World->SpawnActor<APlaygroundBaseActor>();
+    Anchored->SetupForPlayground(Controller, Playground, Anchor, FVector::ZeroVector);
+    EXPECT_TRUE(Take(Anchored).Contains("Setup"));
+    EXPECT_EQ(Anchored->Family.Get(), nullptr);
+    Playground->OnUnitsChanged.Broadcast();
+    EXPECT_EQ(Take(Anchored), TArray<FString>({"Update"}));
+    Playground->OnPlaygroundFinished.Broadcast();
+    EXPECT_EQ(Take(Own), TArray<FString>({"Finished"}));
+    EXPECT_EQ(Take(Anchored), TArray<FString>({"Finished"}));
+}
+
+TEST_F(FConflictWidgets, TheDetailsListKeepsOneWidgetPerTypeAndUnmirrorsIt)
+{
+    auto* List = CreateWidget<UUnitDetailsList>(Controller, UUnitDetailsList::StaticClass());
+    UDetailTestPanel* Panel = NewObject<UDetailTestPanel>(Controller);
+    Panel->TakeWidget();
+    auto* Pikes = NewObject<UMilitaryUnitData>(GameInstance, UMilitaryUnitData::StaticClass(), FName("Pikes"));
+    auto* Bows = NewObject<UMilitaryUnitData>(GameInstance, UMilitaryUnitData::StaticClass(), FName("Bows"));
+    const TSoftClassPtr<UUnitDetailsWidget> Class = UConflictTestDetails::StaticClass();
+    auto Shown = [&]()
+    {
+        TArray<FString> Names;
+        for (const UUnitDetailsWidget* Widget : List->UnitWidgets)
+        {
+            Names.Add(Widget->UnitData->GetName());
+        }
+        return Names;
+    };
+
+    EXPECT_FALSE(List->CreateList(Panel, nullptr, {Pikes})) << "no class";
+    EXPECT_TRUE(List->UnitWidgets.IsEmpty());
+    EXPECT_TRUE(List->CreateList(Panel, Class, {Pikes, Bows, Pikes}));
+    EXPECT_EQ(Shown(), TArray<FString>({"Pikes", "Bows"})) << "one widget per type";
+    ConflictWidgetLog().Empty();
+    EXPECT_TRUE(List->CreateList(Panel, Class, {Pikes, Bows}));
+    EXPECT_EQ(ConflictWidgetLog().Num(), 2) << "the same list again only updates";
+    EXPECT_TRUE(List->CreateList(Panel, Class, {Bows}));
+    EXPECT_EQ(Shown(), TArray<FString>({"Bows"}));
+    EXPECT_EQ(Panel->GetChildrenCount(), 1);
+    EXPECT_FALSE(List->CreateList(Panel, Class, {}));
+    EXPECT_EQ(Panel->GetChildrenCount(), 0);
+
+    struct FCase
+    {
+        float Outer;
+        float Inner;
+        float Expected;
+    };
+    for (const FCase& Case : {FCase{-1.f, 1.f, -1.f}, FCase{-1.f, -1.f, 1.f}, FCase{1.f, 1.f, 1.f}})
+    {
+        UDetailTestPanel* Outer = NewObject<UDetailTestPanel>(Controller);
+        UDetailTestPanel* Inner = NewObject<UDetailTestPanel>(Controller);
+        Outer->AddChild(Inner);
+        Outer->SetRenderScale(FVector2D(Case.Outer, 1.f));
+        Inner->SetRenderScale(FVector2D(Case.Inner, 1.f));
+        UUnitDetailsWidget* Widget = UUnitDetailsWidget::CreateUnitDetailsWidget(Inner, Class, Pikes);
+        ASSERT_TRUE(Widget);
+        EXPECT_EQ(Widget->RenderTransform.Scale, FVector2D(Case.Expected, 1.f));
+    }
+}
+
+TEST_F(FConflictWidgets, TheWarListShowsArmiesStillInTheField)
+{
+    auto* List = CreateWidget<UConflictTestWarList>(Controller, UConflictTestWarList::StaticClass(), FName("Wars"));
+    struct FCase
+    {
+        ECaravanType Type;
+        EArmyStatus Status;
+        bool Listed;
+    };
+    const FCase Cases[] = {{ECaravanType::Army, EArmyStatus::Active, true},
+                           {ECaravanType::Army, EArmyStatus::CommandedHome, true},
+                           {ECaravanType::Army, EArmyStatus::Defeated, false},
+                           {ECaravanType::Army, EArmyStatus::Disbanded, false},
+                           {ECaravanType::Resource, EArmyStatus::Active, false}};
+    TArray<UCaravanBase*> Expected;
+    for (const FCase& Case : Cases)
+    {
+        auto* Caravan = NewObject<UCaravanBase>(GameInstance);
+        Caravan->CaravanType = Case.Type;
+        Caravan->ArmyStatus = Case.Status;
+        Player->Caravans.Add(Caravan);
+        if (Case.Listed)
+        {
+            Expected.Add(Caravan);
+        }
+    }
+    TArray<UCaravanBase*> Out;
+    EXPECT_FALSE(List->GetWarCaravans(Out)) << "no family yet";
+    List->Setup(Player);
+    EXPECT_EQ(Take(List), TArray<FString>({"CaravansChanged"}));
+    ASSERT_TRUE(List->GetWarCaravans(Out));
+    EXPECT_EQ(Out, Expected);
+    Player->OnWarCaravansChanged.Broadcast();
+    EXPECT_EQ(Take(List), TArray<FString>({"CaravansChanged"}));
+
+    List->Setup(nullptr);
+    EXPECT_TRUE(Take(List).IsEmpty());
+    EXPECT_FALSE(List->PlayerFamily.IsValid());
+    Player->OnWarCaravansChanged.Broadcast();
+    EXPECT_TRUE(Take(List).IsEmpty()) << "the old family's binding went";
+}
