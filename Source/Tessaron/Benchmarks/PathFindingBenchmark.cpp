@@ -1,18 +1,7 @@
 #include "Characters/CharacterBase.h"
 #include "Characters/CharacterDataAssets.h"
-#include "Conflicts/ConflictResolutionState.h"
-#include "Conflicts/PlaygroundBase.h"
+#include "ConflictBenchmarkBoard.h"
 #include "Conflicts/PlaygroundSlotActor.h"
-#include "Conflicts/PlaygroundTemplate.h"
-#include "Engine.h"
-#include "Families/FamilyBase.h"
-#include "Families/FamilyData.h"
-#include "GameInstance/Tessaron_GameInstance.h"
-#include "Strategy/DaySettings.h"
-#include "Strategy/StrategyPlayerController.h"
-#include "Strategy/Tessaron_GameState.h"
-#include "UObject/GarbageCollection.h"
-#include "World.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,11 +9,8 @@ namespace
 {
 // A board of five rows of six slots, joined along rows, columns and one diagonal, with slot
 // actors, two families' units on it and an ally's saved path to pay for.
-struct FBoardSetup
+struct FBoardSetup : FConflictBenchmarkWorld
 {
-    UTessaron_GameInstance* GameInstance = nullptr;
-    UWorld* World = nullptr;
-    AConflictResolutionState* Conflict = nullptr;
     UPlaygroundTemplate* Template = nullptr;
     UUnitBase* Mover = nullptr;
     UPlaygroundSlot* Reserve = nullptr;
@@ -33,26 +19,8 @@ struct FBoardSetup
     static constexpr int32 Columns = 6;
     static constexpr int32 Rows = 5;
 
-    explicit FBoardSetup(int32 UnitsPerFamily = 6)
+    explicit FBoardSetup(int32 UnitsPerFamily = 6) : FConflictBenchmarkWorld("PathBench")
     {
-        if (!GEngine)
-        {
-            UEngine::CreateEngine();
-        }
-        GameInstance = NewObject<UTessaron_GameInstance>();
-        GameInstance->AddToRoot();
-        UDaySettings::GetInstance(GameInstance)->Months.Init(30, 12);
-        World = UWorld::CreateWorld(GameInstance, FString("/Game/Maps/PathBench"));
-        World->AddToRoot();
-        GEngine->GameInstance = GameInstance;
-        GEngine->World = World;
-        auto* State = World->SpawnActor<ATessaron_GameState>();
-        World->SetGameState(State);
-        auto* Controller = World->SpawnActor<AStrategyPlayerController>();
-        State->StrategyPlayerController = Controller;
-        Conflict = World->SpawnActor<AConflictResolutionState>();
-        Conflict->Tessaron_GameState = State;
-        Conflict->StrategyController = Controller;
         Conflict->State = EConflictResolutionState::Conflict;
 
         auto* Playground = NewObject<UPlaygroundBase>(GameInstance);
@@ -127,16 +95,6 @@ struct FBoardSetup
         Reserve->Type = EPlaygroundSlotType::A;
         Reserve->Unit = Mover;
         Conflict->ReserveSlots.Add(Reserve);
-    }
-    ~FBoardSetup()
-    {
-        GameInstance->ClearDataOnNewGame();
-        GEngine->GameInstance = nullptr;
-        GEngine->World = nullptr;
-        World->CleanupWorld(EEndPlayReason::Quit);
-        World->RemoveFromRoot();
-        GameInstance->RemoveFromRoot();
-        CollectGarbage();
     }
 };
 
