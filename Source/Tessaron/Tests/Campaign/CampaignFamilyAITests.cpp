@@ -23,31 +23,10 @@ namespace
 {
 // The bundled campaign started in this process, for the family AI's economy actions on its own
 // houses and seats.
-class CampaignFamilyAI : public ::testing::Test
+class CampaignFamilyAI : public FBundledCampaignTest
 {
 protected:
-    fs::path Scratch = TessaronTest::MakeScratchDir("Tessaron_CampaignFamilyAI");
-    FTessaronTestProject Project{FString(BundledContent()), "Tessaron_CampaignFamilyAI"};
-    FEngineLoop Loop;
-    bool Started = false;
-    UTessaron_GameInstance* Instance = nullptr;
-
-    void SetUp() override
-    {
-        FString Error;
-        ASSERT_TRUE(StartBundledCampaign(Loop, FString(BundledContent()), Scratch / "Saved", 3, Started, Error)) << *Error;
-        Instance = Cast<UTessaron_GameInstance>(GEngine->GameInstance);
-        ASSERT_TRUE(Instance);
-    }
-    void TearDown() override
-    {
-        if (Started)
-        {
-            Loop.Exit();
-        }
-        FContentStartup::Shutdown();
-        CollectGarbage();
-    }
+    CampaignFamilyAI() : FBundledCampaignTest("Tessaron_CampaignFamilyAI", 3) {}
 
     UFamilyBase* AIHouse() const
     {

@@ -32,31 +32,10 @@ namespace
 {
 // The bundled campaign started in this process, for its household scripts on its own families
 // and members.
-class CampaignHousehold : public ::testing::Test
+class CampaignHousehold : public FBundledCampaignTest
 {
 protected:
-    fs::path Scratch = TessaronTest::MakeScratchDir("Tessaron_CampaignHousehold");
-    FTessaronTestProject Project{FString(BundledContent()), "Tessaron_CampaignHousehold"};
-    FEngineLoop Loop;
-    bool Started = false;
-    UTessaron_GameInstance* Instance = nullptr;
-
-    void SetUp() override
-    {
-        FString Error;
-        ASSERT_TRUE(StartBundledCampaign(Loop, FString(BundledContent()), Scratch / "Saved", 5, Started, Error)) << *Error;
-        Instance = Cast<UTessaron_GameInstance>(GEngine->GameInstance);
-        ASSERT_TRUE(Instance);
-    }
-    void TearDown() override
-    {
-        if (Started)
-        {
-            Loop.Exit();
-        }
-        FContentStartup::Shutdown();
-        CollectGarbage();
-    }
+    CampaignHousehold() : FBundledCampaignTest("Tessaron_CampaignHousehold", 5) {}
 
     TArray<UFamilyBase*> NormalFamilies() const
     {

@@ -1,8 +1,15 @@
 #pragma once
 
+#include "CampaignMainJob.h"
+#include "ContentStartup.h"
 #include "Engine.h"
 #include "EngineLoop.h"
 #include "GameInstance.h"
+#include "GameInstance/Tessaron_GameInstance.h"
+#include "TessaronTestProject.h"
+#include "UObject/GarbageCollection.h"
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 
@@ -46,3 +53,42 @@ inline bool StartBundledCampaign(FEngineLoop& Loop, const FString& ContentDir, c
     OutError = "the campaign did not start";
     return false;
 }
+
+// A test of the bundled campaign started in this process: Name names its scratch folder and its
+// test project; the campaign stands at its first in-game hour plus Days days played from Seed.
+class FBundledCampaignTest : public ::testing::Test
+{
+protected:
+    FBundledCampaignTest(const char* Name, int32 InSeed, int32 InDays = 0)
+        : Scratch(TessaronTest::MakeScratchDir(Name)), Project(FString(BundledContent()), Name), Seed(InSeed), Days(InDays)
+    {
+    }
+
+    void SetUp() override
+    {
+        FString Error;
+        ASSERT_TRUE(StartBundledCampaign(Loop, FString(BundledContent()), Scratch / "Saved", Seed, Started, Error, Days)) << *Error;
+        Instance = Cast<UTessaron_GameInstance>(GEngine->GameInstance);
+        ASSERT_TRUE(Instance);
+    }
+
+    void TearDown() override
+    {
+        if (Started)
+        {
+            Loop.Exit();
+        }
+        FContentStartup::Shutdown();
+        CollectGarbage();
+    }
+
+    std::filesystem::path Scratch;
+    FTessaronTestProject Project;
+    FEngineLoop Loop;
+    bool Started = false;
+    UTessaron_GameInstance* Instance = nullptr;
+
+private:
+    int32 Seed = 0;
+    int32 Days = 0;
+};

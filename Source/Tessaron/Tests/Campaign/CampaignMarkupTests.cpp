@@ -54,31 +54,10 @@ template <typename T> T* LoadDefault(const char* Path)
 // The bundled campaign played for two months in this process: every text it shows with markup
 // (its events, its log, what its characters lend event texts) and every text its decorators show
 // must parse into runs that one of its decorators takes, and what those runs name must exist.
-class CampaignMarkup : public ::testing::Test
+class CampaignMarkup : public FBundledCampaignTest
 {
 protected:
-    fs::path Scratch = TessaronTest::MakeScratchDir("Tessaron_CampaignMarkup");
-    FTessaronTestProject Project{FString(BundledContent()), "Tessaron_CampaignMarkup"};
-    FEngineLoop Loop;
-    bool Started = false;
-    UTessaron_GameInstance* Instance = nullptr;
-
-    void SetUp() override
-    {
-        FString Error;
-        ASSERT_TRUE(StartBundledCampaign(Loop, FString(BundledContent()), Scratch / "Saved", 21, Started, Error, 60)) << *Error;
-        Instance = Cast<UTessaron_GameInstance>(GEngine->GameInstance);
-        ASSERT_TRUE(Instance);
-    }
-    void TearDown() override
-    {
-        if (Started)
-        {
-            Loop.Exit();
-        }
-        FContentStartup::Shutdown();
-        CollectGarbage();
-    }
+    CampaignMarkup() : FBundledCampaignTest("Tessaron_CampaignMarkup", 21, 60) {}
 
     static FString ValueOf(const FString& Markup, const FTextRunParseResults& Run, const char* Key)
     {

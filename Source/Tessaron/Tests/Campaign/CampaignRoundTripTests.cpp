@@ -33,29 +33,12 @@ namespace
 // The bundled campaign started in this process, its registries filled by hand with one or more
 // objects of every saved kind, and saved; the main job then loads and resaves it in processes
 // of its own.
-class CampaignRoundTrip : public ::testing::Test
+class CampaignRoundTrip : public FBundledCampaignTest
 {
 protected:
-    fs::path Scratch = TessaronTest::MakeScratchDir("Tessaron_CampaignRoundTrip");
     fs::path Saved = Scratch / "Saved";
-    FTessaronTestProject Project{FString(BundledContent()), "Tessaron_CampaignRoundTrip"};
-    FEngineLoop Loop;
-    bool Started = false;
 
-    void SetUp() override
-    {
-        FString Error;
-        ASSERT_TRUE(StartBundledCampaign(Loop, FString(BundledContent()), Saved, 3, Started, Error)) << *Error;
-    }
-    void TearDown() override
-    {
-        if (Started)
-        {
-            Loop.Exit();
-        }
-        FContentStartup::Shutdown();
-        CollectGarbage();
-    }
+    CampaignRoundTrip() : FBundledCampaignTest("Tessaron_CampaignRoundTrip", 3) {}
 
     template <typename T> static T* Make(UObject* Outer, const FString& Prefix)
     {

@@ -45,34 +45,21 @@ int32 VisiblePieces(const ACastle* Castle)
 
 // The bundled campaign a day in: every seat has its town and castle, and the towns nearest the
 // camera are shown.
-class CampaignTowns : public ::testing::Test
+class CampaignTowns : public FBundledCampaignTest
 {
 protected:
-    fs::path Scratch = TessaronTest::MakeScratchDir("Tessaron_CampaignTowns");
-    FTessaronTestProject Project{FString(BundledContent()), "Tessaron_CampaignTowns"};
-    FEngineLoop Loop;
-    bool Started = false;
+    CampaignTowns() : FBundledCampaignTest("Tessaron_CampaignTowns", 3, 1) {}
     TArray<AFiefdom*> Seats;
 
     void SetUp() override
     {
-        FString Error;
-        ASSERT_TRUE(StartBundledCampaign(Loop, FString(BundledContent()), Scratch / "Saved", 3, Started, Error, 1)) << *Error;
+        FBundledCampaignTest::SetUp();
         TArray<AActor*> Actors;
-        UGameplayStatics::GetAllActorsOfClass(GEngine->GameInstance->GetWorld(), AFiefdom::StaticClass(), Actors);
+        UGameplayStatics::GetAllActorsOfClass(Instance->GetWorld(), AFiefdom::StaticClass(), Actors);
         for (AActor* Actor : Actors)
         {
             Seats.Add(Cast<AFiefdom>(Actor));
         }
-    }
-    void TearDown() override
-    {
-        if (Started)
-        {
-            Loop.Exit();
-        }
-        FContentStartup::Shutdown();
-        CollectGarbage();
     }
 };
 } // namespace
