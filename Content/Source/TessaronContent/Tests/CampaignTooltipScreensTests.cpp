@@ -17,7 +17,9 @@
 #include "UObject/GarbageCollection.h"
 #include "Characters/DelegationData.h"
 #include "Components/TextBlock.h"
+#include "Widgets/CampaignTooltips.h"
 #include "Widgets/CampaignTypedTooltips.h"
+#include "Components/ContentWidgets.h"
 #include "Widgets/CharacterDecorator.h"
 #include "Widgets/FamilyCrestDecorator.h"
 #include "Widgets/FamilyDecorator.h"
@@ -26,6 +28,16 @@
 #include "Widgets/TooltipDecorator.h"
 #include "Widgets/WeddingCostDecorator.h"
 #include "World.h"
+#include "Characters/CharacterDataAssets.h"
+#include "Characters/SkillData.h"
+#include "EENM_Event.h"
+#include "EENM_KeyWordAsset.h"
+#include "Families/RankBase.h"
+#include "Families/WarBase.h"
+#include "Locations/ProfessionData.h"
+#include "Slate/RichTextMarkupParser.h"
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -245,4 +257,180 @@ TEST_F(CampaignTooltipScreens, TypedLayoutsShowTheirObjectAndReasonsAsPlainText)
     EXPECT_EQ(Cast<URichTextBlock>(Tooltip->GetWidgetFromName("TooltipText"))->GetText().ToString(),
               FString("Busy &lt;img src=&quot;x&quot;/&gt;\nBusy &lt;img src=&quot;x&quot;/&gt;"))
         << "a reason is never read as markup";
+}
+
+TEST_F(CampaignTooltipScreens, EveryTypedLayoutShowsWhatItsObjectHolds)
+{
+    const FString AldaRun = UCharacterDecorator::CreateCharacterDecoratorText(Alda, ECharacterNameType::Default).ToString();
+    const FString HouseRun = UFamilyDecorator::CreateFamilyDecoratorText(House).ToString();
+    auto* Bran = NewObject<UCharacterBase>(GameInstance, UCharacterBase::StaticClass(), FName("Character_Bran_ID3"));
+    Bran->Title = FText::FromString("Bran <b>");
+    Bran->CurrentName = Bran->Title;
+    Bran->Families.Add(House);
+    const FString BranRun = UCharacterDecorator::CreateCharacterDecoratorText(Bran, ECharacterNameType::Default).ToString();
+    auto* Mill = NewObject<UProfessionData>(GameInstance);
+    Mill->Title.Text = FText::FromString("Mill");
+    Mill->Happiness = 7;
+    auto* Gold = TSoftObjectPtr<UResourceData>(FSoftObjectPath("/Game/Data/Resources/DA_Resource_Gold.DA_Resource_Gold")).LoadSynchronous();
+    ASSERT_TRUE(Gold);
+    const FString GoldRun = UResourceDecorator::CreateResourceDecoratorText(Gold).ToString();
+    auto* Friendship = NewObject<URelationData>(GameInstance);
+    Friendship->Name.Text = FText::FromString("Friendship");
+    auto* Crown = NewObject<UFamilyRank>(GameInstance);
+    auto* CrownData = NewObject<URankData>(GameInstance);
+    CrownData->Title.Text = FText::FromString("Crown & Sceptre");
+    Crown->Initialize(GameInstance, CrownData);
+    auto* Harvest = NewObject<UEENM_Event>(GameInstance);
+    Harvest->Title.Text = FText::FromString("Harvest");
+    auto* Risky = NewObject<UEENM_KeyWordAsset>(GameInstance);
+    Risky->Text.Word = FText::FromString("Risky <img/>");
+    FEENM_Choice Reap;
+    Reap.Description.Text = FText::FromString("Reap early");
+    Reap.KeyWords = {Risky, nullptr};
+    Harvest->Choices = {FEENM_Choice(), Reap};
+    auto* War = NewObject<UWarBase>(GameInstance);
+    auto* Riding = NewObject<USkillData>(GameInstance);
+    Riding->Title.Text = FText::FromString("Riding");
+    Riding->Max = 10;
+    Alda->SetSkillBase(Riding, 4);
+    Alda->CurrentName = Alda->Title;
+
+    using FFill = std::function<void(UTooltipWidget*)>;
+    const struct
+    {
+        const char* Layout;
+        UClass* Expected;
+        FFill Fill;
+        const char* Title;
+        FString Text;
+    } Cases[] = {
+        {"WBP_HappinessTooltip", UCampaignHappinessTooltip::StaticClass(),
+         [&](UTooltipWidget* T) {
+             auto* Tooltip = Cast<UHappinessTooltip>(T);
+             Tooltip->Profession = Mill;
+             Tooltip->PopulationGrowthArray = {-1, 0, 2};
+         },
+         "Mill", "Happiness 7\nGrowth by happiness level: -1, 0, 2"},
+        {"WBP_ResourceTooltip", UCampaignResourceTooltip::StaticClass(),
+         [&](UTooltipWidget* T) {
+             auto* Tooltip = Cast<UResourceTooltip>(T);
+             Tooltip->Resource = Gold;
+             Tooltip->Value = 12.7f;
+         },
+         "Gold", "Amount 12"},
+        {"WBP_RelationTooltip", UCampaignRelationTooltip::StaticClass(),
+         [&](UTooltipWidget* T) {
+             auto* Tooltip = Cast<URelationTooltip>(T);
+             Tooltip->OwnCharacter = Alda;
+             Tooltip->OtherCharacter = Bran;
+         },
+         "Relation", AldaRun + " towards " + BranRun + ": 0"},
+        {"WBP_RelationTooltip", UCampaignRelationTooltip::StaticClass(),
+         [&](UTooltipWidget* T) {
+             auto* Tooltip = Cast<URelationTooltip>(T);
+             Tooltip->OwnCharacter = Alda;
+             Tooltip->OtherCharacter = Bran;
+             Tooltip->SpecificRelation = Friendship;
+         },
+         "Friendship", AldaRun + " towards " + BranRun + ": 0"},
+        {"WBP_RankPowerTooltip", UCampaignRankPowerTooltip::StaticClass(),
+         [&](UTooltipWidget* T) {
+             House->CurrentRank = Crown;
+             Cast<URankPowerTooltip>(T)->Family = House;
+         },
+         "Aldmoor", "Holds Crown &amp; Sceptre: 0"},
+        {"WBP_TradeMeterTooltip", UCampaignTradeMeterTooltip::StaticClass(),
+         [&](UTooltipWidget* T) {
+             auto* Tooltip = Cast<UTradeMeterTooltip>(T);
+             Tooltip->PlayerFamily = House;
+             Tooltip->PlayerOverseer = Bran;
+             Tooltip->SellResources = {FResourceValue{Gold, 250}};
+             Tooltip->OtherFamily = House;
+             Tooltip->DurationMultiplier = 3;
+         },
+         "Trade", HouseRun + ", overseen by " + BranRun + ", gives:\n" + GoldRun + " 2\n" + HouseRun + ", gives:\nDuration x3"},
+        {"WBP_EventChoiceTooltip", UCampaignEventChoiceTooltip::StaticClass(),
+         [&](UTooltipWidget* T) {
+             auto* Tooltip = Cast<UEventChoiceTooltip>(T);
+             Tooltip->Event = Harvest;
+             Tooltip->Choice = 1;
+         },
+         "Harvest", "Reap early\nRisky &lt;img/&gt;"},
+        {"WBP_EventChoiceTooltip", UCampaignEventChoiceTooltip::StaticClass(),
+         [&](UTooltipWidget* T) {
+             auto* Tooltip = Cast<UEventChoiceTooltip>(T);
+             Tooltip->Event = Harvest;
+             Tooltip->Choice = 2;
+         },
+         "", ""},
+        {"WBP_WorkEffortTooltip", UCampaignWorkEffortTooltip::StaticClass(),
+         [&](UTooltipWidget* T) {
+             auto* Tooltip = Cast<UWorkEffortTooltip>(T);
+             Tooltip->Profession = Mill;
+             Tooltip->WorkEffort.WorkMultiplier = 1.5f;
+             Tooltip->WorkEffort.HappinessMultiplier = 0.75f;
+         },
+         "Mill", "Work x1.50\nHappiness x0.75"},
+        {"WBP_WarScoreTooltip", UCampaignWarScoreTooltip::StaticClass(), [&](UTooltipWidget* T) { Cast<UWarScoreTooltip>(T)->War = War; }, "",
+         "Score 0\nBalance 0"},
+        {"WBP_UnitListTooltip", UCampaignUnitListTooltip::StaticClass(),
+         [&](UTooltipWidget* T) { Cast<UUnitListTooltip>(T)->Units = {Alda, nullptr, Bran}; }, "Units",
+         "Alda\nBran &lt;b&gt;\nAverage health 0%"},
+        {"WBP_MoraleTooltip", UCampaignMoraleTooltip::StaticClass(),
+         [&](UTooltipWidget* T) {
+             auto* Tooltip = Cast<UMoraleTooltip>(T);
+             Bran->Morale = 6;
+             Tooltip->Unit = Bran;
+             Tooltip->ConflictResolutionType = EPlaygroundType::Military;
+         },
+         "Bran <b>", "Morale 6 of 0\nIn battle"},
+        {"WBP_SkillTooltip", UCampaignSkillTooltip::StaticClass(),
+         [&](UTooltipWidget* T) {
+             auto* Tooltip = Cast<USkillTooltip>(T);
+             Tooltip->Character = Alda;
+             Tooltip->Skill = Riding;
+         },
+         "Riding", AldaRun + ": level 4\nExperience 0"},
+        {"WBP_SkillTooltip", UCampaignSkillTooltip::StaticClass(), [&](UTooltipWidget* T) { Cast<USkillTooltip>(T)->Skill = Riding; }, "Riding", ""},
+    };
+    for (const auto& Case : Cases)
+    {
+        const FString Path = FString("/Game/UI/Tooltips/") + Case.Layout + "." + Case.Layout + "_C";
+        UClass* Class = TSoftClassPtr<UTooltipWidget>(FSoftObjectPath(Path)).LoadSynchronous();
+        ASSERT_TRUE(Class && Class->IsChildOf(Case.Expected)) << Case.Layout;
+        auto* Tooltip = CreateWidget<UTooltipWidget>(Controller, Class);
+        Case.Fill(Tooltip);
+        Tooltip->OnSetup();
+        EXPECT_EQ(Cast<UTextBlock>(Tooltip->GetWidgetFromName("TooltipTitle"))->GetText().ToString(), FString(Case.Title)) << Case.Layout;
+        const FString Text = Cast<URichTextBlock>(Tooltip->GetWidgetFromName("TooltipText"))->GetText().ToString();
+        EXPECT_EQ(std::string(*Text), std::string(*Case.Text)) << Case.Layout;
+    }
+}
+
+TEST_F(CampaignTooltipScreens, TheLockBarOfATooltipGrowsWithItsTimeFraction)
+{
+    ShowEveryRun();
+    ASSERT_TRUE(Journal);
+    const TSoftClassPtr<UTooltipWidget> DataTooltip(FSoftObjectPath("/Game/UI/Tooltips/WBP_DataTooltip.WBP_DataTooltip_C"));
+    UTooltipWidget* Tooltip = Controller->AddTooltip(Journal, "Bar", FText::FromString("Growing."), nullptr, FText::FromString("Bar"), nullptr,
+                                                     DataTooltip, nullptr, false, 0.f, false, {}, nullptr);
+    ASSERT_TRUE(Tooltip);
+    Tooltip->SetOwnerPositionAndSize(FVector2D(100.f, 100.f), FVector2D(20.f, 20.f));
+    Tooltip->SetIsOwnerHovered(true);
+    Driver.MovePointer(FVector2D(110.f, 110.f));
+    auto* Progress = Cast<UCampaignLockProgress>(Tooltip->GetWidgetFromName("LockProgress"));
+    ASSERT_TRUE(Progress);
+    auto* Bar = Cast<USizeBox>(Progress->GetWidgetFromName("Bar"));
+    ASSERT_TRUE(Bar);
+    float Last = -1.f;
+    for (int32 Frame = 0; Frame < 40 && !Tooltip->IsLocked; ++Frame)
+    {
+        Driver.AdvanceFrames(1);
+        EXPECT_FLOAT_EQ(Bar->WidthOverride, Progress->BarWidth * Tooltip->GetTimeFraction()) << Frame;
+        EXPECT_GE(Bar->WidthOverride, Last) << Frame;
+        Last = Bar->WidthOverride;
+    }
+    ASSERT_TRUE(Tooltip->IsLocked);
+    Driver.AdvanceFrames(1);
+    EXPECT_FLOAT_EQ(Bar->WidthOverride, Progress->BarWidth);
 }

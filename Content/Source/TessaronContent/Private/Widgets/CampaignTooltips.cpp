@@ -16,7 +16,6 @@
 #include "Widgets/TooltipDecorator.h"
 
 using CampaignTooltipLayout::Fill;
-using CampaignTooltipLayout::ShowLockProgress;
 
 namespace
 {
@@ -32,26 +31,17 @@ FText CharacterText(const UCharacterBase* Character)
     return FText::AsCultureInvariant(House + UTooltipDecorator::CreateTooltipDecoratorText("Character", FText::FromString("What a character is"))
                                                  .ToString());
 }
-
-FText CostText(const TArray<FResourceValue>& Cost)
-{
-    FString Lines;
-    for (const FResourceValue& Entry : Cost)
-    {
-        if (!Lines.IsEmpty())
-        {
-            Lines += "\n";
-        }
-        Lines += UResourceDecorator::CreateResourceDecoratorText(Entry.Resource).ToString() + FString(" ") + FString::FromInt(Entry.Value / 100);
-    }
-    return FText::AsCultureInvariant(Lines);
-}
 } // namespace
 
-void UCampaignDataTooltip::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
+void UCampaignLockProgress::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
 {
-    UTooltipWidget::NativeTick(MyGeometry, InDeltaTime);
-    ShowLockProgress(*this, LockBarWidth);
+    UUserWidget::NativeTick(MyGeometry, InDeltaTime);
+    const UTooltipWidget* Tooltip = UTooltipWidget::FindTooltipAncestor(this);
+    auto* Bar = Cast<USizeBox>(GetWidgetFromName("Bar"));
+    if (Tooltip && Bar)
+    {
+        Bar->SetWidthOverride(BarWidth * Tooltip->GetTimeFraction());
+    }
 }
 
 void UCampaignDataTooltip::OnSetup_Implementation()
@@ -64,12 +54,6 @@ void UCampaignDataTooltip::OnUpdate_Implementation(bool BecameVisible)
     Fill(*this, Title, Text, TooltipMaterial);
 }
 
-void UCampaignCharacterTooltip::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
-{
-    UTooltipWidget::NativeTick(MyGeometry, InDeltaTime);
-    ShowLockProgress(*this, LockBarWidth);
-}
-
 void UCampaignCharacterTooltip::OnSetup_Implementation()
 {
     OnUpdate_Implementation(true);
@@ -79,12 +63,6 @@ void UCampaignCharacterTooltip::OnUpdate_Implementation(bool BecameVisible)
 {
     const UCharacterBase* Shown = Character.Get();
     Fill(*this, IsValid(Shown) ? Shown->GetTitle() : FText(), CharacterText(Shown), nullptr);
-}
-
-void UCampaignFamilyTooltip::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
-{
-    UTooltipWidget::NativeTick(MyGeometry, InDeltaTime);
-    ShowLockProgress(*this, LockBarWidth);
 }
 
 void UCampaignFamilyTooltip::OnSetup_Implementation()
@@ -99,12 +77,6 @@ void UCampaignFamilyTooltip::OnUpdate_Implementation(bool BecameVisible)
          nullptr);
 }
 
-void UCampaignWeddingCostTooltip::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
-{
-    UTooltipWidget::NativeTick(MyGeometry, InDeltaTime);
-    ShowLockProgress(*this, LockBarWidth);
-}
-
 void UCampaignWeddingCostTooltip::OnSetup_Implementation()
 {
     OnUpdate_Implementation(true);
@@ -112,7 +84,7 @@ void UCampaignWeddingCostTooltip::OnSetup_Implementation()
 
 void UCampaignWeddingCostTooltip::OnUpdate_Implementation(bool BecameVisible)
 {
-    Fill(*this, FText::FromString("The wedding costs"), CostText(Cost), nullptr);
+    Fill(*this, FText::FromString("The wedding costs"), FText::AsCultureInvariant(CampaignTooltipLayout::ResourceLines(Cost)), nullptr);
 }
 
 void UCampaignResourceAmount::NativeConstruct()

@@ -10,7 +10,22 @@
 
 // The campaign's tooltip layouts share one tree: "TooltipTitle" (text), "TooltipImage" (image,
 // shown only with a material), "TooltipText" (rich text with the campaign's decorators) and
-// "LockProgress" (a size box that grows to LockBarWidth as the tooltip locks).
+// "LockProgress" (the lock bar below).
+
+// The bar under a tooltip that grows to BarWidth as the tooltip around it locks: its "Bar" size
+// box follows the tooltip's time fraction each frame it is painted, so a layout needs no code
+// of its own for it.
+UCLASS()
+class UCampaignLockProgress : public UUserWidget
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    float BarWidth = 160.f;
+
+    void NativeTick(const FGeometry& MyGeometry, float InDeltaTime) override;
+};
 
 // A data-table or custom-text tooltip.
 UCLASS()
@@ -19,10 +34,6 @@ class UCampaignDataTooltip : public UTooltipWidget
     GENERATED_BODY()
 
 public:
-    UPROPERTY(EditAnywhere, BlueprintReadOnly)
-    float LockBarWidth = 160.f;
-
-    void NativeTick(const FGeometry& MyGeometry, float InDeltaTime) override;
     void OnSetup_Implementation() override;
     void OnUpdate_Implementation(bool BecameVisible) override;
 };
@@ -34,10 +45,6 @@ class UCampaignCharacterTooltip : public UCharacterTooltip
     GENERATED_BODY()
 
 public:
-    UPROPERTY(EditAnywhere, BlueprintReadOnly)
-    float LockBarWidth = 160.f;
-
-    void NativeTick(const FGeometry& MyGeometry, float InDeltaTime) override;
     void OnSetup_Implementation() override;
     void OnUpdate_Implementation(bool BecameVisible) override;
 };
@@ -49,10 +56,6 @@ class UCampaignFamilyTooltip : public UFamilyTooltip
     GENERATED_BODY()
 
 public:
-    UPROPERTY(EditAnywhere, BlueprintReadOnly)
-    float LockBarWidth = 160.f;
-
-    void NativeTick(const FGeometry& MyGeometry, float InDeltaTime) override;
     void OnSetup_Implementation() override;
     void OnUpdate_Implementation(bool BecameVisible) override;
 };
@@ -64,10 +67,6 @@ class UCampaignWeddingCostTooltip : public UWeddingCostTooltip
     GENERATED_BODY()
 
 public:
-    UPROPERTY(EditAnywhere, BlueprintReadOnly)
-    float LockBarWidth = 160.f;
-
-    void NativeTick(const FGeometry& MyGeometry, float InDeltaTime) override;
     void OnSetup_Implementation() override;
     void OnUpdate_Implementation(bool BecameVisible) override;
 };
