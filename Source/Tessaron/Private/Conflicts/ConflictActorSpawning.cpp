@@ -384,7 +384,14 @@ void AConflictResolutionState::SpawnPanicSlotActors()
     }
 }
 
-void AConflictResolutionState::SpawnObjectiveActors() {}
+void AConflictResolutionState::SpawnObjectiveActors()
+{
+    for (UObjectiveBase* Objective : Objectives)
+    {
+        const UObjectiveData* Data = IsValid(Objective) ? Objective->ObjectiveData : nullptr;
+        SpawnUnitActor(Objective, Data ? LoadActorClass(Data->ActorClass, APlaygroundUnit::StaticClass()) : nullptr);
+    }
+}
 
 void AConflictResolutionState::SpawnUnitActor(UUnitBase* InUnit, UClass* InClass)
 {

@@ -112,6 +112,13 @@ void AConflictResolutionState::RunUnitStateTimers(float DeltaTime, TArray<UPlayg
             Units.Add(Unit);
         }
     }
+    for (UObjectiveBase* Objective : Objectives)
+    {
+        if (IsValid(Objective) && Objective->Health > 0.f)
+        {
+            Units.Add(Objective);
+        }
+    }
     auto NoteCrossing = [&UnitsChanged](const UUnitBase* Unit)
     {
         const UPlaygroundSlot* From = Unit->OldSlot.Get();
@@ -335,7 +342,9 @@ bool AConflictResolutionState::IsPlaygroundDecided(const UPlaygroundBase* InPlay
         {
             continue;
         }
-        if (const UUnitBase* Unit = Slot->Unit.Get())
+        // An objective belongs to no family and holds no side's ground.
+        const UUnitBase* Unit = Slot->Unit.Get();
+        if (Unit && Unit->GetFamily())
         {
             Standing.Add(GetPlaygroundSlotType(Unit));
         }
@@ -361,8 +370,8 @@ void AConflictResolutionState::RunCombatStep(TArray<UPlaygroundBase*>& UnitsChan
     {
         return;
     }
-    // Where the panic step runs: spent timed morale modifiers go first.
-    ExpireMoraleModifiers();
+    UpdatePanickingUnits(CurrentPlaygroundTime);
+    AdvanceObjectives(FixedStep);
     TArray<UUnitBase*> Living;
     GetLivingUnits(Living);
 
@@ -511,6 +520,7 @@ void AConflictResolutionState::RunCombatStep(TArray<UPlaygroundBase*>& UnitsChan
         TArray<UPlaygroundSlot*> Reserve;
         if (GetUnitSlot(Unit, On, Slot) && On && On->WasKilled && GetReserveSlotForUnit(Unit, Reserve))
         {
+            NotifyUnitPanicked(Unit);
             Reserve[0]->SetUnit(Unit, false);
             Unit->NextActionTime = CurrentPlaygroundTime;
         }

@@ -89,6 +89,7 @@ void AConflictResolutionState::StartConflict(EPlaygroundType InType, const TArra
         return;
     }
     InitializeParticipants();
+    CreateObjectives();
     for (const FConflictResolutionTeam& Team : TArray<FConflictResolutionTeam>(Teams))
     {
         UpdateTeamFocus(Team.Family.Get());

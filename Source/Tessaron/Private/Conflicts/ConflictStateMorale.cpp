@@ -195,17 +195,6 @@ void AConflictResolutionState::ApplyActionMoraleModifiers(UUnitBase* InPerformin
     }
 }
 
-void AConflictResolutionState::ExpireMoraleModifiers()
-{
-    for (UUnitBase* Participant : Participants)
-    {
-        if (::IsValid(Participant) && Participant->Health > 0.f && !HumiliatedParticipants.Contains(Participant))
-        {
-            Participant->ExpireMoraleModifiers(CurrentPlaygroundTime);
-        }
-    }
-}
-
 bool AConflictResolutionState::IsInPanic(const UUnitBase* InUnit) const
 {
     const int32 Threshold = InUnit->UseSocialStamina ? 0 : -25;

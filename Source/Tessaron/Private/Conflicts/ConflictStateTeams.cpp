@@ -200,7 +200,13 @@ bool AConflictResolutionState::GetAliveParticipants(TArray<UUnitBase*>& OutUnits
             OutUnits.Add(Unit);
         }
     }
-    // Objectives come with the board's objective units; there are none to add yet.
+    for (UObjectiveBase* Objective : IncludeObjectives ? Objectives : TArray<UObjectiveBase*>())
+    {
+        if (IsValid(Objective) && Objective->Health > 0.f)
+        {
+            OutUnits.Add(Objective);
+        }
+    }
     return !OutUnits.IsEmpty();
 }
 

@@ -23,7 +23,7 @@ bool UPlaygroundBase::IsPlaygroundWinner(UFamilyBase* InFamily) const
         {
             continue;
         }
-        if (Slot->Unit.IsValid())
+        if (Slot->Unit.IsValid() && Slot->Unit->GetFamily())
         {
             OnBoard.AddUnique(Slot->Unit->GetFamily());
         }

@@ -11,6 +11,7 @@
 #include "ObjectiveUnit.generated.h"
 
 class UObjectiveBase;
+class UTessaron_GameInstance;
 
 // A kind of target placed in an objective slot of a playground; listed as ("Objective", the
 // asset's own name). It starts from the unit data's defaults.
@@ -48,4 +49,7 @@ public:
     TWeakObjectPtr<UCharacterBase> AttachedCharacter;
 
     UUnitData* GetUnitData() const override { return ObjectiveData; }
+    // Where the objective stands and what it is, then the unit's values from the data.
+    void InitializeObjective(UTessaron_GameInstance* InGameInstance, UPlaygroundBase* InPlayground, UObjectiveData* InData,
+                             UCharacterBase* InAttachedCharacter);
 };

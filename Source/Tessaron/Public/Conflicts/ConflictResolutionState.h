@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Characters/ObjectiveUnit.h"
 #include "Characters/SkillData.h"
 #include "Characters/UnitBase.h"
 #include "Conflicts/ConflictTypes.h"
@@ -215,6 +216,9 @@ public:
     // Units whose morale may have changed; the panic step examines them.
     UPROPERTY()
     TArray<TWeakObjectPtr<UUnitBase>> CheckPanic;
+    // The objectives standing on the boards' objective slots; they belong to no team.
+    UPROPERTY(BlueprintReadOnly, SaveGame)
+    TArray<UObjectiveBase*> Objectives;
 
     // The board's actors: content classes, and what was spawned from them (never saved).
     UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
@@ -672,7 +676,6 @@ public:
     void NotifyTotalUnitsHealthChanged(UPlaygroundBase* InPlayground);
     // The units on the new slot's playground hear of an action a move set off.
     void ApplyActionMoraleModifiers(UUnitBase* InPerformingUnit, UPlaygroundSlot* InOldSlot, UPlaygroundSlot* InNewSlot, UPlaygroundActionBase* InAction);
-    void ExpireMoraleModifiers();
     // The unit may panic and its morale is at the threshold (or it panics already).
     bool IsInPanic(const UUnitBase* InUnit) const;
     void AddUnitToCheckPanic(UUnitBase* InUnit);
@@ -689,6 +692,31 @@ public:
     FText GetMoraLevelTitle(UUnitBase* InUnit) const;
     UFUNCTION(BlueprintPure)
     UMaterialInterface* GetMoraLevelIcon(UUnitBase* InUnit, bool Surface) const;
+
+    // --- Panic (ConflictStatePanic.cpp) ---
+
+    // Spent timed morale modifiers go, then every listed unit that panics flees one stage: from
+    // a playground into its reserve, from the reserve into a panic slot, where it is out of the
+    // conflict. The list is emptied.
+    UFUNCTION(BlueprintCallable)
+    void UpdatePanickingUnits(float Time);
+
+    // --- Objectives (ConflictStateObjectives.cpp) ---
+
+    // One objective on every objective slot of the boards that names its kind.
+    void CreateObjectives();
+    // Objectives that have waited long enough step on to a linked objective slot, not back to the
+    // one they came from while there is another.
+    UFUNCTION(BlueprintCallable)
+    void AdvanceObjectives(float DeltaTime);
+    // The objective next to the unit whose actor is nearest to the unit's actor.
+    UFUNCTION(BlueprintPure)
+    UObjectiveBase* GetClosestObjective(UUnitBase* InUnit) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetObjectivesForPlayground(UPlaygroundBase* InPlayground, TArray<UObjectiveBase*>& OutObjectives) const;
+    // A built board keeps its objective slots as neutral ground; their class still tells them.
+    UFUNCTION(BlueprintPure)
+    static bool IsObjectiveSlot(const UPlaygroundSlot* InSlot);
 
     // After a load (ConflictStateRestore.cpp): teams, reserve and panic slots and playgrounds are
     // bound again and a running battle waits paused. False, with the reason, for a conflict saved

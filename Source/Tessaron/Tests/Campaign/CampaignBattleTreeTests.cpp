@@ -123,3 +123,29 @@ TEST_F(CampaignBattleTree, AFamilyWithReservesBringsOnItsFittestUnitByTheConflic
         EXPECT_EQ(BringOn->SelectedUnit.Get(), Case.Expected);
     }
 }
+
+TEST_F(CampaignBattleTree, TheHillIsFoughtAroundABannerWithObjectiveGroundToWalk)
+{
+    auto* Hill = Cast<UPlaygroundData>(FSoftObjectPath("/Game/Data/Playgrounds/DA_Playground_Hill.DA_Playground_Hill").TryLoad());
+    ASSERT_TRUE(Hill);
+    const TArray<UPlaygroundTemplate*> Templates = Hill->LoadTemplates();
+    ASSERT_EQ(Templates.Num(), 1);
+    EXPECT_TRUE(Templates[0]->SupportsTeamsCount(2));
+    UObjectiveData* Banner = nullptr;
+    int32 ObjectiveGround = 0;
+    for (const UPlaygroundSlot* Slot : Templates[0]->Slots)
+    {
+        if (const auto* Place = Cast<UObjectiveSlot>(Slot))
+        {
+            ++ObjectiveGround;
+            Banner = Place->ObjectiveType ? Place->ObjectiveType : Banner;
+        }
+    }
+    EXPECT_GE(ObjectiveGround, 2) << "room for the banner to move";
+    ASSERT_TRUE(Banner);
+    EXPECT_EQ(Banner->GetPrimaryAssetId(), FPrimaryAssetId(FPrimaryAssetType("Objective"), "DA_Objective_Banner"));
+    EXPECT_GT(Banner->WaitBeforeMovingTime, 0.f);
+    UClass* Shown = Banner->ActorClass.LoadSynchronous();
+    ASSERT_TRUE(Shown);
+    EXPECT_TRUE(Shown->IsChildOf(APlaygroundUnit::StaticClass()));
+}
