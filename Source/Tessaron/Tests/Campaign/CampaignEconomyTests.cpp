@@ -23,9 +23,9 @@ protected:
                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
 
-    FRun Days(int Count)
+    FRun Days(int Count, const char* Seed = "1")
     {
-        return RunMainJob({"--headless", "--days", std::to_string(Count)}, BundledContent(), Scratch / "Saved", Scratch, Runs++);
+        return RunMainJob({"--headless", "--days", std::to_string(Count), "--seed", Seed}, BundledContent(), Scratch / "Saved", Scratch, Runs++);
     }
 
     // The number after "Label: " on its own line; for a resource its stock and tax stock together.
@@ -76,9 +76,11 @@ TEST_F(CampaignEconomy, StocksGrowByTheSlotsOutputAndMarketsTurnWoodIntoGold)
 
 TEST_F(CampaignEconomy, TheEventsSeatProducesMoreUntilItsModifierEnds)
 {
-    const FRun Early = Days(6);
-    const FRun Later = Days(20);
-    const FRun Month = Days(30);
+    // The seat's stock is what is measured, and a house that trades with the seat moves it: under
+    // this seed no trade reaches the seat within the month.
+    const FRun Early = Days(6, "3");
+    const FRun Later = Days(20, "3");
+    const FRun Month = Days(30, "3");
     for (const FRun* Run : {&Early, &Later, &Month})
     {
         ASSERT_EQ(Run->ExitCode, 0) << Run->Err;

@@ -246,7 +246,9 @@ void UCampaignAIOfferSurplus::PrePerformAction_Implementation(UFamilyBase* InFam
         {
             continue;
         }
-        if (UCharacterBase* Envoy = SelectBestCharacter(EnvoysFor(InFamily, Delegation, Other), false))
+        // The trade kind picks its own partner; the envoy goes only when it finds a deal.
+        UCharacterBase* Envoy = SelectBestCharacter(EnvoysFor(InFamily, Delegation, Other), false);
+        if (Envoy && UCampaignTradeDelegation::HasDealForAI(Envoy, Delegation))
         {
             SetSelectedCharacter(Envoy, false);
             SetSelectedFiefdom(Other, true);

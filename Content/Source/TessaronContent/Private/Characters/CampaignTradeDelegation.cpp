@@ -7,14 +7,27 @@
 #include "Locations/LocationBase.h"
 #include "Locations/ProfessionData.h"
 
-UDelegationBase* UCampaignTradeDelegation::SendForAI(UCharacterBase* Envoy, UDelegationData* Kind)
+namespace
+{
+// What the AI's trade of a kind would be: partner, building, overseer, trips and both lists.
+struct FTradeDeal
+{
+    ALocationBase* Partner = nullptr;
+    UProfessionData* Building = nullptr;
+    UCharacterBase* OtherOverseer = nullptr;
+    int32 Trips = 0;
+    TArray<FResourceValue> Sell;
+    TArray<FResourceValue> Buy;
+};
+
+bool FindDealForAI(UCharacterBase* Envoy, UDelegationData* Kind, FTradeDeal& Out)
 {
     UFamilyBase* Family = IsValid(Envoy) ? Envoy->GetFamily() : nullptr;
     const UTessaron_GameInstance* Instance = Family ? Family->GameInstance.Get() : nullptr;
     UClass* Class = Kind ? Kind->GameplayClass.LoadSynchronous() : nullptr;
-    if (!Instance || !Class || !Class->IsChildOf(StaticClass()))
+    if (!Instance || !Class || !Class->IsChildOf(UCampaignTradeDelegation::StaticClass()))
     {
-        return nullptr;
+        return false;
     }
     const auto* Settings = Cast<UCampaignTradeDelegation>(Class->GetDefaultObject());
     TArray<ALocationBase*> Fiefdoms;
@@ -25,35 +38,43 @@ UDelegationBase* UCampaignTradeDelegation::SendForAI(UCharacterBase* Envoy, UDel
             Fiefdoms.AddUnique(Seat);
         }
     }
-    ALocationBase* Partner = nullptr;
-    UProfessionData* Building = nullptr;
     UResourceData* Resource = nullptr;
-    UCharacterBase* OtherOverseer = nullptr;
-    int32 Trips = 0;
-    if (!CalculateTradeForAI(Kind, Family, Envoy, Settings->TradeSetting, Fiefdoms, nullptr, Settings->AllowedBuildings, Settings->AllowedResources,
-                             Settings->MyTradeMeterMin, Partner, Building, Resource, OtherOverseer, Trips))
+    if (!UDelegationBase::CalculateTradeForAI(Kind, Family, Envoy, Settings->TradeSetting, Fiefdoms, nullptr, Settings->AllowedBuildings,
+                                              Settings->AllowedResources, Settings->MyTradeMeterMin, Out.Partner, Out.Building, Resource,
+                                              Out.OtherOverseer, Out.Trips))
     {
-        return nullptr;
+        return false;
     }
     TArray<UResourceData*> Shortage;
     TArray<UResourceData*> Surplus;
-    TArray<FResourceValue> Sell;
-    TArray<FResourceValue> Buy;
-    CalculateShortageAndSurplusForTrade(Family, nullptr, Settings->AllowedResources, Shortage, Surplus);
-    if (!GetResourcesToTrade(Family, Envoy, Settings->TradeSetting, Partner, Shortage, Surplus, Settings->AllowedBuildings, Sell, Buy, Building, Trips,
-                             nullptr) ||
-        Envoy->GetCanSendToDelegation(Kind, Partner, false) != ECanSendToDelegation::CanSend)
+    UDelegationBase::CalculateShortageAndSurplusForTrade(Family, nullptr, Settings->AllowedResources, Shortage, Surplus);
+    return UDelegationBase::GetResourcesToTrade(Family, Envoy, Settings->TradeSetting, Out.Partner, Shortage, Surplus, Settings->AllowedBuildings,
+                                                Out.Sell, Out.Buy, Out.Building, Out.Trips, nullptr) &&
+           Envoy->GetCanSendToDelegation(Kind, Out.Partner, false) == ECanSendToDelegation::CanSend;
+}
+} // namespace
+
+UDelegationBase* UCampaignTradeDelegation::SendForAI(UCharacterBase* Envoy, UDelegationData* Kind)
+{
+    FTradeDeal Deal;
+    if (!FindDealForAI(Envoy, Kind, Deal))
     {
         return nullptr;
     }
-    UDelegationBase* Sent = Envoy->SendDelegationToBuilding(Building, Kind, nullptr, Trips, true, OtherOverseer);
+    UDelegationBase* Sent = Envoy->SendDelegationToBuilding(Deal.Building, Kind, nullptr, Deal.Trips, true, Deal.OtherOverseer);
     if (Sent)
     {
-        Sent->SetMyResources(Sell);
-        Sent->SetWantedResources(Buy);
+        Sent->SetMyResources(Deal.Sell);
+        Sent->SetWantedResources(Deal.Buy);
         Sent->SaveTradeMeter(Sent->CalculateTradeMeterFromResources());
     }
     return Sent;
+}
+
+bool UCampaignTradeDelegation::HasDealForAI(UCharacterBase* Envoy, UDelegationData* Kind)
+{
+    FTradeDeal Deal;
+    return FindDealForAI(Envoy, Kind, Deal);
 }
 
 bool UCampaignTradeDelegation::SettleDeal()

@@ -34,6 +34,8 @@ public:
     // Sends the envoy with the deal the AI finds for a trade of Kind; null when none is found or
     // he may not go.
     static UDelegationBase* SendForAI(UCharacterBase* Envoy, UDelegationData* Kind);
+    // Whether SendForAI would find a deal the envoy may set out with.
+    static bool HasDealForAI(UCharacterBase* Envoy, UDelegationData* Kind);
     // Both sides give their list to the other, each entry as far as the giver's stock goes; once.
     // True when anything changed hands.
     bool SettleDeal();
