@@ -2,6 +2,7 @@
 #include "Conflicts/ConflictResolutionState.h"
 #include "Conflicts/PlaygroundSlotActor.h"
 #include "Conflicts/PlaygroundTemplate.h"
+#include "Conflicts/PlaygroundUnit.h"
 
 namespace
 {
@@ -25,9 +26,9 @@ UPlaygroundSlot* AConflictResolutionState::GetClosestSlotTo(UUnitBase* InUnit, U
     {
         return nullptr;
     }
-    // Units have no board actor to measure from yet: the origin stands in, as it does for a unit
-    // whose actor is gone.
-    const FVector From = FVector::ZeroVector;
+    // A unit whose actor is gone is measured from the origin.
+    const APlaygroundUnit* UnitActor = InUnit->PlaygroundActor.Get();
+    const FVector From = IsValid(UnitActor) ? UnitActor->GetActorLocation() : FVector::ZeroVector;
     UPlaygroundSlot* Closest = nullptr;
     double ClosestDistance = 0.0;
     for (UPlaygroundSlot* Slot : Template->Slots)

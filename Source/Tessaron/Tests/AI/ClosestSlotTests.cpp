@@ -1,4 +1,5 @@
 #include "ConflictAIBoardFixture.h"
+#include "Conflicts/PlaygroundUnit.h"
 
 using E = EPlaygroundSlotType;
 
@@ -6,8 +7,7 @@ class FClosestSlotTest : public FConflictAIBoardTest
 {
 };
 
-// Units have no board actor yet, so every distance is taken from the origin, as it is for a
-// unit whose actor is gone.
+// The unit below has no board actor, so every distance is taken from the origin.
 TEST_F(FClosestSlotTest, TheNearestFreeUsableSlotLinkedSlotsFirst)
 {
     // 0 the wanted slot; 1 and 3 linked to it, 2 not; 4 neutral; 5 has no actor.
@@ -42,6 +42,18 @@ TEST_F(FClosestSlotTest, TheNearestFreeUsableSlotLinkedSlotsFirst)
         SlotOf(Board, 4)->SlotActor->SetActorLocation(FVector::ZeroVector);
         EXPECT_EQ(Conflict->GetClosestSlotTo(Unit, Wanted), SlotOf(Board, Case.Expected));
     }
+
+    // A unit shown on the board is measured from its actor: near the unlinked slot 2, the linked
+    // slot 3 still wins, near slot 1 that one does.
+    SlotOf(Board, 1)->SlotActor->SetActorLocation(FVector(0, 300, 0));
+    SlotOf(Board, 2)->SlotActor->SetActorLocation(FVector(900, 0, 0));
+    SlotOf(Board, 3)->SlotActor->SetActorLocation(FVector(0, 0, 300));
+    Unit->PlaygroundActor = World->SpawnActor<APlaygroundUnit>(FVector(0, 290, 0), FRotator());
+    EXPECT_EQ(Conflict->GetClosestSlotTo(Unit, Wanted), SlotOf(Board, 1)) << "from the actor";
+    Unit->PlaygroundActor->SetActorLocation(FVector(0, 0, 310));
+    EXPECT_EQ(Conflict->GetClosestSlotTo(Unit, Wanted), SlotOf(Board, 3));
+    Unit->PlaygroundActor->Destroy();
+    EXPECT_EQ(Conflict->GetClosestSlotTo(Unit, Wanted), SlotOf(Board, 3)) << "a gone actor: the later of equal distances from the origin";
 
     // Held slots, the neutral slot while setting up and the slot without an actor never count.
     for (int32 Node : {1, 2, 3})

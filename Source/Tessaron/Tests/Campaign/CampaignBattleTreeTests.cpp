@@ -8,6 +8,7 @@
 #include "GameThreadTasks.h"
 #include "Misc/Paths.h"
 #include "PackageName.h"
+#include "Conflicts/WinningEffect.h"
 #include "UtilityAITree.h"
 
 using E = EPlaygroundSlotType;
@@ -148,4 +149,110 @@ TEST_F(CampaignBattleTree, TheHillIsFoughtAroundABannerWithObjectiveGroundToWalk
     UClass* Shown = Banner->ActorClass.LoadSynchronous();
     ASSERT_TRUE(Shown);
     EXPECT_TRUE(Shown->IsChildOf(APlaygroundUnit::StaticClass()));
+}
+
+// Two families played only by the bundled tree, on a fresh conflict of the type on one board
+// with an objective between the sides: each places its reserves, advances and fights through
+// the real fixed-step frame until the board is decided. The log notes every frame's slots and
+// pools, so two runs from one seed can be compared.
+struct FTreeBattle
+{
+    FString Log;
+    int32 Frames = 0;
+    int32 Moves = 0;
+    bool Decided = false;
+    bool Ended = false;
+    bool Hurt = false;
+};
+
+class CampaignTreeBattle : public CampaignBattleTree
+{
+protected:
+    FTreeBattle Fight(EPlaygroundType InType, int32 InSeed)
+    {
+        Conflict = World->SpawnActor<AConflictResolutionState>();
+        Conflict->Tessaron_GameState = State;
+        Conflict->StrategyController = Controller;
+        Conflict->AITree = Defaults->AITree;
+        Conflict->SelectActionInterval = Defaults->SelectActionInterval;
+        Conflict->Type = InType;
+        State->ActiveStates.Add(Conflict);
+        // The player only looks on: both sides belong to the tree.
+        MakePlayer(Onlooker);
+        UPlaygroundBase* Board = AddBoard({E::A, E::A, E::N, E::O, E::N, E::B, E::B}, {{0, 2}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {4, 6}});
+        Board->WinningEffects.Add(NewObject<UWinningEffect>(Board));
+        TArray<UMilitaryUnitBase*> Units;
+        for (UFamilyBase* Family : {Red, Red, Blue, Blue})
+        {
+            UMilitaryUnitBase* Unit = Waiting(Family, 100.f, 100.f);
+            Unit->InitializeForPlayground(Conflict);
+            Unit->SocialStamina = 100.f;
+            Unit->PlaygroundActor = World->SpawnActor<APlaygroundUnit>();
+            Family->NextActionTime = 0.f;
+            Units.Add(Unit);
+        }
+        for (UFamilyBase* Family : {Red, Blue})
+        {
+            Conflict->UpdateTeamFocus(Family);
+        }
+        Conflict->CreateActions();
+        Conflict->IsCurrent = true;
+        Conflict->State = EConflictResolutionState::EnemyChoosePositions;
+        FMath::RandInit(InSeed);
+
+        FTreeBattle Battle;
+        auto Over = [this] { return Conflict->State == EConflictResolutionState::Victory || Conflict->State == EConflictResolutionState::GameOver; };
+        for (; !Over() && Battle.Frames < 20000; ++Battle.Frames)
+        {
+            // Nobody sits at the screen to press start once the tree has placed.
+            if (Conflict->State == EConflictResolutionState::PlayerChoosePositions)
+            {
+                Conflict->Start();
+            }
+            Conflict->Tick(0.05f);
+            for (UMilitaryUnitBase* Unit : Units)
+            {
+                const UPlaygroundSlot* Standing = AConflictResolutionState::GetStandingSlot(Unit);
+                const float Pool = Unit->UseSocialStamina ? Unit->SocialStamina : Unit->Health;
+                Battle.Hurt |= Pool < 100.f;
+                Battle.Log += FString::Printf("%d:%d:%.2f ", Standing ? Board->Playground->Slots.Find(const_cast<UPlaygroundSlot*>(Standing)) : -1,
+                                              static_cast<int32>(Unit->UnitState), Pool);
+            }
+            Battle.Log += "\n";
+        }
+        Battle.Ended = Over();
+        Battle.Decided = Board->WasKilled;
+        for (UPlaygroundActionBase* Action : Conflict->Actions)
+        {
+            for (UMilitaryUnitBase* Unit : Units)
+            {
+                Battle.Moves += Action->GetCountUsedBy(Unit);
+            }
+        }
+        return Battle;
+    }
+
+    UFamilyBase* Onlooker = nullptr;
+
+    void SetUp() override
+    {
+        CampaignBattleTree::SetUp();
+        Onlooker = MakeSide("Onlooker");
+    }
+};
+
+TEST_F(CampaignTreeBattle, BothSidesPlayedByTheTreeFightToAnEndAndRepeatForTheSeed)
+{
+    for (EPlaygroundType Type : {EPlaygroundType::Military})
+    {
+        SCOPED_TRACE(Type == EPlaygroundType::Military ? "a battle" : "a social contest");
+        const FTreeBattle First = Fight(Type, 11);
+        EXPECT_TRUE(First.Ended) << "still going after " << First.Frames << " frames";
+        EXPECT_TRUE(First.Decided);
+        EXPECT_GE(First.Moves, 4) << "every unit was brought on and came forward";
+        EXPECT_TRUE(First.Hurt) << "and they fought";
+        const FTreeBattle Again = Fight(Type, 11);
+        EXPECT_EQ(Again.Frames, First.Frames);
+        EXPECT_TRUE(Again.Log == First.Log) << "the same seed, the same battle";
+    }
 }
