@@ -163,6 +163,7 @@ struct FTreeBattle
     bool Decided = false;
     bool Ended = false;
     bool Hurt = false;
+    bool StoodOnObjective = false;
 };
 
 class CampaignTreeBattle : public CampaignBattleTree
@@ -177,6 +178,9 @@ protected:
         Conflict->SelectActionInterval = Defaults->SelectActionInterval;
         Conflict->Type = InType;
         State->ActiveStates.Add(Conflict);
+        // Red takes side A and Blue side B before their reserves are laid out.
+        Conflict->GetOrCreateTeam(Red);
+        Conflict->GetOrCreateTeam(Blue);
         // The player only looks on: both sides belong to the tree.
         MakePlayer(Onlooker);
         UPlaygroundBase* Board = AddBoard({E::A, E::A, E::N, E::O, E::N, E::B, E::B}, {{0, 2}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {4, 6}});
@@ -215,6 +219,7 @@ protected:
                 const UPlaygroundSlot* Standing = AConflictResolutionState::GetStandingSlot(Unit);
                 const float Pool = Unit->UseSocialStamina ? Unit->SocialStamina : Unit->Health;
                 Battle.Hurt |= Pool < 100.f;
+                Battle.StoodOnObjective |= Standing && Standing->StartSlotType == E::O;
                 Battle.Log += FString::Printf("%d:%d:%.2f ", Standing ? Board->Playground->Slots.Find(const_cast<UPlaygroundSlot*>(Standing)) : -1,
                                               static_cast<int32>(Unit->UnitState), Pool);
             }
@@ -243,7 +248,7 @@ protected:
 
 TEST_F(CampaignTreeBattle, BothSidesPlayedByTheTreeFightToAnEndAndRepeatForTheSeed)
 {
-    for (EPlaygroundType Type : {EPlaygroundType::Military})
+    for (EPlaygroundType Type : {EPlaygroundType::Military, EPlaygroundType::Social})
     {
         SCOPED_TRACE(Type == EPlaygroundType::Military ? "a battle" : "a social contest");
         const FTreeBattle First = Fight(Type, 11);
@@ -251,8 +256,58 @@ TEST_F(CampaignTreeBattle, BothSidesPlayedByTheTreeFightToAnEndAndRepeatForTheSe
         EXPECT_TRUE(First.Decided);
         EXPECT_GE(First.Moves, 4) << "every unit was brought on and came forward";
         EXPECT_TRUE(First.Hurt) << "and they fought";
+        EXPECT_TRUE(First.StoodOnObjective);
         const FTreeBattle Again = Fight(Type, 11);
         EXPECT_EQ(Again.Frames, First.Frames);
         EXPECT_TRUE(Again.Log == First.Log) << "the same seed, the same battle";
     }
+}
+
+// Ties under the bundled actions, on 0 A and 1 A (Red) each linked to empty B slots: going for a
+// slot costs the same from either, so only a better unit score takes over; of two equal steps
+// forward the first stays.
+TEST_F(CampaignBattleTree, TiesKeepTheEarlierPairUnlessTheLaterUnitScoresHigher)
+{
+    UPlaygroundBase* Board = AddBoard({E::A, E::A, E::B, E::B}, {{0, 2}, {1, 3}, {0, 3}});
+    Conflict->Type = EPlaygroundType::Military;
+    UMilitaryUnitBase* First = Stand(Red, SlotOf(Board, 0));
+    UMilitaryUnitBase* Second = Stand(Red, SlotOf(Board, 1));
+    for (UMilitaryUnitBase* Unit : {First, Second})
+    {
+        Unit->InitializeForPlayground(Conflict);
+        Unit->PlaygroundActor = World->SpawnActor<APlaygroundUnit>();
+    }
+    Conflict->CreateActions();
+    Conflict->State = EConflictResolutionState::Conflict;
+    auto* Objective = Cast<UConflictAIActionNode>(FindObjectFast(Conflict->AITree, FName("Objective")));
+    ASSERT_TRUE(Objective);
+
+    struct FCase
+    {
+        const char* Name;
+        float FirstHealth;
+        float SecondHealth;
+        UUnitBase* Best;
+        int32 Slot;
+    };
+    for (const FCase& Case : {FCase{"equal scores: the earlier pair", 80.f, 80.f, First, 2},
+                              FCase{"the later unit scores higher", 50.f, 90.f, Second, 3},
+                              FCase{"the earlier unit scores higher", 90.f, 50.f, First, 2}})
+    {
+        SCOPED_TRACE(Case.Name);
+        First->Health = Case.FirstHealth;
+        Second->Health = Case.SecondHealth;
+        UUnitBase* Best = nullptr;
+        UPlaygroundSlot* Slot = nullptr;
+        ASSERT_TRUE(Objective->SelectBestUnitToObjective({First, Second}, Best, Slot));
+        EXPECT_EQ(Best, Case.Best);
+        EXPECT_EQ(Slot, SlotOf(Board, Case.Slot));
+    }
+
+    // From 0, slots 2 and 3 are both one step on to enemy ground: 10 + 1000 + 3 each.
+    EXPECT_EQ(UConflictAIActionNode::SelectUnitBestMoveForward(First, false), SlotOf(Board, 2)) << "the first of equal steps";
+    SlotOf(Board, 2)->StartSlotType = E::N;
+    EXPECT_EQ(UConflictAIActionNode::SelectUnitBestMoveForward(First, false), SlotOf(Board, 3)) << "+500 for neutral start ground";
+    SlotOf(Board, 3)->AutomoveDelay = Conflict->CurrentPlaygroundTime + 1.f;
+    EXPECT_EQ(UConflictAIActionNode::SelectUnitBestMoveForward(First, false), nullptr) << "not before the slot's automove delay";
 }
