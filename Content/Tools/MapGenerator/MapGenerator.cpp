@@ -41,13 +41,23 @@ struct FFiefdom
     int Node;
     const char* Level;
     const char* ServeUnder;
+    // The name the map shows over the seat.
+    const char* Title;
 };
 // The player's family holds the first seat; one Viceroy, dukes, counts and barons.
 const FFiefdom Fiefdoms[] = {
-    {"Player", 0, 0, "Baron", nullptr},          {"Ashcombe", 1, 0, "Viceroy", nullptr},  {"Blackwood", 2, 0, "Duke", nullptr},
-    {"Corvell", 3, 0, "Count", "Blackwood"},     {"Dravensholt", 4, 0, "Duke", nullptr},  {"Eastmere", 5, 0, "Count", nullptr},
-    {"Falkirn", 6, 0, "Duke", nullptr},          {"Gorse", 7, 0, "Count", nullptr},       {"Hollins", 0, 6, "Count", nullptr},
-    {"Ivesley", 2, 6, "Baron", nullptr},         {"Jarrow", 5, 6, "Baron", "Dravensholt"}, {"Kestrel", 7, 6, "Baron", "Gorse"},
+    {"Player", 0, 0, "Baron", nullptr, "Aldmoor"},
+    {"Ashcombe", 1, 0, "Viceroy", nullptr, "Brenwick"},
+    {"Blackwood", 2, 0, "Duke", nullptr, "Caskel"},
+    {"Corvell", 3, 0, "Count", "Blackwood", "Dunharrow"},
+    {"Dravensholt", 4, 0, "Duke", nullptr, "Elsford"},
+    {"Eastmere", 5, 0, "Count", nullptr, "Fennmark"},
+    {"Falkirn", 6, 0, "Duke", nullptr, "Greyhollow"},
+    {"Gorse", 7, 0, "Count", nullptr, "Hartvale"},
+    {"Hollins", 0, 6, "Count", nullptr, "Hollinsgate"},
+    {"Ivesley", 2, 6, "Baron", nullptr, "Ivesmoor"},
+    {"Jarrow", 5, 6, "Baron", "Dravensholt", "Jarrowby"},
+    {"Kestrel", 7, 6, "Baron", "Gorse", "Kestrelwick"},
 };
 
 std::string Suffix(int Copy)
@@ -245,6 +255,7 @@ void AddCopy(FBuilder& Builder, std::vector<FJson>& ProvinceActors, int Copy, co
                 const FFiefdom& Fiefdom = *Found->second;
                 const bool Viceroy = std::string(Fiefdom.Level) == "Viceroy";
                 Properties["FiefdomID"] = Name;
+                Properties["Title"]["Text"] = std::string(Fiefdom.Title) + (Copy == 0 ? "" : " " + std::to_string(Copy + 1));
                 Properties["OwnerFamily"] = FamilyPath(Fiefdom.Family, Copy);
                 Properties["FeudalLevel"] = Viceroy && Copy > 0 ? "Duke" : Fiefdom.Level;
                 Properties["Province"] = LevelPrefix + ProvinceName(Copy, P);

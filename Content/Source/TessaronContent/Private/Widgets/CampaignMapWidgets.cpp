@@ -1,5 +1,6 @@
 #include "Widgets/CampaignMapWidgets.h"
 
+#include "Components/CanvasPanel.h"
 #include "Components/TextBlock.h"
 #include "Locations/LocationBase.h"
 #include "Map/CaravanBase.h"
@@ -23,6 +24,7 @@ void UCampaignCaravanWidget::OnSetup_Implementation()
 
 void UCampaignLocationWidget::OnSetup_Implementation()
 {
+    MapHostPanelSlot = Cast<UCanvasPanelSlot>(Slot);
     const ALocationBase* Shown = Location.Get();
     ShowTitle(*this, IsValid(Shown) ? Shown->GetTitle() : FText());
 }
