@@ -366,7 +366,7 @@ void AddCopy(FBuilder& Builder, std::vector<FJson>& ProvinceActors, int Copy, co
 
     if (Copy == 0)
     {
-        Builder.Add("Node_King", "/Script/Tessaron.KingNode", Spacing + 3000, 3000);
+        AddMarker(Builder.Add("Node_King", "/Script/Tessaron.KingNode", Spacing + 3000, 3000), "Map/SM_KingPavilion.SM_KingPavilion");
         Builder.Link(NodeName(0, 1, 0), "Node_King", false);
         Builder.Link(NodeName(0, 1, 2), "Node_King", false);
         AddHidden(Builder, "Hidden_RankHall", Spacing + 3000, -3000, "Location.Rank");

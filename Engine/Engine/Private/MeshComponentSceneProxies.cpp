@@ -38,6 +38,8 @@ public:
         Pieces.Empty();
     }
 
+    bool FollowsMovesByTransform() const override { return true; }
+
 private:
     TArray<FMeshPiece> Pieces;
 

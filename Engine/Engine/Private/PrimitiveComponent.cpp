@@ -260,7 +260,11 @@ void UPrimitiveComponent::OnUpdateTransform()
 {
     Super::OnUpdateTransform();
     UpdateBounds();
-    if (SceneProxy)
+    if (SceneProxy && SceneProxy->FollowsMovesByTransform())
+    {
+        SceneProxy->SetLocalToWorld(GetComponentTransform());
+    }
+    else if (SceneProxy)
     {
         RecreateRenderState();
     }

@@ -263,22 +263,9 @@ float FSplineCurve::FindInputKeyClosestTo(const FVector& Location) const
     auto DistanceAt = [&](int32 Segment, double Alpha)
     { return FVector::DistSquared(SegmentPosition(Segment, static_cast<float>(Alpha)), Location); };
 
-    // No answer lies farther than the nearest segment start, and a segment lies inside the box of
-    // its control points: one whose box is farther than that cannot win, so long splines skip
-    // most of their segments.
-    float Reach = MAX_flt;
-    for (int32 Segment = 0; Segment < Segments; ++Segment)
+    // The nearest point of one segment: its squared distance and where on the segment it lies.
+    auto SearchSegment = [&](int32 Segment, float& OutDistance, double& OutAlpha)
     {
-        Reach = std::min(Reach, DistanceAt(Segment, 0.0));
-    }
-    float BestKey = 0.f;
-    float BestDistance = MAX_flt;
-    for (int32 Segment = 0; Segment < Segments; ++Segment)
-    {
-        if (SegmentBoundsDistanceSquared(Segment, Location) > std::min(Reach, BestDistance) * 1.0001f + 1.e-3f)
-        {
-            continue;
-        }
         int32 BestSample = 0;
         float SegmentBest = MAX_flt;
         for (int32 Sample = 0; Sample <= ClosestSamplesPerSegment; ++Sample)
@@ -335,10 +322,49 @@ float FSplineCurve::FindInputKeyClosestTo(const FVector& Location) const
             Alpha = static_cast<double>(BestSample) / ClosestSamplesPerSegment;
             D = SegmentBest;
         }
-        if (D < BestDistance)
+        OutDistance = D;
+        OutAlpha = Alpha;
+    };
+
+    // No answer lies farther than the nearest segment start (a segment starts exactly at its
+    // point), and a segment lies inside the box of its control points: one whose box is farther
+    // than that cannot win, so long splines skip most of their segments. The segment of the
+    // nearest box goes first, so the bound is tight from the start; ties still go to the lowest
+    // segment, as if they were searched in order.
+    float Reach = MAX_flt;
+    int32 NearestBox = 0;
+    float NearestBoxDistance = MAX_flt;
+    for (int32 Segment = 0; Segment < Segments; ++Segment)
+    {
+        Reach = std::min(Reach, FVector::DistSquared(Points[Segment].Position, Location));
+        const float BoxDistance = SegmentBoundsDistanceSquared(Segment, Location);
+        if (BoxDistance < NearestBoxDistance)
+        {
+            NearestBoxDistance = BoxDistance;
+            NearestBox = Segment;
+        }
+    }
+    float BestKey = 0.f;
+    float BestDistance = MAX_flt;
+    int32 BestSegment = INDEX_NONE;
+    auto Consider = [&](int32 Segment)
+    {
+        float D = MAX_flt;
+        double Alpha = 0.0;
+        SearchSegment(Segment, D, Alpha);
+        if (D < BestDistance || (D == BestDistance && BestSegment != INDEX_NONE && Segment < BestSegment))
         {
             BestDistance = D;
+            BestSegment = Segment;
             BestKey = static_cast<float>(Segment + Alpha);
+        }
+    };
+    Consider(NearestBox);
+    for (int32 Segment = 0; Segment < Segments; ++Segment)
+    {
+        if (Segment != NearestBox && !(SegmentBoundsDistanceSquared(Segment, Location) > std::min(Reach, BestDistance) * 1.0001f + 1.e-3f))
+        {
+            Consider(Segment);
         }
     }
     return BestKey;

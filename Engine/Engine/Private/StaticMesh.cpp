@@ -4,6 +4,23 @@
 
 FBox UStaticMesh::GetBoundingBox() const
 {
+    if (!bBoundsKnown)
+    {
+        KnownBounds = CalcBoundingBox();
+        bBoundsKnown = true;
+    }
+    return KnownBounds;
+}
+
+void UStaticMesh::PostLoad()
+{
+    Super::PostLoad();
+    // A component may have asked while the properties were still being read.
+    MarkGeometryChanged();
+}
+
+FBox UStaticMesh::CalcBoundingBox() const
+{
     FBox Box(ForceInit);
     for (const FStaticMeshSection& Section : Sections)
     {

@@ -64,6 +64,11 @@ public:
     // Local to world for the mesh; the component's world transform unless a subclass shifts it.
     virtual FTransform GetRenderMatrix() const { return LocalToWorld; }
 
+    // True when the mesh lies in local space and takes nothing else from where the component
+    // stands: a move then only hands over the new transform instead of building the mesh again.
+    virtual bool FollowsMovesByTransform() const { return false; }
+    void SetLocalToWorld(const FTransform& InLocalToWorld) { LocalToWorld = InLocalToWorld; }
+
     const FTransform& GetLocalToWorld() const { return LocalToWorld; }
     const FDynamicMeshData& GetMeshData() const { return Mesh; }
 

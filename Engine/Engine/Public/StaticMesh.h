@@ -96,7 +96,8 @@ struct FStaticMeshSocketData
 };
 
 // A mesh asset: triangles per material slot (the complex collision), simple collision shapes,
-// sockets. Bounds cover the triangles, or the simple shapes when there are no triangles.
+// sockets. Bounds cover the triangles, or the simple shapes when there are no triangles; they are
+// worked out once and kept, since every move of every component showing the mesh asks for them.
 UCLASS()
 class UStaticMesh : public UObject
 {
@@ -123,8 +124,18 @@ public:
     TArray<FStaticMeshSocketData> Sockets;
 
     FBox GetBoundingBox() const;
+    // Code that edits the sections or the collision shapes of a mesh already in use calls this,
+    // so the kept bounds are worked out again.
+    void MarkGeometryChanged() { bBoundsKnown = false; }
     int32 GetNumSections(int32 LODIndex = 0) const { return LODIndex == 0 ? Sections.Num() : 0; }
     UMaterialInterface* GetMaterial(int32 MaterialIndex) const;
     int32 GetMaterialIndex(FName MaterialSlotName) const;
     const FStaticMeshSocketData* FindSocket(FName InSocketName) const;
+    void PostLoad() override;
+
+private:
+    FBox CalcBoundingBox() const;
+
+    mutable FBox KnownBounds = FBox(ForceInit);
+    mutable bool bBoundsKnown = false;
 };

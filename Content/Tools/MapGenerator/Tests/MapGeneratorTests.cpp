@@ -70,7 +70,13 @@ TEST(MapGenerator, CopiesShareTheUniquePlacesAndRenameTheirFamilies)
     for (const auto& Actor : Level["Actors"])
     {
         EXPECT_TRUE(Names.insert(Actor["Name"].get<std::string>()).second) << Actor["Name"];
-        Kings += Actor["Class"] == "/Script/Tessaron.KingNode" ? 1 : 0;
+        if (Actor["Class"] == "/Script/Tessaron.KingNode")
+        {
+            ++Kings;
+            // No town stands there: the king's pavilion marks the node.
+            ASSERT_TRUE(Actor.contains("Components"));
+            EXPECT_EQ(Actor["Components"][0]["Properties"]["StaticMesh"], "/Game/Meshes/Map/SM_KingPavilion.SM_KingPavilion");
+        }
         if (Actor.contains("Properties") && Actor["Properties"].contains("FeudalLevel"))
         {
             Viceroys += Actor["Properties"]["FeudalLevel"] == "Viceroy" ? 1 : 0;

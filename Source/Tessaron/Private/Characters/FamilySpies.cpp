@@ -82,7 +82,7 @@ bool UFamilyBase::GetSpiesInLocation(ALocationBase* InLocation, TArray<USpyBase*
 
 bool UFamilyBase::HasSpyIn(const ALocationBase* Location) const
 {
-    if (!Location)
+    if (!Location || Spies.IsEmpty())
     {
         return false;
     }

@@ -45,7 +45,7 @@ int32 MemberIntrigue(const UCharacterBase* Member, const UFamilyBase* Other, con
 
 int32 UFamilyBase::FindIntrigueIndex(const UFamilyData* InData) const
 {
-    if (!InData)
+    if (!InData || Intrigue.IsEmpty())
     {
         return INDEX_NONE;
     }

@@ -12,6 +12,7 @@
 #include "Strategy/Tessaron_GameState.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace
@@ -73,13 +74,26 @@ float UProfessionData::GetTraditionProfessionModifier(EModifierEffectType InType
     }
     const ATessaron_GameState* State = Tessaron_GameState.Get();
     const int32 Month = State ? State->Months : -1;
-    const FSoftObjectPath Own(GetClass());
+    // The class path is made only once an entry could count: most traditions name no profession.
+    std::optional<FSoftObjectPath> Own;
     float Total = 0.f;
     for (const UTraditionData* Tradition : Family->Traditions)
     {
-        for (const FTraditionProfessionModifier& Entry : Tradition ? Tradition->ProfessionModifiers : TArray<FTraditionProfessionModifier>())
+        if (!Tradition)
         {
-            if (Entry.Type == InType && (!Entry.UseMonths || Entry.Months.Contains(Month)) && Entry.ProfessionData.ToSoftObjectPath() == Own)
+            continue;
+        }
+        for (const FTraditionProfessionModifier& Entry : Tradition->ProfessionModifiers)
+        {
+            if (Entry.Type != InType || (Entry.UseMonths && !Entry.Months.Contains(Month)))
+            {
+                continue;
+            }
+            if (!Own)
+            {
+                Own.emplace(GetClass());
+            }
+            if (Entry.ProfessionData.ToSoftObjectPath() == *Own)
             {
                 Total += Entry.Value;
             }
@@ -134,7 +148,7 @@ int32 UProfessionData::HappinessValues(UCharacterBase* Overseer, float FoodShare
 
     const ATessaron_GameState* State = Tessaron_GameState.Get();
     const int32 Month = State ? State->Months : -1;
-    const FSoftObjectPath Own(GetClass());
+    std::optional<FSoftObjectPath> Own;
     float WageBonus = 0.f;
     for (UTraditionData* Tradition : Traditions)
     {
@@ -144,7 +158,11 @@ int32 UProfessionData::HappinessValues(UCharacterBase* Overseer, float FoodShare
         }
         for (const FTraditionProfessionBonus& Entry : Tradition->WagesHappinessBonus)
         {
-            if (Entry.ProfessionData.ToSoftObjectPath() == Own && Entry.Bonus.IsValidIndex(Tier) && (!Entry.UseMonths || Entry.Months.Contains(Month)))
+            if (!Own)
+            {
+                Own.emplace(GetClass());
+            }
+            if (Entry.ProfessionData.ToSoftObjectPath() == *Own && Entry.Bonus.IsValidIndex(Tier) && (!Entry.UseMonths || Entry.Months.Contains(Month)))
             {
                 WageBonus += Entry.Bonus[Tier];
                 Out.FromTraditions.Add(Tradition, FMath::TruncToInt(Entry.Bonus[Tier] * 100.f));
