@@ -233,3 +233,34 @@ TEST_F(CampaignClock, ProvincesKeepTheOutlinesStoredWithTheMap)
     Aldmoor->ShowState(EProvinceState::MapMode_Red, true);
     EXPECT_GT(Aldmoor->ProceduralMesh->GetProcMeshSection(0)->ProcVertexBuffer[0].Color.G, Red.G) << "selected is lighter";
 }
+
+// The map screen of the campaign shows every province's area, not only the hovered one: with no
+// map mode active the screen's own flags decide, and an area left hidden leaves the map black.
+TEST_F(CampaignClock, TheMapScreenShowsEveryProvinceFilled)
+{
+    UGameInstance* GameInstance = GEngine->GameInstance;
+    FString Message;
+    for (int32 Frame = 0; Frame < 1000 && GameInstance->TickDaysRun(Message) == EDaysRunState::Starting; ++Frame)
+    {
+        FString Error;
+        ASSERT_TRUE(Loop.Tick(GameInstance->GetDaysRunFrameSeconds(), Error)) << *Error;
+    }
+    ASSERT_EQ(GameInstance->TickDaysRun(Message), EDaysRunState::Running) << *Message;
+    const ATessaron_GameState* GameState = GEngine->World->GetGameState<ATessaron_GameState>();
+    ASSERT_NE(GameState, nullptr);
+    EXPECT_TRUE(GameState->ShouldAlwaysShowProvinces());
+
+    int32 Filled = 0;
+    for (const AActor* Actor : GEngine->World->GetActors())
+    {
+        const auto* Province = Cast<AProvince>(Actor);
+        if (!Province)
+        {
+            continue;
+        }
+        EXPECT_FALSE(Province->ProceduralMesh->bHiddenInGame) << *Province->GetName();
+        EXPECT_EQ(Province->ProceduralMesh->GetNumSections(), 1) << *Province->GetName();
+        Filled += Province->ProceduralMesh->GetSceneProxy() != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(Filled, 8);
+}
