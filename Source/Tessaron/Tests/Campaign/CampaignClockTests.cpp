@@ -11,6 +11,12 @@
 #include "GameInstance/Tessaron_AssetManager.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "Map/Province.h"
+#include "Components/ContentWidgets.h"
+#include "Components/PanelWidget.h"
+#include "Components/TextBlock.h"
+#include "Strategy/StrategyPlayerController.h"
+#include "Strategy/Tessaron_StateBase.h"
+#include "Widgets/CampaignMapStateWidget.h"
 #include "ProceduralMeshComponent.h"
 #include "SplineComponent.h"
 #include "Strategy/Tessaron_GameState.h"
@@ -263,4 +269,84 @@ TEST_F(CampaignClock, TheMapScreenShowsEveryProvinceFilled)
         Filled += Province->ProceduralMesh->GetSceneProxy() != nullptr ? 1 : 0;
     }
     EXPECT_EQ(Filled, 8);
+}
+
+// The map screen's interface: the date, the clock's speed and buttons that do what the time keys
+// do, and a button per living member of the player's house whose click selects that member.
+TEST_F(CampaignClock, TheMapScreenShowsTheClockAndTheHouseAndSelectsAMember)
+{
+    UGameInstance* GameInstance = GEngine->GameInstance;
+    FString Message;
+    for (int32 Frame = 0; Frame < 1000 && GameInstance->TickDaysRun(Message) == EDaysRunState::Starting; ++Frame)
+    {
+        FString Error;
+        ASSERT_TRUE(Loop.Tick(GameInstance->GetDaysRunFrameSeconds(), Error)) << *Error;
+    }
+    ASSERT_EQ(GameInstance->TickDaysRun(Message), EDaysRunState::Running) << *Message;
+    ATessaron_GameState* GameState = GEngine->World->GetGameState<ATessaron_GameState>();
+    ASSERT_NE(GameState, nullptr);
+    auto* Map = Cast<ATessaron_StateBase>(GameState->GetCurrentState());
+    ASSERT_NE(Map, nullptr);
+    // The state makes its widget on a tick of its own.
+    for (int32 Frame = 0; Frame < 10 && !Map->Widget; ++Frame)
+    {
+        FString Error;
+        ASSERT_TRUE(Loop.Tick(GameInstance->GetDaysRunFrameSeconds(), Error)) << *Error;
+    }
+    auto* Screen = Cast<UCampaignMapStateWidget>(Map->Widget);
+    ASSERT_NE(Screen, nullptr) << "the map state has its interface";
+    EXPECT_NE(Screen->GetParent(), nullptr) << "on the screen host";
+
+    FText Today;
+    GameState->GetTessaronDateFormat(GameState->TotalDays, Today);
+    ASSERT_FALSE(Today.IsEmpty());
+    const auto* Date = Cast<UTextBlock>(Screen->GetWidgetFromName("DateText"));
+    ASSERT_NE(Date, nullptr);
+    EXPECT_EQ(Date->GetText().ToString(), Today.ToString());
+
+    // Each button pressed after the one before, as a player would.
+    struct FSpeedCase
+    {
+        const char* Button;
+        ECastrelTimeMode Expected;
+    };
+    const FSpeedCase Cases[] = {{"DoubleButton", ECastrelTimeMode::TwoTimes},
+                                {"FourfoldButton", ECastrelTimeMode::FourTimes},
+                                {"NormalButton", ECastrelTimeMode::Normal},
+                                {"NormalButton", ECastrelTimeMode::Paused},
+                                {"DoubleButton", ECastrelTimeMode::TwoTimes},
+                                {"PauseButton", ECastrelTimeMode::Paused}};
+    const auto* Speed = Cast<UTextBlock>(Screen->GetWidgetFromName("SpeedText"));
+    ASSERT_NE(Speed, nullptr);
+    for (const FSpeedCase& Case : Cases)
+    {
+        auto* Button = Cast<UButton>(Screen->GetWidgetFromName(Case.Button));
+        ASSERT_NE(Button, nullptr) << Case.Button;
+        Button->OnClicked.Broadcast();
+        EXPECT_EQ(GameState->TimeMode, Case.Expected) << Case.Button;
+        EXPECT_EQ(Speed->GetText().ToString(), UCampaignMapStateWidget::SpeedText(Case.Expected, false).ToString()) << Case.Button;
+    }
+
+    const auto* Controller = Cast<AStrategyPlayerController>(Screen->StrategyController.Get());
+    ASSERT_NE(Controller, nullptr);
+    TArray<UCharacterBase*> Living;
+    Controller->GetPlayerFamilyBase()->GetFamilyMembers(Living);
+    Living.RemoveAll([](const UCharacterBase* Member) { return !IsValid(Member) || Member->Dead; });
+    ASSERT_GE(Living.Num(), 2);
+    const auto* Members = Cast<UPanelWidget>(Screen->GetWidgetFromName("FamilyMembers"));
+    ASSERT_NE(Members, nullptr);
+    ASSERT_EQ(Members->GetChildrenCount(), Living.Num());
+    ASSERT_EQ(Screen->ShownMembers.Num(), Living.Num());
+    for (int32 Index = 0; Index < Living.Num(); ++Index)
+    {
+        EXPECT_EQ(Screen->ShownMembers[Index].Get(), Living[Index]);
+    }
+
+    ASSERT_TRUE(Screen->SelectMember(1));
+    EXPECT_EQ(Map->Character.Get(), Living[1]);
+    const auto NameOf = [Members](int32 Index) { return Cast<UTextBlock>(Cast<UButton>(Members->GetChildAt(Index))->GetChildAt(0)); };
+    EXPECT_EQ(NameOf(1)->ColorAndOpacity, Screen->SelectedColor);
+    EXPECT_EQ(NameOf(0)->ColorAndOpacity, Screen->TextColor);
+    EXPECT_FALSE(Screen->SelectMember(Living.Num()));
+    EXPECT_EQ(Map->Character.Get(), Living[1]) << "no member there, the selection stays";
 }

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "Strategy/StrategyTypes.h"
+#include "Strategy/Tessaron_StateWidget.h"
+#include "Widgets/ResourceWidget.h"
+#include "CampaignMapStateWidget.generated.h"
+
+class UButton;
+class UCharacterBase;
+class UFamilyBase;
+class UMapModeWidget;
+class UPanelWidget;
+class UResourceList;
+
+// The map screen's interface. The layout names its parts: "DateText" and "SpeedText", the
+// buttons "PauseButton", "NormalButton", "DoubleButton" and "FourfoldButton" (they do what the
+// time keys do), "FamilyTitle" and the "FamilyMembers" box (one button per living member; a
+// click selects the member), the "Resources" box (the seat's stock), "PromptList",
+// "Notifications" and the "MapModePanel".
+UCLASS()
+class UCampaignMapStateWidget : public UTessaron_StateWidget
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TSoftClassPtr<UResourceWidget> ResourceWidgetClass;
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FSlateColor TextColor = FSlateColor(FLinearColor(0.93f, 0.87f, 0.74f, 1.f));
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    FSlateColor SelectedColor = FSlateColor(FLinearColor(1.f, 0.8f, 0.3f, 1.f));
+
+    // The members the "FamilyMembers" box shows, in its order.
+    UPROPERTY(BlueprintReadOnly, Transient)
+    TArray<TWeakObjectPtr<UCharacterBase>> ShownMembers;
+
+    // The clock's speed as the speed text shows it.
+    static FText SpeedText(ECastrelTimeMode Mode, bool Held);
+
+    void OnSetup_Implementation() override;
+    void OnUpdate_Implementation() override;
+    void OnCharacterChanged_Implementation(bool ForceUpdate) override;
+
+    UFUNCTION()
+    void OnPauseClicked();
+    UFUNCTION()
+    void OnNormalClicked();
+    UFUNCTION()
+    void OnDoubleClicked();
+    UFUNCTION()
+    void OnFourfoldClicked();
+    // The member button under the pointer selects its member.
+    UFUNCTION()
+    void OnMemberClicked();
+    // Makes the shown member at Index the screen's character; false when there is none.
+    UFUNCTION(BlueprintCallable)
+    bool SelectMember(int32 Index);
+
+private:
+    UPROPERTY(Transient)
+    UResourceList* ResourceList;
+    UPROPERTY(Transient)
+    UMapModeWidget* MapModePanel;
+
+    void PressTimeKey(ECastrelTimeMode Mode);
+    void UpdateClock();
+    void UpdateFamily();
+    void UpdateMemberLook();
+    void UpdateResources();
+    void UpdatePromptsAndNotifications();
+    void UpdateMapModePanel();
+    UFamilyBase* PlayerFamily() const;
+};
+
+// One resource of the seat's stock: its title and whole amount in "ResourceText".
+UCLASS()
+class UCampaignResourceWidget : public UResourceWidget
+{
+    GENERATED_BODY()
+
+public:
+    void OnUpdate_Implementation() override;
+};
