@@ -66,31 +66,39 @@ const TCHAR* ReadQuoted(const TCHAR* Buffer, FString& Out, FString& OutError)
         return nullptr;
     }
     std::string Value;
-    for (++Buffer; *Buffer && *Buffer != '"'; ++Buffer)
+    ++Buffer;
+    for (;;)
     {
-        if (*Buffer == '\\')
+        // Plain characters go over in runs: a save's records are one long quoted text.
+        const TCHAR* Run = Buffer;
+        while (*Buffer && *Buffer != '"' && *Buffer != '\\')
         {
             ++Buffer;
-            switch (*Buffer)
-            {
-            case 'n':
-                Value += '\n';
-                break;
-            case 'r':
-                Value += '\r';
-                break;
-            case 't':
-                Value += '\t';
-                break;
-            case '\0':
-                OutError = "unterminated string";
-                return nullptr;
-            default:
-                Value += *Buffer;
-            }
-            continue;
         }
-        Value += *Buffer;
+        Value.append(Run, static_cast<size_t>(Buffer - Run));
+        if (*Buffer != '\\')
+        {
+            break;
+        }
+        ++Buffer;
+        switch (*Buffer)
+        {
+        case 'n':
+            Value += '\n';
+            break;
+        case 'r':
+            Value += '\r';
+            break;
+        case 't':
+            Value += '\t';
+            break;
+        case '\0':
+            OutError = "unterminated string";
+            return nullptr;
+        default:
+            Value += *Buffer;
+        }
+        ++Buffer;
     }
     if (*Buffer != '"')
     {

@@ -2,6 +2,8 @@
 
 #include "UObject/PropertyText.h"
 
+#include <optional>
+
 namespace
 {
 // Reads "(" item, item, ... ")" calling ReadItem at each item; empty "()" allowed.
@@ -192,7 +194,6 @@ const TCHAR* FMapProperty::ImportTextItem(const TCHAR* Buffer, void* PropertyVal
             return nullptr;
         }
         FPropertyValueBuffer Key(KeyProp);
-        FPropertyValueBuffer Value(ValueProp);
         const TCHAR* Cursor = KeyProp->ImportTextItem(FPropertyText::SkipBlanks(Item + 1), Key.Get(), PortFlags | PPF_Delimited, Owner, OutError);
         if (Cursor)
         {
@@ -203,9 +204,24 @@ const TCHAR* FMapProperty::ImportTextItem(const TCHAR* Buffer, void* PropertyVal
                 Cursor = nullptr;
             }
         }
+        // A new key's value is read straight into its pair: a save's records are large, and a
+        // staged copy would hold each one twice. The caller stages the whole map, so a pair left
+        // by a failure is never seen.
+        const bool bNewKey = Cursor && Helper.FindMapIndexWithKey(Key.Get()) == INDEX_NONE;
+        std::optional<FPropertyValueBuffer> Staged;
+        void* Value = nullptr;
+        if (bNewKey)
+        {
+            FPropertyValueBuffer Default(ValueProp);
+            Value = Helper.GetValuePtr(Helper.AddPair(Key.Get(), Default.Get()));
+        }
+        else
+        {
+            Value = Staged.emplace(ValueProp).Get();
+        }
         if (Cursor)
         {
-            Cursor = ValueProp->ImportTextItem(FPropertyText::SkipBlanks(Cursor + 1), Value.Get(), PortFlags | PPF_Delimited, Owner, OutError);
+            Cursor = ValueProp->ImportTextItem(FPropertyText::SkipBlanks(Cursor + 1), Value, PortFlags | PPF_Delimited, Owner, OutError);
         }
         if (Cursor)
         {
@@ -216,7 +232,7 @@ const TCHAR* FMapProperty::ImportTextItem(const TCHAR* Buffer, void* PropertyVal
                 Cursor = nullptr;
             }
         }
-        if (Cursor && Helper.FindMapIndexWithKey(Key.Get()) != INDEX_NONE)
+        if (Cursor && !bNewKey)
         {
             // Keeping either value would silently drop the other record.
             FString KeyText;
@@ -229,7 +245,6 @@ const TCHAR* FMapProperty::ImportTextItem(const TCHAR* Buffer, void* PropertyVal
             OutError = FString::Printf("pair %d: %s", Index, *OutError);
             return nullptr;
         }
-        Helper.AddPair(Key.Get(), Value.Get());
         return Cursor + 1;
     });
 }

@@ -57,6 +57,32 @@ bool FSaveGameSystem::SaveGameToMemory(const USaveGame* SaveGameObject, TArray<u
 
 namespace
 {
+// Reads the field's text straight into the field, not into a staged copy first: a campaign's
+// records are tens of megabytes, which a copy would hold twice. Only fresh or reset objects are
+// read into, so a field that fails goes back to its default, as it stood before.
+bool ImportFieldInPlace(USaveGame* SaveGame, const FProperty* Property, const FString& Text, FString& OutError)
+{
+    if (Property->ArrayDim != 1)
+    {
+        return ImportObjectPropertyText(SaveGame, Property->GetFName(), Text, SaveFilePortFlags, &OutError);
+    }
+    void* Value = Property->ContainerPtrToValuePtr(SaveGame);
+    FString Error;
+    // Delimited texts never take blanks as part of the value.
+    const TCHAR* End = Property->ImportTextItem(FPropertyText::SkipBlanks(*Text), Value, SaveFilePortFlags, SaveGame, Error);
+    if (End && *FPropertyText::SkipBlanks(End))
+    {
+        Error = FString::Printf("unexpected text after the value: '%.40s'", FPropertyText::SkipBlanks(End));
+        End = nullptr;
+    }
+    if (!End)
+    {
+        Property->CopySingleValue(Value, Property->ContainerPtrToValuePtr(SaveGame->GetClass()->GetDefaultObject()));
+        OutError = FString::Printf("cannot import '%.80s' into %s: %s", *Text, *Property->GetName(), *Error);
+    }
+    return End != nullptr;
+}
+
 // Reads the fields the file holds into the object (only those named, when names are given);
 // fields the class does not know are skipped.
 bool ImportSaveFields(USaveGame* SaveGame, const FSaveGameFileContents& Contents, FString* OutError,
@@ -79,7 +105,7 @@ bool ImportSaveFields(USaveGame* SaveGame, const FSaveGameFileContents& Contents
                *Class->GetName());
             continue;
         }
-        if (!ImportObjectPropertyText(SaveGame, Name, Field.Value, SaveFilePortFlags, &Error))
+        if (!ImportFieldInPlace(SaveGame, Property, Field.Value, Error))
         {
             return Fail(OutError, FString::Printf("the field %s does not read back (%s)", *Property->GetName(), *Error));
         }

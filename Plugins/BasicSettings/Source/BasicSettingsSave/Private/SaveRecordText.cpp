@@ -1,6 +1,7 @@
 #include "SaveRecordText.h"
 
 #include <climits>
+#include <string_view>
 
 namespace SaveRecordText
 {
@@ -118,6 +119,7 @@ bool ParseBoundSubObject(const FString& Text, int32& OutIndex, FString& OutFunct
     return true;
 }
 
+// Pieces are cut out of the text whole: a campaign's records hold megabytes of list texts.
 bool SplitStructForm(const FString& Text, TMap<FString, FString>& OutPairs)
 {
     OutPairs.Empty();
@@ -126,45 +128,60 @@ bool SplitStructForm(const FString& Text, TMap<FString, FString>& OutPairs)
         return false;
     }
     const std::string_view Inner = Text.View().substr(1, static_cast<size_t>(Text.Len() - 2));
-    FString Name;
-    FString Value;
-    bool bInValue = false;
+    size_t NameStart = 0;
+    size_t Equals = std::string_view::npos;
     FStructTextCursor Cursor;
-    for (const char C : Inner)
+    auto EndPair = [&](size_t End)
     {
-        if (!bInValue)
+        const bool bHasValue = Equals != std::string_view::npos;
+        const std::string_view Name = Inner.substr(NameStart, (bHasValue ? Equals : End) - NameStart);
+        if (!Name.empty())
+        {
+            OutPairs.Add(FString(Name), bHasValue ? FString(Inner.substr(Equals + 1, End - Equals - 1)) : FString());
+        }
+    };
+    for (size_t i = 0; i < Inner.size(); ++i)
+    {
+        const char C = Inner[i];
+        if (Equals == std::string_view::npos)
         {
             if (C == '=')
             {
-                bInValue = true;
-            }
-            else
-            {
-                Name += C;
+                Equals = i;
             }
             continue;
         }
-        const bool bStructural = Cursor.Feed(C);
-        if (bStructural && C == ',' && Cursor.GetDepth() == 0)
+        if (Cursor.Feed(C) && C == ',' && Cursor.GetDepth() == 0)
         {
-            if (!Name.IsEmpty())
-            {
-                OutPairs.Add(Name, Value);
-            }
-            Name.Empty();
-            Value.Empty();
-            bInValue = false;
+            EndPair(i);
+            NameStart = i + 1;
+            Equals = std::string_view::npos;
             Cursor = FStructTextCursor();
-            continue;
         }
-        Value += C;
     }
-    if (!Name.IsEmpty())
-    {
-        OutPairs.Add(Name, Value);
-    }
+    EndPair(Inner.size());
     return true;
 }
+
+namespace
+{
+// Calls Emit with each piece between the top-level commas of a list's inner text.
+template <typename FEmit> void ForEachListPiece(std::string_view Inner, FEmit&& Emit)
+{
+    FStructTextCursor Cursor;
+    size_t Start = 0;
+    for (size_t i = 0; i < Inner.size(); ++i)
+    {
+        const char C = Inner[i];
+        if (Cursor.Feed(C) && C == ',' && Cursor.GetDepth() == 0)
+        {
+            Emit(Inner.substr(Start, i - Start));
+            Start = i + 1;
+        }
+    }
+    Emit(Inner.substr(Start));
+}
+} // namespace
 
 bool SplitReferenceList(const FString& Text, TArray<FString>& OutElements)
 {
@@ -173,27 +190,14 @@ bool SplitReferenceList(const FString& Text, TArray<FString>& OutElements)
     {
         return false;
     }
-    const std::string_view Inner = Text.View().substr(1, static_cast<size_t>(Text.Len() - 2));
-    FStructTextCursor Cursor;
-    FString Piece;
-    auto EndPiece = [&OutElements, &Piece]()
-    {
-        if (!Piece.IsEmpty())
-        {
-            OutElements.Add(Piece.Len() > 2 ? Piece.Mid(1, Piece.Len() - 2) : FString());
-        }
-        Piece.Empty();
-    };
-    for (const char C : Inner)
-    {
-        if (Cursor.Feed(C) && C == ',' && Cursor.GetDepth() == 0)
-        {
-            EndPiece();
-            continue;
-        }
-        Piece += C;
-    }
-    EndPiece();
+    ForEachListPiece(Text.View().substr(1, static_cast<size_t>(Text.Len() - 2)),
+                     [&OutElements](std::string_view Piece)
+                     {
+                         if (!Piece.empty())
+                         {
+                             OutElements.Add(Piece.size() > 2 ? FString(Piece.substr(1, Piece.size() - 2)) : FString());
+                         }
+                     });
     return true;
 }
 
@@ -204,26 +208,14 @@ bool SplitList(const FString& Text, TArray<FString>& OutElements)
     {
         return false;
     }
-    const std::string_view Inner = Text.View().substr(1, static_cast<size_t>(Text.Len() - 2));
-    FStructTextCursor Cursor;
-    FString Piece;
-    for (const char C : Inner)
-    {
-        if (Cursor.Feed(C) && C == ',' && Cursor.GetDepth() == 0)
-        {
-            if (!Piece.IsEmpty())
-            {
-                OutElements.Add(Piece);
-            }
-            Piece.Empty();
-            continue;
-        }
-        Piece += C;
-    }
-    if (!Piece.IsEmpty())
-    {
-        OutElements.Add(Piece);
-    }
+    ForEachListPiece(Text.View().substr(1, static_cast<size_t>(Text.Len() - 2)),
+                     [&OutElements](std::string_view Piece)
+                     {
+                         if (!Piece.empty())
+                         {
+                             OutElements.Add(FString(Piece));
+                         }
+                     });
     return true;
 }
 
