@@ -64,11 +64,13 @@ void AConflictResolutionState::Tick(float DeltaSeconds)
         World->SetTimeDilation(GetEasedTimeDilation(World->GetTimeDilation(), DeltaSeconds));
     }
     const bool Running = IsCurrent && !Playgrounds.IsEmpty();
+    UpdateDraggedUnit();
     if (Running && Paused)
     {
         // A timer already due still finishes while the battle waits.
         RunUnitStateTimers(0.f, UnitsChanged);
     }
+    UpdateHover();
     if (Running && !(Paused && IsInConflictState()))
     {
         if (IsInConflictState())

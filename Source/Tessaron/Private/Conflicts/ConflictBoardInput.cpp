@@ -4,6 +4,7 @@
 #include "Blueprint/WidgetLayoutLibrary.h"
 #include "Characters/UnitBase.h"
 #include "CollisionQuery.h"
+#include "Conflicts/PlaygroundActionBase.h"
 #include "Conflicts/PlaygroundActor.h"
 #include "Conflicts/PlaygroundSlotActor.h"
 #include "Conflicts/PlaygroundTemplate.h"
@@ -65,14 +66,12 @@ bool StandsOnShownReserve(const UUnitBase* InUnit, bool RequireCard)
     return Standing && Standing->IsReserve && Standing->OwnerUnit.Get() == InUnit && Actor && (!RequireCard || Actor->UnitCardWidget);
 }
 
-void SetPath(UUnitBase* InUnit, const TArray<UPlaygroundSlot*>& InPath)
+void PlayInterfaceSound(const UObject* InContext, const TSoftObjectPtr<USoundCue>& InSound)
 {
-    InUnit->SavedPath.Reset();
-    for (UPlaygroundSlot* Step : InPath)
+    if (USoundCue* Sound = InSound.IsNull() ? nullptr : InSound.LoadSynchronous())
     {
-        InUnit->SavedPath.Add(Step);
+        FAudioStatics::PlaySound2D(InContext, Sound, 1.f, 1.f, 0.f);
     }
-    InUnit->UpdatePlaygroundActorLocation();
 }
 
 template <class T> void RemoveWidget(T*& InWidget)
@@ -211,9 +210,77 @@ void AConflictResolutionState::GrabUnitActor(APlaygroundUnit* InActor)
 
 void AConflictResolutionState::PlayDropSound()
 {
-    if (USoundCue* Sound = DropSound.IsNull() ? nullptr : DropSound.LoadSynchronous())
+    PlayInterfaceSound(this, DropSound);
+}
+
+void AConflictResolutionState::PlaySnappingSound()
+{
+    PlayInterfaceSound(this, SnappingSound);
+}
+
+void AConflictResolutionState::PlayStartDraggingSound()
+{
+    PlayInterfaceSound(this, StartDraggingSound);
+}
+
+void AConflictResolutionState::StartUnitDrag()
+{
+    UUnitBase* Unit = DraggedUnit.IsValid() ? DraggedUnit->Unit.Get() : nullptr;
+    if (StartedDragging || !IsValid(Unit))
     {
-        FAudioStatics::PlaySound2D(this, Sound, 1.f, 1.f, 0.f);
+        return;
+    }
+    StartedDragging = true;
+    PlayStartDraggingSound();
+    for (const TWeakObjectPtr<APlaygroundSlotActor>& Actor : TArray<TWeakObjectPtr<APlaygroundSlotActor>>(SlotActors))
+    {
+        if (Actor.IsValid())
+        {
+            Actor->OnUnitDragStart(Unit);
+        }
+    }
+    for (const TWeakObjectPtr<APlaygroundUnit>& Actor : TArray<TWeakObjectPtr<APlaygroundUnit>>(UnitActors))
+    {
+        if (Actor.IsValid())
+        {
+            Actor->OnUnitDragStart(Unit);
+        }
+    }
+}
+
+void AConflictResolutionState::UpdateSlotActionWidget(UUnitBase* InUnit, APlaygroundSlotActor* InSlotActor)
+{
+    if (SlotActionWidget && SlotActionWidget->Actor.Get() == InSlotActor)
+    {
+        return;
+    }
+    RemoveWidget(SlotActionWidget);
+    UPlaygroundSlot* Target = IsValid(InSlotActor) ? InSlotActor->Slot.Get() : nullptr;
+    UPlaygroundSlot* Standing = IsValid(InUnit) ? GetStandingSlot(InUnit) : nullptr;
+    if (!Target || !Standing || Standing == Target)
+    {
+        return;
+    }
+    UPlaygroundActionBase* Action = GetActionToTrigger(InUnit, Standing, Target, Target->Unit.Get(), false);
+    if (!Action)
+    {
+        Action = GetActionToTrigger(InUnit, Standing, Target, Target->Unit.Get(), true);
+    }
+    if (Action)
+    {
+        PlaySnappingSound();
+        SlotActionWidget = USlotActionWidget::CreateSlotActionWidget(StrategyController.Get(), SlotActionWidgetClass, InSlotActor, Action, Target,
+                                                                     FVector::ZeroVector);
+    }
+}
+
+void AConflictResolutionState::UpdateDraggedUnit()
+{
+    APlaygroundUnit* Dragged = DraggedUnit.Get();
+    UUnitBase* Unit = Dragged ? Dragged->Unit.Get() : nullptr;
+    if (Unit && Dragged->PlayerController.IsValid())
+    {
+        Unit->UpdatePlaygroundActorLocation();
     }
 }
 
@@ -242,14 +309,26 @@ bool AConflictResolutionState::ReleaseDrag()
         }
         return true;
     }
-    StartedDragging = false;
-    RemoveWidget(SlotActionWidget);
     APlaygroundUnit* Dragged = DraggedUnit.Get();
     if (!Dragged && SelectedUnitCard.IsValid() && SelectedUnitCard->Unit.IsValid())
     {
         Dragged = SelectedUnitCard->Unit->PlaygroundActor.Get();
     }
     UUnitBase* Unit = Dragged ? Dragged->Unit.Get() : nullptr;
+    // The drop point is read while the drag still stands; then the actor lets go of the mouse
+    // so the moves below cannot begin a drag anew.
+    FVector Point, SlotPoint;
+    bool OnEnemy = false;
+    if (Dragged && !Dragged->GetDragTarget(Point, OnEnemy, SlotPoint))
+    {
+        Point = Dragged->GetActorLocation();
+    }
+    if (Dragged)
+    {
+        Dragged->ReleaseFromDrag();
+    }
+    StartedDragging = false;
+    RemoveWidget(SlotActionWidget);
     if (Dragged && Unit)
     {
         for (const TWeakObjectPtr<APlaygroundSlotActor>& Actor : SlotActors)
@@ -258,12 +337,6 @@ bool AConflictResolutionState::ReleaseDrag()
             {
                 Actor->OnDragEnd();
             }
-        }
-        FVector Point, SlotPoint;
-        bool OnEnemy = false;
-        if (!Dragged->GetDragTarget(Point, OnEnemy, SlotPoint))
-        {
-            Point = Dragged->GetActorLocation();
         }
         const APlaygroundSlotActor* Target = Dragged->GetSnapSlotActor(Point, true);
         if (UPlaygroundSlot* Slot = Target ? Target->Slot.Get() : nullptr)
@@ -282,7 +355,7 @@ bool AConflictResolutionState::ReleaseDrag()
             }
             else if (Busy && Slot->IsReserve)
             {
-                SetPath(Unit, {Slot});
+                Unit->SetPath({Slot});
             }
             else
             {
@@ -295,11 +368,23 @@ bool AConflictResolutionState::ReleaseDrag()
                         Path[0]->SetUnit(Unit, true);
                         Path.RemoveAt(0);
                     }
-                    SetPath(Unit, Path);
+                    Unit->SetPath(Path);
                 }
             }
             SetSelectedUnitCard(nullptr);
             PlayDropSound();
+        }
+        else if (IsInConflictState())
+        {
+            const APlaygroundSlotActor* Enemy = Dragged->GetEnemySlotActorForAction(Point);
+            UPlaygroundSlot* EnemySlot = Enemy ? Enemy->Slot.Get() : nullptr;
+            UPlaygroundSlot* Standing = GetStandingSlot(Unit);
+            if (UPlaygroundActionBase* Action = EnemySlot ? GetActionToTrigger(Unit, Standing, EnemySlot, EnemySlot->Unit.Get(), true) : nullptr)
+            {
+                Action->DoActivateAction(Unit, EnemySlot, false);
+                ApplyActionMoraleModifiers(Unit, Standing, EnemySlot, Action);
+                PlayDropSound();
+            }
         }
         EndUnitDrag(Unit);
     }
@@ -501,7 +586,12 @@ void AConflictResolutionState::UpdateHover()
         bool OnEnemy = false;
         if (Selected && Dragged->GetDragTarget(DragPoint, OnEnemy, SlotPoint))
         {
-            if (const APlaygroundSlotActor* Snap = Dragged->GetSnapSlotActor(DragPoint, false))
+            const APlaygroundSlotActor* Enemy = Dragged->GetEnemySlotActorForAction(DragPoint);
+            if (Enemy && Enemy->Slot.IsValid() && Enemy->Slot->Unit.IsValid())
+            {
+                TargetUnit = Enemy->Slot->Unit.Get();
+            }
+            else if (const APlaygroundSlotActor* Snap = Dragged->GetSnapSlotActor(DragPoint, false))
             {
                 TargetSlot = Snap->Slot.Get();
                 GetSlotsInAttackReach(Selected, TargetSlot, Reach);

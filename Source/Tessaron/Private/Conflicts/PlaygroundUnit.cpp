@@ -7,6 +7,7 @@
 #include "MaterialInterface.h"
 #include "PlayerController.h"
 #include "ProceduralMeshComponent.h"
+#include "Blueprint/WidgetLayoutLibrary.h"
 #include "World.h"
 
 namespace
@@ -55,29 +56,86 @@ bool APlaygroundUnit::GetDragTarget(FVector& OutPosition, bool& OutOnEnemySlot, 
 {
     OutOnEnemySlot = false;
     APlayerController* Controller = PlayerController.Get();
-    const AConflictResolutionState* Conflict = ConflictResolution.Get();
-    const UUnitBase* Shown = Unit.Get();
-    if (!Controller || !Conflict || !Shown)
+    AConflictResolutionState* Conflict = ConflictResolution.Get();
+    UUnitBase* Shown = Unit.Get();
+    const UPlaygroundSlot* StandingSlot = Shown ? AConflictResolutionState::GetStandingSlot(Shown) : nullptr;
+    const APlaygroundSlotActor* Standing = StandingSlot ? StandingSlot->SlotActor.Get() : nullptr;
+    if (!Controller || !Conflict || !IsValid(Shown) || !Standing)
     {
         return false;
     }
-    const APlaygroundSlotActor* Standing = ActorOf(Shown->NewSlot);
-    const FVector Base = Standing ? Standing->GetActorLocation() : GetActorLocation();
+    OutSlotPosition = Standing->GetActorLocation();
+    // Over one of the player's reserve cards the unit floats above where it stands.
+    const EPlaygroundSlotType PlayerType = Conflict->GetPlayerSlotType();
+    for (const UPlaygroundSlot* Reserve : Conflict->ReserveSlots)
+    {
+        const APlaygroundSlotActor* CardActor = Reserve ? Reserve->SlotActor.Get() : nullptr;
+        if (CardActor && Reserve->Type == PlayerType && Reserve->OwnerUnit.IsValid() && CardActor->IsUnitCardHovered())
+        {
+            OutPosition = OutSlotPosition + FVector(0.f, 0.f, DragAndDropOffset);
+            return true;
+        }
+    }
     FVector Origin, Direction;
-    if (!Controller->DeprojectScreenPositionToWorld(DragAndDropPosition.X, DragAndDropPosition.Y, Origin, Direction) || !(Direction.Z < 0.f))
+    if (!UWidgetLayoutLibrary::DeprojectMousePositionToWorld(Controller, Origin, Direction) || !(Direction.Z < 0.f))
     {
         return false;
     }
-    const float Height = Base.Z + DragAndDropOffset;
-    const float T = (Height - Origin.Z) / Direction.Z;
-    OutPosition = Origin + Direction * T;
-    OutSlotPosition = OutPosition;
-    if (const APlaygroundSlotActor* Snap = GetSnapSlotActor(OutPosition, false))
+    const FVector Point = Origin + Direction * ((OutSlotPosition.Z - Origin.Z) / Direction.Z);
+    if (!Conflict->StartedDragging)
     {
-        OutSlotPosition = Snap->GetActorLocation();
-        OutOnEnemySlot = Snap->Slot.IsValid() && Snap->Slot->Unit.IsValid() && Conflict->AreEnemies(const_cast<UUnitBase*>(Shown), Snap->Slot->Unit.Get());
+        if (FVector::Dist2D(GetActorLocation(), Point) < Conflict->DragAndDropTresshold)
+        {
+            return false;
+        }
+        Conflict->StartUnitDrag();
     }
+    APlaygroundSlotActor* Target = GetSnapSlotActor(Point, false);
+    if (Target)
+    {
+        OutPosition = Target->GetActorLocation();
+    }
+    else if ((Target = GetEnemySlotActorForAction(Point)))
+    {
+        OutPosition = Target->GetActorLocation();
+        OutOnEnemySlot = true;
+    }
+    else
+    {
+        OutPosition = Point + FVector(0.f, 0.f, DragAndDropOffset);
+    }
+    Conflict->UpdateSlotActionWidget(Shown, Target);
     return true;
+}
+
+APlaygroundSlotActor* APlaygroundUnit::GetEnemySlotActorForAction(FVector InPosition) const
+{
+    const AConflictResolutionState* Conflict = ConflictResolution.Get();
+    UUnitBase* Shown = Unit.Get();
+    UPlaygroundSlot* Standing = Shown ? AConflictResolutionState::GetStandingSlot(Shown) : nullptr;
+    const UPlaygroundTemplate* Template = Standing ? Standing->GetPlayground() : nullptr;
+    if (!Conflict || !IsValid(Template) || !IsValid(Template->ConflictResolution.Get()))
+    {
+        return nullptr;
+    }
+    const EPlaygroundSlotType OwnType = Conflict->GetPlaygroundSlotType(Shown);
+    float Best = SnapRadius;
+    APlaygroundSlotActor* Found = nullptr;
+    for (UPlaygroundSlot* Slot : Template->Slots)
+    {
+        APlaygroundSlotActor* Actor = Slot ? Slot->SlotActor.Get() : nullptr;
+        if (!Actor || Slot->Type == OwnType)
+        {
+            continue;
+        }
+        const float Distance = FVector::Dist2D(Actor->GetActorLocation(), InPosition);
+        if (Distance < Best && Conflict->GetActionToTrigger(Shown, Standing, Slot, Slot->Unit.Get(), true))
+        {
+            Best = Distance;
+            Found = Actor;
+        }
+    }
+    return Found;
 }
 
 APlaygroundSlotActor* APlaygroundUnit::GetSnapSlotActor(FVector InPosition, bool OwnSlotWins) const
@@ -367,4 +425,49 @@ void UUnitBase::DestroyPlaygroundActor()
         Actor->Destroy();
     }
     PlaygroundActor.Reset();
+}
+
+void UUnitBase::StartDragAndDrop()
+{
+    APlaygroundUnit* Actor = PlaygroundActor.Get();
+    if (AConflictResolutionState* Conflict = Actor ? Actor->ConflictResolution.Get() : nullptr)
+    {
+        Conflict->GrabUnitActor(Actor);
+    }
+}
+
+void UUnitBase::StopDragAndDrop()
+{
+    if (APlaygroundUnit* Actor = PlaygroundActor.Get())
+    {
+        Actor->ReleaseFromDrag();
+    }
+}
+
+void UUnitBase::SetDragAndDropPosition(FVector2D InPosition)
+{
+    if (APlaygroundUnit* Actor = PlaygroundActor.Get())
+    {
+        Actor->DragAndDropPosition = InPosition;
+    }
+}
+
+bool UUnitBase::GetSavedPath(TArray<UPlaygroundSlot*>& OutPath) const
+{
+    OutPath.Reset();
+    for (const TWeakObjectPtr<UPlaygroundSlot>& Step : SavedPath)
+    {
+        OutPath.Add(Step.Get());
+    }
+    return !OutPath.IsEmpty();
+}
+
+void UUnitBase::SetPath(const TArray<UPlaygroundSlot*>& InPath)
+{
+    SavedPath.Reset();
+    for (UPlaygroundSlot* Step : InPath)
+    {
+        SavedPath.Add(Step);
+    }
+    UpdatePlaygroundActorLocation();
 }

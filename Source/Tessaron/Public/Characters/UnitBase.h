@@ -429,8 +429,16 @@ public:
     // Puts the unit's actor where its slots and state say (PlaygroundUnit.cpp).
     virtual void UpdatePlaygroundActorLocation();
     virtual void DestroyPlaygroundActor();
+    // The unit's board actor follows the mouse, lets go, or is told the interface's drag point.
     UFUNCTION(BlueprintCallable)
-    virtual void StopDragAndDrop() {}
+    virtual void StartDragAndDrop();
+    UFUNCTION(BlueprintCallable)
+    virtual void StopDragAndDrop();
+    UFUNCTION(BlueprintCallable)
+    void SetDragAndDropPosition(FVector2D InPosition);
+    bool GetSavedPath(TArray<UPlaygroundSlot*>& OutPath) const;
+    // Replaces the route the unit follows after its current step and redraws its actor.
+    void SetPath(const TArray<UPlaygroundSlot*>& InPath);
 
 private:
     TArray<FUnitBaseUnitEvent*> PlaygroundUnitEvents();

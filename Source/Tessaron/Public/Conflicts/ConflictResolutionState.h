@@ -365,6 +365,14 @@ public:
     void GrabUnitActor(APlaygroundUnit* InActor);
     // What a unit card's press does to the unit's actor: picks it for a drag.
     void PressUnitActor(APlaygroundUnit* InActor);
+    // The picked unit has moved far enough: the drag begins, once.
+    void StartUnitDrag();
+    // The widget of the action a drop on the slot actor would set off; none closes it.
+    void UpdateSlotActionWidget(UUnitBase* InUnit, APlaygroundSlotActor* InSlotActor);
+    void PlaySnappingSound();
+    void PlayStartDraggingSound();
+    // The frame's share of the board's pointer: the dragged unit follows it.
+    void UpdateDraggedUnit();
     // Whether the unit may be ordered to attack the other one from where it stands.
     UFUNCTION(BlueprintPure)
     bool CanUnitAttackUnit(UUnitBase* InUnit, UUnitBase* Other) const;

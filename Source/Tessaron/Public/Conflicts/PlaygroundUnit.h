@@ -78,8 +78,14 @@ public:
     UFUNCTION(BlueprintNativeEvent)
     void OnSelectedChanged();
 
-    // The drag position while the actor is dragged; false when it is not.
+    // The drag position while the actor is dragged: over a hovered reserve card, on the slot a
+    // drop would choose, on an enemy slot whose drop sets off an action, or under the mouse.
+    // False when it is not dragged or the drag has not begun (the pointer has not moved far
+    // enough yet); the first answer past that distance begins it.
     virtual bool GetDragTarget(FVector& OutPosition, bool& OutOnEnemySlot, FVector& OutSlotPosition) const;
+    // The nearest slot within SnapRadius on the standing slot's board, not of the unit's own
+    // type, whose drop would set off an enemy-slot action.
+    APlaygroundSlotActor* GetEnemySlotActorForAction(FVector InPosition) const;
     // The slot a drop at the point would choose: the nearest usable or reachable slot within
     // SnapRadius; none when the standing slot is nearer and OwnSlotWins.
     APlaygroundSlotActor* GetSnapSlotActor(FVector InPosition, bool OwnSlotWins) const;

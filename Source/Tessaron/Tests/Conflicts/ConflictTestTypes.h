@@ -156,6 +156,8 @@ public:
     void OnGameOver_Implementation(bool Restore, bool PlayerWon) override { Events.Add(Restore ? "GameOverRestored" : "GameOver"); }
     void OnHoverStart_Implementation() override { Events.Add("HoverStart"); }
     void OnHoverEnd_Implementation() override { Events.Add("HoverEnd"); }
+    void OnDragEnd_Implementation() override { Events.Add("DragEnd"); }
+    void OnUnitDragStart_Implementation(UUnitBase* InUnit) override { Events.Add("UnitDragStart"); }
 };
 
 // A unit actor with a ball a board ray can meet, counting the drag events it hears.
@@ -173,5 +175,6 @@ public:
     TArray<FString> Events;
 
     void OnUnitDragEnd_Implementation(UUnitBase* InUnit) override { Events.Add("DragEnd"); }
+    void OnUnitDragStart_Implementation(UUnitBase* InUnit) override { Events.Add("DragStart"); }
     void OnSelectChanged_Implementation(UUnitBase* InUnit) override { Events.Add("SelectChanged"); }
 };

@@ -1,0 +1,192 @@
+#include "BoardFixture.h"
+#include "ConflictTestTypes.h"
+
+#include "Blueprint/InterfaceFrame.h"
+#include "Blueprint/InterfaceTestDriver.h"
+#include "Conflicts/PlaygroundUnit.h"
+#include "DisplayDevice.h"
+#include "Widgets/PlaygroundWidgets.h"
+
+using E = EPlaygroundSlotType;
+
+// Drags on a board seen from the background's camera on a 1280 x 720 viewport: the pointer is
+// put where the slots are seen, presses and releases go to the state as the controller sends them.
+class FBoardDragTest : public FBoardTest
+{
+protected:
+    void SetUp() override
+    {
+        FBoardTest::SetUp();
+        FDisplayDevice::Get().SetWindow(FIntPoint(1280, 720), EWindowMode::Windowed);
+        FInterfaceFrame::Startup();
+        FString Error;
+        ASSERT_TRUE(GameInstance->CreateInitialPlayer(Error)) << *Error;
+        World->OwningGameInstance = GameInstance;
+        Controller->SetPlayer(GameInstance->GetFirstGamePlayer());
+        ASSERT_EQ(World->GetFirstPlayerController(), Controller);
+        Driver.AdvanceFrames(1);
+
+        Conflict->BackgroundBlueprint = AConflictTestBackground::StaticClass();
+        Conflict->PlaygroundBlueprint = APlaygroundBaseActor::StaticClass();
+        Conflict->SlotBlueprint = AConflictTestSlotActor::StaticClass();
+        Conflict->UnitBlueprint = AConflictTestUnitActor::StaticClass();
+        Conflict->SlotActionWidgetClass = USlotActionWidget::StaticClass();
+        Conflict->Position = FVector(1000.f, 2000.f, 0.f);
+        Conflict->BackgroundOffset = FVector(0.f, 0.f, 50.f);
+        State->ActiveStates.Add(Conflict);
+        Red = MakeSide("Red");
+        Blue = MakeSide("Blue");
+        MakePlayer(Red);
+        // Own stands on 0, 1 is free beside it, the enemy's 2 is linked to nothing.
+        Board = AddBoard({E::A, E::A, E::B}, {{0, 1}});
+        const float Positions[] = {-512.f, 0.f, 512.f};
+        for (int32 Node = 0; Node < 3; ++Node)
+        {
+            SlotOf(Board, Node)->Position = FVector2D(0.f, Positions[Node]);
+        }
+        Own = Place(Red, SlotOf(Board, 0));
+        Own->NewSlot = SlotOf(Board, 0);
+        Foe = Place(Blue, SlotOf(Board, 2));
+        Foe->NewSlot = SlotOf(Board, 2);
+        // Moves onto a slot go through an action, as content's do.
+        Move = NewObject<UScriptedPlaygroundAction>(Conflict);
+        Move->ConflictResolutionState = Conflict;
+        Conflict->Actions.Add(Move);
+        Conflict->SpawnConflictActors();
+        Conflict->State = EConflictResolutionState::PlayerChoosePositions;
+    }
+    void TearDown() override
+    {
+        Conflict->DestroyConflictActors();
+        FInterfaceFrame::Shutdown();
+        FDisplayDevice::Get().Reset();
+        FBoardTest::TearDown();
+    }
+
+    // The pointer over a world point, as the viewport sees it.
+    void PointAt(const FVector& Location, const FVector& Nudge = FVector::ZeroVector)
+    {
+        FVector2D Pixel;
+        ASSERT_TRUE(Controller->ProjectWorldLocationToScreen(Location + Nudge, Pixel, false));
+        Driver.MovePointer(Pixel);
+    }
+    bool PressUnderPointer()
+    {
+        FVector Origin, Direction;
+        return Controller->GetMouseWorldPosition(Origin, Direction) && Conflict->MouseLeftPressed(Origin, Direction);
+    }
+    void Frame() { Conflict->Tick(0.05f); }
+
+    AConflictTestUnitActor* ActorOf(UUnitBase* Unit) const { return Cast<AConflictTestUnitActor>(Unit->PlaygroundActor.Get()); }
+    AConflictTestSlotActor* SlotActorOf(int32 Node) const { return Cast<AConflictTestSlotActor>(SlotOf(Board, Node)->SlotActor.Get()); }
+
+    FInterfaceTestDriver Driver{nullptr, 0.05f};
+    UFamilyBase* Red = nullptr;
+    UFamilyBase* Blue = nullptr;
+    UPlaygroundBase* Board = nullptr;
+    UMilitaryUnitBase* Own = nullptr;
+    UMilitaryUnitBase* Foe = nullptr;
+    UScriptedPlaygroundAction* Move = nullptr;
+};
+
+TEST_F(FBoardDragTest, APressBecomesADragOnlyPastTheThresholdAndASecondPressDropsOnTheSlot)
+{
+    AConflictTestUnitActor* Mine = ActorOf(Own);
+    ASSERT_TRUE(Mine && SlotActorOf(1));
+    const FVector Start = Mine->GetActorLocation();
+    PointAt(Start);
+    ASSERT_TRUE(PressUnderPointer());
+    ASSERT_EQ(Conflict->DraggedUnit.Get(), Mine);
+
+    PointAt(Start, FVector(0.f, 1.f, 0.f));
+    Frame();
+    EXPECT_FALSE(Conflict->StartedDragging) << "a unit below the threshold is only picked";
+    EXPECT_FALSE(Mine->Events.Contains("DragStart"));
+    EXPECT_TRUE(Conflict->MouseLeftReleased(FVector(), FVector()));
+    EXPECT_EQ(Conflict->DraggedUnit.Get(), Mine) << "a quick small click keeps the unit picked";
+
+    const FVector Free = SlotActorOf(1)->GetActorLocation();
+    PointAt(Free);
+    Frame();
+    Frame();
+    ASSERT_TRUE(Conflict->StartedDragging);
+    EXPECT_EQ(Mine->Events.FilterByPredicate([](const FString& Event) { return Event == "DragStart"; }).Num(), 1) << "the drag begins once";
+    for (int32 Node = 0; Node < 3; ++Node)
+    {
+        EXPECT_EQ(SlotActorOf(Node)->Events.FilterByPredicate([](const FString& Event) { return Event == "UnitDragStart"; }).Num(), 1);
+    }
+    FVector Target, SlotPoint;
+    bool OnEnemy = true;
+    ASSERT_TRUE(Mine->GetDragTarget(Target, OnEnemy, SlotPoint));
+    EXPECT_TRUE(Target.Equals(Free, 0.01f)) << "it snaps to the slot under the pointer";
+    EXPECT_FALSE(OnEnemy);
+    EXPECT_TRUE(SlotPoint.Equals(SlotActorOf(0)->GetActorLocation(), 0.01f));
+    ASSERT_TRUE(Conflict->SlotActionWidget) << "the move the drop would make is shown";
+    EXPECT_EQ(Conflict->SlotActionWidget->Action.Get(), Move);
+
+    EXPECT_TRUE(PressUnderPointer());
+    EXPECT_EQ(SlotOf(Board, 1)->Unit.Get(), Own) << "the second press drops the unit";
+    EXPECT_FALSE(Conflict->StartedDragging);
+    EXPECT_FALSE(Conflict->DraggedUnit.IsValid());
+    EXPECT_FALSE(Mine->PlayerController.IsValid());
+    EXPECT_TRUE(Mine->Events.Contains("DragEnd"));
+    EXPECT_TRUE(SlotActorOf(2)->Events.Contains("DragEnd"));
+}
+
+TEST_F(FBoardDragTest, AnEnemySlotWhoseDropSetsOffAnActionShowsItAndTheDropActivatesIt)
+{
+    auto* Charge = NewObject<UScriptedPlaygroundAction>(Conflict);
+    Charge->ActionType = EPlaygroundActionType::ActiveToEnemySlot;
+    Charge->ConflictResolutionState = Conflict;
+    Conflict->Actions.Add(Charge);
+    Move->Moves = false;
+    Conflict->State = EConflictResolutionState::Conflict;
+    AConflictTestUnitActor* Mine = ActorOf(Own);
+    APlaygroundSlotActor* EnemySlot = SlotActorOf(2);
+    ASSERT_TRUE(Mine && EnemySlot);
+    EXPECT_EQ(Mine->GetEnemySlotActorForAction(EnemySlot->GetActorLocation()), EnemySlot);
+    EXPECT_FALSE(Mine->GetEnemySlotActorForAction(SlotActorOf(1)->GetActorLocation())) << "an own-type slot never";
+
+    PointAt(Mine->GetActorLocation());
+    ASSERT_TRUE(PressUnderPointer());
+    PointAt(EnemySlot->GetActorLocation());
+    Frame();
+    FVector Target, SlotPoint;
+    bool OnEnemy = false;
+    ASSERT_TRUE(Mine->GetDragTarget(Target, OnEnemy, SlotPoint));
+    EXPECT_TRUE(OnEnemy);
+    EXPECT_TRUE(Target.Equals(EnemySlot->GetActorLocation(), 0.01f));
+    ASSERT_TRUE(Conflict->SlotActionWidget);
+    EXPECT_EQ(Conflict->SlotActionWidget->Action.Get(), Charge);
+    EXPECT_EQ(Conflict->SlotActionWidget->Actor.Get(), EnemySlot);
+    USlotActionWidget* Shown = Conflict->SlotActionWidget;
+    Frame();
+    EXPECT_EQ(Conflict->SlotActionWidget, Shown) << "the same slot keeps its widget";
+
+    EXPECT_TRUE(PressUnderPointer());
+    EXPECT_EQ(Charge->Activated, TArray<UUnitBase*>({Own}));
+    EXPECT_EQ(Charge->GetCountUsedBy(Own), 1);
+    EXPECT_FALSE(Conflict->SlotActionWidget) << "the drop closes it";
+    EXPECT_EQ(SlotOf(Board, 0)->Unit.Get(), Own) << "an action drop moves nobody";
+
+    Charge->ActionType = EPlaygroundActionType::Active;
+    EXPECT_FALSE(Mine->GetEnemySlotActorForAction(EnemySlot->GetActorLocation())) << "only enemy-slot actions";
+}
+
+TEST_F(FBoardDragTest, AUnitThatStartsToMoveLetsGoOfItsDrag)
+{
+    AConflictTestUnitActor* Mine = ActorOf(Own);
+    ASSERT_TRUE(Mine);
+    Own->StartDragAndDrop();
+    EXPECT_EQ(Mine->PlayerController.Get(), Controller);
+    Own->SetDragAndDropPosition(FVector2D(3.f, 4.f));
+    EXPECT_EQ(Mine->DragAndDropPosition, FVector2D(3.f, 4.f));
+    Own->StartUnitState(1.f, EUnitState::Moving, SlotOf(Board, 0), SlotOf(Board, 1));
+    EXPECT_FALSE(Mine->PlayerController.IsValid());
+
+    TArray<UPlaygroundSlot*> Path;
+    EXPECT_FALSE(Own->GetSavedPath(Path));
+    Own->SetPath({SlotOf(Board, 1), SlotOf(Board, 0)});
+    ASSERT_TRUE(Own->GetSavedPath(Path));
+    EXPECT_EQ(Path, TArray<UPlaygroundSlot*>({SlotOf(Board, 1), SlotOf(Board, 0)}));
+}
