@@ -399,11 +399,13 @@ TEST_F(CampaignTooltipScreens, EveryTypedLayoutShowsWhatItsObjectHolds)
         UClass* Class = TSoftClassPtr<UTooltipWidget>(FSoftObjectPath(Path)).LoadSynchronous();
         ASSERT_TRUE(Class && Class->IsChildOf(Case.Expected)) << Case.Layout;
         auto* Tooltip = CreateWidget<UTooltipWidget>(Controller, Class);
+        const auto* TitleBlock = Cast<UTextBlock>(Tooltip->GetWidgetFromName("TooltipTitle"));
+        const auto* TextBlock = Cast<URichTextBlock>(Tooltip->GetWidgetFromName("TooltipText"));
+        ASSERT_TRUE(TitleBlock && TextBlock && Cast<UCampaignLockProgress>(Tooltip->GetWidgetFromName("LockProgress"))) << Case.Layout;
         Case.Fill(Tooltip);
         Tooltip->OnSetup();
-        EXPECT_EQ(Cast<UTextBlock>(Tooltip->GetWidgetFromName("TooltipTitle"))->GetText().ToString(), FString(Case.Title)) << Case.Layout;
-        const FString Text = Cast<URichTextBlock>(Tooltip->GetWidgetFromName("TooltipText"))->GetText().ToString();
-        EXPECT_EQ(std::string(*Text), std::string(*Case.Text)) << Case.Layout;
+        EXPECT_EQ(TitleBlock->GetText().ToString(), FString(Case.Title)) << Case.Layout;
+        EXPECT_EQ(std::string(*TextBlock->GetText().ToString()), std::string(*Case.Text)) << Case.Layout;
     }
 }
 

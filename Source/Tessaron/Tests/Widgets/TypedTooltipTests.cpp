@@ -188,6 +188,18 @@ TEST_F(FTypedTooltips, RelationsNeedTwoCharactersOfLiveFamilies)
     ASSERT_TRUE(OpenUnder<UTradeMeterTooltip>("TradeMeter"));
     EXPECT_EQ(OpenUnder<UTradeMeterTooltip>("TradeMeter")->DurationMultiplier, 2);
     EXPECT_EQ(OwningWidget->TooltipID, FName("TradeMeter"));
+
+    // One rank-power tooltip at a time, whatever family it shows.
+    const TSoftClassPtr<URankPowerTooltip> RankClass = ClassOf<URankPowerTooltip>(UWidgetTestRankPowerTooltip::StaticClass());
+    EXPECT_FALSE(URankPowerTooltip::CreateRankPowerTooltip(Controller, RankClass, nullptr, 0.f));
+    URankPowerTooltip::OnRankPowerTooltipHover(FGeometry(), FPointerEvent(), Owner, RankClass, House, 0.f);
+    URankPowerTooltip::OnRankPowerTooltipHover(FGeometry(), FPointerEvent(), Owner, RankClass, Rival, 0.f);
+    ASSERT_TRUE(OpenUnder<URankPowerTooltip>("RankPower"));
+    EXPECT_EQ(OpenUnder<URankPowerTooltip>("RankPower")->Family.Get(), House);
+    EXPECT_EQ(OpenUnder<URankPowerTooltip>("RankPower")->Object.Get(), House);
+    URankPowerTooltip::OnRankPowerTooltipUnhover(FPointerEvent(), Owner);
+    EXPECT_FALSE(OpenUnder<URankPowerTooltip>("RankPower")->IsOwnerHovered);
+
     // Destroying the owning widget closes its tooltip.
     OwningWidget->AddToViewport(1);
     OwningWidget->RemoveFromParent();
