@@ -1,14 +1,18 @@
 // Cost of the tooltips in one interface frame with 1, 10 and 50 open (flat: each its own; chained:
-// each the child of the one before, so every close test walks the chain), and of building the
-// runs of a text with 20 character runs among 3,000 living and 2,000 dead characters.
+// each the child of the one before, so every close test walks the chain), the same with the
+// bundled campaign's data-tooltip layout (title, rich text, lock bar), and of building the runs of
+// a text with 20 character runs among 3,000 living and 2,000 dead characters.
 #include "Blueprint/InterfaceFrame.h"
 #include "Blueprint/InterfaceTestDriver.h"
 #include "Characters/CharacterBase.h"
 #include "Components/Image.h"
+#include "ContentStartup.h"
 #include "DisplayDevice.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "Logging/Log.h"
+#include "PackageName.h"
 #include "Strategy/StrategyPlayerController.h"
+#include "TessaronTestDirs.h"
 #include "TooltipBenchmarkTypes.h"
 #include "UObject/GarbageCollection.h"
 #include "World.h"
@@ -104,6 +108,60 @@ void BM_TooltipFrame(benchmark::State& State)
     CollectGarbage();
 }
 BENCHMARK(BM_TooltipFrame)->ArgsProduct({{1, 10, 50}, {0, 1}})->ArgNames({"Open", "Chained"})->Unit(benchmark::kMicrosecond);
+
+// The bundled content mounted for one benchmark and forgotten after it.
+struct FBundledContent
+{
+    bool bReady = false;
+
+    FBundledContent()
+    {
+        FContentStartup::Shutdown();
+        FPackageName::UnRegisterMountPoint("/Game/");
+        FContentStartup::FOptions Options;
+        Options.ProjectDir = FString(TessaronTest::MakeScratchDir("TooltipBenchmark_Project").string());
+        Options.ContentDir = FString(TessaronTest::SourceDir()) + "/Content";
+        FString Error;
+        bReady = FContentStartup::Initialize(Options, Error);
+    }
+    ~FBundledContent()
+    {
+        FContentStartup::Shutdown();
+        FPackageName::UnRegisterMountPoint("/Game/");
+    }
+};
+
+void BM_CampaignTooltipFrame(benchmark::State& State)
+{
+    FTooltipBenchmarkWorld& Game = FTooltipBenchmarkWorld::Get();
+    FBundledContent Content;
+    const TSoftClassPtr<UTooltipWidget> Layout(FSoftObjectPath("/Game/UI/Tooltips/WBP_DataTooltip.WBP_DataTooltip_C"));
+    if (!Content.bReady || !Layout.LoadSynchronous())
+    {
+        State.SkipWithError("the bundled content does not load");
+        return;
+    }
+    for (int32 i = 0; i < State.range(0); ++i)
+    {
+        const FName ID(FString::Printf("Campaign%d", i));
+        UTooltipWidget* Tooltip = Game.Controller->AddTooltip(nullptr, ID, FText::FromString("A line of the tooltip's text."), nullptr,
+                                                              FText::FromString("Title"), nullptr, Layout, nullptr, false, 0.f, false, {}, nullptr);
+        Tooltip->SetOwnerPositionAndSize(FVector2D(40.f + 30.f * i, 600.f), FVector2D(20.f, 20.f));
+        Tooltip->SetIsOwnerHovered(true);
+    }
+    // Placed and locked before timing, as above: each frame measured ticks and paints every
+    // layout, its rich text and its lock bar.
+    Game.Driver.AdvanceFrames(60);
+    for (auto _ : State)
+    {
+        Game.Driver.AdvanceFrames(1);
+    }
+    State.counters["StillOpen"] = static_cast<double>(Game.Controller->TooltipWidgets.Num());
+    Game.Controller->DestroyAllTooltips();
+    Game.Controller->WidgetPool.Empty();
+    CollectGarbage();
+}
+BENCHMARK(BM_CampaignTooltipFrame)->Arg(1)->Arg(10)->Arg(50)->ArgName("Open")->Unit(benchmark::kMicrosecond);
 
 void BM_CharacterRunsAmongManyCharacters(benchmark::State& State)
 {
