@@ -376,6 +376,22 @@ TEST_F(CampaignTooltipScreens, EveryTypedLayoutShowsWhatItsObjectHolds)
         {"WBP_UnitListTooltip", UCampaignUnitListTooltip::StaticClass(),
          [&](UTooltipWidget* T) { Cast<UUnitListTooltip>(T)->Units = {Alda, nullptr, Bran}; }, "Units",
          "Alda\nBran &lt;b&gt;\nAverage health 0%"},
+        {"WBP_UnitTooltip", UCampaignUnitTooltip::StaticClass(),
+         [&](UTooltipWidget* T) {
+             auto* Tooltip = Cast<UUnitTooltip>(T);
+             Bran->Health = 40.6f;
+             Bran->SocialStamina = 12.f;
+             Bran->Morale = 6;
+             Tooltip->Unit = Bran;
+         },
+         "Bran <b>", "Health 40 of 0\nMorale 6 of 0"},
+        {"WBP_UnitTooltip", UCampaignUnitTooltip::StaticClass(),
+         [&](UTooltipWidget* T) {
+             auto* Tooltip = Cast<UUnitTooltip>(T);
+             Tooltip->Unit = Bran;
+             Tooltip->UseSocialStamina = true;
+         },
+         "Bran <b>", "Stamina 12 of 0\nMorale 6 of 0"},
         {"WBP_MoraleTooltip", UCampaignMoraleTooltip::StaticClass(),
          [&](UTooltipWidget* T) {
              auto* Tooltip = Cast<UMoraleTooltip>(T);

@@ -94,9 +94,20 @@ void UCampaignUnitTooltip::OnSetup_Implementation()
 void UCampaignUnitTooltip::OnUpdate_Implementation(bool BecameVisible)
 {
     const UUnitBase* Shown = Unit.Get();
-    const UUnitData* Kind = UnitData.Get();
-    const FText Title = IsValid(Shown) ? Shown->GetTitle() : IsValid(Kind) ? Kind->GetUnitTitle() : FText();
-    Fill(*this, Title, IsValid(Kind) ? Kind->MechanicalDescription.Text : FText(), nullptr);
+    if (!IsValid(Shown))
+    {
+        const UUnitData* Kind = UnitData.Get();
+        Fill(*this, IsValid(Kind) ? Kind->GetUnitTitle() : FText(), IsValid(Kind) ? Kind->MechanicalDescription.Text : FText(), nullptr);
+        return;
+    }
+    // A unit in a conflict: what it has left of what it started with.
+    const float Left = UseSocialStamina ? Shown->SocialStamina : Shown->Health;
+    const float Start = UseSocialStamina ? Shown->GetPlaygroundStartingSocialStamina() : Shown->GetPlaygroundStartingHealth();
+    Fill(*this, Shown->GetTitle(),
+         Markup({FString(UseSocialStamina ? "Stamina " : "Health ") + FString::FromInt(static_cast<int32>(Left)) + FString(" of ") +
+                     FString::FromInt(static_cast<int32>(Start)),
+                 FString("Morale ") + FString::FromInt(Shown->Morale) + FString(" of ") + FString::FromInt(Shown->GetPlaygroundStartingMorale())}),
+         nullptr);
 }
 
 void UCampaignDelegationTooltip::OnSetup_Implementation()

@@ -40,7 +40,8 @@ public:
     void OnUpdate_Implementation(bool BecameVisible) override;
 };
 
-// A unit: its name over its kind.
+// A unit: its name over its health (or social stamina) and morale; a kind of unit: its name over
+// its description.
 UCLASS()
 class UCampaignUnitTooltip : public UUnitTooltip
 {
