@@ -281,11 +281,9 @@ TEST_F(CampaignTooltipScreens, EveryTypedLayoutShowsWhatItsObjectHolds)
     CrownData->Title.Text = FText::FromString("Crown & Sceptre");
     Crown->Initialize(GameInstance, CrownData);
     auto* Harvest = NewObject<UEENM_Event>(GameInstance);
-    Harvest->Title.Text = FText::FromString("Harvest");
     auto* Risky = NewObject<UEENM_KeyWordAsset>(GameInstance);
     Risky->Text.Word = FText::FromString("Risky <img/>");
     FEENM_Choice Reap;
-    Reap.Description.Text = FText::FromString("Reap early");
     Reap.KeyWords = {Risky, nullptr};
     Harvest->Choices = {FEENM_Choice(), Reap};
     auto* War = NewObject<UWarBase>(GameInstance);
@@ -355,7 +353,7 @@ TEST_F(CampaignTooltipScreens, EveryTypedLayoutShowsWhatItsObjectHolds)
              Tooltip->Event = Harvest;
              Tooltip->Choice = 1;
          },
-         "Harvest", "Reap early\nRisky &lt;img/&gt;"},
+         "Key words", "Risky &lt;img/&gt;"},
         {"WBP_EventChoiceTooltip", UCampaignEventChoiceTooltip::StaticClass(),
          [&](UTooltipWidget* T) {
              auto* Tooltip = Cast<UEventChoiceTooltip>(T);

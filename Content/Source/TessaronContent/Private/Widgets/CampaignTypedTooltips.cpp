@@ -247,17 +247,17 @@ void UCampaignEventChoiceTooltip::OnUpdate_Implementation(bool BecameVisible)
         Fill(*this, FText(), FText(), nullptr);
         return;
     }
-    // The choice's text is the event's own markup; its key words are shown as they stand.
-    const FEENM_Choice& Shown = Event->Choices[Choice];
-    TArray<FString> Lines{Shown.Description.Text.ToString()};
-    for (const UEENM_KeyWordAsset* KeyWord : Shown.KeyWords)
+    // The event's texts wait for its targets, which only the event window knows: the tooltip
+    // shows the choice's key words alone.
+    TArray<FString> Lines;
+    for (const UEENM_KeyWordAsset* KeyWord : Event->Choices[Choice].KeyWords)
     {
         if (IsValid(KeyWord))
         {
             Lines.Add(Plain(KeyWord->Text.Word));
         }
     }
-    Fill(*this, Event->Title.Text, Markup(Lines), nullptr);
+    Fill(*this, FText::FromString("Key words"), Markup(Lines), nullptr);
 }
 
 void UCampaignWorkEffortTooltip::OnSetup_Implementation()

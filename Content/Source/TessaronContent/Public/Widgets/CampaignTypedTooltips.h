@@ -118,7 +118,7 @@ public:
     void OnUpdate_Implementation(bool BecameVisible) override;
 };
 
-// One choice of an event: its text over its key words.
+// One choice of an event: its key words.
 UCLASS()
 class UCampaignEventChoiceTooltip : public UEventChoiceTooltip
 {
