@@ -1,6 +1,7 @@
 #include "Characters/CompanionBase.h"
 
 #include "Characters/CharacterDataAssets.h"
+#include "Families/FamilyBase.h"
 #include "GameInstance/TessaronObjectNames.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "MaterialInterface.h"
@@ -50,7 +51,10 @@ bool UCompanionBase::HasTrait(const UTraitDataBase* InTrait) const
 
 void UCompanionBase::KillCompanion()
 {
-    // The family's own list of companions comes with the family subsystem.
+    if (UFamilyBase* Family = GetFamily())
+    {
+        Family->RemoveCompanion(this);
+    }
     if (UTessaron_GameInstance* Instance = GameInstance.Get())
     {
         Instance->DeleteCompanion(this);

@@ -1,6 +1,8 @@
 #include "CampaignInProcess.h"
 #include "CampaignMainJob.h"
 #include "Characters/CharacterBase.h"
+#include "Characters/CharacterDataAssets.h"
+#include "Characters/CompanionBase.h"
 #include "Characters/DelegationData.h"
 #include "ContentStartup.h"
 #include "Engine.h"
@@ -9,11 +11,13 @@
 #include "Families/FamilyBase.h"
 #include "Families/FamilyData.h"
 #include "Families/TraditionData.h"
+#include "GameInstance/Tessaron_AssetManager.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "Locations/LocationBase.h"
 #include "Locations/ResourceData.h"
 #include "Map/CaravanBase.h"
 #include "Map/NodeBase.h"
+#include "Scripts/ConflictScripts.h"
 #include "Scripts/FamilyAffairsScripts.h"
 #include "Strategy/Tessaron_GameState.h"
 #include "TessaronTestProject.h"
@@ -288,4 +292,37 @@ TEST_F(CampaignHousehold, ThePlayersCaravanArrivingAbroadLeavesNoEventOpen)
     Caravan->OnReachedGoal();
     EXPECT_EQ(Instance->EventCounters.PlayerEventsAnswered, Answered + 1) << "the arrival raised the player's event";
     EXPECT_FALSE(Events->HasActiveEvents());
+}
+
+// A house brings the companion it hired for its first dispute to the next ones: disputes do not
+// pile companions up in the registry.
+TEST_F(CampaignHousehold, EveryDisputeOfAHouseBringsTheSameCompanion)
+{
+    UFamilyBase* Family = NormalFamilies()[0];
+    const int32 Before = Instance->Companions.Num();
+    Run<UCourtDisputeScript>(Family);
+    const int32 Hired = Instance->Companions.Num() - Before;
+    ASSERT_EQ(Hired, 2) << "one for each side";
+    TArray<UCompanionBase*> First;
+    ASSERT_TRUE(Instance->GetCompanions(Family->FamilyData, First));
+    for (int32 Dispute = 0; Dispute < 3; ++Dispute)
+    {
+        Run<UCourtDisputeScript>(Family);
+    }
+    TArray<UCompanionBase*> Later;
+    Instance->GetCompanions(Family->FamilyData, Later);
+    EXPECT_EQ(Later, First);
+    // Whoever was drawn as the opponent hired at most one companion of a kind.
+    TArray<UCompanionData*> Kinds;
+    ASSERT_TRUE(UTessaron_AssetManager::GetAllLoadedCompanions(Kinds));
+    for (UFamilyBase* Other : NormalFamilies())
+    {
+        for (UCompanionData* Kind : Kinds)
+        {
+            TArray<UCompanionBase*> Theirs;
+            Instance->GetCompanions(Other->FamilyData, Theirs);
+            EXPECT_LE(Theirs.FilterByPredicate([Kind](const UCompanionBase* Companion) { return Companion->CompanionData == Kind; }).Num(), 1)
+                << *Other->GetName() << " " << *Kind->GetName();
+        }
+    }
 }

@@ -18,8 +18,13 @@ TEST_F(FCharacterTest, CompanionsAreNamedByDataAndEndThroughTheRegistry)
     EXPECT_FALSE(First->HasTrait(MakeTrait("Wild")));
     EXPECT_TRUE(First->GetLastName().IsEmpty());
     EXPECT_EQ(First->GetFamily(), Family);
+    Family->AddCompanion(First);
+    Family->AddCompanion(Second);
     First->KillCompanion();
     EXPECT_EQ(GameInstance->Companions, (TArray<UCompanionBase*>{Second}));
+    TArray<UCompanionBase*> Kept;
+    Family->GetCompanions(Kept);
+    EXPECT_EQ(Kept, (TArray<UCompanionBase*>{Second})) << "the family lets the ended companion go too";
     EXPECT_FALSE(First->IsRooted());
     // A class that is no companion class makes none.
     Data->GameplayClass = UCharacterBase::StaticClass();

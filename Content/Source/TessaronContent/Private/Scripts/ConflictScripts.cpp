@@ -89,6 +89,16 @@ void NoteRoad(const FConflictStart& Start, UConflictRecord* Record)
     }
 }
 
+// The family's companion of the kind, hired the first time it is needed: a house brings the same
+// companion to every dispute rather than hiring one more each time.
+UCompanionBase* CompanionOfKind(UTessaron_GameInstance* Instance, UFamilyBase* Family, UCompanionData* Kind)
+{
+    TArray<UCompanionBase*> Hired;
+    Instance->GetCompanions(Family->FamilyData, Hired);
+    UCompanionBase** Found = Hired.FindByPredicate([Kind](const UCompanionBase* Companion) { return Companion->CompanionData == Kind; });
+    return Found ? *Found : Instance->CreateCompanion(Kind, Family);
+}
+
 FGameplayTagContainer TagsOf(const char* Name)
 {
     return FGameplayTagContainer(FGameplayTag::RequestGameplayTag(Name));
@@ -141,7 +151,7 @@ void UCourtDisputeScript::OnActivate_Implementation(const TArray<UFamilyBase*>& 
     for (UFamilyBase* Family : {Start.Family, Start.Opponent})
     {
         AddHead(Family, Units);
-        if (UCompanionBase* Companion = Start.Instance->CreateCompanion(Kinds[Side++ % Kinds.Num()], Family))
+        if (UCompanionBase* Companion = CompanionOfKind(Start.Instance, Family, Kinds[Side++ % Kinds.Num()]))
         {
             Units.Add(Companion);
         }
