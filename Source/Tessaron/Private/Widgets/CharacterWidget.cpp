@@ -15,6 +15,14 @@ FVector2D SizeOf(const UTextureRenderTarget2D* Target)
 }
 } // namespace
 
+UCharacterWidget::UCharacterWidget()
+{
+    Clipping = EWidgetClipping::ClipToBoundsAlways;
+    ClipImage = true;
+    TextureSize = FVector2D(512.f, 1024.f);
+    DesiredSize = FVector2D(600.f, 800.f);
+}
+
 UCharacterWidget* UCharacterWidget::CreateCharacterWidget(AInputController* InController, UUnitBase* InCharacter, bool InBigIcon,
                                                           FVector2D InDesiredSize)
 {
@@ -39,18 +47,6 @@ FMargin UCharacterWidget::PaddingFor(const FVector2D& InTextureSize, const FVect
     }
     const float Overflow = (InTextureSize.Y - InTextureSize.X) * (InDesiredSize.X / InTextureSize.X) * (InDesiredSize.X / InDesiredSize.Y);
     return FMargin(0.f, (InOffsetAlign - 1.f) * Overflow, 0.f, -InOffsetAlign * Overflow);
-}
-
-void UCharacterWidget::UpdatePadding()
-{
-    if (MyBox.IsValid())
-    {
-        MyBox->SetPadding(PaddingFor(TextureSize, DesiredSize, OffsetAlign));
-    }
-    if (MyImage.IsValid())
-    {
-        MyImage->SetClipping(EWidgetClipping::ClipToBoundsAlways);
-    }
 }
 
 void UCharacterWidget::HideImage()
@@ -113,47 +109,7 @@ void UCharacterWidget::SetIcon(UMaterialInterface* InIcon, UTextureRenderTarget2
     ShowTexture(InIcon, true);
 }
 
-void UCharacterWidget::SetDesiredSize(FVector2D InDesiredSize)
+void UCharacterWidget::ShowPortrait()
 {
-    DesiredSize = InDesiredSize;
-    if (MyBox.IsValid())
-    {
-        MyBox->SetWidthOverride(DesiredSize.X);
-        MyBox->SetHeightOverride(DesiredSize.Y);
-        UpdatePadding();
-    }
-}
-
-TSharedRef<SWidget> UCharacterWidget::RebuildWidget()
-{
-    MyBox = MakeShared<SBox>();
-    MyImage = MakeShared<SImage>();
-    MyBox->SetContent(MyImage.ToSharedRef());
-    MyImage->SetImage(&Brush);
-    MyImage->SetClipping(EWidgetClipping::ClipToBoundsAlways);
-    SetDesiredSize(DesiredSize);
     SetCharacter(Character.Get(), BigIcon);
-    return MyBox.ToSharedRef();
-}
-
-void UCharacterWidget::SynchronizeProperties()
-{
-    UWidget::SynchronizeProperties();
-    if (MyBox.IsValid())
-    {
-        MyBox->SetWidthOverride(DesiredSize.X);
-        MyBox->SetHeightOverride(DesiredSize.Y);
-    }
-    if (MyImage.IsValid())
-    {
-        MyImage->SetImage(&Brush);
-        MyImage->SetClipping(EWidgetClipping::ClipToBoundsAlways);
-    }
-}
-
-void UCharacterWidget::ReleaseSlateResources(bool bReleaseChildren)
-{
-    UWidget::ReleaseSlateResources(bReleaseChildren);
-    MyBox.Reset();
-    MyImage.Reset();
 }

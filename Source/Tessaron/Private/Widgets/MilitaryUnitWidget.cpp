@@ -6,6 +6,13 @@
 #include "Slate/SBox.h"
 #include "Slate/SImage.h"
 
+UMilitaryUnitWidget::UMilitaryUnitWidget()
+{
+    Clipping = EWidgetClipping::ClipToBounds;
+    TextureSize = FVector2D(300.f, 400.f);
+    DesiredSize = FVector2D(300.f, 400.f);
+}
+
 UMilitaryUnitWidget* UMilitaryUnitWidget::CreateUnitWidget(AInputController* InController, UMilitaryUnitData* InUnit, FVector2D InDesiredSize)
 {
     if (!IsValid(InUnit) || !IsValid(InController))
@@ -30,14 +37,6 @@ FMargin UMilitaryUnitWidget::PaddingFor(const FVector2D& InTextureSize, const FV
     return FMargin(0.f, 0.f, 0.f, InDesiredSize.Y - InTextureSize.Y / InTextureSize.X * InDesiredSize.X);
 }
 
-void UMilitaryUnitWidget::UpdatePadding()
-{
-    if (MyBox.IsValid())
-    {
-        MyBox->SetPadding(PaddingFor(TextureSize, DesiredSize));
-    }
-}
-
 void UMilitaryUnitWidget::SetUnit(UMilitaryUnitData* InUnit)
 {
     Unit = InUnit;
@@ -60,45 +59,7 @@ void UMilitaryUnitWidget::SetUnit(UMilitaryUnitData* InUnit)
     MyImage->SetVisibility(EVisibility::HitTestInvisible);
 }
 
-void UMilitaryUnitWidget::SetDesiredSize(FVector2D InDesiredSize)
+void UMilitaryUnitWidget::ShowPortrait()
 {
-    DesiredSize = InDesiredSize;
-    if (MyBox.IsValid())
-    {
-        MyBox->SetWidthOverride(DesiredSize.X);
-        MyBox->SetHeightOverride(DesiredSize.Y);
-        UpdatePadding();
-    }
-}
-
-TSharedRef<SWidget> UMilitaryUnitWidget::RebuildWidget()
-{
-    MyBox = MakeShared<SBox>();
-    MyImage = MakeShared<SImage>();
-    MyBox->SetContent(MyImage.ToSharedRef());
-    MyImage->SetImage(&Brush);
-    SetDesiredSize(DesiredSize);
     SetUnit(Unit.Get());
-    return MyBox.ToSharedRef();
-}
-
-void UMilitaryUnitWidget::SynchronizeProperties()
-{
-    UWidget::SynchronizeProperties();
-    if (MyBox.IsValid())
-    {
-        MyBox->SetWidthOverride(DesiredSize.X);
-        MyBox->SetHeightOverride(DesiredSize.Y);
-    }
-    if (MyImage.IsValid())
-    {
-        MyImage->SetImage(&Brush);
-    }
-}
-
-void UMilitaryUnitWidget::ReleaseSlateResources(bool bReleaseChildren)
-{
-    UWidget::ReleaseSlateResources(bReleaseChildren);
-    MyBox.Reset();
-    MyImage.Reset();
 }
