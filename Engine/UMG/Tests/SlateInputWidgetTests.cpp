@@ -211,3 +211,97 @@ TEST_F(SlateInputWidgets, AMultiLineTextEditsAtItsCursorAndReportsEveryMove)
     EXPECT_EQ(Text->GetText().ToString(), FString("one\ntwo"));
     EXPECT_EQ(Text->GetCursorLocation(), FTextLocation(1, 0));
 }
+
+namespace
+{
+// Each row as "line:begin-end" of its line's bytes.
+FString RowsOf(FTextLayout& Layout)
+{
+    FString Rows;
+    for (const FTextLayout::FLineView& View : Layout.GetLineViews())
+    {
+        Rows += FString::Printf("%s%d:%d-%d", Rows.IsEmpty() ? "" : " ", View.ModelIndex, View.Range.BeginIndex, View.Range.EndIndex);
+    }
+    return Rows;
+}
+
+float CharWidth(const SMultiLineEditableText& Text)
+{
+    return FSlateFontMeasure::Get().MeasureRange("x", 0, 1, Text.GetTextStyle().Font);
+}
+
+struct FWrapCase
+{
+    const char* Text;
+    // Zero: no wrapping.
+    float WrapChars;
+    const char* Rows;
+};
+} // namespace
+
+TEST_F(SlateInputWidgets, AMultiLineTextWrapsItsLinesAtSpacesOrInsideAWordTooLong)
+{
+    const FWrapCase Cases[] = {
+        {"one two three", 0.f, "0:0-13"},
+        {"one two three", 9.f, "0:0-8 0:8-13"},
+        {"one two\nthree four", 6.f, "0:0-4 0:4-7 1:0-6 1:6-10"},
+        {"abcdefghij", 4.f, "0:0-4 0:4-8 0:8-10"},
+        {"", 5.f, "0:0-0"},
+    };
+    for (const FWrapCase& Case : Cases)
+    {
+        TSharedRef<SMultiLineEditableText> Text = SNew(SMultiLineEditableText);
+        Text->SetText(FText::FromString(Case.Text));
+        Text->SetWrapTextAt(Case.WrapChars * CharWidth(*Text));
+        EXPECT_EQ(RowsOf(Text->GetTextLayout()), FString(Case.Rows)) << Case.Text << " at " << Case.WrapChars;
+    }
+
+    // Wrapped at the width it is painted with: the cursor's room at the end stays free.
+    TSharedRef<SMultiLineEditableText> Auto = SNew(SMultiLineEditableText);
+    Auto->SetText(FText::FromString("one two three"));
+    Auto->SetAutoWrapText(true);
+    Show(Allot(0, 0, 9.f * CharWidth(*Auto) + 2.f, 200, Auto));
+    App().Tick(0.f);
+    EXPECT_EQ(RowsOf(Auto->GetTextLayout()), FString("0:0-8 0:8-13"));
+}
+
+TEST_F(SlateInputWidgets, AMultiLineTextScrollsJustFarEnoughToShowTheCursorsRow)
+{
+    TSharedRef<SMultiLineEditableText> Text = SNew(SMultiLineEditableText);
+    Text->SetText(FText::FromString("0\n1\n2\n3\n4\n5\n6\n7\n8\n9"));
+    const float Row = FSlateFontMeasure::Get().GetMaxCharacterHeightExact(Text->GetTextStyle().Font);
+    ASSERT_GT(Row, 0.f);
+    Show(Allot(0, 0, 100, 3.f * Row, Text));
+    App().SetKeyboardFocus(Text);
+
+    // (where the cursor goes, the offset afterwards in rows)
+    const std::pair<FTextLocation, float> Steps[] = {
+        {FTextLocation(2, 0), 0.f}, {FTextLocation(5, 0), 3.f}, {FTextLocation(4, 0), 3.f},
+        {FTextLocation(9, 1), 7.f}, {FTextLocation(1, 0), 1.f}, {FTextLocation(0, 0), 0.f},
+    };
+    for (const auto& [To, Rows] : Steps)
+    {
+        Text->GoTo(To);
+        EXPECT_FLOAT_EQ(Text->GetScrollOffset(), Rows * Row) << To.LineIndex;
+    }
+
+    // New lines typed at the bottom keep the cursor in view; a press picks the row under it,
+    // scrolled rows included.
+    Text->GoTo(FTextLocation(9, 1));
+    App().ProcessKeyDown(EKeys::Enter);
+    App().ProcessKeyChar("x");
+    EXPECT_FLOAT_EQ(Text->GetScrollOffset(), 8.f * Row);
+    App().Tick(0.f);
+    App().ProcessMouseMove(FVector2D(1.f, 0.5f * Row));
+    App().ProcessMouseButtonDown(EKeys::LeftMouseButton);
+    App().ProcessMouseButtonUp(EKeys::LeftMouseButton);
+    EXPECT_EQ(Text->GetCursorLocation(), FTextLocation(8, 0));
+
+    // The rows of a wrapped line count on their own.
+    Text->SetText(FText::FromString("aaaa bbbb cccc dddd"));
+    EXPECT_FLOAT_EQ(Text->GetScrollOffset(), 0.f);
+    Text->SetWrapTextAt(5.f * CharWidth(*Text));
+    App().Tick(0.f);
+    Text->GoTo(FTextLocation(0, 16));
+    EXPECT_FLOAT_EQ(Text->GetScrollOffset(), 1.f * Row);
+}

@@ -551,6 +551,8 @@ void UMultiLineEditableText::SynchronizeProperties()
     MyMultiLineEditableText->SetTextStyle(WidgetStyle);
     MyMultiLineEditableText->SetText(Text);
     MyMultiLineEditableText->SetIsReadOnly(bIsReadOnly);
+    MyMultiLineEditableText->SetAutoWrapText(AutoWrapText);
+    MyMultiLineEditableText->SetWrapTextAt(WrapTextAt);
 }
 
 TSharedRef<SWidget> UMultiLineEditableText::RebuildWidget()

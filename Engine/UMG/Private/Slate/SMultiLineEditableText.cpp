@@ -28,7 +28,7 @@ int32 CharStartAtOrBefore(const FString& Line, int32 Index)
 }
 } // namespace
 
-SMultiLineEditableText::SMultiLineEditableText() : Style(FTextBlockStyle::GetDefault())
+SMultiLineEditableText::SMultiLineEditableText() : Style(FTextBlockStyle::GetDefault()), Layout(MakeShared<FTextLayout>())
 {
     Style.Font.Size = 9;
 }
@@ -37,13 +37,90 @@ void SMultiLineEditableText::SetText(const FText& InText)
 {
     Text = InText.ToString();
     Cursor = Clamped(Cursor);
+    bLayoutDirty = true;
+    ScrollToCursor();
     Invalidate(EInvalidateWidgetReason::Layout);
 }
 
 void SMultiLineEditableText::SetTextStyle(const FTextBlockStyle& InStyle)
 {
     Style = InStyle;
+    bLayoutDirty = true;
     Invalidate(EInvalidateWidgetReason::Layout);
+}
+
+void SMultiLineEditableText::SetAutoWrapText(bool bInAutoWrap)
+{
+    bAutoWrapText = bInAutoWrap;
+    Invalidate(EInvalidateWidgetReason::Layout);
+}
+
+void SMultiLineEditableText::SetWrapTextAt(float InWrapTextAt)
+{
+    WrapTextAt = InWrapTextAt;
+    Invalidate(EInvalidateWidgetReason::Layout);
+}
+
+FTextLayout& SMultiLineEditableText::GetTextLayout() const
+{
+    RefreshLayout();
+    return *Layout;
+}
+
+void SMultiLineEditableText::RefreshLayout() const
+{
+    if (bLayoutDirty)
+    {
+        // One model line per text line, so that layout offsets are the cursor's offsets.
+        Layout->ClearLines();
+        for (const FString& Line : GetLines())
+        {
+            TSharedRef<FString> LineText = MakeShared<FString>(Line);
+            TArray<TSharedRef<IRun>> Runs;
+            Runs.Add(FSlateTextRun::Create(FRunInfo(), LineText, Style));
+            Layout->AddLine(FTextLayout::FNewLineData(LineText, Runs));
+        }
+        bLayoutDirty = false;
+    }
+    Layout->SetScale(LastScale);
+    Layout->SetWrappingWidth(WrapTextAt > 0.f ? WrapTextAt : bAutoWrapText ? LastViewWidth : 0.f);
+}
+
+const FTextLayout::FLineView* SMultiLineEditableText::FindRow(const FTextLocation& Location) const
+{
+    const FTextLayout::FLineView* Found = nullptr;
+    for (const FTextLayout::FLineView& View : Layout->GetLineViews())
+    {
+        if (View.ModelIndex != Location.LineIndex)
+        {
+            continue;
+        }
+        if (Found && View.Range.BeginIndex > Location.Offset)
+        {
+            break;
+        }
+        Found = &View;
+    }
+    return Found;
+}
+
+void SMultiLineEditableText::ScrollToCursor() const
+{
+    RefreshLayout();
+    const FTextLayout::FLineView* Row = FindRow(Cursor);
+    if (!Row || LastViewHeight <= 0.f)
+    {
+        return;
+    }
+    if (Row->Top < ScrollOffset)
+    {
+        ScrollOffset = Row->Top;
+    }
+    else if (Row->Top + Row->Height > ScrollOffset + LastViewHeight)
+    {
+        ScrollOffset = Row->Top + Row->Height - LastViewHeight;
+    }
+    ScrollOffset = FMath::Clamp(ScrollOffset, 0.f, FMath::Max(0.f, Layout->GetSize().Y - LastViewHeight));
 }
 
 TArray<FString> SMultiLineEditableText::GetLines() const
@@ -103,6 +180,7 @@ void SMultiLineEditableText::MoveCursor(const FTextLocation& Location)
         return;
     }
     Cursor = Target;
+    ScrollToCursor();
     if (OnCursorMoved)
     {
         OnCursorMoved(Cursor);
@@ -117,8 +195,10 @@ void SMultiLineEditableText::GoTo(const FTextLocation& Location)
 void SMultiLineEditableText::Edit(const FString& NewText, int32 NewCursorIndex)
 {
     Text = NewText;
+    bLayoutDirty = true;
     Invalidate(EInvalidateWidgetReason::Layout);
     MoveCursor(ToLocation(NewCursorIndex));
+    ScrollToCursor();
     if (OnTextChanged)
     {
         OnTextChanged(FText::FromString(Text));
@@ -132,11 +212,26 @@ FReply SMultiLineEditableText::OnMouseButtonDown(const FGeometry& MyGeometry, co
         return SLeafWidget::OnMouseButtonDown(MyGeometry, MouseEvent);
     }
     const FVector2D Local = MyGeometry.AbsoluteToLocal(MouseEvent.GetScreenSpacePosition());
-    const FSlateFontMeasure& Measure = FSlateFontMeasure::Get();
-    const float LineHeight = FMath::Max(Measure.GetMaxCharacterHeightExact(Style.Font), 1.f);
+    RefreshLayout();
+    const TArray<FTextLayout::FLineView>& Rows = Layout->GetLineViews();
     const TArray<FString> Lines = GetLines();
-    const int32 Line = FMath::Clamp(static_cast<int32>(Local.Y / LineHeight), 0, Lines.Num() - 1);
-    MoveCursor(FTextLocation(Line, Measure.FindCharacterIndexAtOffset(Lines[Line], Style.Font, Local.X)));
+    const float Y = Local.Y + ScrollOffset;
+    const FTextLayout::FLineView* Row = Rows.IsEmpty() ? nullptr : &Rows.Last();
+    for (const FTextLayout::FLineView& View : Rows)
+    {
+        if (Y < View.Top + View.Height)
+        {
+            Row = &View;
+            break;
+        }
+    }
+    if (Row)
+    {
+        const FString& Line = Lines[FMath::Clamp(Row->ModelIndex, 0, Lines.Num() - 1)];
+        const FString Shown = Line.Mid(Row->Range.BeginIndex, Row->Range.Len());
+        const int32 InRow = FSlateFontMeasure::Get().FindCharacterIndexAtOffset(Shown, Style.Font, Local.X);
+        MoveCursor(FTextLocation(Row->ModelIndex, Row->Range.BeginIndex + InRow));
+    }
     return FReply::Handled().SetUserFocus(AsShared());
 }
 
@@ -228,43 +323,39 @@ void SMultiLineEditableText::OnFocusLost(const FFocusEvent& InFocusEvent)
 
 FVector2D SMultiLineEditableText::ComputeDesiredSize(float LayoutScaleMultiplier) const
 {
-    const FSlateFontMeasure& Measure = FSlateFontMeasure::Get();
-    const float Scale = FMath::Max(LayoutScaleMultiplier, 0.01f);
-    float Width = 0.f;
-    const TArray<FString> Lines = GetLines();
-    for (const FString& Line : Lines)
-    {
-        Width = FMath::Max(Width, Measure.MeasureRange(Line, 0, Line.Len(), Style.Font, Scale) / Scale);
-    }
-    const float LineHeight = Measure.GetMaxCharacterHeightExact(Style.Font, Scale) / Scale;
-    // Room for the cursor at the end of the longest line.
-    return FVector2D(Width + 2.f, LineHeight * Lines.Num());
+    LastScale = FMath::Max(LayoutScaleMultiplier, 0.01f);
+    RefreshLayout();
+    // Room for the cursor at the end of the longest row.
+    return Layout->GetSize() + FVector2D(2.f, 0.f);
 }
 
 int32 SMultiLineEditableText::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,
                                       FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle,
                                       bool bParentEnabled) const
 {
-    const FLinearColor Tint = Style.ColorAndOpacity.GetColor(InWidgetStyle.GetForegroundColor()) * InWidgetStyle.GetColorAndOpacityTint();
-    const ESlateDrawEffect Effect = ShouldBeEnabled(bParentEnabled) ? ESlateDrawEffect::None : ESlateDrawEffect::DisabledEffect;
-    const FSlateFontMeasure& Measure = FSlateFontMeasure::Get();
-    const float LineHeight = Measure.GetMaxCharacterHeightExact(Style.Font);
-    const TArray<FString> Lines = GetLines();
-    for (int32 Line = 0; Line < Lines.Num(); ++Line)
-    {
-        const float Width = Measure.MeasureRange(Lines[Line], 0, Lines[Line].Len(), Style.Font);
-        FSlateDrawElement::MakeText(OutDrawElements, LayerId,
-                                    FPaintGeometry::From(AllottedGeometry, FVector2D(0.f, LineHeight * Line), FVector2D(Width, LineHeight)),
-                                    Lines[Line], Style.Font, Effect, Tint);
-    }
-    if (HasKeyboardFocus() && !bIsReadOnly)
+    const FVector2D Size = AllottedGeometry.GetLocalSize();
+    // The cursor's room stays free of text.
+    LastViewWidth = FMath::Max(0.f, Size.X - 2.f);
+    LastViewHeight = Size.Y;
+    LastScale = FMath::Max(AllottedGeometry.GetAccumulatedLayoutScale(), 0.01f);
+    ScrollToCursor();
+
+    FWidgetStyle TextStyle = InWidgetStyle;
+    TextStyle.SetForegroundColor(Style.ColorAndOpacity.GetColor(InWidgetStyle.GetForegroundColor()));
+    OutDrawElements.PushClip(MyCullingRect.IntersectionWith(AllottedGeometry.GetRenderBoundingRect()));
+    const bool bEnabled = ShouldBeEnabled(bParentEnabled);
+    const int32 TextLayer = Layout->Paint(Args, AllottedGeometry, MyCullingRect, OutDrawElements, LayerId, TextStyle, bEnabled, ScrollOffset);
+    const FTextLayout::FLineView* Row = FindRow(Cursor);
+    if (HasKeyboardFocus() && !bIsReadOnly && Row)
     {
         static const FSlateBrush CursorBrush = FSlateBrush::Solid(FLinearColor(1.f, 1.f, 1.f, 1.f));
-        const FString& Line = Lines[Cursor.LineIndex];
-        const float CursorX = Measure.MeasureRange(Line, 0, Cursor.Offset, Style.Font);
-        FSlateDrawElement::MakeBox(OutDrawElements, LayerId + 1,
-                                   FPaintGeometry::From(AllottedGeometry, FVector2D(CursorX, LineHeight * Cursor.LineIndex), FVector2D(1.f, LineHeight)),
-                                   &CursorBrush, Effect, Tint);
+        const FLinearColor Tint = Style.ColorAndOpacity.GetColor(InWidgetStyle.GetForegroundColor()) * InWidgetStyle.GetColorAndOpacityTint();
+        const FString& Line = GetLines()[Cursor.LineIndex];
+        const float CursorX = FSlateFontMeasure::Get().MeasureRange(Line, Row->Range.BeginIndex, Cursor.Offset, Style.Font);
+        FSlateDrawElement::MakeBox(OutDrawElements, TextLayer + 1,
+                                   FPaintGeometry::From(AllottedGeometry, FVector2D(CursorX, Row->Top - ScrollOffset), FVector2D(1.f, Row->Height)),
+                                   &CursorBrush, bEnabled ? ESlateDrawEffect::None : ESlateDrawEffect::DisabledEffect, Tint);
     }
-    return LayerId + 1;
+    OutDrawElements.PopClip();
+    return TextLayer + 1;
 }

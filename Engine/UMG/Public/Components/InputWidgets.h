@@ -306,6 +306,14 @@ public:
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     bool bIsReadOnly = false;
 
+    // Wrap at the width the text is painted with.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    bool AutoWrapText = false;
+
+    // Wrap at this width; zero or less leaves it to AutoWrapText.
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    float WrapTextAt = 0.f;
+
     UPROPERTY(BlueprintAssignable)
     FOnEditableTextChangedEvent OnTextChanged;
 

@@ -12,7 +12,8 @@
 // keys edit and move. Every move of the cursor is reported, and GoTo puts it anywhere. A new
 // text keeps the cursor where it was, as far as the text reaches. Losing the keyboard focus
 // commits (OnUserMovedFocus). A read-only text takes focus and moves its cursor but ignores
-// edits.
+// edits. Lines wrap at spaces at WrapTextAt or, with AutoWrapText, at the width last painted;
+// text taller than the widget scrolls vertically just far enough to keep the cursor's row shown.
 class SMultiLineEditableText : public SLeafWidget
 {
 public:
@@ -30,6 +31,12 @@ public:
     void SetOnTextChanged(FOnTextChanged Handler) { OnTextChanged = std::move(Handler); }
     void SetOnTextCommitted(FOnTextCommitted Handler) { OnTextCommitted = std::move(Handler); }
     void SetOnCursorMoved(FOnCursorMoved Handler) { OnCursorMoved = std::move(Handler); }
+    void SetAutoWrapText(bool bInAutoWrap);
+    void SetWrapTextAt(float InWrapTextAt);
+    // How far the rows are scrolled up, in layout units.
+    float GetScrollOffset() const { return ScrollOffset; }
+    // The rows as last laid out.
+    FTextLayout& GetTextLayout() const;
 
     const FTextLocation& GetCursorLocation() const { return Cursor; }
     // Moves the cursor to the location, clamped to the text's lines and to its line's length.
@@ -57,6 +64,10 @@ private:
     FTextLocation Clamped(const FTextLocation& Location) const;
     void MoveCursor(const FTextLocation& Location);
     void Edit(const FString& NewText, int32 NewCursorIndex);
+    void RefreshLayout() const;
+    // The row that shows the location: a location at a wrap point starts the next row.
+    const FTextLayout::FLineView* FindRow(const FTextLocation& Location) const;
+    void ScrollToCursor() const;
 
     FString Text;
     FTextLocation Cursor;
@@ -66,4 +77,12 @@ private:
     FOnTextChanged OnTextChanged;
     FOnTextCommitted OnTextCommitted;
     FOnCursorMoved OnCursorMoved;
+    bool bAutoWrapText = false;
+    float WrapTextAt = 0.f;
+    TSharedRef<FTextLayout> Layout;
+    mutable bool bLayoutDirty = true;
+    mutable float LastViewWidth = 0.f;
+    mutable float LastViewHeight = 0.f;
+    mutable float ScrollOffset = 0.f;
+    mutable float LastScale = 1.f;
 };
