@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -185,8 +186,13 @@ TEST_F(CampaignRun, TheSummaryCountsPromptsAndNotificationsAndTheScreenIsWritten
     {
         EXPECT_NE(Result.Out.find(Line), std::string::npos) << Line << "\n" << Result.Out;
     }
-    // One map widget over each of the twelve seats.
-    EXPECT_NE(Result.Out.find("map widgets: 12 locations, "), std::string::npos) << Result.Out;
+    // One map widget over each of the twelve seats, and the map state shows them all.
+    const size_t MapWidgets = Result.Out.find("map widgets: 12 locations, ");
+    ASSERT_NE(MapWidgets, std::string::npos) << Result.Out;
+    int Caravans = -1;
+    int Shown = -1;
+    EXPECT_EQ(std::sscanf(Result.Out.c_str() + MapWidgets, "map widgets: 12 locations, %d caravans, %d shown", &Caravans, &Shown), 2);
+    EXPECT_GE(Shown, 12) << Result.Out.substr(MapWidgets, 60);
     EXPECT_EQ(ReadFile(Picture).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
 
     // Below a file, no folder can be made for the picture.
