@@ -1,0 +1,82 @@
+#include "Components/PanelWidget.h"
+#include "Components/TextBlock.h"
+#include "ContentStartup.h"
+#include "Families/FamilyBase.h"
+#include "Map/CaravanBase.h"
+#include "PackageName.h"
+#include "TessaronGoldenImage.h"
+#include "TessaronTestDirs.h"
+#include "UObject/GarbageCollection.h"
+#include "Widgets/CampaignWarListWidget.h"
+#include "World.h"
+
+#include <gtest/gtest.h>
+
+// The bundled war list: the player's armies still in the field, in the family's order, kept in
+// step with the family's war caravans.
+TEST(CampaignWarList, ListsThePlayersArmiesInTheField)
+{
+    FContentStartup::Shutdown();
+    FPackageName::UnRegisterMountPoint("/Game/");
+    FContentStartup::FOptions Options;
+    Options.ProjectDir = FString(TessaronTest::MakeScratchDir("CampaignWarList_Project").string());
+    Options.ContentDir = FString(TessaronTest::SourceDir()) + "/Content";
+    FString Error;
+    ASSERT_TRUE(FContentStartup::Initialize(Options, Error)) << *Error;
+    FInterfaceFrame::Startup();
+    FInterfaceTestDriver Driver;
+    TessaronTest::UseRealFontsOnScreen(Driver, FIntPoint(320, 180));
+    UWorld* World = UWorld::CreateWorld(nullptr, "/Game/Maps/CampaignWarList");
+    World->AddToRoot();
+
+    auto* Family = NewObject<UFamilyBase>(World);
+    const auto AddCaravan = [&](const char* Title, ECaravanType Type, EArmyStatus Status)
+    {
+        auto* Caravan = NewObject<UCaravanBase>(Family);
+        Caravan->CaravanType = Type;
+        Caravan->ArmyStatus = Status;
+        Caravan->SetTitle(FText::FromString(Title));
+        Family->Caravans.Add(Caravan);
+        return Caravan;
+    };
+    AddCaravan("Army of Aldmoor", ECaravanType::Army, EArmyStatus::Active);
+    AddCaravan("Visit to Brenwick", ECaravanType::Delegation, EArmyStatus::Active);
+    AddCaravan("Army of the Ford", ECaravanType::Army, EArmyStatus::Defeated);
+    AddCaravan("Levy of Hollinsgate", ECaravanType::Army, EArmyStatus::Active);
+
+    auto* List = CreateWidget<UCampaignWarListWidget>(
+        World, Cast<UClass>(FSoftObjectPath("/Game/UI/Wars/WBP_WarList.WBP_WarList_C").TryLoad()));
+    ASSERT_TRUE(List);
+    List->AddToViewport(0);
+    List->SetPositionInViewport(FVector2D(20.f, 20.f));
+    List->Setup(Family);
+    auto* Rows = Cast<UPanelWidget>(List->GetWidgetFromName("WarArmies"));
+    ASSERT_TRUE(Rows);
+    const auto Shown = [&]
+    {
+        FString Titles;
+        for (int32 Index = 0; Index < Rows->GetChildrenCount(); ++Index)
+        {
+            Titles += (Index ? ", " : "") + Cast<UTextBlock>(Rows->GetChildAt(Index))->GetText().ToString();
+        }
+        return Titles;
+    };
+    EXPECT_EQ(Shown(), FString("Army of Aldmoor, Levy of Hollinsgate"));
+    AddCaravan("Army of Elsford", ECaravanType::Army, EArmyStatus::Active);
+    Family->OnWarCaravansChanged.Broadcast();
+    EXPECT_EQ(Shown(), FString("Army of Aldmoor, Levy of Hollinsgate, Army of Elsford"));
+
+    Driver.AdvanceFrames(2);
+    TessaronTest::ExpectMatchesGolden(TessaronTest::PaintSettledScreen(),
+                                      "Content/Source/TessaronContent/Tests/Golden/WarList.png",
+                                      "CampaignWarList_Golden");
+
+    List->RemoveFromParent();
+    World->CleanupWorld(EEndPlayReason::Quit);
+    World->RemoveFromRoot();
+    TessaronTest::ForgetRealFonts();
+    FInterfaceFrame::Shutdown();
+    FContentStartup::Shutdown();
+    FPackageName::UnRegisterMountPoint("/Game/");
+    CollectGarbage();
+}
