@@ -2,9 +2,13 @@
 #include "Components/CanvasPanel.h"
 #include "Components/TextBlock.h"
 #include "ContentStartup.h"
+#include "Families/FamilyBase.h"
 #include "Families/FamilyData.h"
+#include "Families/WarBase.h"
+#include "GameInstance/Tessaron_GameInstance.h"
 #include "InputController.h"
 #include "Locations/LocationBase.h"
+#include "Map/CaravanBase.h"
 #include "PackageName.h"
 #include "TessaronGoldenImage.h"
 #include "TessaronTestDirs.h"
@@ -152,6 +156,114 @@ TEST(CampaignMapWidgets, TheMapHostPaintsLocationAndCaravanWidgets)
 
     World->CleanupWorld(EEndPlayReason::Quit);
     World->RemoveFromRoot();
+    TessaronTest::ForgetRealFonts();
+    FInterfaceFrame::Shutdown();
+    FContentStartup::Shutdown();
+    FPackageName::UnRegisterMountPoint("/Game/");
+    CollectGarbage();
+}
+
+// A seat's widget lists the armies drawn inside it: the owner's own as defenders, an army at war
+// with the owner as attackers; an enemy army on the road has a widget of its own.
+TEST(CampaignMapWidgets, ASeatsWidgetListsItsDefendersAndAttackers)
+{
+    FContentStartup::Shutdown();
+    FPackageName::UnRegisterMountPoint("/Game/");
+    FContentStartup::FOptions Options;
+    Options.ProjectDir = FString(TessaronTest::MakeScratchDir("CampaignSeatArmies_Project").string());
+    Options.ContentDir = FString(TessaronTest::SourceDir()) + "/Content";
+    FString Error;
+    ASSERT_TRUE(FContentStartup::Initialize(Options, Error)) << *Error;
+    FInterfaceFrame::Startup();
+    FInterfaceTestDriver Driver;
+    TessaronTest::UseRealFontsOnScreen(Driver, FIntPoint(320, 180));
+    auto* GameInstance = NewObject<UTessaron_GameInstance>();
+    GameInstance->AddToRoot();
+    UWorld* World = UWorld::CreateWorld(GameInstance, "/Game/Maps/CampaignSeatArmies");
+    World->AddToRoot();
+
+    const auto MakeFamily = [&](const char* Name)
+    {
+        auto* Family = NewObject<UFamilyBase>(GameInstance, FName(Name));
+        Family->FamilyData = NewObject<UFamilyData>(GameInstance, FName(FString(Name) + "_Data"));
+        Family->GameInstance = GameInstance;
+        GameInstance->Families.Add(Family);
+        return Family;
+    };
+    UFamilyBase* Owner = MakeFamily("Owner");
+    UFamilyBase* Enemy = MakeFamily("Enemy");
+    auto* War = NewObject<UWarBase>(GameInstance);
+    War->IsActive = true;
+    War->Team1.Add({Enemy, 0.f});
+    War->Team2.Add({Owner, 0.f});
+    Owner->AddWar(War);
+    Enemy->AddWar(War);
+    GameInstance->Wars.Add(War);
+    auto* Seat = World->SpawnActor<AFiefdom>();
+    Seat->OwnerFamilyBase = Owner;
+    Seat->SetTitle(FText::FromString("Aldmoor"));
+    Owner->Fiefdom = Seat;
+    const auto MakeArmy = [&](UFamilyBase* Family, const char* Title, bool OnTheRoad)
+    {
+        auto* Army = NewObject<UCaravanBase>(GameInstance);
+        Army->CaravanType = ECaravanType::Army;
+        Army->Family = Family;
+        Army->SetTitle(FText::FromString(Title));
+        Army->CurrentNode = Seat;
+        if (OnTheRoad)
+        {
+            Army->Path.Add(TSoftObjectPtr<ANodeBase>(Seat));
+        }
+        Seat->AddCaravan(Army);
+        return Army;
+    };
+    MakeArmy(Owner, "Guard of Aldmoor", false);
+    MakeArmy(Enemy, "Host of Ashcombe", false);
+    UCaravanBase* Marching = MakeArmy(Enemy, "Riders of Ashcombe", true);
+    EXPECT_FALSE(Marching->ShouldBeVisibleInNodeWidget());
+
+    auto* Host = CreateWidget<UCampaignHostWidget>(
+        World, Cast<UClass>(FSoftObjectPath("/Game/UI/WBP_MapHost.WBP_MapHost_C").TryLoad()));
+    ASSERT_TRUE(Host);
+    Host->AddToViewport(0);
+    auto* SeatWidget = CreateWidget<UCampaignLocationWidget>(
+        World, Cast<UClass>(FSoftObjectPath("/Game/UI/Map/WBP_LocationWidget.WBP_LocationWidget_C").TryLoad()));
+    ASSERT_TRUE(SeatWidget);
+    Host->AddWidget(SeatWidget, SeatWidget->ZOrder);
+    Cast<UCanvasPanelSlot>(SeatWidget->Slot)->SetPosition(FVector2D(200.f, 200.f));
+    SeatWidget->Location = Seat;
+    SeatWidget->OnSetup();
+    SeatWidget->OnUpdate();
+    const auto TextOf = [&](const char* Name)
+    {
+        const auto* Block = Cast<UTextBlock>(SeatWidget->GetWidgetFromName(Name));
+        return Block && Block->GetVisibility() != ESlateVisibility::Collapsed ? Block->GetText().ToString()
+                                                                              : FString("<hidden>");
+    };
+    EXPECT_EQ(TextOf("MapTitle"), FString("Aldmoor"));
+    EXPECT_EQ(TextOf("MapDefenders"), FString("Guard of Aldmoor"));
+    EXPECT_EQ(TextOf("MapAttackers"), FString("Host of Ashcombe"));
+
+    auto* Riders = CreateWidget<UUserWidget>(
+        World, Cast<UClass>(FSoftObjectPath("/Game/UI/Map/WBP_ArmyCaravanWidget.WBP_ArmyCaravanWidget_C").TryLoad()));
+    ASSERT_TRUE(Riders);
+    Cast<UTextBlock>(Riders->GetWidgetFromName("MapTitle"))->SetText(Marching->GetTitle());
+    Host->AddWidget(Riders, 10);
+    Cast<UCanvasPanelSlot>(Riders->Slot)->SetPosition(FVector2D(900.f, 500.f));
+    Driver.AdvanceFrames(2);
+    TessaronTest::ExpectMatchesGolden(TessaronTest::PaintSettledScreen(),
+                                      "Content/Source/TessaronContent/Tests/Golden/SeatArmies.png",
+                                      "CampaignSeatArmies_Golden");
+
+    // Without armies the seat's widget is its title alone.
+    Seat->Caravans.Empty();
+    SeatWidget->OnUpdate();
+    EXPECT_EQ(TextOf("MapDefenders"), FString("<hidden>"));
+    EXPECT_EQ(TextOf("MapAttackers"), FString("<hidden>"));
+
+    World->CleanupWorld(EEndPlayReason::Quit);
+    World->RemoveFromRoot();
+    GameInstance->RemoveFromRoot();
     TessaronTest::ForgetRealFonts();
     FInterfaceFrame::Shutdown();
     FContentStartup::Shutdown();

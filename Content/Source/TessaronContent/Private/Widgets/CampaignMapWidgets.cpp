@@ -14,6 +14,23 @@ void ShowTitle(UUserWidget& Layout, const FText& Title)
         Block->SetText(Title);
     }
 }
+
+// The armies' titles, one a line; the text takes no room without armies.
+void ShowArmies(UUserWidget& Layout, FName TextName, const TArray<UCaravanBase*>& Armies)
+{
+    auto* Block = Cast<UTextBlock>(Layout.GetWidgetFromName(TextName));
+    if (!Block)
+    {
+        return;
+    }
+    FString Lines;
+    for (const UCaravanBase* Army : Armies)
+    {
+        Lines += (Lines.IsEmpty() ? "" : "\n") + Army->GetTitle().ToString();
+    }
+    Block->SetText(FText::FromString(Lines));
+    Block->SetVisibility(Armies.IsEmpty() ? ESlateVisibility::Collapsed : ESlateVisibility::SelfHitTestInvisible);
+}
 } // namespace
 
 void UCampaignCaravanWidget::OnSetup_Implementation()
@@ -27,6 +44,19 @@ void UCampaignLocationWidget::OnSetup_Implementation()
     MapHostPanelSlot = Cast<UCanvasPanelSlot>(Slot);
     const ALocationBase* Shown = Location.Get();
     ShowTitle(*this, IsValid(Shown) ? Shown->GetTitle() : FText());
+}
+
+void UCampaignLocationWidget::OnUpdate_Implementation()
+{
+    TArray<UCaravanBase*> Defenders;
+    TArray<UCaravanBase*> Attackers;
+    if (const auto* Centre = Cast<APopulationCenter>(Location.Get()))
+    {
+        Centre->GetVisibleArmyCaravans(true, Defenders);
+        Centre->GetVisibleArmyCaravans(false, Attackers);
+    }
+    ShowArmies(*this, "MapDefenders", Defenders);
+    ShowArmies(*this, "MapAttackers", Attackers);
 }
 
 void UCampaignLocationWidget::OnFamilyChanged_Implementation()

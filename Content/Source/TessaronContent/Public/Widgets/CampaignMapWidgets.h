@@ -5,7 +5,9 @@
 #include "Widgets/LocationWidget.h"
 #include "CampaignMapWidgets.generated.h"
 
-// The campaign's map widgets show their object's title in "MapTitle" (a text).
+// The campaign's map widgets show their object's title in "MapTitle" (a text). A seat's widget
+// also lists the armies drawn inside it: its defenders in "MapDefenders", the armies at war with
+// its owner in "MapAttackers".
 
 // Over a caravan or an army on the map.
 UCLASS()
@@ -25,5 +27,6 @@ class UCampaignLocationWidget : public ULocationWidget
 
 public:
     void OnSetup_Implementation() override;
+    void OnUpdate_Implementation() override;
     void OnFamilyChanged_Implementation() override;
 };
