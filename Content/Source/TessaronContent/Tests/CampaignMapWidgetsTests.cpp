@@ -270,3 +270,32 @@ TEST(CampaignMapWidgets, ASeatsWidgetListsItsDefendersAndAttackers)
     FPackageName::UnRegisterMountPoint("/Game/");
     CollectGarbage();
 }
+
+// A caravan nobody titled shows whose it is and what it is, not its object name.
+TEST(CampaignMapWidgets, ACaravansWidgetNamesItsFamilyWhenTheCaravanHasNoTitle)
+{
+    auto* Family = NewObject<UFamilyBase>();
+    Family->FamilyData = NewObject<UFamilyData>(Family);
+    Family->FamilyData->FamilyName = "Hollins";
+    struct FCase
+    {
+        const char* Name;
+        const char* Title;
+        ECaravanType Type;
+        bool HasFamily;
+        const char* Shown;
+    };
+    for (const FCase& Case :
+         {FCase{"Caravan_Titled", "Riders of Ashcombe", ECaravanType::Army, true, "Riders of Ashcombe"},
+          FCase{"Caravan_Army", nullptr, ECaravanType::Army, true, "Hollins army"},
+          FCase{"Caravan_Visit", nullptr, ECaravanType::Delegation, true, "Hollins caravan"},
+          FCase{"Caravan_Nobodys", nullptr, ECaravanType::Resource, false, "Caravan_Nobodys"}})
+    {
+        auto* Caravan = NewObject<UCaravanBase>(Family, UCaravanBase::StaticClass(), FName(Case.Name));
+        Caravan->CaravanType = Case.Type;
+        // What the caravan's set-up leaves an untitled caravan with.
+        Caravan->SetTitle(FText::FromString(Case.Title ? Case.Title : Case.Name));
+        Caravan->Family = Case.HasFamily ? Family : nullptr;
+        EXPECT_EQ(UCampaignCaravanWidget::GetShownTitle(*Caravan).ToString(), FString(Case.Shown)) << Case.Name;
+    }
+}

@@ -2,6 +2,8 @@
 
 #include "Components/CanvasPanel.h"
 #include "Components/TextBlock.h"
+#include "Families/FamilyBase.h"
+#include "Families/FamilyData.h"
 #include "Locations/LocationBase.h"
 #include "Map/CaravanBase.h"
 
@@ -33,10 +35,29 @@ void ShowArmies(UUserWidget& Layout, FName TextName, const TArray<UCaravanBase*>
 }
 } // namespace
 
+FText UCampaignCaravanWidget::GetShownTitle(const UCaravanBase& Shown)
+{
+    // An untitled caravan carries its object name as its title: the player reads whose it is.
+    const FText Title = Shown.GetTitle();
+    if (!Title.IsEmpty() && Title.ToString() != Shown.GetName())
+    {
+        return Title;
+    }
+    const UFamilyBase* Family = Shown.Family.Get();
+    const UFamilyData* Data = IsValid(Family) ? Family->FamilyData : nullptr;
+    if (!Data)
+    {
+        return Title;
+    }
+    const FText Name =
+        Data->LocalizedFamilyName.Text.IsEmpty() ? FText::FromString(Data->FamilyName) : Data->LocalizedFamilyName.Text;
+    return FText::FromString(Name.ToString() + (Shown.CaravanType == ECaravanType::Army ? " army" : " caravan"));
+}
+
 void UCampaignCaravanWidget::OnSetup_Implementation()
 {
     const UCaravanBase* Shown = Caravan.Get();
-    ShowTitle(*this, IsValid(Shown) ? Shown->GetTitle() : FText());
+    ShowTitle(*this, IsValid(Shown) ? GetShownTitle(*Shown) : FText());
 }
 
 void UCampaignLocationWidget::OnSetup_Implementation()

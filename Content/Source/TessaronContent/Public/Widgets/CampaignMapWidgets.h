@@ -17,6 +17,8 @@ class UCampaignCaravanWidget : public UCaravanWidget
 
 public:
     void OnSetup_Implementation() override;
+    // The caravan's own title, or whose it is and what it is when nobody gave it one.
+    static FText GetShownTitle(const UCaravanBase& Shown);
 };
 
 // Over a location on the map.
