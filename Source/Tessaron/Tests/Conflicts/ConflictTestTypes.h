@@ -126,6 +126,35 @@ public:
     UTestSilentOutnumberModifier() { ImplementsOnPlaygroundUnitsChanged = false; }
 };
 
+// Counts who is asked about a rout: every humiliation and every retreat from a decided board.
+inline int32 GRoutHumiliationsHeard = 0;
+inline int32 GRoutRetreatsHeard = 0;
+
+UCLASS()
+class UTestRoutModifier : public UPlaygroundMoraleModifier
+{
+    GENERATED_BODY()
+
+public:
+    UTestRoutModifier()
+    {
+        Value = -5;
+        ImplementsOnUnitHumiliated = true;
+        ImplementsOnUnitPanicked = true;
+    }
+
+    bool OnUnitHumiliated_Implementation(AConflictResolutionState* InState, UUnitBase* InUnit, UUnitBase* HumiliatedUnit) const override
+    {
+        ++GRoutHumiliationsHeard;
+        return false;
+    }
+    bool OnUnitPanicked_Implementation(AConflictResolutionState* InState, UUnitBase* InUnit, UUnitBase* HumiliatedUnit) const override
+    {
+        ++GRoutRetreatsHeard;
+        return false;
+    }
+};
+
 // A board background with the camera the conflict screen is seen through.
 UCLASS()
 class AConflictTestBackground : public APlaygroundBackgroundActor

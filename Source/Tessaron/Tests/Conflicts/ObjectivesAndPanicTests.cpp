@@ -305,6 +305,9 @@ TEST_F(FPanicTest, AShakenUnitFleesToItsReserveThenToAPanicSlotUnlessItRecovers)
         Conflict->AddUnitToCheckPanic(Unit);
         SlotOf(Board, 2)->SetUnit(Place(Blue, nullptr), false);
         Conflict->State = EConflictResolutionState::Conflict;
+        Conflict->MoraleModifiers = {UTestRoutModifier::StaticClass()};
+        Conflict->LoadMoraleModifiers();
+        GRoutHumiliationsHeard = 0;
         for (int32 Stack = 0; Stack < 3; ++Stack)
         {
             Unit->AddPlaygroundMoraleModifier(Conflict, UTestGriefModifier::StaticClass(), true);
@@ -329,6 +332,7 @@ TEST_F(FPanicTest, AShakenUnitFleesToItsReserveThenToAPanicSlotUnlessItRecovers)
         EXPECT_EQ(Where[Case.Expected]->Unit.Get(), Unit);
         EXPECT_EQ(Unit->UnitState, EUnitState::Attacking);
         EXPECT_EQ(Conflict->HumiliatedParticipants.Contains(Unit), Case.Expected == 2);
+        EXPECT_EQ(GRoutHumiliationsHeard, Case.Expected == 2 ? 2 : 0) << "both units on the field hear of it, once";
         EXPECT_EQ(Unit->PlaygroundMoraleModifiers.IsEmpty(), Case.GriefLength > 0.f) << "spent grief is dropped in the fight";
         if (Case.Expected == 2)
         {
@@ -338,4 +342,79 @@ TEST_F(FPanicTest, AShakenUnitFleesToItsReserveThenToAPanicSlotUnlessItRecovers)
             EXPECT_FALSE(Living.Contains(Unit)) << "out of the conflict";
         }
     }
+}
+
+TEST_F(FPanicTest, ThePanicStepTakesListedFightersAtTheThresholdOfTheirPool)
+{
+    struct FCase
+    {
+        const char* Name;
+        bool Social;
+        int32 Morale;
+        EUnitState UnitState;
+        bool Flees;
+    };
+    for (const FCase& Case : {FCase{"health at -25", false, -25, EUnitState::Attacking, true},
+                              FCase{"health at -24", false, -24, EUnitState::Attacking, false},
+                              FCase{"stamina at 0", true, 0, EUnitState::Attacking, true},
+                              FCase{"stamina at 1", true, 1, EUnitState::Attacking, false},
+                              FCase{"on the way somewhere", false, -100, EUnitState::Moving, false}})
+    {
+        SCOPED_TRACE(Case.Name);
+        Conflict->Participants.Empty();
+        Conflict->ReserveSlots.Empty();
+        Conflict->Playgrounds.Empty();
+        UPlaygroundBase* Board = AddBoard({E::A, E::B}, {});
+        UPlaygroundSlot* Reserve = AddReserve(E::A);
+        UMilitaryUnitBase* Unit = Place(Red, nullptr);
+        Reserve->OwnerUnit = Unit;
+        SlotOf(Board, 0)->SetUnit(Unit, false);
+        Conflict->State = EConflictResolutionState::Conflict;
+        Unit->UseSocialStamina = Case.Social;
+        Unit->Morale = Case.Morale;
+        Unit->UnitState = Case.UnitState;
+        Conflict->AddUnitToCheckPanic(Unit);
+
+        Conflict->UpdatePanickingUnits(0.f);
+        EXPECT_EQ(Reserve->Unit.Get() == Unit, Case.Flees);
+        EXPECT_EQ(SlotOf(Board, 0)->Unit.Get() == Unit, !Case.Flees);
+        EXPECT_TRUE(Conflict->CheckPanic.IsEmpty()) << "examined or not, the list is done";
+    }
+
+    // Forced panic needs no morale of its own.
+    Conflict->Participants.Empty();
+    Conflict->ReserveSlots.Empty();
+    UPlaygroundBase* Board = AddBoard({E::A, E::B}, {});
+    UPlaygroundSlot* Reserve = AddReserve(E::A);
+    UMilitaryUnitBase* Unit = Place(Red, nullptr);
+    Reserve->OwnerUnit = Unit;
+    SlotOf(Board, 0)->SetUnit(Unit, false);
+    Conflict->ForcePanicked(Unit);
+    Conflict->UpdatePanickingUnits(0.f);
+    EXPECT_EQ(Reserve->Unit.Get(), Unit);
+}
+
+TEST_F(FPanicTest, UnitsSentHomeFromADecidedBoardTellTheSteadyTheyRetreated)
+{
+    // Only the A slot did not start neutral, so the red unit on the neutral slot decides the
+    // board in the first step and is sent home.
+    UPlaygroundBase* Board = AddBoard({E::A, E::N}, {{0, 1}});
+    UPlaygroundSlot* RedReserve = AddReserve(E::A);
+    UPlaygroundSlot* BlueReserve = AddReserve(E::B);
+    UMilitaryUnitBase* Retreating = Place(Red, nullptr);
+    RedReserve->OwnerUnit = Retreating;
+    SlotOf(Board, 1)->SetUnit(Retreating, false);
+    UMilitaryUnitBase* Shaken = Place(Blue, nullptr);
+    BlueReserve->OwnerUnit = Shaken;
+    BlueReserve->SetUnit(Shaken, false);
+    Shaken->Morale = -60;
+    Conflict->MoraleModifiers = {UTestRoutModifier::StaticClass()};
+    Conflict->LoadMoraleModifiers();
+    Conflict->State = EConflictResolutionState::Conflict;
+    GRoutRetreatsHeard = 0;
+
+    Conflict->Tick(0.05f);
+    EXPECT_TRUE(Board->WasKilled);
+    EXPECT_EQ(RedReserve->Unit.Get(), Retreating);
+    EXPECT_EQ(GRoutRetreatsHeard, 1) << "the retreating unit is asked, the shaken one is not";
 }
