@@ -100,6 +100,30 @@ TEST_F(FObjectiveBoardTest, TheBoardPlacesItsObjectivesWhichCountOnlyWhenAsked)
     EXPECT_EQ(Alive, (TArray<UUnitBase*>{RedUnit, BlueUnit}));
 }
 
+TEST_F(FObjectiveBoardTest, ObjectivesAreShownByTheActorOfTheirKindOrElseTheStatesUnitActor)
+{
+    Conflict->BackgroundBlueprint = AConflictTestBackground::StaticClass();
+    Conflict->PlaygroundBlueprint = APlaygroundBaseActor::StaticClass();
+    Conflict->SlotBlueprint = AConflictTestSlotActor::StaticClass();
+    Conflict->UnitBlueprint = APlaygroundUnit::StaticClass();
+    Banner->ActorClass = AConflictTestUnitActor::StaticClass();
+    UPlaygroundBase* Board = StartBannerConflict();
+    ASSERT_TRUE(Board);
+    UObjectiveBase* Objective = Conflict->Objectives[0];
+    APlaygroundUnit* Shown = Objective->PlaygroundActor.Get();
+    ASSERT_TRUE(Shown);
+    EXPECT_TRUE(Shown->IsA<AConflictTestUnitActor>());
+    EXPECT_EQ(Shown->Unit.Get(), Objective);
+    EXPECT_TRUE(Conflict->UnitActors.Contains(Shown));
+    ASSERT_TRUE(SlotOf(Board, 2)->SlotActor.IsValid());
+    EXPECT_EQ(Shown->GetActorLocation(), SlotOf(Board, 2)->SlotActor->GetActorLocation()) << "drawn on its slot";
+
+    Banner->ActorClass = AConflictTestSlotActor::StaticClass();
+    Conflict->SpawnConflictActors();
+    ASSERT_TRUE(Objective->PlaygroundActor.IsValid());
+    EXPECT_EQ(Objective->PlaygroundActor->GetClass(), APlaygroundUnit::StaticClass()) << "not a unit actor: the state's own";
+}
+
 TEST_F(FObjectiveBoardTest, AnObjectiveWaitsThenWalksItsSlotsTurningBackOnlyAtAnEnd)
 {
     UPlaygroundBase* Board = StartBannerConflict();
