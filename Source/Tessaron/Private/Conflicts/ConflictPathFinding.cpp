@@ -194,7 +194,8 @@ UPlaygroundSlot* AConflictResolutionState::ShouldMoveToFrontRow(UUnitBase* InUni
     const UFamilyBase* Family = InUnit->GetFamily();
     TArray<UPlaygroundSlot*> Around;
     CurrentSlot->GetConnectedSlots(Around);
-    auto HoldsOther = [Family](const UPlaygroundSlot* Slot) { return Slot->Unit.IsValid() && Slot->Unit->GetFamily() != Family; };
+    auto HoldsOther = [Family](const UPlaygroundSlot* Slot)
+    { return Slot->Unit.IsValid() && Slot->Unit->GetFamily() != Family && !Slot->Unit->IsA<UObjectiveBase>(); };
     if (Around.ContainsByPredicate(HoldsOther))
     {
         return nullptr;

@@ -18,9 +18,11 @@ int32 PanicThreshold(const UUnitBase* Unit)
     return Unit->UseSocialStamina ? 0 : -25;
 }
 
+// An objective on a neighbouring slot does not fight, so it engages no one.
 bool HasUnitOfOtherFamily(const TArray<UPlaygroundSlot*>& Slots, const UFamilyBase* Family)
 {
-    return Slots.ContainsByPredicate([Family](const UPlaygroundSlot* Slot) { return Slot->Unit.IsValid() && Slot->Unit->GetFamily() != Family; });
+    return Slots.ContainsByPredicate([Family](const UPlaygroundSlot* Slot)
+                                     { return Slot->Unit.IsValid() && Slot->Unit->GetFamily() != Family && !Slot->Unit->IsA<UObjectiveBase>(); });
 }
 } // namespace
 

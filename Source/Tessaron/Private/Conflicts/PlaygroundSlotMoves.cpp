@@ -40,7 +40,7 @@ bool LeavesFight(const AConflictResolutionState* Conflict, const UUnitBase* Unit
     for (const UPlaygroundSlot* Slot : Template->Slots)
     {
         const UUnitBase* Other = Slot && Slot->Type != EPlaygroundSlotType::O ? Slot->Unit.Get() : nullptr;
-        if (Other && Other->GetFamily() != Unit->GetFamily() &&
+        if (Other && Other->GetFamily() != Unit->GetFamily() && !Other->IsA<UObjectiveBase>() &&
             (From->IsConnectedToSlot(Slot) || Conflict->CanRangeAttack(const_cast<UUnitBase*>(Other), nullptr, false)))
         {
             return true;

@@ -311,3 +311,57 @@ TEST_F(CampaignBattleTree, TiesKeepTheEarlierPairUnlessTheLaterUnitScoresHigher)
     SlotOf(Board, 3)->AutomoveDelay = Conflict->CurrentPlaygroundTime + 1.f;
     EXPECT_EQ(UConflictAIActionNode::SelectUnitBestMoveForward(First, false), nullptr) << "not before the slot's automove delay";
 }
+
+// The bundled tree places its side, the player's unit takes its start slot, and the fight over
+// the hill runs to its end while the banner walks its ground.
+TEST_F(CampaignBattleTree, AFightOnTheHillEndsWhileItsBannerWalks)
+{
+    auto* Hill = Cast<UPlaygroundData>(FSoftObjectPath("/Game/Data/Playgrounds/DA_Playground_Hill.DA_Playground_Hill").TryLoad());
+    ASSERT_TRUE(Hill);
+    UMilitaryUnitData* Kind = MakeUnitKind("DA_HillInfantry", 100);
+    UMilitaryUnitBase* Attacker = MakeUnit(Kind, Red);
+    UMilitaryUnitBase* Defender = MakeUnit(Kind, Blue);
+    Conflict->IsCurrent = true;
+    // Moves need the units' actors, so the board is shown with the bundled classes.
+    Conflict->BackgroundBlueprint = Defaults->BackgroundBlueprint;
+    Conflict->PlaygroundBlueprint = Defaults->PlaygroundBlueprint;
+    Conflict->SlotBlueprint = Defaults->SlotBlueprint;
+    Conflict->UnitBlueprint = Defaults->UnitBlueprint;
+    Conflict->StartConflict(EPlaygroundType::Military, {Attacker, Defender}, FVector(), {}, false, nullptr, {Hill});
+    ASSERT_EQ(Conflict->Objectives.Num(), 1);
+    UObjectiveBase* Banner = Conflict->Objectives[0];
+    const UPlaygroundSlot* BannerStart = Banner->NewSlot.Get();
+    ASSERT_TRUE(BannerStart);
+    for (int32 Frame = 0; Frame < 100 && Conflict->IsInEnemySetupState(); ++Frame)
+    {
+        Conflict->Tick(0.1f);
+    }
+    ASSERT_TRUE(Conflict->IsInPlayerSetupState());
+    for (UPlaygroundSlot* Slot : Conflict->Playgrounds[0]->Playground->Slots)
+    {
+        if (Slot->Type == Conflict->GetPlayerSlotType() && Slot->CanUnitUseSlot(Defender, true, false))
+        {
+            Slot->SetUnit(Defender, false);
+            break;
+        }
+    }
+    Conflict->Start();
+    ASSERT_TRUE(Conflict->IsInConflictState());
+    // The player sends the unit at the other side's start slot, through the banner's ground.
+    UPlaygroundSlot* Goal = Conflict->Playgrounds[0]->Playground->Slots[0];
+    TArray<UPlaygroundSlot*> Route;
+    int32 Cost = 0;
+    ASSERT_TRUE(Conflict->PerformPathFinding(Defender, AConflictResolutionState::GetStandingSlot(Defender), Goal, Route, Cost, true));
+    for (UPlaygroundSlot* Step : Route)
+    {
+        Defender->SavedPath.Add(Step);
+    }
+    bool Walked = false;
+    for (int32 Frame = 0; Frame < 3000 && Conflict->IsInConflictState(); ++Frame)
+    {
+        Conflict->Tick(0.1f);
+        Walked |= Banner->NewSlot.Get() != BannerStart;
+    }
+    EXPECT_FALSE(Conflict->IsInConflictState()) << "the banner neither holds ground nor engages the units beside it";
+    EXPECT_TRUE(Walked);
+}

@@ -223,6 +223,20 @@ TEST_F(FObjectiveBoardTest, TheClosestObjectiveIsTheNearestLinkedOneWithAnActor)
     EXPECT_EQ(Conflict->GetClosestObjective(Unit), Near) << "only the unit's playground's objectives";
 }
 
+TEST_F(FObjectiveBoardTest, AnObjectiveBesideAUnitDoesNotEngageIt)
+{
+    // 0 is back row; 2 touches the enemy's slot 3; 1 holds the objective.
+    UPlaygroundBase* Board = AddBoard({E::A, E::A, E::A, E::B}, {{0, 1}, {0, 2}, {2, 3}});
+    SlotOf(Board, 0)->HighPriorityConnections = {1, 2};
+    UMilitaryUnitBase* Unit = Place(Red, SlotOf(Board, 0));
+    auto* Objective = NewObject<UObjectiveBase>(GameInstance);
+    SlotOf(Board, 1)->Unit = Objective;
+    Conflict->State = EConflictResolutionState::Conflict;
+    EXPECT_EQ(Conflict->ShouldMoveToFrontRow(Unit, SlotOf(Board, 0)), SlotOf(Board, 2));
+    SlotOf(Board, 1)->Unit = Place(Blue, nullptr);
+    EXPECT_EQ(Conflict->ShouldMoveToFrontRow(Unit, SlotOf(Board, 0)), nullptr) << "an enemy there does";
+}
+
 TEST_F(FObjectiveBoardTest, ASaveMidFightKeepsTheObjectiveWhereItWas)
 {
     EXPECT_TRUE(FSavedObjectClasses::IsRestorableClass(UObjectiveBase::StaticClass()));
