@@ -657,6 +657,12 @@ void AConflictResolutionState::Start()
             }
         }
         MarkShouldUpdateWidget();
+        // The conditions of morale hold from the first moment of the fight.
+        for (UPlaygroundBase* Playground : TArray<UPlaygroundBase*>(Playgrounds))
+        {
+            NotifyPlaygroundUnitsChanged(Playground);
+            NotifyTotalUnitsHealthChanged(Playground);
+        }
         return;
     default:
         return;

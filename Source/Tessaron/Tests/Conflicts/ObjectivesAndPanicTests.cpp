@@ -456,3 +456,22 @@ TEST_F(FPanicTest, UnitsSentHomeFromADecidedBoardTellTheSteadyTheyRetreated)
     EXPECT_EQ(RedReserve->Unit.Get(), Retreating);
     EXPECT_EQ(GRoutRetreatsHeard, 1) << "the retreating unit is asked, the shaken one is not";
 }
+
+TEST_F(FPanicTest, TheFightStartsWithTheMoraleOfWhoStandsWhere)
+{
+    UPlaygroundBase* Board = AddBoard({E::A, E::A, E::B}, {{0, 1}, {1, 2}});
+    UMilitaryUnitBase* First = Place(Red, nullptr);
+    UMilitaryUnitBase* Second = Place(Red, nullptr);
+    UMilitaryUnitBase* Alone = Place(Blue, nullptr);
+    SlotOf(Board, 0)->SetUnit(First, false);
+    SlotOf(Board, 1)->SetUnit(Second, false);
+    SlotOf(Board, 2)->SetUnit(Alone, false);
+    Conflict->MoraleModifiers = {UTestOutnumberModifier::StaticClass()};
+    Conflict->LoadMoraleModifiers();
+    Conflict->State = EConflictResolutionState::PlayerChoosePositions;
+    Conflict->Start();
+    ASSERT_EQ(Conflict->State, EConflictResolutionState::Conflict);
+    EXPECT_TRUE(First->HasMoraleModifier(UTestOutnumberModifier::StaticClass()));
+    EXPECT_TRUE(Second->HasMoraleModifier(UTestOutnumberModifier::StaticClass()));
+    EXPECT_FALSE(Alone->HasMoraleModifier(UTestOutnumberModifier::StaticClass())) << "before any step ran";
+}
