@@ -583,6 +583,7 @@ void AConflictResolutionState::HealInReserve(UUnitBase* InUnit)
     }
     const float Healed = FMath::Max(FMath::Min(Value + Heal, Start * MaxHealFraction), 0.f);
     InUnit->HealDuringPlayground(Healed - Value);
+    NotifyUnitHealthIsChanging(InUnit, nullptr, -Heal, Value, Healed, false);
 }
 
 bool AConflictResolutionState::AdvanceUnits(const TArray<UUnitBase*>& InUnits, UPlaygroundBase* InPlayground)

@@ -126,6 +126,26 @@ public:
     UTestSilentOutnumberModifier() { ImplementsOnPlaygroundUnitsChanged = false; }
 };
 
+// A morale event of a unit on the mend: +5 for five seconds whenever its health rises.
+UCLASS()
+class UTestMendingModifier : public UPlaygroundMoraleModifier
+{
+    GENERATED_BODY()
+
+public:
+    UTestMendingModifier()
+    {
+        Value = 5;
+        ImplementsOnUnitHealthIsChanging = true;
+    }
+
+    bool OnUnitHealthIsChanging_Implementation(AConflictResolutionState* InState, UUnitBase* InUnit, UUnitBase* InAttacker, float Damage,
+                                               float OldHealth, float NewHealth, bool RangedAttack) const override
+    {
+        return !InAttacker && Damage < 0.f && NewHealth > OldHealth;
+    }
+};
+
 // Counts who is asked about a rout: every humiliation and every retreat from a decided board.
 inline int32 GRoutHumiliationsHeard = 0;
 inline int32 GRoutRetreatsHeard = 0;

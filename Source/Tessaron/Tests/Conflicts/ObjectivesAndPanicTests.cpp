@@ -475,3 +475,21 @@ TEST_F(FPanicTest, TheFightStartsWithTheMoraleOfWhoStandsWhere)
     EXPECT_TRUE(Second->HasMoraleModifier(UTestOutnumberModifier::StaticClass()));
     EXPECT_FALSE(Alone->HasMoraleModifier(UTestOutnumberModifier::StaticClass())) << "before any step ran";
 }
+
+TEST_F(FPanicTest, HealingInTheReserveIsHeardByMoraleOnlyWhenItHeals)
+{
+    AddBoard({E::A}, {});
+    UPlaygroundSlot* Reserve = AddReserve(E::A);
+    UMilitaryUnitBase* Unit = Place(Red, nullptr);
+    Reserve->SetUnit(Unit, false);
+    Conflict->MoraleModifiers = {UTestMendingModifier::StaticClass()};
+    Conflict->LoadMoraleModifiers();
+    Conflict->State = EConflictResolutionState::Conflict;
+    Unit->Health = Unit->GetPlaygroundStartingHealth();
+    Conflict->HealInReserve(Unit);
+    EXPECT_FALSE(Unit->HasMoraleModifier(UTestMendingModifier::StaticClass())) << "nothing to heal at full health";
+    Unit->Health = 50.f;
+    Conflict->HealInReserve(Unit);
+    EXPECT_GT(Unit->Health, 50.f);
+    EXPECT_TRUE(Unit->HasMoraleModifier(UTestMendingModifier::StaticClass()));
+}
