@@ -155,7 +155,8 @@ bool AConflictResolutionState::GetPlaygroundsNotLostYet(UFamilyBase* InFamily, T
             int32 Own = 0;
             for (const UPlaygroundSlot* Slot : Playground->Playground ? Playground->Playground->Slots : TArray<UPlaygroundSlot*>())
             {
-                if (const UUnitBase* Unit = Slot ? Slot->Unit.Get() : nullptr)
+                const UUnitBase* Unit = Slot ? Slot->Unit.Get() : nullptr;
+                if (Unit && !Unit->IsA<UObjectiveBase>())
                 {
                     ++(Unit->GetFamily() == InFamily ? Own : Enemies);
                 }

@@ -321,7 +321,7 @@ bool AConflictResolutionState::IsUnitSavingAPlayground(UUnitBase* InUnit, bool A
     for (const UPlaygroundSlot* Each : Template->Slots)
     {
         const UUnitBase* Occupant = Each ? Each->Unit.Get() : nullptr;
-        if (!Occupant || Occupant == InUnit)
+        if (!Occupant || Occupant == InUnit || Occupant->IsA<UObjectiveBase>())
         {
             continue;
         }

@@ -223,18 +223,27 @@ TEST_F(FObjectiveBoardTest, TheClosestObjectiveIsTheNearestLinkedOneWithAnActor)
     EXPECT_EQ(Conflict->GetClosestObjective(Unit), Near) << "only the unit's playground's objectives";
 }
 
-TEST_F(FObjectiveBoardTest, AnObjectiveBesideAUnitDoesNotEngageIt)
+// An objective does not fight: beside it a unit is not engaged, and it is nobody's enemy on the
+// board the AI weighs.
+TEST_F(FObjectiveBoardTest, AnObjectiveIsNoEnemyOfTheUnitsAroundIt)
 {
     // 0 is back row; 2 touches the enemy's slot 3; 1 holds the objective.
     UPlaygroundBase* Board = AddBoard({E::A, E::A, E::A, E::B}, {{0, 1}, {0, 2}, {2, 3}});
     SlotOf(Board, 0)->HighPriorityConnections = {1, 2};
-    UMilitaryUnitBase* Unit = Place(Red, SlotOf(Board, 0));
+    UMilitaryUnitBase* Unit = Place(Red, nullptr);
+    SlotOf(Board, 0)->SetUnit(Unit, false);
     auto* Objective = NewObject<UObjectiveBase>(GameInstance);
     SlotOf(Board, 1)->Unit = Objective;
     Conflict->State = EConflictResolutionState::Conflict;
+    TArray<UPlaygroundBase*> Contested;
     EXPECT_EQ(Conflict->ShouldMoveToFrontRow(Unit, SlotOf(Board, 0)), SlotOf(Board, 2));
+    EXPECT_FALSE(Conflict->IsUnitSavingAPlayground(Unit, false));
+    EXPECT_FALSE(Conflict->GetPlaygroundsNotLostYet(Red, Contested, true, 1));
+
     SlotOf(Board, 1)->Unit = Place(Blue, nullptr);
-    EXPECT_EQ(Conflict->ShouldMoveToFrontRow(Unit, SlotOf(Board, 0)), nullptr) << "an enemy there does";
+    EXPECT_EQ(Conflict->ShouldMoveToFrontRow(Unit, SlotOf(Board, 0)), nullptr) << "an enemy there does engage";
+    EXPECT_TRUE(Conflict->IsUnitSavingAPlayground(Unit, false));
+    EXPECT_TRUE(Conflict->GetPlaygroundsNotLostYet(Red, Contested, true, 1));
 }
 
 TEST_F(FObjectiveBoardTest, ASaveMidFightKeepsTheObjectiveWhereItWas)
