@@ -726,6 +726,18 @@ public:
     UFUNCTION(BlueprintPure)
     static bool IsObjectiveSlot(const UPlaygroundSlot* InSlot);
 
+    // --- Choosing slots (ConflictStateSlotChoice.cpp) ---
+
+    // The playground slots the unit may take, in playground and slot order: on its own
+    // playground only, next to an objective only, or only where its team still wants units.
+    UFUNCTION(BlueprintCallable)
+    bool GetAllMySlots(UUnitBase* InUnit, TArray<UPlaygroundSlot*>& OutSlots, bool FreeSlotsOnly, bool SamePlaygroundOnly, bool AllowCurrentSlot,
+                       ESelectSlotType SlotType, bool NextToObjectiveOnly, bool CheckFocusedPlaygrounds) const;
+    // Free own or neutral slots the unit may take whose other-typed neighbours are all empty.
+    UFUNCTION(BlueprintCallable)
+    bool GetSafeSlots(UUnitBase* InUnit, TArray<UPlaygroundSlot*>& OutSlots, ESelectSlotType SlotType, bool SamePlaygroundOnly,
+                      bool FreeSlotsOnly) const;
+
     // After a load (ConflictStateRestore.cpp): teams, reserve and panic slots and playgrounds are
     // bound again and a running battle waits paused. False, with the reason, for a conflict saved
     // with a playground or a board missing, so the load is refused.

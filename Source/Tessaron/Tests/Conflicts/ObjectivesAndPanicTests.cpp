@@ -502,3 +502,70 @@ TEST_F(FPanicTest, HealingInTheReserveIsHeardByMoraleOnlyWhenItHeals)
     EXPECT_GT(Unit->Health, 50.f);
     EXPECT_TRUE(Unit->HasMoraleModifier(UTestMendingModifier::StaticClass()));
 }
+
+TEST_F(FObjectiveBoardTest, AUnitsSlotsNarrowToItsPlaygroundTheObjectiveAndWhereItsTeamIsWanted)
+{
+    UPlaygroundBase* Board = AddBoard({E::A, E::N, E::N, E::N, E::B}, {{0, 1}, {1, 2}, {2, 3}, {3, 4}});
+    UPlaygroundBase* Other = AddBoard({E::A}, {});
+    UMilitaryUnitBase* Unit = Place(Red, SlotOf(Board, 0));
+    auto* Objective = NewObject<UObjectiveBase>(GameInstance);
+    Objective->Playground = Board;
+    SlotOf(Board, 2)->SetUnit(Objective, false);
+    Conflict->Objectives.Add(Objective);
+    Conflict->State = EConflictResolutionState::Conflict;
+    FConflictResolutionTeam* Team = Conflict->FindTeam(Red);
+    UPlaygroundSlot* Elsewhere = SlotOf(Other, 0);
+
+    struct FCase
+    {
+        const char* Name;
+        bool SamePlayground;
+        bool AllowCurrent;
+        bool NextToObjective;
+        TArray<int32> Wanted;
+        TArray<UPlaygroundSlot*> Expected;
+    };
+    const FCase Cases[] = {
+        {"every slot it may take", false, false, false, {}, {SlotOf(Board, 1), SlotOf(Board, 3), SlotOf(Board, 4), Elsewhere}},
+        {"with the one it holds", false, true, false, {}, {SlotOf(Board, 0), SlotOf(Board, 1), SlotOf(Board, 3), SlotOf(Board, 4), Elsewhere}},
+        {"its own playground", true, false, false, {}, {SlotOf(Board, 1), SlotOf(Board, 3), SlotOf(Board, 4)}},
+        {"beside the objective", true, false, true, {}, {SlotOf(Board, 1), SlotOf(Board, 3)}},
+        {"where more are wanted", false, false, false, {2, 0}, {SlotOf(Board, 1), SlotOf(Board, 3), SlotOf(Board, 4)}},
+        {"nowhere it has enough", false, false, false, {1, 0}, {}},
+    };
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        Team->PlaygroundTargetUnitCounts = Case.Wanted;
+        TArray<UPlaygroundSlot*> Slots;
+        EXPECT_EQ(Conflict->GetAllMySlots(Unit, Slots, true, Case.SamePlayground, Case.AllowCurrent, ESelectSlotType::Any, Case.NextToObjective,
+                                          !Case.Wanted.IsEmpty()),
+                  !Case.Expected.IsEmpty());
+        EXPECT_EQ(Slots, Case.Expected);
+    }
+}
+
+TEST_F(FObjectiveBoardTest, SafeSlotsHaveNoOneOnTheirOtherTypedNeighbours)
+{
+    // 0 A (the unit) - 1 A (a teammate) - 2 N - 3 B (an enemy); 0 - 4 N - 5 A.
+    UPlaygroundBase* Board = AddBoard({E::A, E::A, E::N, E::B, E::N, E::A}, {{0, 1}, {1, 2}, {2, 3}, {0, 4}, {4, 5}});
+    UPlaygroundBase* Other = AddBoard({E::A}, {});
+    UMilitaryUnitBase* Unit = Place(Red, SlotOf(Board, 0));
+    Place(Red, SlotOf(Board, 1));
+    Place(Blue, SlotOf(Board, 3));
+    Conflict->State = EConflictResolutionState::Conflict;
+    TArray<UPlaygroundSlot*> Safe;
+
+    EXPECT_TRUE(Conflict->GetSafeSlots(Unit, Safe, ESelectSlotType::Any, true, false));
+    EXPECT_EQ(Safe, (TArray<UPlaygroundSlot*>{SlotOf(Board, 4), SlotOf(Board, 5)})) << "own-typed neighbours may be full; 2 borders the enemy";
+    Conflict->GetSafeSlots(Unit, Safe, ESelectSlotType::Any, false, false);
+    EXPECT_EQ(Safe, (TArray<UPlaygroundSlot*>{SlotOf(Board, 4), SlotOf(Board, 5), SlotOf(Other, 0)}));
+    Conflict->GetSafeSlots(Unit, Safe, ESelectSlotType::FrontRowOnly, true, false);
+    EXPECT_EQ(Safe, (TArray<UPlaygroundSlot*>{SlotOf(Board, 4)}));
+    Conflict->GetSafeSlots(Unit, Safe, ESelectSlotType::BackRowOnly, true, false);
+    EXPECT_EQ(Safe, (TArray<UPlaygroundSlot*>{SlotOf(Board, 5)}));
+
+    Place(Red, SlotOf(Board, 4));
+    EXPECT_FALSE(Conflict->GetSafeSlots(Unit, Safe, ESelectSlotType::Any, true, false)) << "even a teammate on neutral ground makes 5 unsafe";
+    EXPECT_FALSE(Conflict->GetSafeSlots(nullptr, Safe, ESelectSlotType::Any, false, false));
+}
