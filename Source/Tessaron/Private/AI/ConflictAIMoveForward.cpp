@@ -23,8 +23,9 @@ UUnitBase* LiveUnit(const UPlaygroundSlot* InSlot)
 
 bool HoldsOtherFamily(const UPlaygroundSlot* InSlot, const UUnitBase* InUnit)
 {
+    // An objective belongs to no family, so it is nobody's enemy to face.
     const UUnitBase* Occupant = LiveUnit(InSlot);
-    return Occupant && Occupant->GetFamily() != InUnit->GetFamily();
+    return Occupant && Occupant->GetFamily() && Occupant->GetFamily() != InUnit->GetFamily();
 }
 } // namespace
 

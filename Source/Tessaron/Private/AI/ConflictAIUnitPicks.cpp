@@ -19,7 +19,7 @@ bool IsUnitModifier(const FName& InName)
 bool HoldsOtherFamily(const UPlaygroundSlot* InSlot, const UUnitBase* InUnit)
 {
     const UUnitBase* Occupant = InSlot ? InSlot->Unit.Get() : nullptr;
-    return IsValid(Occupant) && Occupant->GetFamily() != InUnit->GetFamily();
+    return IsValid(Occupant) && Occupant->GetFamily() && Occupant->GetFamily() != InUnit->GetFamily();
 }
 } // namespace
 

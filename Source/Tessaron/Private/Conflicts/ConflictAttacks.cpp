@@ -440,6 +440,7 @@ bool AConflictResolutionState::ResolveUnitHit(UUnitBase* InUnit, TArray<UPlaygro
     for (UUnitBase* Victim : Victims)
     {
         Playground->OnUnitAttacked.Broadcast(InUnit, Victim);
+        ++HitsStruck;
         InUnit->AttackCounter = 0;
         const float Attack = FMath::Max(0.f, GetPlaygroundEffect(InUnit, EPlaygroundEffect::Damage, Victim, false) *
                                                  InUnit->GetTraitMultiplier(MultiplierKind, InUnit->GetTraitMultiplier(AttackKind, InUnit->GetPlaygroundAttackDamage())));

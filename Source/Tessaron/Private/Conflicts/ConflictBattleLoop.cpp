@@ -193,10 +193,14 @@ void AConflictResolutionState::RunFixedStep(TArray<UPlaygroundBase*>& UnitsChang
         return;
     case EConflictResolutionState::EnemyChoosePositions:
         Unplaced = CountUnplacedUnits(false);
-        RunPlacementStep();
+        RunPlacementStep(false);
         break;
     case EConflictResolutionState::PlayerChoosePositions:
         Unplaced = CountUnplacedUnits(true);
+        if (PlayerSideByTree)
+        {
+            RunPlacementStep(true);
+        }
         break;
     default:
         return;
@@ -237,9 +241,9 @@ bool AConflictResolutionState::IsPlayerUnit(const UUnitBase* InUnit) const
     return Family && Family == GetPlayerFamily();
 }
 
-void AConflictResolutionState::RunPlacementStep()
+void AConflictResolutionState::RunPlacementStep(bool ForPlayer)
 {
-    if (CountUnplacedUnits(false) == 0 || !AITree)
+    if (CountUnplacedUnits(ForPlayer) == 0 || !AITree)
     {
         Start();
         return;
@@ -250,7 +254,8 @@ void AConflictResolutionState::RunPlacementStep()
     {
         UPlaygroundBase* Standing = nullptr;
         UPlaygroundSlot* Slot = nullptr;
-        if (!IsValid(Unit) || Unit->Health <= 0.f || Unit->SocialStamina <= 0.f || IsPlayerUnit(Unit) || (GetUnitSlot(Unit, Standing, Slot) && Standing))
+        if (!IsValid(Unit) || Unit->Health <= 0.f || Unit->SocialStamina <= 0.f || IsPlayerUnit(Unit) != ForPlayer ||
+            (GetUnitSlot(Unit, Standing, Slot) && Standing))
         {
             continue;
         }
@@ -281,9 +286,9 @@ void AConflictResolutionState::RunPlacementStep()
         Start();
         return;
     }
-    const int32 Before = CountUnplacedUnits(false);
+    const int32 Before = CountUnplacedUnits(ForPlayer);
     RunAITree(Placing);
-    if (CountUnplacedUnits(false) == Before)
+    if (CountUnplacedUnits(ForPlayer) == Before)
     {
         Start();
     }
@@ -302,6 +307,7 @@ void AConflictResolutionState::RunAITree(UFamilyBase* InFamily)
         Action->SetCurrentController(InFamily);
         Action->PerformAction(InFamily);
         Action->SetCurrentController(nullptr);
+        ++TreeActionsPerformed;
     }
     AITree->ResetSelectionCache(InFamily);
 }
@@ -416,7 +422,7 @@ void AConflictResolutionState::RunCombatStep(TArray<UPlaygroundBase*>& UnitsChan
     {
         for (UFamilyBase* Family : Families)
         {
-            if (!Family || Family == GetPlayerFamily() || Family->NextActionTime > CurrentPlaygroundTime)
+            if (!Family || (Family == GetPlayerFamily() && !PlayerSideByTree) || Family->NextActionTime > CurrentPlaygroundTime)
             {
                 continue;
             }
@@ -485,7 +491,7 @@ void AConflictResolutionState::RunCombatStep(TArray<UPlaygroundBase*>& UnitsChan
         }
         else
         {
-            if (Playground->AutomovePlayerUnits)
+            if (Playground->AutomovePlayerUnits || PlayerSideByTree)
             {
                 AdvancePlayerUnits(Playground);
             }

@@ -30,6 +30,8 @@ void AConflictResolutionState::StartConflict(EPlaygroundType InType, const TArra
 {
     UseAllies = InUseAllies;
     HasRunAttack = false;
+    TreeActionsPerformed = 0;
+    HitsStruck = 0;
     Type = InType;
     PlaygroundTags = InTags;
     Position = InPosition;
@@ -243,6 +245,7 @@ void AConflictResolutionState::Deactivate()
     Participants.Empty();
     CheckPanic.Empty();
     Teams.Empty();
+    PlayerSideByTree = false;
     ReserveSlots.Empty();
     PanicSlots.Empty();
 }

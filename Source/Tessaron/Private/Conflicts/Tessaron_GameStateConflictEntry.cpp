@@ -3,6 +3,7 @@
 #include "Characters/UnitBase.h"
 #include "Conflicts/ConflictParticipants.h"
 #include "Conflicts/ConflictRecord.h"
+#include "Conflicts/ConflictResolutionState.h"
 #include "Conflicts/ConflictResolutionSetup.h"
 #include "Conflicts/WinningEffect.h"
 #include "EENM_Event.h"
@@ -15,9 +16,22 @@
 
 namespace
 {
+// A fought battle with nobody at the screen gets this many frames to end.
+constexpr int32 MaxHeadlessBattleFrames = 200000;
+
 bool HasPlayerUnit(const TArray<UUnitBase*>& Units)
 {
     return Units.ContainsByPredicate([](const UUnitBase* Unit) { return Unit->IsPlayerCharacter(); });
+}
+
+FString FamilyNames(const TArray<UFamilyBase*>& Families)
+{
+    FString Names;
+    for (const UFamilyBase* Family : Families)
+    {
+        Names += (Names.IsEmpty() ? FString() : FString(", ")) + (Family ? Family->GetName() : FString("?"));
+    }
+    return Names.IsEmpty() ? FString("nobody") : Names;
 }
 } // namespace
 
@@ -164,11 +178,63 @@ bool ATessaron_GameState::AnswerConflictSetup()
             }
         }
     }
+    ++ConflictCounters.PlayerAnswered;
+    // With a battle tree to play the player's side, the set-up is left as the player leaves it,
+    // which starts the fought battle.
+    const UStateData* BattleData = Controller->ConflictResolutionData;
+    UClass* BattleClass = BattleData ? BattleData->StateClass.LoadSynchronous() : nullptr;
+    const auto* BattleDefaults = BattleClass ? Cast<AConflictResolutionState>(BattleClass->GetDefaultObject()) : nullptr;
+    if (BattleDefaults && BattleDefaults->AITree)
+    {
+        RemoveState(Setup);
+        if (auto* Battle = Cast<AConflictResolutionState>(GetState(BattleData->StateClass)); Battle && Battle->IsInConflictResolution())
+        {
+            Battle->PlayerSideByTree = true;
+            HeadlessBattleFrames = 0;
+            ++ConflictCounters.FoughtBattles;
+        }
+        return true;
+    }
     SolveConflictForAI(Setup->Type, Setup->Participants, Setup->Position, Setup->PlaygroundTags, false, true, Setup->CallbackObject,
                        Setup->PossiblePlaygrounds, Setup->WinningEffects, {});
     Setup->WasResolved = true;
-    ++ConflictCounters.PlayerAnswered;
     RemoveState(Setup);
+    return true;
+}
+
+bool ATessaron_GameState::PlayHeadlessBattle(bool& OutFighting, FString& OutMessage)
+{
+    OutFighting = false;
+    const AStrategyPlayerController* Controller = StrategyPlayerController.Get();
+    const UStateData* Data = Controller ? Controller->ConflictResolutionData : nullptr;
+    auto* Battle = Data ? Cast<AConflictResolutionState>(GetState(Data->StateClass)) : nullptr;
+    if (!Battle || !Battle->IsInConflictResolution())
+    {
+        return true;
+    }
+    // A battle restored from a save has nobody at the screen either.
+    Battle->PlayerSideByTree = true;
+    if (!Battle->IsInVictoryState() && !Battle->IsInGameOverState())
+    {
+        OutFighting = true;
+        if (++HeadlessBattleFrames > MaxHeadlessBattleFrames)
+        {
+            OutMessage = FString::Printf("a fought battle did not end within %d frames", MaxHeadlessBattleFrames);
+            return false;
+        }
+        return true;
+    }
+    TArray<UFamilyBase*> Winners;
+    TArray<UFamilyBase*> Losers;
+    Battle->GetWinnersAndLosers(Winners, Losers);
+    ++ConflictCounters.FoughtBattlesEnded;
+    ConflictCounters.FoughtBattlesWon += Battle->IsInVictoryState() ? 1 : 0;
+    ConflictCounters.FoughtTreeActions += Battle->TreeActionsPerformed;
+    ConflictCounters.FoughtHits += Battle->HitsStruck;
+    UE_LOG(LogTessaron, Log, "Fought battle ended: %s won against %s; %d tree actions, %d hits", *FamilyNames(Winners), *FamilyNames(Losers),
+           Battle->TreeActionsPerformed, Battle->HitsStruck);
+    HeadlessBattleFrames = 0;
+    RemoveState(Battle);
     return true;
 }
 
@@ -178,6 +244,10 @@ void ATessaron_GameState::GetConflictSummary(TArray<FString>& OutLines) const
     OutLines.Add(FString::Printf("military conflicts: %d simulated, %d set up by the player", Counts.MilitarySimulated, Counts.MilitaryPlayer));
     OutLines.Add(FString::Printf("social conflicts: %d simulated, %d set up by the player", Counts.SocialSimulated, Counts.SocialPlayer));
     OutLines.Add(FString::Printf("conflict set-ups answered: %d", Counts.PlayerAnswered));
+    OutLines.Add(FString::Printf("fought battles: %d, %d ended, %d won by the player", Counts.FoughtBattles, Counts.FoughtBattlesEnded,
+                                 Counts.FoughtBattlesWon));
+    OutLines.Add(FString::Printf("battle tree actions in fought battles: %d", Counts.FoughtTreeActions));
+    OutLines.Add(FString::Printf("hits in fought battles: %d", Counts.FoughtHits));
     OutLines.Add(FString::Printf("conflicts with nothing to fight: %d", Counts.Undecided));
     OutLines.Add(FString::Printf("playgrounds won: %d", Counts.PlaygroundsWon));
     OutLines.Add(FString::Printf("conflict wounds: %d", Counts.Wounds));

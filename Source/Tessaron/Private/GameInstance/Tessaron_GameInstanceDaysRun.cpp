@@ -121,8 +121,19 @@ EDaysRunState UTessaron_GameInstance::TickDaysRun(FString& OutMessage)
             return EDaysRunState::Stalled;
         }
     }
-    // Nobody sits at the set-up screen: the player's conflict is answered as an AI family's.
+    // Nobody sits at the set-up screen: the player's conflict is fought by the battle tree, and
+    // the campaign clock waits while the battle runs.
+    bool Fighting = false;
+    if (!GameState->PlayHeadlessBattle(Fighting, OutMessage))
+    {
+        return EDaysRunState::Stalled;
+    }
     GameState->AnswerConflictSetup();
+    if (Fighting)
+    {
+        DaysRunFramesWaiting = 0;
+        return EDaysRunState::Running;
+    }
     if (GetDaysRunDaysPlayed() >= DaysRunTarget)
     {
         return EDaysRunState::Done;

@@ -422,6 +422,12 @@ public:
     bool AdvanceAIUnits(UPlaygroundBase* InPlayground);
     // One pass of the battle tree for the family.
     void RunAITree(UFamilyBase* InFamily);
+    // Set while nobody plays: the battle tree places and moves the player's side as well.
+    UPROPERTY(Transient)
+    bool PlayerSideByTree = false;
+    // The tree's actions performed and the hits struck in this battle, for the run's summary.
+    int32 TreeActionsPerformed = 0;
+    int32 HitsStruck = 0;
     // Each unit of the list with AutoMove (on the playground, when one is given) takes the
     // battle AI's step forward.
     bool AdvanceUnits(const TArray<UUnitBase*>& InUnits, UPlaygroundBase* InPlayground);
@@ -783,7 +789,9 @@ private:
     // One 0.05 step of the battle clock, by sub-state.
     void RunFixedStep(TArray<UPlaygroundBase*>& UnitsChanged, TArray<UPlaygroundBase*>& HealthChanged);
     void RunCombatStep(TArray<UPlaygroundBase*>& UnitsChanged, TArray<UPlaygroundBase*>& HealthChanged);
-    void RunPlacementStep();
+    // Places the next unplaced units of the player's side, or of the others, through the tree;
+    // moves on to the next sub-state when nothing is left to place.
+    void RunPlacementStep(bool ForPlayer);
     void WalkBackToReserve();
     // The movement, disengagement and engagement timers of the living units.
     void RunUnitStateTimers(float DeltaTime, TArray<UPlaygroundBase*>& UnitsChanged);

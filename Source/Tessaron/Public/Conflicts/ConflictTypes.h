@@ -223,4 +223,15 @@ struct FConflictCounters
     int32 DebtsCancelled = 0;
     UPROPERTY(SaveGame)
     int32 EffectsRaised = 0;
+    // The player's conflicts fought on the boards while nobody plays, the battle tree on every side.
+    UPROPERTY(SaveGame)
+    int32 FoughtBattles = 0;
+    UPROPERTY(SaveGame)
+    int32 FoughtBattlesEnded = 0;
+    UPROPERTY(SaveGame)
+    int32 FoughtBattlesWon = 0;
+    UPROPERTY(SaveGame)
+    int32 FoughtTreeActions = 0;
+    UPROPERTY(SaveGame)
+    int32 FoughtHits = 0;
 };

@@ -591,9 +591,14 @@ public:
     void PredictWinsPlaygrounds(UObject* InCallbackObject, EPlaygroundType InType, const TArray<UUnitBase*>& InParticipants,
                                 const TArray<UPlaygroundData*>& PossiblePlaygrounds, bool UseDebt, bool UseAllies, UFamilyBase* PredictingFamily,
                                 const TArray<float>& InPlayerWeights, TArray<int32>& OutChances, int32 InSteps);
-    // Answers a set-up state on the stack as the simulation answers an AI family's conflict and
-    // leaves it; false when none waits. For runs without a player.
+    // Answers a set-up state on the stack and leaves it; false when none waits. For runs without
+    // a player: the battle is fought with the battle tree on the player's side when the conflict
+    // state has a tree, else answered as the simulation answers an AI family's conflict.
     bool AnswerConflictSetup();
+    // For runs without a player: the tree plays the player's side of a fought battle, and an
+    // ended battle is counted and left. Fighting tells whether one is still on; false when it
+    // ran too long, with the reason.
+    bool PlayHeadlessBattle(bool& OutFighting, FString& OutMessage);
     // The class default of the conflict state the controller's data names; none with the reason.
     const AConflictResolutionState* GetSimulationStateData(FString& OutError) const;
     // Both conflict states' data load and name the right classes; false with the reason.
@@ -606,6 +611,8 @@ public:
 
     UPROPERTY(SaveGame)
     FConflictCounters ConflictCounters;
+    // Frames the fought battle of a run without a player has taken so far.
+    int32 HeadlessBattleFrames = 0;
     // The campaign's conflict records, oldest first.
     UPROPERTY(SaveGame)
     TArray<UConflictRecord*> ConflictRecords;

@@ -1,5 +1,6 @@
 #include "ConflictAIBoardFixture.h"
 
+#include "Characters/ObjectiveUnit.h"
 #include "Characters/TraitTypes.h"
 
 using E = EPlaygroundSlotType;
@@ -63,6 +64,13 @@ TEST_F(FMoveForwardTest, EngagedMeansAnotherFamilyNextToTheSlot)
     UMilitaryUnitBase* Unit = Stand(Red, SlotOf(Board, 1));
     Stand(Red, SlotOf(Board, 0));
     EXPECT_FALSE(UConflictAIActionNode::IsEngagedWithOtherFamily(Unit, SlotOf(Board, 1))) << "an own unit alongside";
+    // An objective belongs to no family: standing next to it engages nobody.
+    auto* Banner = NewObject<UObjectiveBase>(GameInstance);
+    Banner->Health = 50.f;
+    Banner->SocialStamina = 50.f;
+    SlotOf(Board, 2)->Unit = Banner;
+    EXPECT_FALSE(UConflictAIActionNode::IsEngagedWithOtherFamily(Unit, SlotOf(Board, 1))) << "an objective alongside";
+    SlotOf(Board, 2)->Unit = nullptr;
     UMilitaryUnitBase* Far = Stand(Blue, SlotOf(Board, 3));
     EXPECT_FALSE(UConflictAIActionNode::IsEngagedWithOtherFamily(Unit, SlotOf(Board, 1))) << "another family two slots away";
     SlotOf(Board, 2)->SetUnit(Far, false);

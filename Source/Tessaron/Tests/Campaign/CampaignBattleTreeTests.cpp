@@ -8,6 +8,7 @@
 #include "GameThreadTasks.h"
 #include "Misc/Paths.h"
 #include "PackageName.h"
+#include "Characters/ObjectiveUnit.h"
 #include "Conflicts/WinningEffect.h"
 #include "UtilityAITree.h"
 
@@ -60,6 +61,20 @@ protected:
         Unit->Health = InHealth;
         Unit->SocialStamina = InStamina;
         return Unit;
+    }
+
+    // One more slot of the type on the board, linked to the node.
+    static UPlaygroundSlot* AddBoardSlot(UPlaygroundBase* Board, EPlaygroundSlotType Type, int32 LinkedTo)
+    {
+        UPlaygroundTemplate* Template = Board->Playground;
+        auto* Slot = NewObject<UPlaygroundSlot>(Template);
+        Slot->Type = Type;
+        Slot->CurrentChangeType = Type;
+        Slot->StartSlotType = Type;
+        Slot->ConnectedNodes.Add(LinkedTo);
+        Template->Slots[LinkedTo]->ConnectedNodes.Add(Template->Slots.Num());
+        Template->Slots.Add(Slot);
+        return Slot;
     }
 
     AConflictResolutionState* Defaults = nullptr;
@@ -169,7 +184,9 @@ struct FTreeBattle
 class CampaignTreeBattle : public CampaignBattleTree
 {
 protected:
-    FTreeBattle Fight(EPlaygroundType InType, int32 InSeed)
+    // With BlueIsThePlayer, Blue is the player's family and nobody plays: the tree places and
+    // moves the player's side too, and nobody presses start.
+    FTreeBattle Fight(EPlaygroundType InType, int32 InSeed, bool BlueIsThePlayer = false)
     {
         Conflict = World->SpawnActor<AConflictResolutionState>();
         Conflict->Tessaron_GameState = State;
@@ -181,8 +198,11 @@ protected:
         // Red takes side A and Blue side B before their reserves are laid out.
         Conflict->GetOrCreateTeam(Red);
         Conflict->GetOrCreateTeam(Blue);
-        // The player only looks on: both sides belong to the tree.
-        MakePlayer(Onlooker);
+        // Otherwise the player only looks on: both sides belong to the tree.
+        Onlooker->bIsPlayer = false;
+        Blue->bIsPlayer = false;
+        MakePlayer(BlueIsThePlayer ? Blue : Onlooker);
+        Conflict->PlayerSideByTree = BlueIsThePlayer;
         UPlaygroundBase* Board = AddBoard({E::A, E::A, E::N, E::O, E::N, E::B, E::B}, {{0, 2}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {4, 6}});
         Board->WinningEffects.Add(NewObject<UWinningEffect>(Board));
         TArray<UMilitaryUnitBase*> Units;
@@ -209,7 +229,7 @@ protected:
         for (; !Over() && Battle.Frames < 20000; ++Battle.Frames)
         {
             // Nobody sits at the screen to press start once the tree has placed.
-            if (Conflict->State == EConflictResolutionState::PlayerChoosePositions)
+            if (Conflict->State == EConflictResolutionState::PlayerChoosePositions && !BlueIsThePlayer)
             {
                 Conflict->Start();
             }
@@ -263,6 +283,21 @@ TEST_F(CampaignTreeBattle, BothSidesPlayedByTheTreeFightToAnEndAndRepeatForTheSe
     }
 }
 
+TEST_F(CampaignTreeBattle, WithNobodyAtTheScreenTheTreePlacesAndFightsThePlayersSide)
+{
+    for (EPlaygroundType Type : {EPlaygroundType::Military, EPlaygroundType::Social})
+    {
+        SCOPED_TRACE(Type == EPlaygroundType::Military ? "a battle" : "a social contest");
+        const FTreeBattle Battle = Fight(Type, 5, true);
+        EXPECT_TRUE(Battle.Ended) << "still going after " << Battle.Frames << " frames";
+        EXPECT_TRUE(Battle.Decided);
+        EXPECT_GE(Battle.Moves, 4) << "the player's units were brought on too";
+        EXPECT_TRUE(Battle.Hurt);
+        EXPECT_GT(Conflict->TreeActionsPerformed, 0);
+        EXPECT_GT(Conflict->HitsStruck, 0);
+    }
+}
+
 // Ties under the bundled actions, on 0 A and 1 A (Red) each linked to empty B slots: going for a
 // slot costs the same from either, so only a better unit score takes over; of two equal steps
 // forward the first stays.
@@ -306,6 +341,14 @@ TEST_F(CampaignBattleTree, TiesKeepTheEarlierPairUnlessTheLaterUnitScoresHigher)
 
     // From 0, slots 2 and 3 are both one step on to enemy ground: 10 + 1000 + 3 each.
     EXPECT_EQ(UConflictAIActionNode::SelectUnitBestMoveForward(First, false), SlotOf(Board, 2)) << "the first of equal steps";
+    // An objective beside the unit, of no family, neither holds it in a fight nor bars its way on.
+    UPlaygroundSlot* Beside = AddBoardSlot(Board, E::O, 0);
+    auto* Banner = NewObject<UObjectiveBase>(GameInstance);
+    Banner->Health = 50.f;
+    Banner->SocialStamina = 50.f;
+    Beside->Unit = Banner;
+    EXPECT_EQ(UConflictAIActionNode::SelectUnitBestMoveForward(First, false), SlotOf(Board, 2)) << "a banner alongside";
+    EXPECT_TRUE(SlotOf(Board, 2)->CanUnitUseSlot(First, true, false));
     SlotOf(Board, 2)->StartSlotType = E::N;
     EXPECT_EQ(UConflictAIActionNode::SelectUnitBestMoveForward(First, false), SlotOf(Board, 3)) << "+500 for neutral start ground";
     SlotOf(Board, 3)->AutomoveDelay = Conflict->CurrentPlaygroundTime + 1.f;
