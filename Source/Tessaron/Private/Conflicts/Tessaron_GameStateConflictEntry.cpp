@@ -244,8 +244,9 @@ void ATessaron_GameState::GetConflictSummary(TArray<FString>& OutLines) const
     OutLines.Add(FString::Printf("military conflicts: %d simulated, %d set up by the player", Counts.MilitarySimulated, Counts.MilitaryPlayer));
     OutLines.Add(FString::Printf("social conflicts: %d simulated, %d set up by the player", Counts.SocialSimulated, Counts.SocialPlayer));
     OutLines.Add(FString::Printf("conflict set-ups answered: %d", Counts.PlayerAnswered));
-    OutLines.Add(FString::Printf("fought battles: %d, %d ended, %d won by the player", Counts.FoughtBattles, Counts.FoughtBattlesEnded,
-                                 Counts.FoughtBattlesWon));
+    OutLines.Add(FString::Printf("fought battles: %d", Counts.FoughtBattles));
+    OutLines.Add(FString::Printf("fought battles ended: %d", Counts.FoughtBattlesEnded));
+    OutLines.Add(FString::Printf("fought battles won by the player: %d", Counts.FoughtBattlesWon));
     OutLines.Add(FString::Printf("battle tree actions in fought battles: %d", Counts.FoughtTreeActions));
     OutLines.Add(FString::Printf("hits in fought battles: %d", Counts.FoughtHits));
     OutLines.Add(FString::Printf("conflicts with nothing to fight: %d", Counts.Undecided));

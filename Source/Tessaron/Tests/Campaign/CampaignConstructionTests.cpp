@@ -104,4 +104,12 @@ TEST(CampaignConstruction, CastlesRiseAndBuildingsAreRepaired)
     EXPECT_EQ(Rich.Population, Rich.Cap) << Years.Out;
     EXPECT_GT(Value(Years.Out, "system events selected"), Value(Start.Out, "system events selected") + Rich.Gained) << "each change raises its event\n"
                                                                                                                    << Years.Out;
+
+    // The same years: nobody sits at the battle screen, so the player's conflicts are fought on
+    // the boards with the battle tree on every side, and every battle ends.
+    EXPECT_GT(Value(Years.Out, "fought battles"), 0) << Years.Out;
+    EXPECT_EQ(Value(Years.Out, "fought battles ended"), Value(Years.Out, "fought battles")) << Years.Out;
+    EXPECT_EQ(Value(Years.Out, "fought battles"), Value(Years.Out, "conflict set-ups answered")) << Years.Out;
+    EXPECT_GT(Value(Years.Out, "battle tree actions in fought battles"), 0) << Years.Out;
+    EXPECT_GT(Value(Years.Out, "hits in fought battles"), 0) << Years.Out;
 }
