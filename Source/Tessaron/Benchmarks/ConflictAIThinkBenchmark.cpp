@@ -52,6 +52,51 @@ struct FThinkSetup : FConflictBenchmarkBoard
     }
 };
 
+// The same two families with ten more units each, five on each of two more boards of the same
+// shape: the thinking family has twenty units on three playgrounds.
+struct FThreeBoardThinkSetup : FThinkSetup
+{
+    FThreeBoardThinkSetup()
+    {
+        auto* Kind = NewObject<UMilitaryUnitData>(GameInstance, FName("DA_ConflictAIBenchMoreInfantry"));
+        Kind->PlaygroundHealth = 100;
+        UPlaygroundTemplate* First = Template;
+        for (int32 Board = 0; Board < 2; ++Board)
+        {
+            auto* Playground = NewObject<UPlaygroundBase>(GameInstance);
+            Playground->ConflictResolution = Conflict;
+            Template = NewObject<UPlaygroundTemplate>(Playground);
+            Template->ConflictResolution = Conflict;
+            Playground->Playground = Template;
+            Conflict->Playgrounds.Add(Playground);
+            for (const UPlaygroundSlot* Shape : First->Slots)
+            {
+                auto* Slot = NewObject<UPlaygroundSlot>(Template);
+                Slot->Type = Shape->Type;
+                Slot->CurrentChangeType = Shape->Type;
+                Slot->StartSlotType = Shape->Type;
+                Slot->Position = Shape->Position;
+                Template->Slots.Add(Slot);
+            }
+            LinkNeighbours();
+            for (int32 Side = 0; Side < 2; ++Side)
+            {
+                for (int32 Index = 0; Index < UnitsPerFamily / 2; ++Index)
+                {
+                    UMilitaryUnitBase* Unit = GameInstance->CreateMilitaryUnit(Kind, Families[Side]);
+                    Unit->Health = 100.f - static_cast<float>(Index * 5);
+                    Unit->SocialStamina = 100.f;
+                    Conflict->Participants.Add(Unit);
+                    Units.Add(Unit);
+                    const int32 Column = Side == 0 ? Index % 2 : Columns - 1 - Index % 2;
+                    Template->Slots[(Index / 2) * Columns + Column]->SetUnit(Unit, false);
+                }
+            }
+        }
+        Template = First;
+    }
+};
+
 // One think of a family of ten units: the tree tested, scored and acted on.
 void BM_ConflictAIThink(benchmark::State& Run)
 {
@@ -62,4 +107,15 @@ void BM_ConflictAIThink(benchmark::State& Run)
     }
 }
 BENCHMARK(BM_ConflictAIThink)->Unit(benchmark::kMicrosecond);
+
+// One think of a family of twenty units on three playgrounds.
+void BM_ConflictAIThinkThreeBoards(benchmark::State& Run)
+{
+    FThreeBoardThinkSetup Setup;
+    for (auto _ : Run)
+    {
+        Setup.Conflict->RunAITree(Setup.Thinking);
+    }
+}
+BENCHMARK(BM_ConflictAIThinkThreeBoards)->Unit(benchmark::kMicrosecond);
 } // namespace
