@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # PlaySessionTest.sh <tessaron> <content> <scratch>: a scripted session in the real window under
-# Xvfb, driven through X like a player (xdotool): a click on the map, the clock started with its
-# key, a quick save with F5 and a quick load with F9. The session must keep running, the clock must
-# have moved on, and the save must be on disk and load back to a campaign that takes keys again. Skipped (77) without Xvfb or xdotool.
+# Xvfb, driven through X like a player (xdotool): a click on the map, a member of the house
+# selected by a click on its button, the clock started with the map screen's speed button and
+# with its key, a quick save with F5 and a quick load with F9. The session must keep running, the
+# selected member's name must turn gold and the clock's line must change in the window's own
+# screenshots (F12), and the save must be on disk and load back to a campaign that takes keys again. Skipped
+# (77) without Xvfb or xdotool.
 set -u
 bin="$1"; content="$2"; scratch="$3"
 rm -rf "$scratch"
@@ -15,7 +18,8 @@ exec 3>"$scratch/display"
 Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp >"$scratch/xvfb.txt" 2>&1 &
 xvfb=$!
 exec 3>&-
-trap 'kill "$game" 2>/dev/null; kill "$xvfb" 2>/dev/null; wait 2>/dev/null' EXIT
+# The game goes before its display: a game left without one does not end on a signal.
+trap '[ -n "$game" ] && { kill "$game" 2>/dev/null; wait "$game" 2>/dev/null; }; kill "$xvfb" 2>/dev/null; wait 2>/dev/null' EXIT
 game=""
 for _ in $(seq 100); do
   [ -s "$scratch/display" ] && break
@@ -54,11 +58,57 @@ quick_save() {
   done
   fail "F5 wrote no quick save ($1): $(ls -R "$scratch/saved")"
 }
+# F12 until a new screenshot of the window is on disk; prints its path.
+shots="$scratch/saved/Screenshots"
+screenshot() {
+  local before after
+  before="$(ls "$shots" 2>/dev/null | wc -l)"
+  for _ in $(seq 40); do
+    xdotool key --window "$window" F12; alive "$1"
+    sleep 0.5
+    after="$(ls "$shots" 2>/dev/null | wc -l)"
+    [ "$after" -gt "$before" ] && { ls -d "$shots"/* | sort | tail -n1; return 0; }
+  done
+  fail "F12 wrote no screenshot ($1)"
+}
+# pixels IMAGE X0 Y0 X1 Y1 KIND: how many pixels of the box are gold (KIND gold) or the box's
+# pixels as one line (KIND dump), to compare two frames.
+pixels() {
+  python3 - "$(dirname "$0")" "$@" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1])
+from CompareImages import read_png
+width, height, channels, rows = read_png(sys.argv[2])
+x0, y0, x1, y1 = (int(v) for v in sys.argv[3:7])
+box = [rows[y][x * channels:x * channels + 3] for y in range(y0, y1) for x in range(x0, x1)]
+if sys.argv[7] == "gold":
+    print(sum(1 for r, g, b in box if r > 200 and g > 140 and r - b > 70))
+else:
+    print(bytes(v for px in box for v in px).hex())
+PY
+}
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
 quick_save "the campaign standing"
 xdotool mousemove --window "$window" 400 300 click 1; alive "a click on the map"
-xdotool key --window "$window" 2; alive "the clock's double speed"
+# The map screen at 800x600: the house's second member's button at the top left, the clock's
+# date, its speed and its speed buttons (pause, 1, 2, 3) at the top right.
+member_box="10 58 155 80"
+clock_box="395 8 710 30"
+before="$(screenshot "before a member is selected")"
+[ "$(pixels "$before" $member_box gold)" -eq 0 ] || fail "a member shows selected before any click"
+xdotool mousemove --window "$window" 82 68 sleep 0.2 click 1; alive "a click on a member of the house"
+sleep 0.5
+selected="$(screenshot "a member selected")"
+[ "$(pixels "$selected" $member_box gold)" -gt 20 ] || fail "the clicked member's name did not turn gold"
+xdotool mousemove --window "$window" 761 18 sleep 0.2 click 1; alive "the double speed button"
 sleep 3
+running="$(screenshot "the clock running")"
+[ "$(pixels "$selected" $clock_box dump)" != "$(pixels "$running" $clock_box dump)" ] ||
+  fail "the clock's date and speed did not change after the double speed button"
+# The key of the running speed pauses; the fourfold key runs the clock again.
+xdotool key --window "$window" 2; alive "the clock's double speed key"
+xdotool key --window "$window" 3; alive "the clock's fourfold speed key"
+sleep 2
 quick_save "a quick save while the clock runs"
 xdotool key --window "$window" F9; alive "quick load"
 # The loaded campaign stands once it takes a quick save again.
@@ -74,4 +124,4 @@ start="$("$bin" --content "$content" --saved "$scratch/start" --headless --frame
 end="$(grep -o "campaign date [0-9-]*" "$scratch/out.txt")"
 [ -n "$end" ] || fail "the window run told no campaign date: $(cat "$scratch/out.txt")"
 [[ "$end" > "$start" ]] || fail "the clock did not run: started at $start, ended at $end"
-echo "clicked, ran the clock from $start to $end, saved with F5 and loaded with F9 in the window"
+echo "clicked, selected a member, ran the clock from $start to $end with its button and keys, saved with F5 and loaded with F9 in the window"

@@ -11,6 +11,8 @@
 #include "GameInstance/Tessaron_AssetManager.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "Map/Province.h"
+#include "Blueprint/InterfaceTestDriver.h"
+#include "Slate/SlateApplication.h"
 #include "Components/ContentWidgets.h"
 #include "Components/PanelWidget.h"
 #include "Components/TextBlock.h"
@@ -342,8 +344,15 @@ TEST_F(CampaignClock, TheMapScreenShowsTheClockAndTheHouseAndSelectsAMember)
         EXPECT_EQ(Screen->ShownMembers[Index].Get(), Living[Index]);
     }
 
-    ASSERT_TRUE(Screen->SelectMember(1));
-    EXPECT_EQ(Map->Character.Get(), Living[1]);
+    FInterfaceTestDriver Driver(&Loop, GameInstance->GetDaysRunFrameSeconds());
+    Driver.AdvanceFrames(1);
+    // The mouse over the map stays where it was put: its motion is no stick moving a cursor.
+    Driver.MovePointer(FVector2D(960.f, 700.f));
+    Driver.AdvanceFrames(3);
+    EXPECT_EQ(FSlateApplication::Get().GetCursorPos(), FVector2D(960.f, 700.f));
+    const FGeometry& Second = Members->GetChildAt(1)->GetCachedGeometry();
+    Driver.Click(Second.GetAbsolutePosition() + Second.GetAbsoluteSize() * 0.5f);
+    EXPECT_EQ(Map->Character.Get(), Living[1]) << "a click on the second button selects the second member";
     const auto NameOf = [Members](int32 Index) { return Cast<UTextBlock>(Cast<UButton>(Members->GetChildAt(Index))->GetChildAt(0)); };
     EXPECT_EQ(NameOf(1)->ColorAndOpacity, Screen->SelectedColor);
     EXPECT_EQ(NameOf(0)->ColorAndOpacity, Screen->TextColor);

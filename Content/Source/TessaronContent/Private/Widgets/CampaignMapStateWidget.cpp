@@ -111,21 +111,11 @@ void UCampaignMapStateWidget::PressTimeKey(ECastrelTimeMode Mode)
     UpdateClock();
 }
 
-void UCampaignMapStateWidget::OnMemberClicked()
+void UCampaignMemberClick::Clicked()
 {
-    const auto* Box = Cast<UPanelWidget>(GetWidgetFromName("FamilyMembers"));
-    if (!Box)
+    if (UCampaignMapStateWidget* Shown = Screen.Get())
     {
-        return;
-    }
-    for (int32 Index = 0; Index < Box->GetChildrenCount(); ++Index)
-    {
-        const auto* Button = Cast<UButton>(Box->GetChildAt(Index));
-        if (Button && (Button->IsHovered() || Button->IsPressed()))
-        {
-            SelectMember(Index);
-            return;
-        }
+        Shown->SelectMember(Index);
     }
 }
 
@@ -187,6 +177,7 @@ void UCampaignMapStateWidget::UpdateFamily()
     {
         Box->ClearChildren();
         ShownMembers.Reset();
+        MemberClicks.Reset();
         for (UCharacterBase* Member : Members)
         {
             auto* Button = WidgetTree->ConstructWidget<UButton>();
@@ -194,7 +185,11 @@ void UCampaignMapStateWidget::UpdateFamily()
             auto* Name = WidgetTree->ConstructWidget<UTextBlock>();
             Name->SetText(Member->GetTitle());
             Button->AddChild(Name);
-            Button->OnClicked.AddDynamic(this, &UCampaignMapStateWidget::OnMemberClicked);
+            auto* Click = NewObject<UCampaignMemberClick>(this);
+            Click->Screen = this;
+            Click->Index = ShownMembers.Num();
+            Button->OnClicked.AddDynamic(Click, &UCampaignMemberClick::Clicked);
+            MemberClicks.Add(Click);
             Box->AddChild(Button);
             ShownMembers.Add(Member);
         }

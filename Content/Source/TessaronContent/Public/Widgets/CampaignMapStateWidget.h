@@ -13,6 +13,24 @@ class UMapModeWidget;
 class UPanelWidget;
 class UResourceList;
 
+class UCampaignMapStateWidget;
+
+// Hears one member button's click and selects that member on its screen.
+UCLASS()
+class UCampaignMemberClick : public UObject
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY(Transient)
+    TWeakObjectPtr<UCampaignMapStateWidget> Screen;
+    UPROPERTY(Transient)
+    int32 Index = 0;
+
+    UFUNCTION()
+    void Clicked();
+};
+
 // The map screen's interface. The layout names its parts: "DateText" and "SpeedText", the
 // buttons "PauseButton", "NormalButton", "DoubleButton" and "FourfoldButton" (they do what the
 // time keys do), "FamilyTitle" and the "FamilyMembers" box (one button per living member; a
@@ -50,14 +68,14 @@ public:
     void OnDoubleClicked();
     UFUNCTION()
     void OnFourfoldClicked();
-    // The member button under the pointer selects its member.
-    UFUNCTION()
-    void OnMemberClicked();
     // Makes the shown member at Index the screen's character; false when there is none.
     UFUNCTION(BlueprintCallable)
     bool SelectMember(int32 Index);
 
 private:
+    // One per member button, in the box's order.
+    UPROPERTY(Transient)
+    TArray<UCampaignMemberClick*> MemberClicks;
     UPROPERTY(Transient)
     UResourceList* ResourceList;
     UPROPERTY(Transient)
