@@ -50,9 +50,16 @@ void Sample(const FPixelImage& Texture, float U, float V, float Out[4])
     Out[3] = Mix(C00.A, C10.A, C01.A, C11.A);
 }
 
+// Rounds half up; below zero (and NaN) is 0. Called for every channel of every pixel, so no
+// library rounding call.
 uint8 ToByte(float Value)
 {
-    return static_cast<uint8>(FMath::Clamp(static_cast<int32>(std::lround(Value * 255.f)), 0, 255));
+    const float Scaled = Value * 255.f + 0.5f;
+    if (!(Scaled > 0.f))
+    {
+        return 0;
+    }
+    return Scaled >= 255.f ? 255 : static_cast<uint8>(Scaled);
 }
 } // namespace
 
@@ -260,15 +267,53 @@ void FMeshPainter::Rasterize(const FScreenVertex& A, const FScreenVertex& B, con
     const int32 MaxY = FMath::Min(Image.SizeY - 1, static_cast<int32>(std::ceil(FMath::Max3(A.Y, B.Y, C.Y))));
     const float InvArea = 1.f / static_cast<float>(Area);
     const bool bWriteDepth = !IsTranslucent(BlendMode);
+    // Each edge function is linear along a row: E = Slope * PX + Offset. Only the columns where
+    // all three can be non-negative are tested, so a long thin triangle costs its own pixels
+    // rather than its bounding box; a column more on each side keeps the exact test in charge.
+    const int64 Slopes[3] = {-(CY - BY) * Sign, -(AY - CY) * Sign, -(BY - AY) * Sign};
     for (int32 Y = MinY; Y <= MaxY; ++Y)
     {
         const int64 PY = int64(Y) * 256 + 128;
-        for (int32 X = MinX; X <= MaxX; ++X)
+        const int64 Offsets[3] = {((CX - BX) * (PY - BY) + (CY - BY) * BX) * Sign, ((AX - CX) * (PY - CY) + (AY - CY) * CX) * Sign,
+                                  ((BX - AX) * (PY - AY) + (BY - AY) * AX) * Sign};
+        double Low = MinX;
+        double High = MaxX;
+        for (int32 Edge = 0; Edge < 3; ++Edge)
         {
-            const int64 PX = int64(X) * 256 + 128;
-            const int64 E0 = ((CX - BX) * (PY - BY) - (CY - BY) * (PX - BX)) * Sign;
-            const int64 E1 = ((AX - CX) * (PY - CY) - (AY - CY) * (PX - CX)) * Sign;
-            const int64 E2 = ((BX - AX) * (PY - AY) - (BY - AY) * (PX - AX)) * Sign;
+            if (Slopes[Edge] == 0)
+            {
+                if (Offsets[Edge] < 0)
+                {
+                    High = Low - 1.0;
+                }
+                continue;
+            }
+            // The column whose centre PX = X * 256 + 128 meets E = 0.
+            const double Crossing = (-static_cast<double>(Offsets[Edge]) / static_cast<double>(Slopes[Edge]) - 128.0) / 256.0;
+            if (Slopes[Edge] > 0)
+            {
+                Low = FMath::Max(Low, std::floor(Crossing) - 1.0);
+            }
+            else
+            {
+                High = FMath::Min(High, std::ceil(Crossing) + 1.0);
+            }
+        }
+        if (Low > High)
+        {
+            continue;
+        }
+        const int32 FirstX = static_cast<int32>(Low);
+        const int32 LastX = static_cast<int32>(High);
+        const int64 FirstPX = int64(FirstX) * 256 + 128;
+        int64 E0 = Slopes[0] * FirstPX + Offsets[0] - Slopes[0] * 256;
+        int64 E1 = Slopes[1] * FirstPX + Offsets[1] - Slopes[1] * 256;
+        int64 E2 = Slopes[2] * FirstPX + Offsets[2] - Slopes[2] * 256;
+        for (int32 X = FirstX; X <= LastX; ++X)
+        {
+            E0 += Slopes[0] * 256;
+            E1 += Slopes[1] * 256;
+            E2 += Slopes[2] * 256;
             if (E0 < 0 || E1 < 0 || E2 < 0 || (E0 == 0 && !bOwnsBC) || (E1 == 0 && !bOwnsCA) || (E2 == 0 && !bOwnsAB))
             {
                 continue;
