@@ -267,6 +267,18 @@ void FMeshPainter::Rasterize(const FScreenVertex& A, const FScreenVertex& B, con
     const int32 MaxY = FMath::Min(Image.SizeY - 1, static_cast<int32>(std::ceil(FMath::Max3(A.Y, B.Y, C.Y))));
     const float InvArea = 1.f / static_cast<float>(Area);
     const bool bWriteDepth = !IsTranslucent(BlendMode);
+    // An opaque untextured triangle of one colour (a province's area, a road) is that colour at
+    // every pixel: only its depth needs interpolating.
+    const auto Unprojected = [](const FScreenVertex& V) {
+        return FLinearColor(V.R / V.InvDepth, V.G / V.InvDepth, V.B / V.InvDepth, V.A / V.InvDepth);
+    };
+    const FLinearColor ColourA = Unprojected(A);
+    const auto Near = [](const FLinearColor& P, const FLinearColor& Q) {
+        constexpr float Tolerance = 1.f / 4096.f;
+        return std::abs(P.R - Q.R) < Tolerance && std::abs(P.G - Q.G) < Tolerance && std::abs(P.B - Q.B) < Tolerance;
+    };
+    const bool bFlat = !Texture && BlendMode == BLEND_Opaque && Near(ColourA, Unprojected(B)) && Near(ColourA, Unprojected(C));
+    const FColor FlatColour(ToByte(ColourA.R), ToByte(ColourA.G), ToByte(ColourA.B), 255);
     // Each edge function is linear along a row: E = Slope * PX + Offset. Only the columns where
     // all three can be non-negative are tested, so a long thin triangle costs its own pixels
     // rather than its bounding box; a column more on each side keeps the exact test in charge.
@@ -330,6 +342,13 @@ void FMeshPainter::Rasterize(const FScreenVertex& A, const FScreenVertex& B, con
             float& Stored = Depth[Y * Image.SizeX + X];
             if (PixelDepth > Stored)
             {
+                continue;
+            }
+            if (bFlat)
+            {
+                Image.Pixels[Y * Image.SizeX + X] = FlatColour;
+                Stored = PixelDepth;
+                ++PixelsWritten;
                 continue;
             }
             float Colour[4] = {(W0 * A.R + W1 * B.R + W2 * C.R) * PixelDepth, (W0 * A.G + W1 * B.G + W2 * C.G) * PixelDepth,

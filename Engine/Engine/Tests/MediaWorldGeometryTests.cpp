@@ -369,6 +369,13 @@ TEST_F(WorldGeometry, ProceduralStaticAndSplineComponentsDrawWhatTheyHold)
     UProceduralMeshComponent* Field = Spawn(static_cast<UProceduralMeshComponent*>(nullptr));
     EXPECT_EQ(Centre(Paint()), FColor(0, 0, 0, 255)) << "no section yet";
     const FColor Green(40, 160, 60, 255);
+    // Vertex colours that differ are blended across the face; one colour is that colour exactly.
+    const FColor Red(250, 0, 0, 255);
+    const FColor Blue(0, 0, 250, 255);
+    Field->CreateMeshSection(0, Quad, Triangles, {}, {}, {Red, Red, Blue, Blue}, {}, false);
+    const FColor Blended = Centre(Paint());
+    EXPECT_GT(Blended.R, 60);
+    EXPECT_GT(Blended.B, 60);
     Field->CreateMeshSection(0, Quad, Triangles, {}, {}, {Green, Green, Green, Green}, {}, false);
     EXPECT_EQ(Centre(Paint()), Green);
     Field->SetMeshSectionVisible(0, false);
