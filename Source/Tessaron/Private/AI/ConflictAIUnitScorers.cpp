@@ -11,9 +11,10 @@ UUnitBase* LiveOccupant(const UPlaygroundSlot* InSlot)
     return IsValid(Unit) ? Unit : nullptr;
 }
 
+// A built board turns its objective ground neutral, so the slot's class tells it too.
 bool IsObjective(const UPlaygroundSlot* InSlot)
 {
-    return InSlot && InSlot->Type == EPlaygroundSlotType::O;
+    return InSlot && (InSlot->Type == EPlaygroundSlotType::O || AConflictResolutionState::IsObjectiveSlot(InSlot));
 }
 
 // The slot is linked to an objective slot.

@@ -1,6 +1,7 @@
 #include "ConflictAIBoardFixture.h"
 
 #include "AI/ConflictAIActionNode.h"
+#include "Conflicts/PlaygroundTemplate.h"
 
 using E = EPlaygroundSlotType;
 
@@ -118,6 +119,29 @@ TEST_F(FBoardScorerTest, ObjectivesAndFightsAroundTheUnit)
     EXPECT_TRUE(Ask(&UConflictAIActionNode::Unit_HasNoEnemiesItIsFighting)) << "the reserve is on no playground";
     Node->SetSelectedUnit(nullptr);
     EXPECT_FALSE(Ask(&UConflictAIActionNode::Unit_HasNoEnemiesItIsFighting));
+}
+
+TEST_F(FBoardScorerTest, ABuiltBoardsNeutralObjectiveGroundIsStillAnObjective)
+{
+    // Objective ground linked to the given node, neutral as every built board leaves it.
+    auto AddGround = [](UPlaygroundBase* Board, int32 LinkedTo) {
+        auto* Ground = NewObject<UObjectiveSlot>(Board->Playground);
+        Ground->Type = Ground->CurrentChangeType = Ground->StartSlotType = E::N;
+        Ground->ConnectedNodes.Add(LinkedTo);
+        SlotOf(Board, LinkedTo)->ConnectedNodes.Add(Board->Playground->Slots.Num());
+        Board->Playground->Slots.Add(Ground);
+    };
+    // 0 A - 1 B - ground: the foe on 1 goes for it.
+    UPlaygroundBase* Blocking = AddBoard({E::A, E::B}, {{0, 1}});
+    AddGround(Blocking, 1);
+    Node->SetSelectedUnit(Stand(Red, SlotOf(Blocking, 0)));
+    Stand(Blue, SlotOf(Blocking, 1));
+    EXPECT_TRUE(Ask(&UConflictAIActionNode::Unit_IsBlockingEnemyFromAttackingObjective));
+    // 0 A - ground: nobody of its family helps.
+    UPlaygroundBase* Alone = AddBoard({E::A}, {});
+    AddGround(Alone, 0);
+    Node->SetSelectedUnit(Stand(Red, SlotOf(Alone, 0)));
+    EXPECT_TRUE(Ask(&UConflictAIActionNode::Unit_AloneAttackingObjective));
 }
 
 TEST_F(FBoardScorerTest, TheCostOfGoingForASlotToWin)
