@@ -3,6 +3,7 @@
 #include "CameraComponent.h"
 #include "Characters/UnitBase.h"
 #include "Characters/UnitData.h"
+#include "Conflicts/PlaygroundActionActor.h"
 #include "Conflicts/PlaygroundActor.h"
 #include "Conflicts/PlaygroundBase.h"
 #include "Conflicts/PlaygroundSlotActor.h"
@@ -109,6 +110,7 @@ void AConflictResolutionState::SpawnConflictActors()
     {
         SpawnUnitActor(Unit, nullptr);
     }
+    SpawnActionActors();
 }
 
 void AConflictResolutionState::DestroyConflictActors()
@@ -147,6 +149,15 @@ void AConflictResolutionState::DestroyConflictActors()
         }
     }
     UnitActors.Empty();
+    for (const TWeakObjectPtr<APlaygroundActionActor>& Actor : ActionActors)
+    {
+        if (Actor.IsValid())
+        {
+            Actor->Destroy();
+        }
+    }
+    ActionActors.Empty();
+    DraggedAction.Reset();
     for (const TWeakObjectPtr<APlaygroundSlotActor>& Actor : SlotActors)
     {
         if (Actor.IsValid())

@@ -6,6 +6,7 @@
 #include "Conflicts/PlaygroundBase.h"
 #include "Conflicts/PlaygroundEffect.h"
 #include "Conflicts/PlaygroundTemplate.h"
+#include "Conflicts/PlaygroundUnit.h"
 #include "Conflicts/SpecialAbility.h"
 #include "Conflicts/WinningEffect.h"
 
@@ -571,6 +572,7 @@ void AConflictResolutionState::HandleUnitDefeated(UUnitBase* InUnit, TArray<UPla
         GetUnitSlot(InUnit, Playground, Slot);
         InUnit->OnPlaygroundEnded();
         NotifyUnitDead(InUnit);
+        UnitActors.Remove(InUnit->PlaygroundActor.Get());
         InUnit->DestroyPlaygroundActor();
         if (Slot)
         {
@@ -580,6 +582,7 @@ void AConflictResolutionState::HandleUnitDefeated(UUnitBase* InUnit, TArray<UPla
             {
                 OutPlaygrounds.AddUnique(Playground);
             }
+            UpdateActionActorLayout();
         }
         return;
     }

@@ -70,6 +70,7 @@ void AConflictResolutionState::Tick(float DeltaSeconds)
         // A timer already due still finishes while the battle waits.
         RunUnitStateTimers(0.f, UnitsChanged);
     }
+    UpdateDraggedAction();
     UpdateHover();
     if (Running && !(Paused && IsInConflictState()))
     {

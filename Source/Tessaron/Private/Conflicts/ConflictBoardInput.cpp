@@ -4,6 +4,7 @@
 #include "Blueprint/WidgetLayoutLibrary.h"
 #include "Characters/UnitBase.h"
 #include "CollisionQuery.h"
+#include "Conflicts/PlaygroundActionActor.h"
 #include "Conflicts/PlaygroundActionBase.h"
 #include "Conflicts/PlaygroundActor.h"
 #include "Conflicts/PlaygroundSlotActor.h"
@@ -131,6 +132,26 @@ bool AConflictResolutionState::MouseLeftPressed(FVector Origin, FVector Directio
             Picked = Actor;
         }
     }
+    APlaygroundActionActor* PickedArrow = nullptr;
+    for (const TWeakObjectPtr<APlaygroundActionActor>& Each : ActionActors)
+    {
+        APlaygroundActionActor* Arrow = Each.Get();
+        if (!Arrow || Arrow->IsHidden())
+        {
+            continue;
+        }
+        const float Distance = FVector::Distance(Arrow->GetActorLocation(), Point);
+        if (Distance < Best && IsHitByRay(Arrow, Origin, Point))
+        {
+            Best = Distance;
+            PickedArrow = Arrow;
+        }
+    }
+    if (PickedArrow)
+    {
+        GrabAction(PickedArrow);
+        return true;
+    }
     if (!Picked)
     {
         SetSelectedUnitCard(nullptr);
@@ -161,8 +182,37 @@ bool AConflictResolutionState::MouseLeftPressed(FVector Origin, FVector Directio
     return true;
 }
 
+void AConflictResolutionState::GrabAction(APlaygroundActionActor* InArrow)
+{
+    DraggedAction = InArrow;
+    GrabActionActor(InArrow);
+    PlayStartDraggingSound();
+    UPlaygroundActionBase* Action = InArrow->Action.Get();
+    for (const TWeakObjectPtr<APlaygroundUnit>& Actor : TArray<TWeakObjectPtr<APlaygroundUnit>>(UnitActors))
+    {
+        UUnitBase* Unit = Actor.IsValid() ? Actor->Unit.Get() : nullptr;
+        if (Actor.IsValid())
+        {
+            const bool CanDo = Unit && Action && Unit->IsPlayerCharacter() && Action->CheckCanDoAction(Unit, GetStandingSlot(Unit));
+            Actor->OnActionDragStart(Action, CanDo);
+        }
+    }
+    for (const TWeakObjectPtr<APlaygroundSlotActor>& Actor : TArray<TWeakObjectPtr<APlaygroundSlotActor>>(SlotActors))
+    {
+        if (Actor.IsValid())
+        {
+            Actor->OnUnitDragStart(nullptr);
+        }
+    }
+}
+
 bool AConflictResolutionState::MouseLeftReleased(FVector Origin, FVector Direction)
 {
+    // A grabbed arrow starts no unit drag, so its release is its drop.
+    if (DraggedAction.IsValid())
+    {
+        DropDraggedAction();
+    }
     if (MousePressed)
     {
         const double Now = GetWorld() ? GetWorld()->GetRealTimeSeconds() : 0.0;
@@ -307,6 +357,7 @@ bool AConflictResolutionState::ReleaseDrag()
         {
             EndUnitDrag(DraggedUnit->Unit.Get());
         }
+        DropDraggedAction();
         return true;
     }
     APlaygroundUnit* Dragged = DraggedUnit.Get();
@@ -388,6 +439,7 @@ bool AConflictResolutionState::ReleaseDrag()
         }
         EndUnitDrag(Unit);
     }
+    DropDraggedAction();
     return true;
 }
 
@@ -462,6 +514,7 @@ void AConflictResolutionState::UpdateHover()
         return;
     }
     APlaygroundUnit* Hovered = nullptr;
+    APlaygroundActionActor* HoveredArrow = nullptr;
     APlaygroundSlotActor* HoveredSlotActor = nullptr;
     FVector Origin, Direction, Point;
     const APlaygroundBackgroundActor* Board = Background.Get();
@@ -471,6 +524,20 @@ void AConflictResolutionState::UpdateHover()
         if (!DraggedUnit.IsValid() && !DraggedAction.IsValid())
         {
             float Best = MAX_flt;
+            for (const TWeakObjectPtr<APlaygroundActionActor>& Each : ActionActors)
+            {
+                APlaygroundActionActor* Arrow = Each.Get();
+                if (!Arrow || Arrow->IsHidden())
+                {
+                    continue;
+                }
+                const float Distance = DistanceToSegment(Arrow->GetActorLocation(), Origin, Point);
+                if (Distance < Best && IsHitByRay(Arrow, Origin, Point))
+                {
+                    Best = Distance;
+                    HoveredArrow = Arrow;
+                }
+            }
             for (const TWeakObjectPtr<APlaygroundUnit>& Each : UnitActors)
             {
                 APlaygroundUnit* Actor = Each.Get();
@@ -485,6 +552,7 @@ void AConflictResolutionState::UpdateHover()
                 {
                     Best = Distance;
                     Hovered = Actor;
+                    HoveredArrow = nullptr;
                 }
             }
         }
@@ -505,6 +573,7 @@ void AConflictResolutionState::UpdateHover()
                 {
                     Best = Distance;
                     HoveredSlotActor = Actor;
+                    HoveredArrow = nullptr;
                 }
             }
         }
@@ -514,8 +583,17 @@ void AConflictResolutionState::UpdateHover()
     {
         Hovered = TooltipUnitWidget ? Hovered : nullptr;
         HoveredSlotActor = SlotTooltipWidget ? HoveredSlotActor : nullptr;
+        HoveredArrow = TooltipActionWidget ? HoveredArrow : nullptr;
     }
-    RemoveWidget(TooltipActionWidget);
+    if (TooltipActionWidget && TooltipActionWidget->Actor.Get() != HoveredArrow)
+    {
+        RemoveWidget(TooltipActionWidget);
+    }
+    if (HoveredArrow && !TooltipActionWidget)
+    {
+        TooltipActionWidget = USlotActionWidget::CreateSlotActionWidget(Controller, SlotActionWidgetClass, HoveredArrow, HoveredArrow->Action.Get(),
+                                                                        nullptr, FVector::ZeroVector);
+    }
 
     UUnitBase* HoveredUnit = Hovered ? Hovered->Unit.Get() : nullptr;
     // The unit tooltip of a unit not the player's.
@@ -672,7 +750,7 @@ void AConflictResolutionState::UpdateHover()
         }
     }
 
-    if (!Dragging && !Hovered && HoveredSlotActor && !IsInConflictState())
+    if (!Dragging && !DraggedAction.IsValid() && !Hovered && !HoveredArrow && HoveredSlotActor && !IsInConflictState())
     {
         if (SlotTooltipWidget && SlotTooltipWidget->Actor.Get() != HoveredSlotActor)
         {

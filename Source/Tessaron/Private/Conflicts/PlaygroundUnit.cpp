@@ -2,6 +2,7 @@
 
 #include "Characters/UnitBase.h"
 #include "Conflicts/ConflictResolutionState.h"
+#include "Conflicts/PlaygroundActionBase.h"
 #include "Conflicts/PlaygroundSlotActor.h"
 #include "Conflicts/PlaygroundTemplate.h"
 #include "MaterialInterface.h"
@@ -48,6 +49,8 @@ void APlaygroundUnit::OnDeath_Implementation(UUnitBase* Attacker) { SetActorHidd
 void APlaygroundUnit::OnMoveStarted_Implementation() {}
 void APlaygroundUnit::OnUnitDragStart_Implementation(UUnitBase* InUnit) {}
 void APlaygroundUnit::OnUnitDragEnd_Implementation(UUnitBase* InUnit) {}
+void APlaygroundUnit::OnActionDragStart_Implementation(UPlaygroundActionBase* InAction, bool CanDoAction) {}
+void APlaygroundUnit::OnActionDragEnd_Implementation() {}
 void APlaygroundUnit::OnHoverChanged_Implementation(bool Enabled) {}
 void APlaygroundUnit::OnSelectChanged_Implementation(UUnitBase* InUnit) {}
 void APlaygroundUnit::OnSelectedChanged_Implementation() {}

@@ -18,6 +18,7 @@
 #include "Strategy/Tessaron_StateBase.h"
 #include "ConflictResolutionState.generated.h"
 
+class APlaygroundActionActor;
 class APlaygroundActor;
 class APlaygroundBackgroundActor;
 class APlaygroundSlotActor;
@@ -229,6 +230,8 @@ public:
     TSoftClassPtr<APlaygroundActor> SlotBlueprint;
     UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
     TSoftClassPtr<APlaygroundUnit> UnitBlueprint;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    TSoftClassPtr<APlaygroundActionActor> ActionBlueprint;
     UPROPERTY(Transient, BlueprintReadOnly)
     TWeakObjectPtr<APlaygroundBackgroundActor> Background;
     UPROPERTY(Transient, BlueprintReadOnly)
@@ -237,6 +240,8 @@ public:
     TArray<TWeakObjectPtr<APlaygroundSlotActor>> SlotActors;
     UPROPERTY(Transient, BlueprintReadOnly)
     TArray<TWeakObjectPtr<APlaygroundUnit>> UnitActors;
+    UPROPERTY(Transient, BlueprintReadOnly)
+    TArray<TWeakObjectPtr<APlaygroundActionActor>> ActionActors;
 
     // The conflict screen's widgets: content classes and where they sit.
     UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
@@ -300,7 +305,7 @@ public:
     UPROPERTY(Transient, BlueprintReadOnly)
     TWeakObjectPtr<APlaygroundUnit> DraggedUnit;
     UPROPERTY(Transient, BlueprintReadOnly)
-    TWeakObjectPtr<AActor> DraggedAction;
+    TWeakObjectPtr<APlaygroundActionActor> DraggedAction;
     UPROPERTY(Transient, BlueprintReadOnly)
     bool StartedDragging = false;
 
@@ -373,6 +378,24 @@ public:
     void PlayStartDraggingSound();
     // The frame's share of the board's pointer: the dragged unit follows it.
     void UpdateDraggedUnit();
+
+    // --- The action arrows (ConflictActionActors.cpp) ---
+
+    // One arrow for every action of the conflict beside every playground's board.
+    void SpawnActionActors();
+    // The arrows of a playground that one of the player's units there could use fan out beside
+    // its board; the others are hidden.
+    void UpdateActionActorLayout();
+    void GrabActionActor(APlaygroundActionActor* InActor);
+    // A press on an arrow: it follows the mouse and the units hear whether they could take it.
+    void GrabAction(APlaygroundActionActor* InArrow);
+    // The player's unit actor nearest to the point within its SnapRadius that can take the action
+    // where it stands.
+    APlaygroundUnit* GetClosestActionTargetActor(UPlaygroundActionBase* InAction, FVector InPoint) const;
+    // The dragged arrow follows the mouse.
+    void UpdateDraggedAction();
+    // The dragged arrow's action goes to the unit it points at, if any, and the arrow goes back.
+    void DropDraggedAction();
     // Whether the unit may be ordered to attack the other one from where it stands.
     UFUNCTION(BlueprintPure)
     bool CanUnitAttackUnit(UUnitBase* InUnit, UUnitBase* Other) const;

@@ -7,6 +7,7 @@
 class APlayerController;
 class APlaygroundSlotActor;
 class UMaterialInterface;
+class UPlaygroundActionBase;
 class UProceduralMeshComponent;
 class UUnitBase;
 
@@ -71,6 +72,11 @@ public:
     void OnUnitDragStart(UUnitBase* InUnit);
     UFUNCTION(BlueprintNativeEvent)
     void OnUnitDragEnd(UUnitBase* InUnit);
+    // An action arrow is being dragged: whether this unit could take it.
+    UFUNCTION(BlueprintNativeEvent)
+    void OnActionDragStart(UPlaygroundActionBase* InAction, bool CanDoAction);
+    UFUNCTION(BlueprintNativeEvent)
+    void OnActionDragEnd();
     UFUNCTION(BlueprintNativeEvent)
     void OnHoverChanged(bool Enabled);
     UFUNCTION(BlueprintNativeEvent)

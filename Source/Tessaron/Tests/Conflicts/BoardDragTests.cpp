@@ -9,6 +9,13 @@
 
 using E = EPlaygroundSlotType;
 
+AConflictTestActionActor::AConflictTestActionActor()
+{
+    Ball = CreateDefaultSubobject<USphereComponent>("Ball");
+    Ball->SetupAttachment(PlaygroundParent);
+    Ball->SetSphereRadius(2.f);
+}
+
 // Drags on a board seen from the background's camera on a 1280 x 720 viewport: the pointer is
 // put where the slots are seen, presses and releases go to the state as the controller sends them.
 class FBoardDragTest : public FBoardTest
@@ -30,6 +37,7 @@ protected:
         Conflict->PlaygroundBlueprint = APlaygroundBaseActor::StaticClass();
         Conflict->SlotBlueprint = AConflictTestSlotActor::StaticClass();
         Conflict->UnitBlueprint = AConflictTestUnitActor::StaticClass();
+        Conflict->ActionBlueprint = AConflictTestActionActor::StaticClass();
         Conflict->SlotActionWidgetClass = USlotActionWidget::StaticClass();
         Conflict->Position = FVector(1000.f, 2000.f, 0.f);
         Conflict->BackgroundOffset = FVector(0.f, 0.f, 50.f);
@@ -189,4 +197,125 @@ TEST_F(FBoardDragTest, AUnitThatStartsToMoveLetsGoOfItsDrag)
     Own->SetPath({SlotOf(Board, 1), SlotOf(Board, 0)});
     ASSERT_TRUE(Own->GetSavedPath(Path));
     EXPECT_EQ(Path, TArray<UPlaygroundSlot*>({SlotOf(Board, 1), SlotOf(Board, 0)}));
+}
+
+TEST_F(FBoardDragTest, TheArrowsOfActionsTheUnitsThereCanUseFanOutBesideTheBoard)
+{
+    Move->CanEver = false;
+    TArray<UScriptedPlaygroundAction*> Usable;
+    for (int32 Index = 0; Index < 4; ++Index)
+    {
+        auto* Action = NewObject<UScriptedPlaygroundAction>(Conflict);
+        Action->ConflictResolutionState = Conflict;
+        Conflict->Actions.Add(Action);
+        Usable.Add(Action);
+    }
+    auto* MilitaryOnly = NewObject<UScriptedPlaygroundAction>(Conflict);
+    MilitaryOnly->AllowedConflictType = EPlaygroundActionConflict::MilitaryOnly;
+    MilitaryOnly->IsSocialConflict = true;
+    Conflict->Actions.Add(MilitaryOnly);
+    Conflict->ActionStartAngle = 0.f;
+    Conflict->ActionAngleOffset = 10.f;
+    Conflict->ActionDistance = 40.f;
+    Conflict->SpawnConflictActors();
+
+    ASSERT_EQ(Conflict->ActionActors.Num(), 5) << "one arrow per action allowed in this conflict";
+    const FVector Centre = Board->PlaygroundActor->GetActorLocation();
+    EXPECT_TRUE(Conflict->ActionActors[0]->IsHidden()) << "no unit there can ever use it";
+    for (int32 Index = 0; Index < 4; ++Index)
+    {
+        SCOPED_TRACE(Index);
+        const APlaygroundActionActor* Arrow = Conflict->ActionActors[Index + 1].Get();
+        EXPECT_EQ(Arrow->Action.Get(), Usable[Index]);
+        EXPECT_FALSE(Arrow->IsHidden());
+        const FVector Expected = Centre + FRotator(0.f, 10.f * Index, 0.f).Vector() * 40.f;
+        EXPECT_TRUE(Arrow->SlotPosition.Equals(Expected, 0.01f));
+        EXPECT_TRUE(Arrow->GetActorLocation().Equals(Expected, 0.01f));
+    }
+
+    Conflict->Type = EPlaygroundType::Military;
+    Own->Health = 0.f;
+    TArray<UPlaygroundBase*> Changed;
+    Conflict->HandleUnitDefeated(Own, Changed);
+    for (const TWeakObjectPtr<APlaygroundActionActor>& Arrow : Conflict->ActionActors)
+    {
+        EXPECT_TRUE(Arrow->IsHidden()) << "no unit of the player's is left there";
+    }
+    EXPECT_EQ(Conflict->UnitActors.Num(), 1) << "the defeated unit's actor leaves the list";
+}
+
+TEST_F(FBoardDragTest, AnArrowDraggedOntoAUnitGivesItTheActionAndAReleaseOrRightPressEndsTheDrag)
+{
+    Conflict->State = EConflictResolutionState::Conflict;
+    // The slots stand in a line along X; the arrow beside them.
+    Conflict->ActionStartAngle = 90.f;
+    Conflict->SpawnConflictActors();
+    ASSERT_EQ(Conflict->ActionActors.Num(), 1);
+    APlaygroundActionActor* Arrow = Conflict->ActionActors[0].Get();
+    AConflictTestUnitActor* Mine = ActorOf(Own);
+    const FVector Home = Arrow->SlotPosition;
+    struct FCase
+    {
+        const char* Name;
+        bool OverTheUnit;
+        bool RightPress;
+        int32 Activations;
+    };
+    for (const FCase& Case : {FCase{"released over the unit", true, false, 1}, FCase{"released elsewhere", false, false, 0},
+                              FCase{"a right press over the unit", true, true, 0}})
+    {
+        SCOPED_TRACE(Case.Name);
+        Move->Activated.Empty();
+        Mine->Events.Empty();
+        PointAt(Arrow->GetActorLocation());
+        ASSERT_TRUE(PressUnderPointer());
+        ASSERT_EQ(Conflict->DraggedAction.Get(), Arrow);
+        EXPECT_FALSE(Conflict->StartedDragging) << "an arrow starts no unit drag";
+        EXPECT_EQ(Mine->Events, TArray<FString>({"ActionDragStart"}));
+        PointAt(Case.OverTheUnit ? Mine->GetActorLocation() : Home + FVector(0.f, 60.f, 0.f), FVector(0.5f, 0.f, 0.f));
+        Frame();
+        if (Case.OverTheUnit)
+        {
+            EXPECT_TRUE(Arrow->GetActorLocation().Equals(Mine->GetActorLocation(), 0.01f)) << "it snaps onto a unit that can take it";
+        }
+        if (Case.RightPress)
+        {
+            // Taken away from under the arrow first: the right press ends the drag wherever it is.
+            PointAt(Home + FVector(0.f, 60.f, 0.f));
+            Frame();
+            EXPECT_TRUE(Conflict->MouseRightPressed());
+        }
+        else
+        {
+            EXPECT_TRUE(Conflict->MouseLeftReleased(FVector(), FVector()));
+        }
+        EXPECT_EQ(Move->Activated.Num(), Case.Activations);
+        EXPECT_FALSE(Conflict->DraggedAction.IsValid());
+        EXPECT_FALSE(Arrow->PlayerController.IsValid());
+        EXPECT_TRUE(Arrow->GetActorLocation().Equals(Home, 0.01f)) << "the arrow goes back to its place";
+        EXPECT_TRUE(Mine->Events.Contains("ActionDragEnd"));
+    }
+}
+
+TEST_F(FBoardDragTest, HoveringAnArrowShowsItsActionAndHoveringAnOwnUnitTheHand)
+{
+    Conflict->State = EConflictResolutionState::Conflict;
+    Conflict->ActionStartAngle = 90.f;
+    Conflict->SpawnConflictActors();
+    ASSERT_EQ(Conflict->ActionActors.Num(), 1);
+    APlaygroundActionActor* Arrow = Conflict->ActionActors[0].Get();
+    PointAt(Arrow->GetActorLocation());
+    Frame();
+    ASSERT_TRUE(Conflict->TooltipActionWidget);
+    EXPECT_EQ(Conflict->TooltipActionWidget->Actor.Get(), Arrow);
+    EXPECT_EQ(Conflict->TooltipActionWidget->Action.Get(), Move);
+    const USlotActionWidget* Shown = Conflict->TooltipActionWidget;
+    Frame();
+    EXPECT_EQ(Conflict->TooltipActionWidget, Shown) << "kept while the arrow stays hovered";
+
+    PointAt(ActorOf(Own)->GetActorLocation());
+    Frame();
+    EXPECT_FALSE(Conflict->TooltipActionWidget);
+    EXPECT_FALSE(Conflict->TooltipUnitWidget) << "an own unit has no tooltip";
+    EXPECT_EQ(Controller->CurrentMouseCursor, EMouseCursor::Hand);
 }

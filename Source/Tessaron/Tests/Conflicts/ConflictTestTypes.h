@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CameraComponent.h"
+#include "Conflicts/PlaygroundActionActor.h"
 #include "Conflicts/PlaygroundActionBase.h"
 #include "Conflicts/PlaygroundActor.h"
 #include "Conflicts/PlaygroundMoraleModifier.h"
@@ -225,5 +226,23 @@ public:
 
     void OnUnitDragEnd_Implementation(UUnitBase* InUnit) override { Events.Add("DragEnd"); }
     void OnUnitDragStart_Implementation(UUnitBase* InUnit) override { Events.Add("DragStart"); }
+    void OnActionDragStart_Implementation(UPlaygroundActionBase* InAction, bool CanDoAction) override
+    {
+        Events.Add(CanDoAction ? "ActionDragStart" : "ActionDragStartCannot");
+    }
+    void OnActionDragEnd_Implementation() override { Events.Add("ActionDragEnd"); }
     void OnSelectChanged_Implementation(UUnitBase* InUnit) override { Events.Add("SelectChanged"); }
+};
+
+// An action arrow with a ball a board ray can meet.
+UCLASS()
+class AConflictTestActionActor : public APlaygroundActionActor
+{
+    GENERATED_BODY()
+
+public:
+    AConflictTestActionActor();
+
+    UPROPERTY()
+    USphereComponent* Ball = nullptr;
 };
