@@ -39,6 +39,8 @@ float ArcHeight(float InHeight, float InFraction)
 
 APlaygroundUnit::APlaygroundUnit()
 {
+    // Only to raise an owed OnActionChanged.
+    PrimaryActorTick.bCanEverTick = true;
     ArrowMesh = CreateDefaultSubobject<UProceduralMeshComponent>("ArrowMesh");
     ArrowMesh->SetupAttachment(PlaygroundParent);
     ArrowMesh->SetCollisionEnabled(ECollisionEnabled::NoCollision);
@@ -51,6 +53,35 @@ void APlaygroundUnit::OnUnitDragStart_Implementation(UUnitBase* InUnit) {}
 void APlaygroundUnit::OnUnitDragEnd_Implementation(UUnitBase* InUnit) {}
 void APlaygroundUnit::OnActionDragStart_Implementation(UPlaygroundActionBase* InAction, bool CanDoAction) {}
 void APlaygroundUnit::OnActionDragEnd_Implementation() {}
+void APlaygroundUnit::OnActionChanged_Implementation() {}
+
+void APlaygroundUnit::SetHoveredAction(UPlaygroundActionBase* InAction)
+{
+    if (HoveredAction.Get() != InAction)
+    {
+        HoveredAction = InAction;
+        bTriggerOnActionChanged = true;
+    }
+}
+
+void APlaygroundUnit::ClearHoveredAction(UPlaygroundActionBase* InAction)
+{
+    if (InAction && HoveredAction.Get() == InAction)
+    {
+        HoveredAction.Reset();
+        bTriggerOnActionChanged = true;
+    }
+}
+
+void APlaygroundUnit::Tick(float DeltaSeconds)
+{
+    APlaygroundActor::Tick(DeltaSeconds);
+    if (bTriggerOnActionChanged)
+    {
+        bTriggerOnActionChanged = false;
+        OnActionChanged();
+    }
+}
 void APlaygroundUnit::OnHoverChanged_Implementation(bool Enabled) {}
 void APlaygroundUnit::OnSelectChanged_Implementation(UUnitBase* InUnit) {}
 void APlaygroundUnit::OnSelectedChanged_Implementation() {}

@@ -88,6 +88,7 @@ USlotActionWidget* USlotActionWidget::CreateSlotActionWidget(AInputController* I
     }
     Widget->AddToViewport(0);
     Widget->Action = InAction;
+    Widget->ActionData = InAction ? InAction->ActionData : nullptr;
     Widget->PlaygroundSlot = InSlot;
     Widget->SetupBaseWidget(InController, InActor, InOffset);
     return Widget;

@@ -58,8 +58,23 @@ public:
     FVector ArrowPosition;
     UPROPERTY(BlueprintReadOnly)
     FVector MousePosition;
+    // The action whose preview shows on this unit.
+    UPROPERTY(BlueprintReadOnly)
+    TWeakObjectPtr<UPlaygroundActionBase> HoveredAction;
     UPROPERTY(BlueprintReadWrite)
     bool IsSelected = false;
+    // OnActionChanged is owed on the next tick, at most once a frame.
+    UPROPERTY(BlueprintReadOnly)
+    bool bTriggerOnActionChanged = false;
+
+    UFUNCTION(BlueprintCallable)
+    void SetHoveredAction(UPlaygroundActionBase* InAction);
+    // Clears the preview only when it is this action's.
+    UFUNCTION(BlueprintCallable)
+    void ClearHoveredAction(UPlaygroundActionBase* InAction);
+    void Tick(float DeltaSeconds) override;
+    UFUNCTION(BlueprintNativeEvent)
+    void OnActionChanged();
 
     // Content hooks; a dead unit's actor hides by default.
     UFUNCTION(BlueprintNativeEvent)

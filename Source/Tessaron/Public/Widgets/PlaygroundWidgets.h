@@ -8,6 +8,7 @@ class AInputController;
 class AStrategyPlayerController;
 class UFamilyBase;
 class UPlaygroundActionBase;
+class UPlaygroundActionData;
 class UPlaygroundBase;
 class UPlaygroundSlot;
 class UUnitBase;
@@ -62,6 +63,9 @@ public:
     TWeakObjectPtr<UPlaygroundSlot> PlaygroundSlot;
     UPROPERTY(BlueprintReadOnly)
     TWeakObjectPtr<UPlaygroundActionBase> Action;
+    // The action's data asset; none without an action.
+    UPROPERTY(BlueprintReadOnly)
+    UPlaygroundActionData* ActionData = nullptr;
 
     static USlotActionWidget* CreateSlotActionWidget(AInputController* InController, TSoftClassPtr<USlotActionWidget> WidgetClass, AActor* InActor,
                                                      UPlaygroundActionBase* InAction, UPlaygroundSlot* InSlot, FVector InOffset);

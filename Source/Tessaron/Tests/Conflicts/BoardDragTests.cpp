@@ -5,7 +5,9 @@
 #include "Blueprint/InterfaceTestDriver.h"
 #include "Conflicts/PlaygroundUnit.h"
 #include "DisplayDevice.h"
+#include "Conflicts/PlaygroundActionData.h"
 #include "Widgets/PlaygroundWidgets.h"
+#include "Widgets/UnitCardActionWidget.h"
 
 using E = EPlaygroundSlotType;
 
@@ -145,6 +147,7 @@ TEST_F(FBoardDragTest, AnEnemySlotWhoseDropSetsOffAnActionShowsItAndTheDropActiv
 {
     auto* Charge = NewObject<UScriptedPlaygroundAction>(Conflict);
     Charge->ActionType = EPlaygroundActionType::ActiveToEnemySlot;
+    Charge->ActionData = NewObject<UPlaygroundActionData>(Conflict);
     Charge->ConflictResolutionState = Conflict;
     Conflict->Actions.Add(Charge);
     Move->Moves = false;
@@ -166,6 +169,8 @@ TEST_F(FBoardDragTest, AnEnemySlotWhoseDropSetsOffAnActionShowsItAndTheDropActiv
     EXPECT_TRUE(Target.Equals(EnemySlot->GetActorLocation(), 0.01f));
     ASSERT_TRUE(Conflict->SlotActionWidget);
     EXPECT_EQ(Conflict->SlotActionWidget->Action.Get(), Charge);
+    EXPECT_EQ(Conflict->SlotActionWidget->ActionData, Charge->ActionData);
+    EXPECT_EQ(Conflict->SlotActionWidget->PlaygroundSlot.Get(), SlotOf(Board, 2));
     EXPECT_EQ(Conflict->SlotActionWidget->Actor.Get(), EnemySlot);
     USlotActionWidget* Shown = Conflict->SlotActionWidget;
     Frame();
@@ -318,4 +323,33 @@ TEST_F(FBoardDragTest, HoveringAnArrowShowsItsActionAndHoveringAnOwnUnitTheHand)
     EXPECT_FALSE(Conflict->TooltipActionWidget);
     EXPECT_FALSE(Conflict->TooltipUnitWidget) << "an own unit has no tooltip";
     EXPECT_EQ(Controller->CurrentMouseCursor, EMouseCursor::Hand);
+}
+
+TEST_F(FBoardDragTest, ACardActionPreviewsOnTheUnitsItWouldAffectWhileHovered)
+{
+    AConflictTestUnitActor* Mine = ActorOf(Own);
+    auto* Card = CreateWidget<UUnitCardActionWidget>(Controller, UUnitCardActionWidget::StaticClass());
+    ASSERT_TRUE(Card && Mine);
+    Card->Setup(Own, Move);
+    EXPECT_EQ(Card->Action.Get(), Move);
+    EXPECT_FALSE(Card->Trait.IsValid());
+
+    Card->EnableHover(true);
+    EXPECT_EQ(Card->AffectedUnits, TArray<TWeakObjectPtr<UUnitBase>>({Own})) << "by default the acting unit alone";
+    EXPECT_EQ(Mine->HoveredAction.Get(), Move);
+    EXPECT_TRUE(Mine->bTriggerOnActionChanged);
+    Mine->Tick(0.f);
+    EXPECT_FALSE(Mine->bTriggerOnActionChanged) << "raised once on the next tick";
+    Card->UpdateHoverEffects();
+    EXPECT_EQ(Card->AffectedUnits.Num(), 1) << "unchanged targets change nothing";
+    EXPECT_FALSE(Mine->bTriggerOnActionChanged);
+
+    Card->EnableHover(false);
+    EXPECT_TRUE(Card->AffectedUnits.IsEmpty()) << "turning hover off removes the preview at once";
+    EXPECT_FALSE(Mine->HoveredAction.IsValid());
+
+    Card->Setup(Own, nullptr);
+    EXPECT_FALSE(Card->Action.IsValid());
+    Card->EnableHover(true);
+    EXPECT_TRUE(Card->AffectedUnits.IsEmpty()) << "no action, no preview";
 }
