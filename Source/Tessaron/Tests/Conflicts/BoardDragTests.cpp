@@ -5,6 +5,7 @@
 #include "Blueprint/InterfaceTestDriver.h"
 #include "Conflicts/PlaygroundUnit.h"
 #include "DisplayDevice.h"
+#include "Map/MapManager.h"
 #include "Conflicts/PlaygroundActionData.h"
 #include "Widgets/PlaygroundWidgets.h"
 #include "Widgets/UnitCardActionWidget.h"
@@ -352,4 +353,36 @@ TEST_F(FBoardDragTest, ACardActionPreviewsOnTheUnitsItWouldAffectWhileHovered)
     EXPECT_FALSE(Card->Action.IsValid());
     Card->EnableHover(true);
     EXPECT_TRUE(Card->AffectedUnits.IsEmpty()) << "no action, no preview";
+}
+
+// The player's script through the controller's own mouse handlers, frame by frame: a quick click
+// picks the unit, the pointer carries it over the free slot, a second click drops it there.
+TEST_F(FBoardDragTest, TheControllersClicksPickCarryAndDropAUnit)
+{
+    Controller->WasInitialized = true;
+    Controller->GameState = State;
+    Controller->MapManager = World->SpawnActor<AMapManager>();
+    ASSERT_TRUE(Controller->IsFullyInitialized() && Controller->MapManager.IsValid());
+    AConflictTestUnitActor* Mine = ActorOf(Own);
+    const FVector From = Mine->GetActorLocation();
+    const FVector To = SlotActorOf(1)->GetActorLocation();
+
+    PointAt(From);
+    Controller->OnMouseLeftPressed();
+    Frame();
+    Controller->OnMouseLeftReleased();
+    ASSERT_EQ(Conflict->DraggedUnit.Get(), Mine) << "picked by a quick click";
+    for (int32 Step = 1; Step <= 4; ++Step)
+    {
+        PointAt(From + (To - From) * (Step / 4.f));
+        Frame();
+    }
+    EXPECT_TRUE(Conflict->StartedDragging);
+    EXPECT_TRUE(Mine->GetActorLocation().Equals(SlotActorOf(0)->GetActorLocation(), 0.01f)) << "the actor waits on its slot while dragged";
+    Controller->OnMouseLeftPressed();
+    Frame();
+    Controller->OnMouseLeftReleased();
+    EXPECT_EQ(SlotOf(Board, 1)->Unit.Get(), Own);
+    EXPECT_FALSE(Conflict->DraggedUnit.IsValid());
+    EXPECT_EQ(Controller->CurrentMouseCursor, EMouseCursor::Hand) << "the pointer now rests on the unit's new slot";
 }
