@@ -386,3 +386,19 @@ TEST_F(FBoardDragTest, TheControllersClicksPickCarryAndDropAUnit)
     EXPECT_FALSE(Conflict->DraggedUnit.IsValid());
     EXPECT_EQ(Controller->CurrentMouseCursor, EMouseCursor::Hand) << "the pointer now rests on the unit's new slot";
 }
+
+TEST_F(FBoardDragTest, TheCursorTellsWhatADropOnTheSlotUnderTheDraggedUnitWouldDo)
+{
+    AConflictTestUnitActor* Mine = ActorOf(Own);
+    PointAt(Mine->GetActorLocation());
+    ASSERT_TRUE(PressUnderPointer());
+    PointAt(SlotActorOf(1)->GetActorLocation());
+    Frame();
+    ASSERT_TRUE(Conflict->StartedDragging);
+    EXPECT_EQ(Controller->CurrentMouseCursor, EMouseCursor::EyeDropper) << "a free slot it may enter";
+
+    UMilitaryUnitBase* Ally = Place(Red, SlotOf(Board, 1));
+    Ally->NewSlot = SlotOf(Board, 1);
+    Frame();
+    EXPECT_EQ(Controller->CurrentMouseCursor, EMouseCursor::SlashedCircle) << "held by an ally: no free first step";
+}
