@@ -11,6 +11,7 @@
 #include "Characters/ObjectiveUnit.h"
 #include "Conflicts/WinningEffect.h"
 #include "UtilityAITree.h"
+#include "Widgets/UnitTooltips.h"
 
 using E = EPlaygroundSlotType;
 
@@ -108,6 +109,8 @@ TEST_F(CampaignBattleTree, TheConflictStateShowsItsBoardThroughABackgroundWithAC
     EXPECT_TRUE(Defaults->SlotBlueprint.LoadSynchronous()->IsChildOf(APlaygroundSlotActor::StaticClass()));
     EXPECT_TRUE(Defaults->UnitBlueprint.LoadSynchronous());
     EXPECT_GE(Defaults->OtherTeamReserves.Num(), 4) << "a reserve layout for every team of a five-team board";
+    UClass* Tooltip = Defaults->UnitTooltipClass.LoadSynchronous();
+    EXPECT_TRUE(Tooltip && Tooltip->IsChildOf(UUnitTooltip::StaticClass())) << "a hovered unit shows its tooltip";
 }
 
 TEST_F(CampaignBattleTree, AFamilyWithReservesBringsOnItsFittestUnitByTheConflictsPool)
