@@ -2,12 +2,23 @@
 
 #include "UObject/WeakObjectPtr.h"
 
+namespace
+{
+// Found once: the array lives as long as the process, and weak pointers are read in every loop
+// over the game's objects.
+const FUObjectArray& ObjectArray()
+{
+    static const FUObjectArray& Array = FUObjectArray::Get();
+    return Array;
+}
+} // namespace
+
 FWeakObjectPtr& FWeakObjectPtr::operator=(const UObject* Object)
 {
     if (Object)
     {
         ObjectIndex = Object->GetUniqueID();
-        ObjectSerialNumber = FUObjectArray::Get().GetSerialNumber(ObjectIndex);
+        ObjectSerialNumber = ObjectArray().GetSerialNumber(ObjectIndex);
     }
     else
     {
@@ -22,7 +33,7 @@ UObject* FWeakObjectPtr::Get(bool bEvenIfPendingKill) const
     {
         return nullptr;
     }
-    const FUObjectArray& Array = FUObjectArray::Get();
+    const FUObjectArray& Array = ObjectArray();
     UObject* Object = Array.GetObject(ObjectIndex);
     if (!Object || Array.GetSerialNumber(ObjectIndex) != ObjectSerialNumber || (!bEvenIfPendingKill && Object->IsPendingKill()))
     {
