@@ -2,14 +2,24 @@
 
 #include "UObject/WeakObjectPtr.h"
 
+#include <atomic>
+
 namespace
 {
 // Found once: the array lives as long as the process, and weak pointers are read in every loop
-// over the game's objects.
-const FUObjectArray& ObjectArray()
+// over the game's objects. A plain pointer, set on first use, costs a load where a guarded static
+// or a call across the library would cost a call.
+std::atomic<const FUObjectArray*> KnownObjectArray{nullptr};
+
+inline const FUObjectArray& ObjectArray()
 {
-    static const FUObjectArray& Array = FUObjectArray::Get();
-    return Array;
+    const FUObjectArray* Array = KnownObjectArray.load(std::memory_order_acquire);
+    if (!Array)
+    {
+        Array = &FUObjectArray::Get();
+        KnownObjectArray.store(Array, std::memory_order_release);
+    }
+    return *Array;
 }
 } // namespace
 

@@ -110,13 +110,25 @@ bool UCharacterBase::ReachNode(ANodeBase* Node, bool IsGoal)
 
 void UCharacterBase::UpdateCurrentProvince()
 {
+    UpdateCurrentProvince(nullptr, nullptr, FVector::ZeroVector, nullptr);
+}
+
+void UCharacterBase::UpdateCurrentProvince(const UCaravanBase* Searched, const AMapManager* SearchedMap, const FVector& SearchedAt,
+                                           AProvince* FoundThere)
+{
     ANodeBase* Node = CurrentNode.Get();
     AProvince* Found = nullptr;
     if (!IsCharacterDead() && IsValid(Node))
     {
         const UCaravanBase* Current = Caravan.Get();
-        const FVector Location = Current && Current->IsTravelling() ? Current->GetVectorLocation() : Node->GetActorLocation();
-        if (const AMapManager* Map = Node->MapManager.Get())
+        const bool Riding = Current && Current->IsTravelling();
+        const bool InSearched = Riding && Searched && Current == Searched;
+        const FVector Location = InSearched ? SearchedAt : Riding ? Current->GetVectorLocation() : Node->GetActorLocation();
+        if (const AMapManager* Map = Node->MapManager.Get(); InSearched && Map == SearchedMap)
+        {
+            Found = FoundThere;
+        }
+        else if (Map)
         {
             for (const TWeakObjectPtr<AProvince>& Province : Map->CachedProvinces)
             {

@@ -566,27 +566,32 @@ void UCaravanBase::FollowTargetCaravan()
 
 void UCaravanBase::UpdateCurrentProvince()
 {
+    // One search of the outlines serves the caravan and the characters riding in it, who stand
+    // where it stands; they still take theirs first.
+    AMapManager* Map = MapManager.Get();
+    const FVector Location = Map ? GetVectorLocation() : FVector::ZeroVector;
+    AProvince* Found = nullptr;
+    if (Map)
+    {
+        for (const TWeakObjectPtr<AProvince>& Province : Map->CachedProvinces)
+        {
+            if (Province.IsValid() && Province->IsVectorInside(Location))
+            {
+                Found = Province.Get();
+                break;
+            }
+        }
+    }
     for (const TWeakObjectPtr<UCharacterBase>& Character : TArray<TWeakObjectPtr<UCharacterBase>>(Characters))
     {
         if (Character.IsValid())
         {
-            Character->UpdateCurrentProvince();
+            Character->UpdateCurrentProvince(Map ? this : nullptr, Map, Location, Found);
         }
     }
-    AMapManager* Map = MapManager.Get();
     if (!Map)
     {
         return;
-    }
-    const FVector Location = GetVectorLocation();
-    AProvince* Found = nullptr;
-    for (const TWeakObjectPtr<AProvince>& Province : Map->CachedProvinces)
-    {
-        if (Province.IsValid() && Province->IsVectorInside(Location))
-        {
-            Found = Province.Get();
-            break;
-        }
     }
     if (CurrentProvince.Get() != Found)
     {

@@ -16,6 +16,7 @@
 
 class AHiddenLocation;
 class ALocationBase;
+class AMapManager;
 class ATessaron_GameState;
 class UIncidentBase;
 class ANodeBase;
@@ -672,6 +673,10 @@ public:
     // The character's caravan arrived at Node; false when nothing changed.
     bool ReachNode(ANodeBase* Node, bool IsGoal);
     void UpdateCurrentProvince();
+    // The same, where Searched (the caravan the character may ride in) has just found FoundThere at
+    // SearchedAt among SearchedMap's provinces: a rider standing there too takes that answer.
+    void UpdateCurrentProvince(const UCaravanBase* Searched, const AMapManager* SearchedMap, const FVector& SearchedAt,
+                               AProvince* FoundThere);
     UFUNCTION(BlueprintPure)
     bool IsTravelling() const;
     // Sets off for InTarget in the character's own or a new caravan, through the delegation it

@@ -1,8 +1,10 @@
 #include "CaravanWorldFixture.h"
 #include "Characters/CharacterBase.h"
 #include "Locations/LocationBase.h"
+#include "Map/Province.h"
 #include "Misc/FatalError.h"
 #include "SaveUtils.h"
+#include "SplineComponent.h"
 #include "Characters/DelegationBase.h"
 
 // A road A-B-C-D along X, 1000 apart, on the map manager's clock.
@@ -281,4 +283,53 @@ TEST_F(CaravanClock, ASavedTripComesBackInPlace)
     EXPECT_EQ(NodeName(Restored), "C");
     EXPECT_EQ(PathNames(Restored), (TArray<FString>{"B", "A"}));
     EXPECT_FLOAT_EQ(Restored->DistanceTravelled, 750.f);
+}
+
+// A character riding in a caravan is in the province the caravan is in, on both sides of a
+// border it crosses; one riding in another caravan keeps the province of its own place.
+TEST_F(CaravanClock, RidersAreInTheProvinceOfTheirCaravanAcrossABorder)
+{
+    auto MakeProvince = [this](float MinX, float MaxX)
+    {
+        AProvince* Province = World->SpawnActor<AProvince>();
+        const TArray<FVector> Outline = {FVector(MinX, -500.f, 0.f), FVector(MaxX, -500.f, 0.f), FVector(MaxX, 500.f, 0.f),
+                                         FVector(MinX, 500.f, 0.f)};
+        Province->SplineComponent->SetSplinePoints(Outline, ESplineCoordinateSpace::World, false);
+        for (int32 Index = 0; Index < Outline.Num(); ++Index)
+        {
+            Province->SplineComponent->SetSplinePointType(Index, ESplinePointType::Linear, false);
+        }
+        Province->SplineComponent->UpdateSpline();
+        const FBox Box(Outline);
+        Province->SplineBounds.Origin = Box.GetCenter();
+        Province->SplineBounds.BoxExtent = Box.GetExtent();
+        Map->CachedProvinces.Add(Province);
+        return Province;
+    };
+    AProvince* West = MakeProvince(-500.f, 1500.f);
+    AProvince* East = MakeProvince(1500.f, 3500.f);
+
+    UTestCaravan* Party = Sent(A, D, ECaravanType::Resource, "Party");
+    UTestCaravan* Other = Sent(D, A, ECaravanType::Resource, "Other");
+    auto Ride = [this](UCaravanBase* Caravan, ANodeBase* From, const char* Name)
+    {
+        auto* Rider = NewObject<UCharacterBase>(GameInstance, FName(Name));
+        Rider->ChangeCurrentNode(From);
+        Rider->Caravan = Caravan;
+        Caravan->Characters.Add(Rider);
+        return Rider;
+    };
+    UCharacterBase* Rider = Ride(Party, A, "Rider");
+    UCharacterBase* Stranger = Ride(Other, D, "Stranger");
+
+    TSet<AProvince*> Crossed;
+    for (int32 Step = 0; Step < 12 && Party->IsTravelling(); ++Step)
+    {
+        Frame(1.f);
+        // Standing on the border itself, it is in neither.
+        Crossed.Add(Party->CurrentProvince.Get());
+        EXPECT_EQ(Rider->GetCurrentProvince(), Party->CurrentProvince.Get()) << Step;
+        EXPECT_EQ(Stranger->GetCurrentProvince(), Other->CurrentProvince.Get()) << Step;
+    }
+    EXPECT_TRUE(Crossed.Contains(West) && Crossed.Contains(East));
 }
