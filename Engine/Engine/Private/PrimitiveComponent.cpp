@@ -2,6 +2,7 @@
 
 #include "Actor.h"
 #include "MaterialInterface.h"
+#include "Math/Quat.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/MessageQuote.h"
 #include "ShapeComponent.h"
@@ -19,12 +20,33 @@ FBoxSphereBounds::FBoxSphereBounds(const FBox& Box)
 
 FBoxSphereBounds FBoxSphereBounds::FromLocalBox(const FBox& LocalBox, const FTransform& LocalToWorld)
 {
+    // The eight corners, each taken exactly as TransformPosition takes it (scaled, turned by
+    // v + w t + q x t with t = 2 q x v, moved), but every move of every mesh asks: the terms that
+    // depend on two of a corner's coordinates are shared by two corners and worked out once.
+    const FQuat Q = LocalToWorld.GetRotation();
+    const FVector Scale = LocalToWorld.GetScale3D();
+    const FVector Move = LocalToWorld.GetTranslation();
+    const float Xs[2] = {Scale.X * LocalBox.Min.X, Scale.X * LocalBox.Max.X};
+    const float Ys[2] = {Scale.Y * LocalBox.Min.Y, Scale.Y * LocalBox.Max.Y};
+    const float Zs[2] = {Scale.Z * LocalBox.Min.Z, Scale.Z * LocalBox.Max.Z};
+    float Tx[2][2], Ty[2][2], Tz[2][2];
+    for (int32 A = 0; A < 2; ++A)
+    {
+        for (int32 B = 0; B < 2; ++B)
+        {
+            Tx[A][B] = (Q.Y * Zs[B] - Q.Z * Ys[A]) * 2.f; // by Y and Z
+            Ty[A][B] = (Q.Z * Xs[A] - Q.X * Zs[B]) * 2.f; // by X and Z
+            Tz[A][B] = (Q.X * Ys[B] - Q.Y * Xs[A]) * 2.f; // by X and Y
+        }
+    }
     FBox World(ForceInit);
     for (int32 Corner = 0; Corner < 8; ++Corner)
     {
-        const FVector Local((Corner & 1) ? LocalBox.Max.X : LocalBox.Min.X, (Corner & 2) ? LocalBox.Max.Y : LocalBox.Min.Y,
-                            (Corner & 4) ? LocalBox.Max.Z : LocalBox.Min.Z);
-        World += LocalToWorld.TransformPosition(Local);
+        const int32 X = Corner & 1, Y = (Corner >> 1) & 1, Z = (Corner >> 2) & 1;
+        const float TX = Tx[Y][Z], TY = Ty[X][Z], TZ = Tz[X][Y];
+        const FVector Turned((Xs[X] + TX * Q.W) + (Q.Y * TZ - Q.Z * TY), (Ys[Y] + TY * Q.W) + (Q.Z * TX - Q.X * TZ),
+                             (Zs[Z] + TZ * Q.W) + (Q.X * TY - Q.Y * TX));
+        World += Turned + Move;
     }
     return FBoxSphereBounds(World);
 }

@@ -1,4 +1,6 @@
 #include "FrameworkTestEngine.h"
+#include "Math/RandomStream.h"
+#include "PrimitiveComponent.h"
 #include "PrimitiveSceneProxy.h"
 #include "StaticMesh.h"
 #include "StaticMeshComponent.h"
@@ -123,4 +125,28 @@ TEST_F(MovingMesh, AMoveHandsTheShownMeshItsNewTransformWithoutBuildingItAgain)
     Component->SetStaticMesh(MakeOffCentreBox());
     EXPECT_EQ(Component->GetRenderStateBuildCount(), Built + 1);
     EXPECT_TRUE(Component->GetSceneProxy()->GetRenderMatrix().Equals(Moved));
+}
+
+// World bounds are the box of the eight corners exactly as the transform takes each of them, to
+// the last bit: what is laid out from them must not depend on how they were worked out.
+TEST(MeshBounds, TheWorldBoxIsExactlyTheBoxOfTheTransformedCorners)
+{
+    FRandomStream Stream(7);
+    for (int32 Case = 0; Case < 200; ++Case)
+    {
+        const FVector Corner(Stream.FRandRange(-500, 500), Stream.FRandRange(-500, 500), Stream.FRandRange(-500, 500));
+        const FBox Local(Corner, Corner + FVector(Stream.FRandRange(0, 300), Stream.FRandRange(0, 300), Stream.FRandRange(0, 300)));
+        const FTransform Transform(FRotator(Stream.FRandRange(-180, 180), Stream.FRandRange(-180, 180), Stream.FRandRange(-180, 180)),
+                                   FVector(Stream.FRandRange(-1e5, 1e5), Stream.FRandRange(-1e5, 1e5), Stream.FRandRange(-100, 100)),
+                                   FVector(Stream.FRandRange(-3, 3), Stream.FRandRange(0.1f, 3), Stream.FRandRange(0.1f, 3)));
+        FBox Expected(ForceInit);
+        for (int32 Index = 0; Index < 8; ++Index)
+        {
+            Expected += Transform.TransformPosition(FVector((Index & 1) ? Local.Max.X : Local.Min.X, (Index & 2) ? Local.Max.Y : Local.Min.Y,
+                                                            (Index & 4) ? Local.Max.Z : Local.Min.Z));
+        }
+        const FBoxSphereBounds Bounds = FBoxSphereBounds::FromLocalBox(Local, Transform);
+        const FBoxSphereBounds Reference(Expected);
+        ASSERT_TRUE(Bounds.Origin == Reference.Origin && Bounds.BoxExtent == Reference.BoxExtent) << Case;
+    }
 }
