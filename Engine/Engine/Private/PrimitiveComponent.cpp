@@ -39,16 +39,19 @@ FBoxSphereBounds FBoxSphereBounds::FromLocalBox(const FBox& LocalBox, const FTra
             Tz[A][B] = (Q.X * Ys[B] - Q.Y * Xs[A]) * 2.f; // by X and Y
         }
     }
-    FBox World(ForceInit);
+    FVector Min, Max;
     for (int32 Corner = 0; Corner < 8; ++Corner)
     {
         const int32 X = Corner & 1, Y = (Corner >> 1) & 1, Z = (Corner >> 2) & 1;
         const float TX = Tx[Y][Z], TY = Ty[X][Z], TZ = Tz[X][Y];
         const FVector Turned((Xs[X] + TX * Q.W) + (Q.Y * TZ - Q.Z * TY), (Ys[Y] + TY * Q.W) + (Q.Z * TX - Q.X * TZ),
                              (Zs[Z] + TZ * Q.W) + (Q.X * TY - Q.Y * TX));
-        World += Turned + Move;
+        const FVector Point = Turned + Move;
+        // As adding the point to a box would: the first sets both ends.
+        Min = Corner == 0 ? Point : FVector(FMath::Min(Min.X, Point.X), FMath::Min(Min.Y, Point.Y), FMath::Min(Min.Z, Point.Z));
+        Max = Corner == 0 ? Point : FVector(FMath::Max(Max.X, Point.X), FMath::Max(Max.Y, Point.Y), FMath::Max(Max.Z, Point.Z));
     }
-    return FBoxSphereBounds(World);
+    return FBoxSphereBounds(FBox(Min, Max));
 }
 
 UPrimitiveComponent::UPrimitiveComponent()
