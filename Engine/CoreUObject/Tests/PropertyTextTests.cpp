@@ -227,6 +227,8 @@ TEST_F(FTextFixture, UnreadableTextLeavesTheValueAndSaysWhy)
         {"Numbers", "1,2", "expected '('"},
         {"Stock", "((\"A\",(Amount=1))", "expected ',' or ')'"},
         {"Stock", "((\"A\"))", "between key and value"},
+        {"Stock", "((\"A\",(Amount=1)),(\"B\",(Amount=x)))", "pair 1: Amount"},
+        {"Inner", "(Label=\"open\\", "unterminated"},
         {"ResourceRef", "TestResource'Nowhere'", "no object 'Nowhere'"},
         {"ResourceRef", "Nope'Iron'", "unknown class 'Nope'"},
         {"ResourceRef", "TestResource'Iron", "closing '"},

@@ -220,7 +220,15 @@ TEST_F(PersistenceSaveGame, OneObjectReadsSlotAfterSlot)
     EXPECT_EQ(Reader->Note, Full->Note);
     EXPECT_EQ(Reader->Count, 0) << "fields not asked for are left at the defaults";
 
+    // The first pair reads, the second does not: the map is not left half filled.
+    ASSERT_TRUE(FSaveGameSystem::LoadGameFromSlotInto(Reader, "Full"));
+    ASSERT_TRUE(FSaveGameSystem::SaveDataToSlot(
+        Bytes(WithHeader("{\"Count\": \"5\", \"Objects\": \"((A,(Gold=1)),(B,(Gold=x)))\"}\n", TestSaveClass())), "HalfRead", 0));
     FString Error;
+    EXPECT_FALSE(FSaveGameSystem::LoadGameFromSlotInto(Reader, "HalfRead", &Error));
+    EXPECT_TRUE(Error.Contains("field Objects")) << *Error;
+    EXPECT_TRUE(Reader->Objects.IsEmpty()) << "a field that does not read is its default";
+
     EXPECT_FALSE(FSaveGameSystem::LoadGameFromSlotInto(Reader, "Other", &Error));
     EXPECT_TRUE(Error.Contains("not a PersistenceTestSave")) << *Error;
     EXPECT_FALSE(FSaveGameSystem::LoadGameFromSlotInto(Reader, "Missing", &Error));
