@@ -160,6 +160,154 @@ private:
     }
 };
 
+// Reads the body as the writer lays it out (one object of ASCII strings with short escapes)
+// without the JSON library, which takes most of a load's time over it character by character.
+// False for anything else, such as a \u escape, a byte outside ASCII, a field named twice or a
+// fault: the library then reads the body and says what is wrong, so both accept the same files.
+class FPlainBodyReader
+{
+public:
+    explicit FPlainBodyReader(std::string_view InBody) : Body(InBody) {}
+
+    bool Read(TArray<TPair<FString, FString>>& OutFields)
+    {
+        SkipBlanks();
+        if (!Take('{'))
+        {
+            return false;
+        }
+        SkipBlanks();
+        if (!Take('}'))
+        {
+            for (;;)
+            {
+                std::string Key;
+                std::string Value;
+                if (!ReadString(Key) || Key.empty() || IsTaken(OutFields, Key))
+                {
+                    return false;
+                }
+                SkipBlanks();
+                if (!Take(':'))
+                {
+                    return false;
+                }
+                SkipBlanks();
+                if (!ReadString(Value))
+                {
+                    return false;
+                }
+                OutFields.Emplace(FString(std::move(Key)), FString(std::move(Value)));
+                SkipBlanks();
+                if (Take('}'))
+                {
+                    break;
+                }
+                if (!Take(','))
+                {
+                    return false;
+                }
+                SkipBlanks();
+            }
+        }
+        SkipBlanks();
+        return At == Body.size();
+    }
+
+private:
+    std::string_view Body;
+    size_t At = 0;
+
+    void SkipBlanks()
+    {
+        while (At < Body.size() && (Body[At] == ' ' || Body[At] == '\t' || Body[At] == '\n' || Body[At] == '\r'))
+        {
+            ++At;
+        }
+    }
+
+    bool Take(char C)
+    {
+        if (At < Body.size() && Body[At] == C)
+        {
+            ++At;
+            return true;
+        }
+        return false;
+    }
+
+    static bool IsTaken(const TArray<TPair<FString, FString>>& Fields, const std::string& Key)
+    {
+        for (const TPair<FString, FString>& Field : Fields)
+        {
+            if (Field.Key.View() == Key)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool ReadString(std::string& Out)
+    {
+        if (!Take('"'))
+        {
+            return false;
+        }
+        for (;;)
+        {
+            const size_t Run = At;
+            while (At < Body.size())
+            {
+                const unsigned char C = static_cast<unsigned char>(Body[At]);
+                if (C == '"' || C == '\\' || C < 0x20 || C >= 0x80)
+                {
+                    break;
+                }
+                ++At;
+            }
+            Out.append(Body.data() + Run, At - Run);
+            if (Take('"'))
+            {
+                return true;
+            }
+            if (!Take('\\') || At >= Body.size())
+            {
+                return false;
+            }
+            switch (Body[At++])
+            {
+            case '"':
+                Out += '"';
+                break;
+            case '\\':
+                Out += '\\';
+                break;
+            case '/':
+                Out += '/';
+                break;
+            case 'b':
+                Out += '\b';
+                break;
+            case 'f':
+                Out += '\f';
+                break;
+            case 'n':
+                Out += '\n';
+                break;
+            case 'r':
+                Out += '\r';
+                break;
+            case 't':
+                Out += '\t';
+                break;
+            default:
+                return false;
+            }
+        }
+    }
+};
+
 // Plain ASCII is escaped here, byte for byte as the JSON library writes it; anything else goes
 // through the library, which also replaces malformed UTF-8.
 bool AppendAsciiJsonString(std::string& Out, std::string_view Text)
@@ -353,12 +501,16 @@ bool FSaveGameFile::Parse(const uint8* Data, int64 Count, FSaveGameFileContents&
         return false;
     }
 
-    FFieldReader Reader(Out.Fields);
-    if (!nlohmann::json::sax_parse(Body.begin(), Body.end(), &Reader) || !Reader.Error.IsEmpty())
+    if (!FPlainBodyReader(Body).Read(Out.Fields))
     {
-        OutError = FString("the file is corrupted: ") + (Reader.Error.IsEmpty() ? FString("the body is unreadable") : Reader.Error);
-        Out = FSaveGameFileContents();
-        return false;
+        Out.Fields.Reset();
+        FFieldReader Reader(Out.Fields);
+        if (!nlohmann::json::sax_parse(Body.begin(), Body.end(), &Reader) || !Reader.Error.IsEmpty())
+        {
+            OutError = FString("the file is corrupted: ") + (Reader.Error.IsEmpty() ? FString("the body is unreadable") : Reader.Error);
+            Out = FSaveGameFileContents();
+            return false;
+        }
     }
     Out.Version = static_cast<int32>(Version);
     Out.ClassPath = FString(Parts[2]);

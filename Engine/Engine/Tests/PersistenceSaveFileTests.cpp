@@ -151,6 +151,10 @@ TEST(PersistenceSaveFile, RefusesFilesThatDoNotReadBackWhole)
         {"duplicate field", WithHeader("{\"A\": \"1\", \"A\": \"2\"}\n"), "appears twice"},
         {"nameless field", WithHeader("{\"\": \"1\"}\n"), "no name"},
         {"two objects", WithHeader("{} {}\n"), "not valid JSON"},
+        {"raw control character", WithHeader("{\"A\": \"a\x01b\"}\n"), "not valid JSON"},
+        {"unknown escape", WithHeader("{\"A\": \"a\\qb\"}\n"), "not valid JSON"},
+        {"missing colon", WithHeader("{\"A\" \"1\"}\n"), "not valid JSON"},
+        {"trailing comma", WithHeader("{\"A\": \"1\",}\n"), "not valid JSON"},
     };
     for (const FCase& Case : Cases)
     {
@@ -159,6 +163,36 @@ TEST(PersistenceSaveFile, RefusesFilesThatDoNotReadBackWhole)
         EXPECT_FALSE(ParseText(Case.Bytes, Contents, Error)) << Case.Label;
         EXPECT_TRUE(Error.Contains(Case.Message)) << Case.Label << ": " << *Error;
         EXPECT_EQ(Contents.Fields.Num(), 0) << Case.Label;
+    }
+}
+
+// Bodies laid out otherwise than the writer does read as the JSON library reads them.
+TEST(PersistenceSaveFile, HandMadeBodiesReadAsJson)
+{
+    const std::string Bodies[] = {
+        "{}",
+        " \t\r\n{ \r\n} \n",
+        "{\"A\":\"1\",\"B\":\"\"}",
+        "{\n\t\"A\" :\t\"x\" ,\r\n \"B\": \"y\"\n}\n",
+        "{\"Esc\": \"\\\" \\\\ \\/ \\b \\f \\n \\r \\t\"}",
+        "{\"Code\": \"\\u0041\\u00e9\\u20ac\\ud83d\\ude00\"}",
+        "{\"Raw\": \"Ch\xC3\xA2teau \x7F\", \"K\\u00e9y\": \"v\"}",
+        "{\"Long\": \"" + std::string(5000, 'x') + "\\n" + std::string(70, '(') + "\"}",
+    };
+    for (const std::string& Body : Bodies)
+    {
+        FSaveGameFileContents Contents;
+        FString Error;
+        ASSERT_TRUE(ParseText(WithHeader(Body), Contents, Error)) << Body << ": " << *Error;
+        const nlohmann::ordered_json Expected = nlohmann::ordered_json::parse(Body);
+        ASSERT_EQ(Contents.Fields.Num(), static_cast<int32>(Expected.size())) << Body;
+        int32 i = 0;
+        for (const auto& [Key, Value] : Expected.items())
+        {
+            EXPECT_EQ(Contents.Fields[i].Key.ToStdString(), Key) << Body;
+            EXPECT_EQ(Contents.Fields[i].Value.ToStdString(), Value.get<std::string>()) << Body;
+            ++i;
+        }
     }
 }
 
