@@ -1,6 +1,7 @@
 #include "Engine.h"
 
 #include "AudioDevice.h"
+#include "HAL/FileManager.h"
 #include "LevelLoader.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/MessageQuote.h"
@@ -8,6 +9,8 @@
 #include "PackageName.h"
 #include "UObject/GarbageCollection.h"
 #include "UObject/UObjectGlobals.h"
+
+#include <utility>
 
 DEFINE_LOG_CATEGORY_STATIC(LogEngine, Log, All);
 
@@ -125,6 +128,53 @@ void UEngine::TearDownWorld()
     CollectGarbage();
 }
 
+namespace
+{
+// The level the last check of a map read, for the open that follows: a saved game's load checks
+// its map before it opens it, and reading a large level twice costs as much as the rest of the
+// load. It is taken once, and only while the file is as it was.
+struct FCheckedLevel
+{
+    FString Filename;
+    int64 Size = -1;
+    FDateTime Stamp;
+    FLevelData Level;
+
+    static FCheckedLevel& Get()
+    {
+        static FCheckedLevel Checked;
+        return Checked;
+    }
+    bool IsOf(const FString& InFilename) const
+    {
+        return Size >= 0 && Filename.Equals(InFilename, ESearchCase::CaseSensitive) && IFileManager::Get().FileSize(InFilename) == Size &&
+               IFileManager::Get().GetTimeStamp(InFilename) == Stamp;
+    }
+    void Keep(const FString& InFilename, FLevelData&& InLevel)
+    {
+        Filename = InFilename;
+        Size = IFileManager::Get().FileSize(InFilename);
+        Stamp = IFileManager::Get().GetTimeStamp(InFilename);
+        Level = std::move(InLevel);
+    }
+    FLevelData Take()
+    {
+        Size = -1;
+        return std::exchange(Level, FLevelData());
+    }
+};
+
+bool ReadLevelFile(const FString& Filename, FLevelData& OutLevel, FString& OutError)
+{
+    if (FCheckedLevel::Get().IsOf(Filename))
+    {
+        OutLevel = FCheckedLevel::Get().Take();
+        return true;
+    }
+    return FLevelLoader::ReadFile(Filename, OutLevel, OutError);
+}
+} // namespace
+
 bool UEngine::ReadMap(const FString& MapName, FString& OutPackageName, FLevelData& OutLevel, UClass*& OutGameModeClass,
                       FString& OutError)
 {
@@ -141,7 +191,7 @@ bool UEngine::ReadMap(const FString& MapName, FString& OutPackageName, FLevelDat
         OutError = FString::Printf("map \"%s\" has no content root", *QuoteForMessage(MapName));
         return false;
     }
-    if (!FLevelLoader::ReadFile(Filename, OutLevel, OutError) || !FLevelLoader::CheckClasses(OutLevel, OutError))
+    if (!ReadLevelFile(Filename, OutLevel, OutError) || !FLevelLoader::CheckClasses(OutLevel, OutError))
     {
         return false;
     }
@@ -161,7 +211,16 @@ bool UEngine::CanLoadMap(const FString& MapName, FString& OutError)
     FString PackageName;
     FLevelData Level;
     UClass* GameModeClass = nullptr;
-    return ReadMap(MapName, PackageName, Level, GameModeClass, OutError);
+    FString Filename;
+    if (!ReadMap(MapName, PackageName, Level, GameModeClass, OutError))
+    {
+        return false;
+    }
+    if (FPackageName::TryConvertLongPackageNameToFilename(PackageName, Filename))
+    {
+        FCheckedLevel::Get().Keep(Filename, std::move(Level));
+    }
+    return true;
 }
 
 bool UEngine::LoadMap(const FString& MapName, const FString& Options, FString& OutError)

@@ -7,6 +7,8 @@
 #include "SkyLight.h"
 #include "UObject/GarbageCollection.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -243,6 +245,48 @@ TEST_F(FrameworkLevelTest, RefusedLevelKeepsTheRunningWorld)
     EXPECT_FALSE(Loop.Tick(1.f / 60.f, Error));
     EXPECT_TRUE(Error.Contains("BadClass.json")) << *Error;
     EXPECT_EQ(World(), Running);
+}
+
+// A checked map opens as its file stands when it opens: changed after the check, the change is
+// what opens.
+TEST_F(FrameworkLevelTest, AMapChangedAfterItsCheckOpensAsChanged)
+{
+    const std::filesystem::path Content = FrameworkTest::MakeScratchDir("ChangingContent").ToStdString();
+    std::filesystem::copy(FrameworkTest::ContentDir().ToStdString(), Content, std::filesystem::copy_options::recursive);
+    const std::filesystem::path Map = Content / "Maps" / "Changing.json";
+    auto WriteMap = [&Map](const char* ActorName, int32 Score)
+    {
+        std::ofstream(Map) << "{\"Actors\": [{\"Class\": \"/Script/EngineTests.FrameworkTestActor\", \"Name\": \"" << ActorName
+                           << "\", \"Properties\": {\"Score\": " << Score << "}}]}\n";
+    };
+    WriteMap("First", 1);
+    FLaunchOptions Options;
+    Options.ContentDir = FString(Content.string());
+    Options.SavedDir = FrameworkTest::MakeScratchDir("Saved");
+    Options.bHeadless = true;
+    Options.Map = "Other";
+    FString Error;
+    ASSERT_TRUE(Loop.Init(Options, Error)) << *Error;
+
+    ASSERT_TRUE(UEngine::CanLoadMap("Changing", Error)) << *Error;
+    WriteMap("Second", 2);
+    ASSERT_TRUE(GEngine->LoadMap("Changing", FString(), Error)) << *Error;
+    EXPECT_EQ(FindActor<AFrameworkTestActor>("First"), nullptr);
+    ASSERT_NE(FindActor<AFrameworkTestActor>("Second"), nullptr);
+
+    // Checked and opened unchanged; then opened again without a check.
+    ASSERT_TRUE(UEngine::CanLoadMap("Changing", Error)) << *Error;
+    ASSERT_TRUE(GEngine->LoadMap("Changing", FString(), Error)) << *Error;
+    ASSERT_NE(FindActor<AFrameworkTestActor>("Second"), nullptr);
+    EXPECT_EQ(FindActor<AFrameworkTestActor>("Second")->Score, 2);
+    ASSERT_TRUE(GEngine->LoadMap("Changing", FString(), Error)) << *Error;
+    EXPECT_NE(FindActor<AFrameworkTestActor>("Second"), nullptr);
+
+    // A check of one map does not stand for another.
+    ASSERT_TRUE(UEngine::CanLoadMap("Changing", Error)) << *Error;
+    ASSERT_TRUE(GEngine->LoadMap("Other", FString(), Error)) << *Error;
+    EXPECT_NE(FindActor<AFrameworkTestActor>("Lonely"), nullptr);
+    EXPECT_EQ(FindActor<AFrameworkTestActor>("Second"), nullptr);
 }
 
 TEST_F(FrameworkLevelTest, LightsAndPostProcessVolumesComeFromTheLevelWithTheirSettings)
