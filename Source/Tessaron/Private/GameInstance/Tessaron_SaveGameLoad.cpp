@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 namespace
 {
@@ -71,14 +72,15 @@ template <typename FVisitor> bool ForEachRecord(const UTessaron_SaveGame& Save, 
 // Every "!SaveObject:" in the text must name one of Count objects.
 bool MarkersInRange(const FString& Text, int32 Count, FString& OutMarker)
 {
-    const FString Prefix(SaveRecordText::SubObjectPrefix);
-    for (int32 At = Text.Find(Prefix, ESearchCase::IgnoreCase); At != INDEX_NONE;
-         At = Text.Find(Prefix, ESearchCase::IgnoreCase, ESearchDir::FromStart, At + Prefix.Len()))
+    const std::string_view View = Text.View();
+    const size_t PrefixLength = std::string_view(SaveRecordText::SubObjectPrefix).size();
+    for (size_t At = SaveRecordText::FindSubObjectPrefix(View); At != std::string_view::npos;
+         At = SaveRecordText::FindSubObjectPrefix(View, At + PrefixLength))
     {
         int32 Index = INDEX_NONE;
-        if (SaveRecordText::ParseSubObjectMarker(Text.Mid(At), Index) && (Index < 0 || Index >= Count))
+        if (SaveRecordText::ParseSubObjectMarkerInView(View.substr(At), Index) && (Index < 0 || Index >= Count))
         {
-            OutMarker = Text.Mid(At, Prefix.Len() + 12);
+            OutMarker = FString(View.substr(At, PrefixLength + 12));
             return false;
         }
     }

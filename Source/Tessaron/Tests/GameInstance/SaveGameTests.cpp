@@ -217,6 +217,7 @@ TEST_F(SaveGameTest, TruncatedAndTamperedSavesAreRefusedAndTheRunningGameIsUnhar
         {"a name twice", WithField(Good, "Objects", SecondName, FirstName), "Objects"},
         {"a name twice in other letters", WithField(Good, "Objects", SecondName, FirstName.ToUpper()), "Objects"},
         {"a reference out of range", WithField(Good, "Objects", "!SaveObject:1", "!SaveObject:2"), "holds 2 objects"},
+        {"a reference in other letters", WithField(Good, "Objects", "!SaveObject:1", "!saveobject:2"), "holds 2 objects"},
         {"a negative reference", WithField(Good, "PlayerController", "!SaveObject:0", "!SaveObject:-1"), "holds 2 objects"},
         {"a huge reference", WithField(Good, "Objects", "!SaveObject:0", "!SaveObject:99999999999"), "holds 2 objects"},
         {"an _ID number past 32 bits", WithField(Good, "Objects", FirstName, "Test_ID2147483648"), "out of range"},

@@ -74,7 +74,14 @@ FRecordImporter::FRecordImporter(UObject* InOwner, const TArray<UObject*>& InRes
 
 bool FRecordImporter::ImportValue(const FProperty* Property, const FString& RawText, void* Value, EValuePlace Place)
 {
-    const FString Text = IsSoftPath(Property) && !RawText.IsEmpty() ? ReRootLevelPath(RawText) : RawText;
+    // Only soft paths may change; every other text is read where it stands, not copied.
+    FString ReRooted;
+    const bool bReRoot = IsSoftPath(Property) && !RawText.IsEmpty();
+    if (bReRoot)
+    {
+        ReRooted = ReRootLevelPath(RawText);
+    }
+    const FString& Text = bReRoot ? ReRooted : RawText;
     if (CanBeSubObjectReference(Property))
     {
         return ImportReference(static_cast<const FObjectPropertyBase*>(Property), Text, Value, Place);

@@ -1,5 +1,6 @@
 #include "SaveRecordText.h"
 
+#include <algorithm>
 #include <climits>
 #include <string_view>
 
@@ -64,15 +65,35 @@ FString MakeSubObjectMarker(int32 Index)
     return FString::Printf("%s%d", SubObjectPrefix, Index);
 }
 
+size_t FindSubObjectPrefix(std::string_view Text, size_t From)
+{
+    // A scan for the '!' and a compare there: texts are long, markers rare in them.
+    const std::string_view Prefix(SubObjectPrefix);
+    for (size_t At = Text.find('!', From); At != std::string_view::npos; At = Text.find('!', At + 1))
+    {
+        if (Text.size() - At >= Prefix.size() && std::equal(Prefix.begin(), Prefix.end(), Text.begin() + static_cast<std::ptrdiff_t>(At),
+                                                             [](char A, char B) { return ToLowerAscii(A) == ToLowerAscii(B); }))
+        {
+            return At;
+        }
+    }
+    return std::string_view::npos;
+}
+
 bool ParseSubObjectMarker(const FString& Text, int32& OutIndex)
 {
-    const FString Prefix(SubObjectPrefix);
-    const int32 At = Text.Find(Prefix, ESearchCase::IgnoreCase);
-    if (At == INDEX_NONE || At + Prefix.Len() >= Text.Len())
+    return ParseSubObjectMarkerInView(Text.View(), OutIndex);
+}
+
+bool ParseSubObjectMarkerInView(std::string_view Text, int32& OutIndex)
+{
+    const size_t PrefixLength = std::string_view(SubObjectPrefix).size();
+    const size_t At = FindSubObjectPrefix(Text);
+    if (At == std::string_view::npos || At + PrefixLength >= Text.size())
     {
         return false;
     }
-    const std::string_view Rest = Text.View().substr(static_cast<size_t>(At + Prefix.Len()));
+    const std::string_view Rest = Text.substr(At + PrefixLength);
     size_t i = 0;
     while (i < Rest.size() && IsCSpace(Rest[i]))
     {
@@ -109,7 +130,7 @@ bool ParseBoundSubObject(const FString& Text, int32& OutIndex, FString& OutFunct
     {
         return false;
     }
-    const int32 Marker = Text.Find(FString(SubObjectPrefix), ESearchCase::IgnoreCase);
+    const int32 Marker = static_cast<int32>(FindSubObjectPrefix(Text.View()));
     const int32 Dot = Text.Find(".", ESearchCase::CaseSensitive, ESearchDir::FromStart, Marker);
     if (Dot == INDEX_NONE || Dot + 1 >= Text.Len())
     {

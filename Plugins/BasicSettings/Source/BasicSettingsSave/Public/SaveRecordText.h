@@ -2,6 +2,8 @@
 
 #include "CoreMinimal.h"
 
+#include <string_view>
+
 // The text pieces of the object-save record that do not need reflection: the sub-object
 // marker, the scanner of the record's own struct form and the re-rooting of soft paths.
 // Save files are outside input, so every reader here is bounded and never trusts a number.
@@ -16,6 +18,10 @@ FString MakeSubObjectMarker(int32 Index);
 // prefix is absent or nothing follows it. A number outside 0..INT32_MAX gives INDEX_NONE,
 // so callers only need one range check.
 bool ParseSubObjectMarker(const FString& Text, int32& OutIndex);
+bool ParseSubObjectMarkerInView(std::string_view Text, int32& OutIndex);
+
+// Where the first "!SaveObject:" (case-insensitive) at or after From starts; npos when none does.
+size_t FindSubObjectPrefix(std::string_view Text, size_t From = 0);
 
 // "!SaveObject:<Index>.<FunctionName>": a delegate bound to a sub-object of the save.
 FString MakeBoundSubObject(int32 Index, const FString& FunctionName);

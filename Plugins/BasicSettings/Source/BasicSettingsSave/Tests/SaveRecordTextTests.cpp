@@ -21,6 +21,8 @@ TEST(SaveRecordTextTest, MarkerIsParsedBoundedAsAtoi)
         {"!saveobject:7", 7},                  // case-insensitive
         {"Prefix !SaveObject:3 tail", 3},      // first occurrence anywhere
         {"!SaveObject:4!SaveObject:9", 4},
+        {"!!SaveObject:8", 8},                 // a '!' just before the marker
+        {"!Save!SaveObject:2", 2},
         {"!SaveObject:  \t5", 5},              // leading white space
         {"!SaveObject:+6", 6},
         {"!SaveObject:12abc", 12},             // digits then anything
