@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -215,6 +216,18 @@ public:
     }
 
 private:
+    // The bytes a run of plain string characters stops at: the quote, the backslash, control
+    // characters and everything outside ASCII.
+    static constexpr std::array<bool, 256> EndsRun = []
+    {
+        std::array<bool, 256> Table{};
+        for (int32 C = 0; C < 256; ++C)
+        {
+            Table[static_cast<size_t>(C)] = C == '"' || C == '\\' || C < 0x20 || C >= 0x80;
+        }
+        return Table;
+    }();
+
     std::string_view Body;
     size_t At = 0;
 
@@ -257,13 +270,8 @@ private:
         for (;;)
         {
             const size_t Run = At;
-            while (At < Body.size())
+            while (At < Body.size() && !EndsRun[static_cast<unsigned char>(Body[At])])
             {
-                const unsigned char C = static_cast<unsigned char>(Body[At]);
-                if (C == '"' || C == '\\' || C < 0x20 || C >= 0x80)
-                {
-                    break;
-                }
                 ++At;
             }
             Out.append(Body.data() + Run, At - Run);
