@@ -10,6 +10,8 @@
 #include "UObject/PropertyText.h"
 #include "UObject/UObjectGlobals.h"
 
+#include <string>
+
 namespace
 {
 // Every field in its delimited form, so that names and strings are quoted and read back exactly.
@@ -84,13 +86,13 @@ bool ImportFieldInPlace(USaveGame* SaveGame, const FProperty* Property, const FS
 }
 
 // Reads the fields the file holds into the object (only those named, when names are given);
-// fields the class does not know are skipped.
-bool ImportSaveFields(USaveGame* SaveGame, const FSaveGameFileContents& Contents, FString* OutError,
-                      const TArray<FName>* OnlyFields = nullptr)
+// fields the class does not know are skipped. Each text is let go once it is read, so a load
+// does not hold the campaign's text beside the values made from it.
+bool ImportSaveFields(USaveGame* SaveGame, FSaveGameFileContents& Contents, FString* OutError, const TArray<FName>* OnlyFields = nullptr)
 {
     UClass* Class = SaveGame->GetClass();
     FString Error;
-    for (const TPair<FString, FString>& Field : Contents.Fields)
+    for (TPair<FString, FString>& Field : Contents.Fields)
     {
         // Only names the program already knows can be fields; others are not interned.
         const FName Name = FName::Find(*Field.Key);
@@ -109,6 +111,7 @@ bool ImportSaveFields(USaveGame* SaveGame, const FSaveGameFileContents& Contents
         {
             return Fail(OutError, FString::Printf("the field %s does not read back (%s)", *Property->GetName(), *Error));
         }
+        std::string().swap(Field.Value.GetStdString());
     }
     return true;
 }
@@ -123,17 +126,10 @@ UClass* FindSaveGameClass(const FSaveGameFileContents& Contents, FString* OutErr
     }
     return Class;
 }
-} // namespace
 
-USaveGame* FSaveGameSystem::LoadGameFromMemory(const TArray<uint8>& Data, FString* OutError)
+// A new save-game object of the class the contents name, with their fields.
+USaveGame* MakeSaveGame(FSaveGameFileContents& Contents, FString* OutError)
 {
-    FSaveGameFileContents Contents;
-    FString Error;
-    if (!FSaveGameFile::Parse(Data.GetData(), Data.Num(), Contents, Error))
-    {
-        Fail(OutError, Error);
-        return nullptr;
-    }
     UClass* Class = FindSaveGameClass(Contents, OutError);
     if (!Class)
     {
@@ -146,6 +142,19 @@ USaveGame* FSaveGameSystem::LoadGameFromMemory(const TArray<uint8>& Data, FStrin
         return nullptr;
     }
     return SaveGame;
+}
+} // namespace
+
+USaveGame* FSaveGameSystem::LoadGameFromMemory(const TArray<uint8>& Data, FString* OutError)
+{
+    FSaveGameFileContents Contents;
+    FString Error;
+    if (!FSaveGameFile::Parse(Data.GetData(), Data.Num(), Contents, Error))
+    {
+        Fail(OutError, Error);
+        return nullptr;
+    }
+    return MakeSaveGame(Contents, OutError);
 }
 
 bool FSaveGameSystem::LoadGameFromSlotInto(USaveGame* Target, const FString& SlotName, FString* OutError,
@@ -204,7 +213,11 @@ USaveGame* FSaveGameSystem::LoadGameFromSlot(const FString& SlotName, int32 User
         Fail(OutError, Reason);
         return nullptr;
     }
-    USaveGame* SaveGame = LoadGameFromMemory(Data, &Reason);
+    FSaveGameFileContents Contents;
+    const bool bParsed = FSaveGameFile::Parse(Data.GetData(), Data.Num(), Contents, Reason);
+    // The file's bytes are not needed once its texts are out of them.
+    Data = TArray<uint8>();
+    USaveGame* SaveGame = bParsed ? MakeSaveGame(Contents, &Reason) : nullptr;
     if (!SaveGame)
     {
         UE_LOG(LogSaveGame, Warning, "Save slot \"%s\" (%s) refused: %s.", *QuoteForMessage(SlotName),
