@@ -136,6 +136,45 @@ void LoadCampaignThroughRestore(benchmark::State& State)
     }
 }
 
+// Reading back a slot of N records of the size a long campaign writes (thirty texts each, with
+// quoted names and object markers): the file's parse and every record's import, no restore.
+void ReadLargeSlot(benchmark::State& State)
+{
+    UTessaron_SaveGame* Save = NewObject<UTessaron_SaveGame>();
+    const int32 Count = static_cast<int32>(State.range(0));
+    for (int32 i = 0; i < Count; ++i)
+    {
+        FSaveData& Record = Save->Objects.Add(FName(*FString::Printf("Family_ID%d", i)));
+        Record.Class = TSoftClassPtr<UObject>(USaveBenchmarkObject::StaticClass());
+        for (int32 Field = 0; Field < 30; ++Field)
+        {
+            Record.Single.Add(FName(*FString::Printf("Field%d", Field)),
+                              FString::Printf("(Gold=%d,Label=\"House %d of the north\",Allies=((!SaveObject:%d),(!SaveObject:%d)))", i * Field, i,
+                                              (i + 7) % Count, (i + 13) % Count));
+        }
+    }
+    TArray<uint8> Bytes;
+    if (!FSaveGameSystem::SaveGameToMemory(Save, Bytes))
+    {
+        State.SkipWithError("the slot was not made");
+    }
+    Save->MarkPendingKill();
+    for (auto _ : State)
+    {
+        USaveGame* Loaded = FSaveGameSystem::LoadGameFromMemory(Bytes);
+        if (!Loaded)
+        {
+            State.SkipWithError("the slot did not read");
+            break;
+        }
+        State.PauseTiming();
+        Loaded->MarkPendingKill();
+        CollectGarbage();
+        State.ResumeTiming();
+    }
+    State.SetBytesProcessed(State.iterations() * Bytes.Num());
+}
+
 void ScanSaveFolder(benchmark::State& State)
 {
     FBenchmarkGame& Game = FBenchmarkGame::Get();
@@ -161,4 +200,5 @@ void ScanSaveFolder(benchmark::State& State)
 
 BENCHMARK(SaveCampaign)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadCampaignThroughRestore)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadLargeSlot)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScanSaveFolder)->Unit(benchmark::kMillisecond);
