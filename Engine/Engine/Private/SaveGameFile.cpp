@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -410,10 +411,11 @@ TArray<uint8> FSaveGameFile::Compose(const FString& ClassPath, const TArray<TPai
     const uint32 Crc = Crc32(reinterpret_cast<const uint8*>(Body.data()), static_cast<int64>(Body.size()));
     const FString Header = FString::Printf("%s %d %s %zu %08x\n", FormatName, CurrentVersion, *ClassPath, Body.size(), Crc);
 
+    // Header and body are copied in once each: the body is the whole campaign.
     TArray<uint8> Bytes;
-    Bytes.Reserve(Header.Len() + static_cast<int32>(Body.size()));
-    Bytes.Append(TArray<uint8>(reinterpret_cast<const uint8*>(*Header), Header.Len()));
-    Bytes.Append(TArray<uint8>(reinterpret_cast<const uint8*>(Body.data()), static_cast<int32>(Body.size())));
+    Bytes.SetNum(Header.Len() + static_cast<int32>(Body.size()));
+    std::memcpy(Bytes.GetData(), *Header, static_cast<size_t>(Header.Len()));
+    std::memcpy(Bytes.GetData() + Header.Len(), Body.data(), Body.size());
     return Bytes;
 }
 
