@@ -34,6 +34,12 @@ namespace
 {
 const char* const GameMapsSettingsSection = "/Script/EngineSettings.GameMapsSettings";
 
+bool& QuitRequested()
+{
+    static bool bRequested = false;
+    return bRequested;
+}
+
 FEngineLoop::FFrameHook& InterfaceFrameHook()
 {
     static FEngineLoop::FFrameHook Hook;
@@ -120,6 +126,16 @@ void FEngineLoop::SetInterfaceFrameHook(FFrameHook Hook)
     InterfaceFrameHook() = std::move(Hook);
 }
 
+void FEngineLoop::RequestQuit()
+{
+    QuitRequested() = true;
+}
+
+bool FEngineLoop::IsQuitRequested()
+{
+    return QuitRequested();
+}
+
 void FEngineLoop::AddStartupStep(const char* Name, FStartupStep Step)
 {
     StartupSteps().Add({FString(Name), std::move(Step)});
@@ -142,6 +158,7 @@ bool FEngineLoop::Init(const FLaunchOptions& InOptions, FString& OutError)
     }
     Options = InOptions;
     Summary = FSummary();
+    QuitRequested() = false;
     bWorldFiguresStale = false;
     InitStartSeconds = NowSeconds();
 

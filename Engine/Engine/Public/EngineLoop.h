@@ -29,6 +29,11 @@ public:
     using FStartupStep = std::function<bool(FString& OutError)>;
     static void AddStartupStep(const char* Name, FStartupStep Step);
 
+    // The game asks to end (a menu's quit): the windowed run leaves its loop after the frame,
+    // as when the window is closed. Init clears the request.
+    static void RequestQuit();
+    static bool IsQuitRequested();
+
     struct FSummary
     {
         int32 Frames = 0;

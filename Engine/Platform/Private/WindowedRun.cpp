@@ -167,7 +167,7 @@ bool Run(FEngineLoop& Loop, const FLaunchOptions& Options, FString& OutError)
         Sound.MixFrame(Delta);
         ++Frames;
         GameSeconds += Delta;
-        if ((Options.MaxFrames > 0 && Frames >= Options.MaxFrames) ||
+        if (FEngineLoop::IsQuitRequested() || (Options.MaxFrames > 0 && Frames >= Options.MaxFrames) ||
             (Options.MaxSeconds > 0.0 && GameSeconds >= Options.MaxSeconds - 1e-9))
         {
             break;

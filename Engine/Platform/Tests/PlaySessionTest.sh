@@ -2,9 +2,10 @@
 # PlaySessionTest.sh <tessaron> <content> <scratch>: a scripted session in the real window under
 # Xvfb, driven through X like a player (xdotool): a click on the map, a member of the house
 # selected by a click on its button, the clock started with the map screen's speed button and
-# with its key, a quick save with F5 and a quick load with F9. The session must keep running, the
+# with its key, a quick save with F5 and a quick load with F9, then a save, a load and the end of
+# the game from the main menu opened with Escape. The session must keep running, the
 # selected member's name must turn gold and the clock's line must change in the window's own
-# screenshots (F12), and the save must be on disk and load back to a campaign that takes keys again. Skipped
+# screenshots (F12), and each save must be on disk and load back to a campaign that takes keys again. Skipped
 # (77) without Xvfb or xdotool.
 set -u
 bin="$1"; content="$2"; scratch="$3"
@@ -114,14 +115,36 @@ xdotool key --window "$window" F9; alive "quick load"
 # The loaded campaign stands once it takes a quick save again.
 sleep 1
 quick_save "the loaded campaign standing"
-kill -TERM "$game"
+# The main menu at 800x600: Escape opens it in the middle of the screen over the paused map; its
+# Save writes the menu's slot, its Load loads it back, and its Quit ends the game.
+menu_save="$scratch/saved/SaveGames/SaveGame.sav"
+menu_x=400; save_y=284; load_y=314; quit_y=345
+xdotool key --window "$window" Escape; alive "Escape opening the menu"
+sleep 0.5
+xdotool mousemove --window "$window" $menu_x $save_y sleep 0.2 click 1; alive "the menu's Save"
+for _ in $(seq 20); do
+  [ -s "$menu_save" ] && break
+  sleep 0.25
+done
+[ -s "$menu_save" ] || fail "the menu's Save wrote no slot: $(ls -R "$scratch/saved")"
+xdotool mousemove --window "$window" $menu_x $load_y sleep 0.2 click 1; alive "the menu's Load"
+sleep 1
+quick_save "the campaign loaded from the menu standing"
+xdotool key --window "$window" Escape; alive "Escape opening the loaded campaign's menu"
+sleep 0.5
+xdotool mousemove --window "$window" $menu_x $quit_y sleep 0.2 click 1
+for _ in $(seq 100); do
+  kill -0 "$game" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$game" 2>/dev/null && fail "the menu's Quit did not end the game"
 wait "$game"
 rc=$?
 game=""
-[ "$rc" -eq 0 ] || fail "closing the window: exit code $rc: $(cat "$scratch/err.txt")"
+[ "$rc" -eq 0 ] || fail "the menu's Quit: exit code $rc: $(cat "$scratch/err.txt")"
 start="$("$bin" --content "$content" --saved "$scratch/start" --headless --frames 300 | grep -o "campaign date [0-9-]*")"
 [ -n "$start" ] || fail "the headless run told no start date"
 end="$(grep -o "campaign date [0-9-]*" "$scratch/out.txt")"
 [ -n "$end" ] || fail "the window run told no campaign date: $(cat "$scratch/out.txt")"
 [[ "$end" > "$start" ]] || fail "the clock did not run: started at $start, ended at $end"
-echo "clicked, selected a member, ran the clock from $start to $end with its button and keys, saved with F5 and loaded with F9 in the window"
+echo "clicked, selected a member, ran the clock from $start to $end with its button and keys, saved with F5 and loaded with F9, saved, loaded and quit from the main menu in the window"

@@ -8,6 +8,8 @@
 #include "EngineLoop.h"
 #include "Families/FamilyBase.h"
 #include "GameInstance.h"
+#include "GameplayStatics.h"
+#include "SaveGameSystem.h"
 #include "GameInstance/Tessaron_AssetManager.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "Map/Province.h"
@@ -18,6 +20,7 @@
 #include "Components/TextBlock.h"
 #include "Strategy/StrategyPlayerController.h"
 #include "Strategy/Tessaron_StateBase.h"
+#include "Widgets/CampaignMainMenuWidget.h"
 #include "Widgets/CampaignMapStateWidget.h"
 #include "ProceduralMeshComponent.h"
 #include "SplineComponent.h"
@@ -358,4 +361,76 @@ TEST_F(CampaignClock, TheMapScreenShowsTheClockAndTheHouseAndSelectsAMember)
     EXPECT_EQ(NameOf(0)->ColorAndOpacity, Screen->TextColor);
     EXPECT_FALSE(Screen->SelectMember(Living.Num()));
     EXPECT_EQ(Map->Character.Get(), Living[1]) << "no member there, the selection stays";
+}
+
+// Escape opens the main menu over a paused campaign; its Save writes the controller's slot, Escape
+// closes it and the clock runs on; its Load brings the saved day back, and the loaded campaign
+// opens its menu again on Escape.
+TEST_F(CampaignClock, TheMainMenuSavesAndLoadsTheCampaign)
+{
+    UGameInstance* GameInstance = GEngine->GameInstance;
+    FString Message;
+    for (int32 Frame = 0; Frame < 1000 && GameInstance->TickDaysRun(Message) == EDaysRunState::Starting; ++Frame)
+    {
+        FString Error;
+        ASSERT_TRUE(Loop.Tick(GameInstance->GetDaysRunFrameSeconds(), Error)) << *Error;
+    }
+    ASSERT_EQ(GameInstance->TickDaysRun(Message), EDaysRunState::Running) << *Message;
+    FInterfaceTestDriver Driver(&Loop, GameInstance->GetDaysRunFrameSeconds());
+    Driver.AdvanceFrames(10);
+    auto* Controller = Cast<AStrategyPlayerController>(UGameplayStatics::GetPlayerController(GEngine->World, 0));
+    ASSERT_NE(Controller, nullptr);
+    ASSERT_TRUE(Controller->IsFullyInitialized());
+    // The controller hears a key on its next tick.
+    const auto Escape = [&Driver]
+    {
+        Driver.TapKey(EKeys::Escape);
+        Driver.AdvanceFrames(2);
+    };
+    const auto ClickOn = [&Driver](UCampaignMainMenuWidget* Menu, const char* Name)
+    {
+        const UWidget* Button = Menu->GetWidgetFromName(Name);
+        ASSERT_NE(Button, nullptr) << Name;
+        const FGeometry& Where = Button->GetCachedGeometry();
+        Driver.Click(Where.GetAbsolutePosition() + Where.GetAbsoluteSize() * 0.5f);
+    };
+
+    Escape();
+    auto* Menu = Cast<UCampaignMainMenuWidget>(Controller->MainMenuWidget);
+    ASSERT_NE(Menu, nullptr) << "Escape opens the campaign's main menu";
+    EXPECT_TRUE(UGameplayStatics::IsGamePaused(Controller));
+    auto* GameState = GEngine->World->GetGameState<ATessaron_GameState>();
+    const int32 SavedDay = GameState->TotalDays.DateInDays;
+    FSaveGameSystem::DeleteGameInSlot(Controller->SaveFile, 0);
+    ClickOn(Menu, "SaveButton");
+    ASSERT_TRUE(FSaveGameSystem::DoesSaveGameExist(Controller->SaveFile, 0)) << "Save writes the slot";
+    EXPECT_EQ(Controller->MainMenuWidget, Menu) << "the menu stays open after a save";
+
+    Escape();
+    EXPECT_EQ(Controller->MainMenuWidget, nullptr) << "Escape closes the menu of a paused game";
+    EXPECT_FALSE(UGameplayStatics::IsGamePaused(Controller));
+    ASSERT_NE(GameState->TimeMode, ECastrelTimeMode::Paused);
+    for (int32 Frame = 0; Frame < 3000 && GameState->TotalDays.DateInDays <= SavedDay + 1; ++Frame)
+    {
+        Driver.AdvanceFrames(1);
+    }
+    ASSERT_GT(GameState->TotalDays.DateInDays, SavedDay + 1) << "the clock runs once the menu is closed";
+
+    Escape();
+    Menu = Cast<UCampaignMainMenuWidget>(Controller->MainMenuWidget);
+    ASSERT_NE(Menu, nullptr);
+    ClickOn(Menu, "LoadButton");
+    AStrategyPlayerController* Loaded = nullptr;
+    for (int32 Frame = 0; Frame < 1000 && !(Loaded && Loaded != Controller && Loaded->IsFullyInitialized()); ++Frame)
+    {
+        Driver.AdvanceFrames(1);
+        Loaded = Cast<AStrategyPlayerController>(UGameplayStatics::GetPlayerController(GEngine->World, 0));
+    }
+    ASSERT_TRUE(Loaded && Loaded != Controller && Loaded->IsFullyInitialized()) << "the saved campaign comes up";
+    GameState = GEngine->World->GetGameState<ATessaron_GameState>();
+    ASSERT_NE(GameState, nullptr);
+    EXPECT_EQ(GameState->TotalDays.DateInDays, SavedDay);
+    EXPECT_FALSE(UGameplayStatics::IsGamePaused(Loaded));
+    Escape();
+    EXPECT_NE(Cast<UCampaignMainMenuWidget>(Loaded->MainMenuWidget), nullptr) << "the loaded campaign takes keys";
 }

@@ -119,10 +119,12 @@ void AInputController::OnPossess(APawn* InPawn)
 void AInputController::SetupInputComponent()
 {
     APlayerController::SetupInputComponent();
-    InputComponent->BindAction("Back", IE_Pressed, this, &AInputController::OnBackPressed);
+    // The main menu pauses the game; Back must still reach it to close it, and a screenshot
+    // may be taken of it.
+    InputComponent->BindAction("Back", IE_Pressed, this, &AInputController::OnBackPressed).bExecuteWhenPaused = true;
     InputComponent->BindAction("QuickSave", IE_Pressed, this, &AInputController::OnQuickSavePressed);
     InputComponent->BindAction("QuickLoad", IE_Pressed, this, &AInputController::OnQuickLoadPressed);
-    InputComponent->BindAction("Screenshot", IE_Pressed, this, &AInputController::OnScreenshotPressed);
+    InputComponent->BindAction("Screenshot", IE_Pressed, this, &AInputController::OnScreenshotPressed).bExecuteWhenPaused = true;
     InputComponent->BindAxis("MoveMouseX", this, &AInputController::OnMoveMouseX);
     InputComponent->BindAxis("MoveMouseY", this, &AInputController::OnMoveMouseY);
 }
