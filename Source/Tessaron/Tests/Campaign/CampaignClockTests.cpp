@@ -31,6 +31,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace
 {
 // The bundled campaign in this process, through the engine loop and the game instance's hooks
@@ -402,6 +405,11 @@ TEST_F(CampaignClock, TheMainMenuSavesAndLoadsTheCampaign)
     auto* GameState = GEngine->World->GetGameState<ATessaron_GameState>();
     const int32 SavedDay = GameState->TotalDays.DateInDays;
     FSaveGameSystem::DeleteGameInSlot(Controller->SaveFile, 0);
+    ClickOn(Menu, "LoadButton");
+    EXPECT_EQ(Controller->MainMenuWidget, Menu) << "a slot that is not there leaves the menu open";
+    const auto* Status = Cast<UTextBlock>(Menu->GetWidgetFromName("StatusText"));
+    ASSERT_NE(Status, nullptr);
+    EXPECT_NE(Status->GetText().ToString().Find(*Controller->SaveFile), INDEX_NONE) << "the reason names the slot";
     ClickOn(Menu, "SaveButton");
     ASSERT_TRUE(FSaveGameSystem::DoesSaveGameExist(Controller->SaveFile, 0)) << "Save writes the slot";
     EXPECT_EQ(Controller->MainMenuWidget, Menu) << "the menu stays open after a save";
@@ -421,9 +429,12 @@ TEST_F(CampaignClock, TheMainMenuSavesAndLoadsTheCampaign)
     ASSERT_NE(Menu, nullptr);
     ClickOn(Menu, "LoadButton");
     AStrategyPlayerController* Loaded = nullptr;
-    for (int32 Frame = 0; Frame < 1000 && !(Loaded && Loaded != Controller && Loaded->IsFullyInitialized()); ++Frame)
+    // The level opens on tasks of other threads: a busy machine takes more frames, not more steps.
+    const auto GiveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!(Loaded && Loaded != Controller && Loaded->IsFullyInitialized()) && std::chrono::steady_clock::now() < GiveUp)
     {
         Driver.AdvanceFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
         Loaded = Cast<AStrategyPlayerController>(UGameplayStatics::GetPlayerController(GEngine->World, 0));
     }
     ASSERT_TRUE(Loaded && Loaded != Controller && Loaded->IsFullyInitialized()) << "the saved campaign comes up";
@@ -432,5 +443,9 @@ TEST_F(CampaignClock, TheMainMenuSavesAndLoadsTheCampaign)
     EXPECT_EQ(GameState->TotalDays.DateInDays, SavedDay);
     EXPECT_FALSE(UGameplayStatics::IsGamePaused(Loaded));
     Escape();
-    EXPECT_NE(Cast<UCampaignMainMenuWidget>(Loaded->MainMenuWidget), nullptr) << "the loaded campaign takes keys";
+    Menu = Cast<UCampaignMainMenuWidget>(Loaded->MainMenuWidget);
+    ASSERT_NE(Menu, nullptr) << "the loaded campaign takes keys";
+    EXPECT_FALSE(FEngineLoop::IsQuitRequested());
+    ClickOn(Menu, "QuitButton");
+    EXPECT_TRUE(FEngineLoop::IsQuitRequested()) << "Quit asks the loop to end";
 }
