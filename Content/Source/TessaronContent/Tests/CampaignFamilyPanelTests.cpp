@@ -2,7 +2,7 @@
 #include "Characters/CharacterDataAssets.h"
 #include "Components/PanelWidget.h"
 #include "Components/TextBlock.h"
-#include "ContentStartup.h"
+#include "CampaignScreenTest.h"
 #include "Families/FamilyBase.h"
 #include "Families/FamilyData.h"
 #include "GameInstance/Tessaron_GameInstance.h"
@@ -17,28 +17,16 @@
 
 #include <gtest/gtest.h>
 
+class CampaignFamilyPanel : public FCampaignScreenTest
+{
+};
+
 // The bundled family panel: the head's card first, then the eldest; the player's portraits face
 // right, another family's face left.
-TEST(CampaignFamilyPanel, TheHeadComesFirstAndThePlayersPortraitsFaceRight)
+TEST_F(CampaignFamilyPanel, TheHeadComesFirstAndThePlayersPortraitsFaceRight)
 {
-    FContentStartup::Shutdown();
-    FPackageName::UnRegisterMountPoint("/Game/");
-    FContentStartup::FOptions Options;
-    Options.ProjectDir = FString(TessaronTest::MakeScratchDir("CampaignFamilyPanel_Project").string());
-    Options.ContentDir = FString(TessaronTest::SourceDir()) + "/Content";
-    FString Error;
-    ASSERT_TRUE(FContentStartup::Initialize(Options, Error)) << *Error;
-    FInterfaceFrame::Startup();
-    FInterfaceTestDriver Driver;
-    TessaronTest::UseRealFontsOnScreen(Driver, FIntPoint(320, 180));
-    auto* GameInstance = NewObject<UTessaron_GameInstance>();
-    GameInstance->AddToRoot();
-    ASSERT_TRUE(GameInstance->CreateInitialPlayer(Error)) << *Error;
-    UWorld* World = UWorld::CreateWorld(GameInstance, "/Game/Maps/CampaignFamilyPanel");
-    World->AddToRoot();
-    auto* Controller = World->SpawnActor<AStrategyPlayerController>();
-    ASSERT_TRUE(Controller);
-    Controller->SetPlayer(GameInstance->GetFirstGamePlayer());
+    ASSERT_NO_FATAL_FAILURE(StartScreen("CampaignFamilyPanel"));
+    ASSERT_NO_FATAL_FAILURE(StartPlayer("CampaignFamilyPanel"));
     UClass* PanelClass = Cast<UClass>(FSoftObjectPath("/Game/UI/Families/WBP_Family.WBP_Family_C").TryLoad());
     ASSERT_TRUE(PanelClass);
 
@@ -99,17 +87,8 @@ TEST(CampaignFamilyPanel, TheHeadComesFirstAndThePlayersPortraitsFaceRight)
     EXPECT_EQ(Others.Names, FString("Wulf")) << *Others.Names;
     EXPECT_EQ(Others.FacingRight, 0);
 
-    Driver.AdvanceFrames(2);
+    Driver->AdvanceFrames(2);
     TessaronTest::ExpectMatchesGolden(TessaronTest::PaintSettledScreen(),
                                       "Content/Source/TessaronContent/Tests/Golden/FamilyPanel.png",
                                       "CampaignFamilyPanel_Golden");
-
-    World->CleanupWorld(EEndPlayReason::Quit);
-    World->RemoveFromRoot();
-    GameInstance->RemoveFromRoot();
-    TessaronTest::ForgetRealFonts();
-    FInterfaceFrame::Shutdown();
-    FContentStartup::Shutdown();
-    FPackageName::UnRegisterMountPoint("/Game/");
-    CollectGarbage();
 }

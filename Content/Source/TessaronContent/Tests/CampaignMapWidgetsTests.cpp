@@ -1,6 +1,7 @@
 #include "Components/BoxPanels.h"
 #include "Components/CanvasPanel.h"
 #include "Components/TextBlock.h"
+#include "CampaignScreenTest.h"
 #include "ContentStartup.h"
 #include "Families/FamilyBase.h"
 #include "Families/FamilyData.h"
@@ -18,6 +19,10 @@
 #include "World.h"
 
 #include <gtest/gtest.h>
+
+class CampaignMapWidgetScreens : public FCampaignScreenTest
+{
+};
 
 // Every family's caravans and armies, and every fiefdom, have the campaign's map widgets; a
 // fiefdom's shows while the camera is near.
@@ -117,21 +122,10 @@ TEST(CampaignMapWidgets, TheMapHostPutsItsWidgetsOnItsCanvasByZOrder)
 }
 
 // The map host with a fiefdom's widget and an army's, as the player sees them over the map.
-TEST(CampaignMapWidgets, TheMapHostPaintsLocationAndCaravanWidgets)
+TEST_F(CampaignMapWidgetScreens, TheMapHostPaintsLocationAndCaravanWidgets)
 {
-    FContentStartup::Shutdown();
-    FPackageName::UnRegisterMountPoint("/Game/");
-    FContentStartup::FOptions Options;
-    Options.ProjectDir = FString(TessaronTest::MakeScratchDir("CampaignMapHostPaint_Project").string());
-    Options.ContentDir = FString(TessaronTest::SourceDir()) + "/Content";
-    FString Error;
-    ASSERT_TRUE(FContentStartup::Initialize(Options, Error)) << *Error;
-    FInterfaceFrame::Startup();
-    FInterfaceTestDriver Driver;
-    TessaronTest::UseRealFontsOnScreen(Driver, FIntPoint(320, 180));
-
-    UWorld* World = UWorld::CreateWorld(nullptr, "/Game/Maps/CampaignMapHostPaint");
-    World->AddToRoot();
+    ASSERT_NO_FATAL_FAILURE(StartScreen("CampaignMapHostPaint"));
+    StartWorld("CampaignMapHostPaint");
     auto* Host = CreateWidget<UCampaignHostWidget>(
         World, Cast<UClass>(FSoftObjectPath("/Game/UI/WBP_MapHost.WBP_MapHost_C").TryLoad()));
     ASSERT_TRUE(Host);
@@ -149,38 +143,19 @@ TEST(CampaignMapWidgets, TheMapHostPaintsLocationAndCaravanWidgets)
     };
     Place("/Game/UI/Map/WBP_LocationWidget.WBP_LocationWidget_C", "Aldmoor", 2, FVector2D(300.f, 240.f));
     Place("/Game/UI/Map/WBP_ArmyCaravanWidget.WBP_ArmyCaravanWidget_C", "Army of Hollins", 10, FVector2D(900.f, 600.f));
-    Driver.AdvanceFrames(2);
+    Driver->AdvanceFrames(2);
     TessaronTest::ExpectMatchesGolden(TessaronTest::PaintSettledScreen(),
                                       "Content/Source/TessaronContent/Tests/Golden/MapHost.png",
                                       "CampaignMapHostPaint_Golden");
-
-    World->CleanupWorld(EEndPlayReason::Quit);
-    World->RemoveFromRoot();
-    TessaronTest::ForgetRealFonts();
-    FInterfaceFrame::Shutdown();
-    FContentStartup::Shutdown();
-    FPackageName::UnRegisterMountPoint("/Game/");
-    CollectGarbage();
 }
 
 // A seat's widget lists the armies drawn inside it: the owner's own as defenders, an army at war
 // with the owner as attackers; an enemy army on the road has a widget of its own.
-TEST(CampaignMapWidgets, ASeatsWidgetListsItsDefendersAndAttackers)
+TEST_F(CampaignMapWidgetScreens, ASeatsWidgetListsItsDefendersAndAttackers)
 {
-    FContentStartup::Shutdown();
-    FPackageName::UnRegisterMountPoint("/Game/");
-    FContentStartup::FOptions Options;
-    Options.ProjectDir = FString(TessaronTest::MakeScratchDir("CampaignSeatArmies_Project").string());
-    Options.ContentDir = FString(TessaronTest::SourceDir()) + "/Content";
-    FString Error;
-    ASSERT_TRUE(FContentStartup::Initialize(Options, Error)) << *Error;
-    FInterfaceFrame::Startup();
-    FInterfaceTestDriver Driver;
-    TessaronTest::UseRealFontsOnScreen(Driver, FIntPoint(320, 180));
-    auto* GameInstance = NewObject<UTessaron_GameInstance>();
-    GameInstance->AddToRoot();
-    UWorld* World = UWorld::CreateWorld(GameInstance, "/Game/Maps/CampaignSeatArmies");
-    World->AddToRoot();
+    ASSERT_NO_FATAL_FAILURE(StartScreen("CampaignSeatArmies"));
+    StartGameInstance();
+    StartWorld("CampaignSeatArmies");
 
     const auto MakeFamily = [&](const char* Name)
     {
@@ -250,7 +225,7 @@ TEST(CampaignMapWidgets, ASeatsWidgetListsItsDefendersAndAttackers)
     Cast<UTextBlock>(Riders->GetWidgetFromName("MapTitle"))->SetText(Marching->GetTitle());
     Host->AddWidget(Riders, 10);
     Cast<UCanvasPanelSlot>(Riders->Slot)->SetPosition(FVector2D(900.f, 500.f));
-    Driver.AdvanceFrames(2);
+    Driver->AdvanceFrames(2);
     TessaronTest::ExpectMatchesGolden(TessaronTest::PaintSettledScreen(),
                                       "Content/Source/TessaronContent/Tests/Golden/SeatArmies.png",
                                       "CampaignSeatArmies_Golden");
@@ -260,15 +235,6 @@ TEST(CampaignMapWidgets, ASeatsWidgetListsItsDefendersAndAttackers)
     SeatWidget->OnUpdate();
     EXPECT_EQ(TextOf("MapDefenders"), FString("<hidden>"));
     EXPECT_EQ(TextOf("MapAttackers"), FString("<hidden>"));
-
-    World->CleanupWorld(EEndPlayReason::Quit);
-    World->RemoveFromRoot();
-    GameInstance->RemoveFromRoot();
-    TessaronTest::ForgetRealFonts();
-    FInterfaceFrame::Shutdown();
-    FContentStartup::Shutdown();
-    FPackageName::UnRegisterMountPoint("/Game/");
-    CollectGarbage();
 }
 
 // A caravan nobody titled shows whose it is and what it is, not its object name.

@@ -1,6 +1,6 @@
 #include "Components/PanelWidget.h"
 #include "Components/TextBlock.h"
-#include "ContentStartup.h"
+#include "CampaignScreenTest.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "Locations/ResourceData.h"
 #include "PackageName.h"
@@ -14,29 +14,16 @@
 
 #include <gtest/gtest.h>
 
+class CampaignResourceList : public FCampaignScreenTest
+{
+};
+
 // The bundled resource list of a seat's stock: gold in its own group above the goods, a
 // separator between the two groups.
-TEST(CampaignResourceList, ASeatsStockShowsInTwoGroupsWithASeparator)
+TEST_F(CampaignResourceList, ASeatsStockShowsInTwoGroupsWithASeparator)
 {
-    FContentStartup::Shutdown();
-    FPackageName::UnRegisterMountPoint("/Game/");
-    FContentStartup::FOptions Options;
-    Options.ProjectDir = FString(TessaronTest::MakeScratchDir("CampaignResourceList_Project").string());
-    Options.ContentDir = FString(TessaronTest::SourceDir()) + "/Content";
-    FString Error;
-    ASSERT_TRUE(FContentStartup::Initialize(Options, Error)) << *Error;
-    FInterfaceFrame::Startup();
-    FInterfaceTestDriver Driver;
-    TessaronTest::UseRealFontsOnScreen(Driver, FIntPoint(320, 180));
-
-    auto* GameInstance = NewObject<UTessaron_GameInstance>();
-    GameInstance->AddToRoot();
-    ASSERT_TRUE(GameInstance->CreateInitialPlayer(Error)) << *Error;
-    UWorld* World = UWorld::CreateWorld(GameInstance, "/Game/Maps/CampaignResourceList");
-    World->AddToRoot();
-    auto* Controller = World->SpawnActor<AStrategyPlayerController>();
-    ASSERT_TRUE(Controller);
-    Controller->SetPlayer(GameInstance->GetFirstGamePlayer());
+    ASSERT_NO_FATAL_FAILURE(StartScreen("CampaignResourceList"));
+    ASSERT_NO_FATAL_FAILURE(StartPlayer("CampaignResourceList"));
 
     const auto Resource = [](const char* Name)
     {
@@ -73,18 +60,10 @@ TEST(CampaignResourceList, ASeatsStockShowsInTwoGroupsWithASeparator)
     EXPECT_FALSE(Panel->GetChildAt(1)->IsA<UCampaignResourceWidget>());
     EXPECT_EQ(LineOf(2), FString("Food 14"));
     EXPECT_EQ(LineOf(3), FString("Wood 7"));
-    Driver.AdvanceFrames(2);
+    Driver->AdvanceFrames(2);
     TessaronTest::ExpectMatchesGolden(TessaronTest::PaintSettledScreen(),
                                       "Content/Source/TessaronContent/Tests/Golden/ResourceList.png",
                                       "CampaignResourceList_Golden");
 
     List->DestroyAllLists();
-    World->CleanupWorld(EEndPlayReason::Quit);
-    World->RemoveFromRoot();
-    GameInstance->RemoveFromRoot();
-    TessaronTest::ForgetRealFonts();
-    FInterfaceFrame::Shutdown();
-    FContentStartup::Shutdown();
-    FPackageName::UnRegisterMountPoint("/Game/");
-    CollectGarbage();
 }

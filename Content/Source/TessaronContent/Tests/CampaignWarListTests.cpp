@@ -1,6 +1,6 @@
 #include "Components/PanelWidget.h"
 #include "Components/TextBlock.h"
-#include "ContentStartup.h"
+#include "CampaignScreenTest.h"
 #include "Families/FamilyBase.h"
 #include "Map/CaravanBase.h"
 #include "PackageName.h"
@@ -12,22 +12,16 @@
 
 #include <gtest/gtest.h>
 
+class CampaignWarList : public FCampaignScreenTest
+{
+};
+
 // The bundled war list: the player's armies still in the field, in the family's order, kept in
 // step with the family's war caravans.
-TEST(CampaignWarList, ListsThePlayersArmiesInTheField)
+TEST_F(CampaignWarList, ListsThePlayersArmiesInTheField)
 {
-    FContentStartup::Shutdown();
-    FPackageName::UnRegisterMountPoint("/Game/");
-    FContentStartup::FOptions Options;
-    Options.ProjectDir = FString(TessaronTest::MakeScratchDir("CampaignWarList_Project").string());
-    Options.ContentDir = FString(TessaronTest::SourceDir()) + "/Content";
-    FString Error;
-    ASSERT_TRUE(FContentStartup::Initialize(Options, Error)) << *Error;
-    FInterfaceFrame::Startup();
-    FInterfaceTestDriver Driver;
-    TessaronTest::UseRealFontsOnScreen(Driver, FIntPoint(320, 180));
-    UWorld* World = UWorld::CreateWorld(nullptr, "/Game/Maps/CampaignWarList");
-    World->AddToRoot();
+    ASSERT_NO_FATAL_FAILURE(StartScreen("CampaignWarList"));
+    StartWorld("CampaignWarList");
 
     auto* Family = NewObject<UFamilyBase>(World);
     const auto AddCaravan = [&](const char* Title, ECaravanType Type, EArmyStatus Status)
@@ -66,17 +60,10 @@ TEST(CampaignWarList, ListsThePlayersArmiesInTheField)
     Family->OnWarCaravansChanged.Broadcast();
     EXPECT_EQ(Shown(), FString("Army of Aldmoor, Levy of Hollinsgate, Army of Elsford"));
 
-    Driver.AdvanceFrames(2);
+    Driver->AdvanceFrames(2);
     TessaronTest::ExpectMatchesGolden(TessaronTest::PaintSettledScreen(),
                                       "Content/Source/TessaronContent/Tests/Golden/WarList.png",
                                       "CampaignWarList_Golden");
 
     List->RemoveFromParent();
-    World->CleanupWorld(EEndPlayReason::Quit);
-    World->RemoveFromRoot();
-    TessaronTest::ForgetRealFonts();
-    FInterfaceFrame::Shutdown();
-    FContentStartup::Shutdown();
-    FPackageName::UnRegisterMountPoint("/Game/");
-    CollectGarbage();
 }
