@@ -57,6 +57,20 @@ protected:
         ASSERT_TRUE(Loop.Init(Options, Error)) << *Error;
         ASSERT_TRUE(GEngine->GameInstance->BeginDaysRun(Options, Error)) << *Error;
     }
+
+    // Frames until the campaign stands and its days run.
+    void RunUntilTheCampaignStands()
+    {
+        UGameInstance* GameInstance = GEngine->GameInstance;
+        FString Message;
+        for (int32 Frame = 0; Frame < 1000 && GameInstance->TickDaysRun(Message) == EDaysRunState::Starting; ++Frame)
+        {
+            FString Error;
+            ASSERT_TRUE(Loop.Tick(GameInstance->GetDaysRunFrameSeconds(), Error)) << *Error;
+        }
+        ASSERT_EQ(GameInstance->TickDaysRun(Message), EDaysRunState::Running) << *Message;
+    }
+
     void TearDown() override
     {
         Loop.Exit();
@@ -128,14 +142,7 @@ TEST_F(CampaignClock, TheFirstDayMonthAndYearComeInOrder)
 // them back, skills whose starting range fits their bounds, and names of every sort.
 TEST_F(CampaignClock, TheBundledDataIsOfOnePiece)
 {
-    UGameInstance* GameInstance = GEngine->GameInstance;
-    FString Message;
-    for (int32 Frame = 0; Frame < 1000 && GameInstance->TickDaysRun(Message) == EDaysRunState::Starting; ++Frame)
-    {
-        FString Error;
-        ASSERT_TRUE(Loop.Tick(GameInstance->GetDaysRunFrameSeconds(), Error)) << *Error;
-    }
-    ASSERT_EQ(GameInstance->TickDaysRun(Message), EDaysRunState::Running) << *Message;
+    ASSERT_NO_FATAL_FAILURE(RunUntilTheCampaignStands());
 
     TArray<URelationData*> Relations;
     ASSERT_TRUE(UTessaron_AssetManager::GetAllLoadedRelations(Relations));
@@ -188,13 +195,7 @@ TEST_F(CampaignClock, TheBundledDataIsOfOnePiece)
 TEST_F(CampaignClock, EveryMemberOfASeatedFamilyStartsAtItsSeat)
 {
     UGameInstance* GameInstance = GEngine->GameInstance;
-    FString Message;
-    for (int32 Frame = 0; Frame < 1000 && GameInstance->TickDaysRun(Message) == EDaysRunState::Starting; ++Frame)
-    {
-        FString Error;
-        ASSERT_TRUE(Loop.Tick(GameInstance->GetDaysRunFrameSeconds(), Error)) << *Error;
-    }
-    ASSERT_EQ(GameInstance->TickDaysRun(Message), EDaysRunState::Running) << *Message;
+    ASSERT_NO_FATAL_FAILURE(RunUntilTheCampaignStands());
 
     const auto* Instance = Cast<UTessaron_GameInstance>(GameInstance);
     ASSERT_TRUE(Instance);
@@ -252,14 +253,7 @@ TEST_F(CampaignClock, ProvincesKeepTheOutlinesStoredWithTheMap)
 // map mode active the screen's own flags decide, and an area left hidden leaves the map black.
 TEST_F(CampaignClock, TheMapScreenShowsEveryProvinceFilled)
 {
-    UGameInstance* GameInstance = GEngine->GameInstance;
-    FString Message;
-    for (int32 Frame = 0; Frame < 1000 && GameInstance->TickDaysRun(Message) == EDaysRunState::Starting; ++Frame)
-    {
-        FString Error;
-        ASSERT_TRUE(Loop.Tick(GameInstance->GetDaysRunFrameSeconds(), Error)) << *Error;
-    }
-    ASSERT_EQ(GameInstance->TickDaysRun(Message), EDaysRunState::Running) << *Message;
+    ASSERT_NO_FATAL_FAILURE(RunUntilTheCampaignStands());
     const ATessaron_GameState* GameState = GEngine->World->GetGameState<ATessaron_GameState>();
     ASSERT_NE(GameState, nullptr);
     EXPECT_TRUE(GameState->ShouldAlwaysShowProvinces());
@@ -284,13 +278,7 @@ TEST_F(CampaignClock, TheMapScreenShowsEveryProvinceFilled)
 TEST_F(CampaignClock, TheMapScreenShowsTheClockAndTheHouseAndSelectsAMember)
 {
     UGameInstance* GameInstance = GEngine->GameInstance;
-    FString Message;
-    for (int32 Frame = 0; Frame < 1000 && GameInstance->TickDaysRun(Message) == EDaysRunState::Starting; ++Frame)
-    {
-        FString Error;
-        ASSERT_TRUE(Loop.Tick(GameInstance->GetDaysRunFrameSeconds(), Error)) << *Error;
-    }
-    ASSERT_EQ(GameInstance->TickDaysRun(Message), EDaysRunState::Running) << *Message;
+    ASSERT_NO_FATAL_FAILURE(RunUntilTheCampaignStands());
     ATessaron_GameState* GameState = GEngine->World->GetGameState<ATessaron_GameState>();
     ASSERT_NE(GameState, nullptr);
     auto* Map = Cast<ATessaron_StateBase>(GameState->GetCurrentState());
@@ -372,13 +360,7 @@ TEST_F(CampaignClock, TheMapScreenShowsTheClockAndTheHouseAndSelectsAMember)
 TEST_F(CampaignClock, TheMainMenuSavesAndLoadsTheCampaign)
 {
     UGameInstance* GameInstance = GEngine->GameInstance;
-    FString Message;
-    for (int32 Frame = 0; Frame < 1000 && GameInstance->TickDaysRun(Message) == EDaysRunState::Starting; ++Frame)
-    {
-        FString Error;
-        ASSERT_TRUE(Loop.Tick(GameInstance->GetDaysRunFrameSeconds(), Error)) << *Error;
-    }
-    ASSERT_EQ(GameInstance->TickDaysRun(Message), EDaysRunState::Running) << *Message;
+    ASSERT_NO_FATAL_FAILURE(RunUntilTheCampaignStands());
     FInterfaceTestDriver Driver(&Loop, GameInstance->GetDaysRunFrameSeconds());
     Driver.AdvanceFrames(10);
     auto* Controller = Cast<AStrategyPlayerController>(UGameplayStatics::GetPlayerController(GEngine->World, 0));
