@@ -409,17 +409,19 @@ TEST_F(CampaignClock, TheMainMenuSavesAndLoadsTheCampaign)
     Escape();
     Menu = Cast<UCampaignMainMenuWidget>(Controller->MainMenuWidget);
     ASSERT_NE(Menu, nullptr);
+    // Weak, since the loaded controller may be made where the old one was freed.
+    const TWeakObjectPtr<AStrategyPlayerController> Before(Controller);
     ClickOn(Menu, "LoadButton");
     AStrategyPlayerController* Loaded = nullptr;
     // The level opens on tasks of other threads: a busy machine takes more frames, not more steps.
     const auto GiveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!(Loaded && Loaded != Controller && Loaded->IsFullyInitialized()) && std::chrono::steady_clock::now() < GiveUp)
+    while (!(Loaded && Loaded != Before.Get() && Loaded->IsFullyInitialized()) && std::chrono::steady_clock::now() < GiveUp)
     {
         Driver.AdvanceFrames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         Loaded = Cast<AStrategyPlayerController>(UGameplayStatics::GetPlayerController(GEngine->World, 0));
     }
-    ASSERT_TRUE(Loaded && Loaded != Controller && Loaded->IsFullyInitialized()) << "the saved campaign comes up";
+    ASSERT_TRUE(Loaded && Loaded != Before.Get() && Loaded->IsFullyInitialized()) << "the saved campaign comes up";
     GameState = GEngine->World->GetGameState<ATessaron_GameState>();
     ASSERT_NE(GameState, nullptr);
     EXPECT_EQ(GameState->TotalDays.DateInDays, SavedDay);
