@@ -350,7 +350,7 @@ int32 SMultiLineEditableText::OnPaint(const FPaintArgs& Args, const FGeometry& A
     {
         static const FSlateBrush CursorBrush = FSlateBrush::Solid(FLinearColor(1.f, 1.f, 1.f, 1.f));
         const FLinearColor Tint = Style.ColorAndOpacity.GetColor(InWidgetStyle.GetForegroundColor()) * InWidgetStyle.GetColorAndOpacityTint();
-        const FString& Line = GetLines()[Cursor.LineIndex];
+        const FString Line = GetLines()[Cursor.LineIndex];
         const float CursorX = FSlateFontMeasure::Get().MeasureRange(Line, Row->Range.BeginIndex, Cursor.Offset, Style.Font);
         FSlateDrawElement::MakeBox(OutDrawElements, TextLayer + 1,
                                    FPaintGeometry::From(AllottedGeometry, FVector2D(CursorX, Row->Top - ScrollOffset), FVector2D(1.f, Row->Height)),
