@@ -25,6 +25,18 @@ template <class T> UClass* LoadActorClass(const TSoftClassPtr<T>& InClass, UClas
     return Class && Class->IsChildOf(InBase) ? Class : nullptr;
 }
 
+template <class T> void DestroyAll(TArray<TWeakObjectPtr<T>>& Actors)
+{
+    for (const TWeakObjectPtr<T>& Actor : Actors)
+    {
+        if (Actor.IsValid())
+        {
+            Actor->Destroy();
+        }
+    }
+    Actors.Empty();
+}
+
 // Board actors stand where they are put: no collision handling, no collision of their own.
 template <class T> T* SpawnBoardActor(UWorld* InWorld, UClass* InClass, const FVector& InLocation)
 {
@@ -149,31 +161,10 @@ void AConflictResolutionState::DestroyConflictActors()
         }
     }
     UnitActors.Empty();
-    for (const TWeakObjectPtr<APlaygroundActionActor>& Actor : ActionActors)
-    {
-        if (Actor.IsValid())
-        {
-            Actor->Destroy();
-        }
-    }
-    ActionActors.Empty();
+    DestroyAll(ActionActors);
     DraggedAction.Reset();
-    for (const TWeakObjectPtr<APlaygroundSlotActor>& Actor : SlotActors)
-    {
-        if (Actor.IsValid())
-        {
-            Actor->Destroy();
-        }
-    }
-    SlotActors.Empty();
-    for (const TWeakObjectPtr<APlaygroundActor>& Actor : PlaygroundActors)
-    {
-        if (Actor.IsValid())
-        {
-            Actor->Destroy();
-        }
-    }
-    PlaygroundActors.Empty();
+    DestroyAll(SlotActors);
+    DestroyAll(PlaygroundActors);
 }
 
 void AConflictResolutionState::SpawnBackground()
