@@ -6,8 +6,11 @@
 #include "Components/Image.h"
 #include "Components/RichTextBlock.h"
 #include "Components/TextBlock.h"
+#include "MaterialInterface.h"
 #include "ScreenshotRequest.h"
 #include "Texture.h"
+
+#include <iterator>
 
 using namespace UMGTest;
 
@@ -115,6 +118,52 @@ TEST_F(UMGPaint, TheTestScreenMatchesTheGoldenImage)
     ASSERT_EQ(Painted.SizeY, 180);
 
     TessaronTest::ExpectMatchesGolden(Painted, GoldenPath, "UMG_Paint");
+}
+
+// A material image draws the texture of its "Texture" parameter, else that of the first texture
+// parameter its base declares, as an instance sets it; without a texture it draws none.
+TEST_F(UMGPaint, MaterialImagesDrawTheTextureTheirParametersHold)
+{
+    UTexture2D* Texture = MakeQuarterTexture();
+    auto* Named = NewObject<UMaterial>();
+    Named->TextureParameters.Add({"Texture", Texture});
+    auto* PortraitBase = NewObject<UMaterial>();
+    PortraitBase->TextureParameters.Add({"BaseTexture", nullptr});
+    PortraitBase->TextureParameters.Add({"Mask", Texture});
+    UMaterialInstanceDynamic* Portrait = UMaterialInstanceDynamic::Create(PortraitBase, Named);
+    Portrait->SetTextureParameterValue("BaseTexture", Texture);
+    UMaterialInstanceDynamic* NotDrawnYet = UMaterialInstanceDynamic::Create(PortraitBase, Named);
+    struct FCase
+    {
+        const char* What;
+        UMaterialInterface* Material;
+        bool Drawn;
+    };
+    const FCase Cases[] = {
+        {"named parameter", Named, true},
+        {"first declared parameter, set on the instance", Portrait, true},
+        {"first declared parameter unset", NotDrawnYet, false},
+        {"no texture parameter", NewObject<UMaterial>(), false},
+    };
+    UTestLayoutWidget* Screen = Make<UTestLayoutWidget>("MaterialScreen");
+    UCanvasPanel* Canvas = Screen->WidgetTree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), "Canvas");
+    Screen->WidgetTree->RootWidget = Canvas;
+    for (int32 Index = 0; Index < int32(std::size(Cases)); ++Index)
+    {
+        UImage* Picture = Screen->WidgetTree->ConstructWidget<UImage>(UImage::StaticClass());
+        Picture->SetBrushFromMaterial(Cases[Index].Material);
+        Picture->SetBrushSize(FVector2D(40.f, 40.f));
+        UCanvasPanelSlot* Slot = Canvas->AddChildToCanvas(Picture);
+        Slot->SetAutoSize(true);
+        Slot->SetPosition(FVector2D(10.f + 50.f * Index, 10.f));
+    }
+    Screen->AddToViewport();
+    const FSlateImagePixels Painted = TessaronTest::PaintSettledScreen();
+    for (int32 Index = 0; Index < int32(std::size(Cases)); ++Index)
+    {
+        const FColor TopLeft = Painted.At(15 + 50 * Index, 15);
+        EXPECT_EQ(TopLeft == FColor(220, 40, 40), Cases[Index].Drawn) << Cases[Index].What;
+    }
 }
 
 TEST_F(UMGPaint, TheScreenshotRequestReceivesThePaintedFrame)

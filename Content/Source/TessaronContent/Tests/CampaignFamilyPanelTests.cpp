@@ -1,5 +1,6 @@
 #include "Characters/CharacterBase.h"
 #include "Characters/CharacterDataAssets.h"
+#include "Characters/PortraitSettings.h"
 #include "Components/PanelWidget.h"
 #include "Components/TextBlock.h"
 #include "CampaignScreenTest.h"
@@ -10,6 +11,8 @@
 #include "Strategy/StrategyPlayerController.h"
 #include "TessaronGoldenImage.h"
 #include "TessaronTestDirs.h"
+#include "GameThreadTasks.h"
+#include "TextureRenderTarget2D.h"
 #include "UObject/GarbageCollection.h"
 #include "Widgets/CampaignFamilyWidgets.h"
 #include "Widgets/CharacterWidget.h"
@@ -21,28 +24,35 @@ class CampaignFamilyPanel : public FCampaignScreenTest
 {
 };
 
-// The bundled family panel: the head's card first, then the eldest; the player's portraits face
-// right, another family's face left.
+// The bundled family panel: the head's card first, then the eldest, each with the portrait drawn
+// from the bundled pieces; the player's portraits face right, another family's face left.
 TEST_F(CampaignFamilyPanel, TheHeadComesFirstAndThePlayersPortraitsFaceRight)
 {
     ASSERT_NO_FATAL_FAILURE(StartScreen("CampaignFamilyPanel"));
     ASSERT_NO_FATAL_FAILURE(StartPlayer("CampaignFamilyPanel"));
     UClass* PanelClass = Cast<UClass>(FSoftObjectPath("/Game/UI/Families/WBP_Family.WBP_Family_C").TryLoad());
     ASSERT_TRUE(PanelClass);
+    auto* Portraits = Cast<UPortraitSettings>(FSoftObjectPath("/Game/UI/Portraits/DA_PortraitSettings.DA_PortraitSettings").TryLoad());
+    ASSERT_TRUE(Portraits);
+    // The pieces are drawn at random: the same draws every run keep the image.
+    FMath::RandInit(34);
 
     const auto MakeFamily = [&](const char* Name, bool IsPlayer)
     {
         auto* Family = NewObject<UFamilyBase>(GameInstance, FName(Name));
         Family->FamilyData = NewObject<UFamilyData>(GameInstance, FName(FString(Name) + "_Data"));
         Family->FamilyData->FamilyName = Name;
+        Family->FamilyData->PortraitSettings = Portraits;
         Family->bIsPlayer = IsPlayer;
         Family->GameInstance = GameInstance;
         return Family;
     };
-    const auto AddMember = [&](UFamilyBase* Family, const char* Name, int32 Birthday)
+    const auto AddMember = [&](UFamilyBase* Family, const char* Name, int32 Birthday, ETextGender Gender)
     {
         auto* Member = NewObject<UCharacterBase>(GameInstance, FName(Name));
         Member->CharacterData = NewObject<UCharacterData>(GameInstance);
+        Member->CharacterData->Gender = Gender;
+        Member->GameInstance = GameInstance;
         Member->Title = FText::FromString(Name);
         Member->Birthday = FTessaronDate(Birthday);
         Member->Families.Add(Family);
@@ -50,11 +60,11 @@ TEST_F(CampaignFamilyPanel, TheHeadComesFirstAndThePlayersPortraitsFaceRight)
         return Member;
     };
     UFamilyBase* Player = MakeFamily("Aldmoor", true);
-    AddMember(Player, "Edric", 100);
-    Player->HeadOfFamily = AddMember(Player, "Maud", 300);
-    AddMember(Player, "Osric", 200);
+    AddMember(Player, "Edric", 100, ETextGender::Masculine);
+    Player->HeadOfFamily = AddMember(Player, "Maud", 300, ETextGender::Feminine);
+    AddMember(Player, "Osric", 200, ETextGender::Masculine);
     UFamilyBase* Other = MakeFamily("Hollins", false);
-    Other->HeadOfFamily = AddMember(Other, "Wulf", 50);
+    Other->HeadOfFamily = AddMember(Other, "Wulf", 50, ETextGender::Masculine);
 
     struct FShown
     {
@@ -86,6 +96,22 @@ TEST_F(CampaignFamilyPanel, TheHeadComesFirstAndThePlayersPortraitsFaceRight)
     const FShown Others = Show(Other, FVector2D(0.f, 600.f));
     EXPECT_EQ(Others.Names, FString("Wulf")) << *Others.Names;
     EXPECT_EQ(Others.FacingRight, 0);
+
+    // The pieces load in the background; each portrait is drawn when its last one is in.
+    while (FGameThreadTasks::RunPending() > 0)
+    {
+    }
+    for (const UFamilyBase* Family : {Player, Other})
+    {
+        for (const TWeakObjectPtr<UCharacterBase>& Member : Family->Members)
+        {
+            const UTextureRenderTarget2D* Drawn = Member->GetSavedIcon();
+            ASSERT_TRUE(Drawn) << *Member->GetName();
+            EXPECT_EQ(FIntPoint(Drawn->SizeX, Drawn->SizeY), Portraits->GetPortraitSize());
+            EXPECT_TRUE(Member->GetIcon()) << *Member->GetName();
+        }
+    }
+    EXPECT_TRUE(GameInstance->IconQueue.IsEmpty());
 
     Driver->AdvanceFrames(2);
     TessaronTest::ExpectMatchesGolden(TessaronTest::PaintSettledScreen(),

@@ -22,11 +22,19 @@ bool CopyPixels(const UTexture* Texture, FSlateImagePixels& OutPixels)
     return true;
 }
 
-// A material draws its texture: the "Texture" parameter when it has one.
+// A material draws its texture: the "Texture" parameter when it has one, else the first texture
+// parameter its base material declares (an instance may set that one at run time, as portraits
+// drawn into a render target do).
 bool MaterialPixels(const UMaterialInterface* Material, FSlateImagePixels& OutPixels)
 {
     UTexture* Texture = nullptr;
-    if (!Material->GetTextureParameterValue("Texture", Texture) || !Texture)
+    if (Material->GetTextureParameterValue("Texture", Texture) && Texture)
+    {
+        return CopyPixels(Texture, OutPixels);
+    }
+    const UMaterial* Base = Material->GetMaterial();
+    if (!Base || Base->TextureParameters.IsEmpty() || !Material->GetTextureParameterValue(Base->TextureParameters[0].ParameterName, Texture) ||
+        !Texture)
     {
         return false;
     }
