@@ -1,6 +1,8 @@
-// One refresh of a location's resource list shown in three panels: 24 resources in two groups,
-// the panels showing all of them, those without and those with a fixed price.
+// One refresh of a fiefdom's resource list shown in three panels: 24 resources in two groups,
+// the panels showing all of them, those without and those with a fixed price; the owner's daily
+// figures are worked out for every widget.
 #include "Components/BoxPanels.h"
+#include "Families/FamilyBase.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "Locations/LocationBase.h"
 #include "Locations/ResourceData.h"
@@ -21,7 +23,7 @@ struct FResourceListWorld
     UTessaron_GameInstance* GameInstance = nullptr;
     UWorld* World = nullptr;
     AStrategyPlayerController* Controller = nullptr;
-    ALocationBase* Location = nullptr;
+    AFiefdom* Location = nullptr;
     UResourceList* List = nullptr;
 
     FResourceListWorld()
@@ -32,8 +34,14 @@ struct FResourceListWorld
         World = UWorld::CreateWorld(GameInstance, "/Game/Maps/ResourceListBenchmark");
         World->AddToRoot();
         Controller = World->SpawnActor<AStrategyPlayerController>();
-        Location = World->SpawnActor<ALocationBase>();
+        Location = World->SpawnActor<AFiefdom>();
         Location->StrategyController = Controller;
+        // Without a live owner a refresh leaves every widget as it is.
+        auto* Owner = NewObject<UFamilyBase>(GameInstance);
+        Owner->GameInstance = GameInstance;
+        Owner->Fiefdom = Location;
+        GameInstance->Families.Add(Owner);
+        Location->OwnerFamilyBase = Owner;
         for (int32 Index = 0; Index < Resources; ++Index)
         {
             auto* Resource = NewObject<UResourceData>(GameInstance, UResourceData::StaticClass(), FName(FString::Printf("Resource%d", Index)));
@@ -52,7 +60,7 @@ struct FResourceListWorld
             auto* Panel = NewObject<UVerticalBox>(Controller);
             Panel->AddToRoot();
             Panel->TakeWidget();
-            List->CreateList(Panel, WidgetClass, Location, true, false, false, false, Filter);
+            List->CreateList(Panel, WidgetClass, Location, true, true, false, false, Filter);
         }
     }
 
