@@ -255,7 +255,10 @@ TEST(CampaignMapWidgets, ACaravansWidgetNamesItsFamilyWhenTheCaravanHasNoTitle)
          {FCase{"Caravan_Titled", "Riders of Ashcombe", ECaravanType::Army, true, "Riders of Ashcombe"},
           FCase{"Caravan_Army", nullptr, ECaravanType::Army, true, "Hollins army"},
           FCase{"Caravan_Visit", nullptr, ECaravanType::Delegation, true, "Hollins caravan"},
-          FCase{"Caravan_Nobodys", nullptr, ECaravanType::Resource, false, "Caravan_Nobodys"}})
+          FCase{"Caravan_Nobodys", nullptr, ECaravanType::Resource, false, "Caravan_Nobodys"},
+          // Loaded again under a new id: the saved title holds the name it had before.
+          FCase{"Caravan_Hollins_ID12", "Caravan_Hollins_ID7", ECaravanType::Resource, true, "Hollins caravan"},
+          FCase{"Caravan_Hollins_ID13", "Caravan_Ashcombe_ID7", ECaravanType::Resource, true, "Caravan_Ashcombe_ID7"}})
     {
         auto* Caravan = NewObject<UCaravanBase>(Family, UCaravanBase::StaticClass(), FName(Case.Name));
         Caravan->CaravanType = Case.Type;

@@ -4,6 +4,7 @@
 #include "Components/TextBlock.h"
 #include "Families/FamilyBase.h"
 #include "Families/FamilyData.h"
+#include "GameInstance/TessaronObjectNames.h"
 #include "Locations/LocationBase.h"
 #include "Map/CaravanBase.h"
 
@@ -37,9 +38,12 @@ void ShowArmies(UUserWidget& Layout, FName TextName, const TArray<UCaravanBase*>
 
 FText UCampaignCaravanWidget::GetShownTitle(const UCaravanBase& Shown)
 {
-    // An untitled caravan carries its object name as its title: the player reads whose it is.
+    // An untitled caravan carries its object name as its title: the player reads whose it is. A
+    // loaded game gives the caravan a new id, while its saved title keeps the old one.
     const FText Title = Shown.GetTitle();
-    if (!Title.IsEmpty() && Title.ToString() != Shown.GetName())
+    const bool Untitled =
+        Title.IsEmpty() || TessaronObjectNames::CutBeforeId(Title.ToString()) == TessaronObjectNames::CutBeforeId(Shown.GetName());
+    if (!Untitled)
     {
         return Title;
     }
