@@ -2,6 +2,7 @@
 #include "Components/TextBlock.h"
 #include "CampaignScreenTest.h"
 #include "Families/FamilyBase.h"
+#include "Families/WarBase.h"
 #include "Map/CaravanBase.h"
 #include "PackageName.h"
 #include "TessaronGoldenImage.h"
@@ -11,6 +12,8 @@
 #include "World.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 class CampaignWarList : public FCampaignScreenTest
 {
@@ -66,4 +69,43 @@ TEST_F(CampaignWarList, ListsThePlayersArmiesInTheField)
                                       "CampaignWarList_Golden");
 
     List->RemoveFromParent();
+}
+
+// One button a war the family fights, naming the other side; an ended war has none.
+TEST_F(CampaignWarList, HasAButtonForEachWarTheFamilyFights)
+{
+    ASSERT_NO_FATAL_FAILURE(StartScreen("CampaignWarButtons"));
+    StartWorld("CampaignWarButtons");
+    const auto MakeFamily = [&](const char* Name)
+    {
+        auto* Family = NewObject<UFamilyBase>(World, FName(Name));
+        Family->Surname = FText::FromString(Name);
+        return Family;
+    };
+    UFamilyBase* Player = MakeFamily("Aldmoor");
+    for (const auto& [Enemy, Active] : {std::pair{"Ashcombe", true}, std::pair{"Brenwick", false}, std::pair{"Hollins", true}})
+    {
+        auto* War = NewObject<UWarBase>(World);
+        War->IsActive = Active;
+        War->Team1.Add({Player, 0.f});
+        War->Team2.Add({MakeFamily(Enemy), 0.f});
+        Player->AddWar(War);
+    }
+    auto* List = CreateWidget<UCampaignWarListWidget>(
+        World, Cast<UClass>(FSoftObjectPath("/Game/UI/Wars/WBP_WarList.WBP_WarList_C").TryLoad()));
+    ASSERT_TRUE(List);
+    List->Setup(Player);
+    auto* Buttons = Cast<UPanelWidget>(List->GetWidgetFromName("WarButtons"));
+    ASSERT_TRUE(Buttons);
+    FString Shown;
+    for (int32 Index = 0; Index < Buttons->GetChildrenCount(); ++Index)
+    {
+        auto* Button = Cast<UWarButtonWidget>(Buttons->GetChildAt(Index));
+        ASSERT_TRUE(Button);
+        EXPECT_EQ(Button->Player.Get(), Player);
+        Shown += (Index ? ", " : "") + Cast<UTextBlock>(Button->GetWidgetFromName("WarEnemy"))->GetText().ToString();
+    }
+    EXPECT_EQ(Shown, FString("Ashcombe, Hollins"));
+    Player->OnWarCaravansChanged.Broadcast();
+    EXPECT_EQ(Buttons->GetChildrenCount(), 2) << "shown again, not added twice";
 }

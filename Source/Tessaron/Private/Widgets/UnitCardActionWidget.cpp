@@ -85,9 +85,13 @@ void UUnitCardActionWidget::UpdateHoverEffects()
         {
             LowLevelFatalError("No actor for unit in action %s!", *Shown->GetName());
         }
-        AffectedUnits.AddUnique(Affected);
-        Actor->SetHoveredAction(Shown);
-        Shown->AddUnitEffect(Affected, Owner);
+        // Only a new target gets the preview: an unchanged one keeps what it shows.
+        if (!AffectedUnits.Contains(Affected))
+        {
+            AffectedUnits.Add(Affected);
+            Actor->SetHoveredAction(Shown);
+            Shown->AddUnitEffect(Affected, Owner);
+        }
     }
     for (UPlaygroundSlot* Affected : Slots)
     {

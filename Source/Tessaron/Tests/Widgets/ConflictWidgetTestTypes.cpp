@@ -3,6 +3,8 @@
 #include "Characters/MilitaryUnitData.h"
 #include "Characters/UnitBase.h"
 #include "Components/Image.h"
+#include "Conflicts/PlaygroundTemplate.h"
+#include "NiagaraComponent.h"
 
 TArray<FString>& ConflictWidgetLog()
 {
@@ -41,3 +43,25 @@ void UConflictTestDetails::OnSetup_Implementation() { Note(this, "Setup " + (Uni
 void UConflictTestDetails::OnUpdate_Implementation() { Note(this, "Update " + (UnitData.IsValid() ? UnitData->GetName() : FString("none"))); }
 
 void UConflictTestWarList::OnCaravansChanged_Implementation() { Note(this, "CaravansChanged"); }
+
+void UConflictTestPreviewAction::GetAffectedUnits_Implementation(UUnitBase* InUnit, UPlaygroundSlot* InSlot, TArray<UUnitBase*>& OutUnits)
+{
+    OutUnits.Append(Targets);
+}
+
+void UConflictTestPreviewAction::GetAffectedSlots_Implementation(UUnitBase* InUnit, UPlaygroundSlot* InSlot, TArray<UPlaygroundSlot*>& OutSlots)
+{
+    OutSlots.Append(TargetSlots);
+}
+
+UFXSystemComponent* UConflictTestPreviewAction::CreateEffectFor_Implementation(UUnitBase* InUnit, UUnitBase* InAttacker, UPlaygroundSlot* InAttackerSlot)
+{
+    Note(this, "Effect " + InUnit->GetName() + " by " + InAttacker->GetName());
+    return NewObject<UNiagaraComponent>(this);
+}
+
+UFXSystemComponent* UConflictTestPreviewAction::CreateEffectForSlot_Implementation(UUnitBase* InUnit, UPlaygroundSlot* InSlot)
+{
+    Note(this, "SlotEffect " + InSlot->GetName());
+    return NewObject<UNiagaraComponent>(this);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Conflicts/PlaygroundActionBase.h"
 #include "Widgets/PlaygroundWidgets.h"
 #include "Widgets/UnitCardWidget.h"
 #include "Widgets/UnitDetailsList.h"
@@ -71,4 +72,22 @@ class UConflictTestWarList : public UWarListWidget
 
 public:
     void OnCaravansChanged_Implementation() override;
+};
+
+// An action whose targets the test sets; it notes every preview effect it makes.
+UCLASS()
+class UConflictTestPreviewAction : public UPlaygroundActionBase
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY()
+    TArray<UUnitBase*> Targets;
+    UPROPERTY()
+    TArray<UPlaygroundSlot*> TargetSlots;
+
+    void GetAffectedUnits_Implementation(UUnitBase* InUnit, UPlaygroundSlot* InSlot, TArray<UUnitBase*>& OutUnits) override;
+    void GetAffectedSlots_Implementation(UUnitBase* InUnit, UPlaygroundSlot* InSlot, TArray<UPlaygroundSlot*>& OutSlots) override;
+    UFXSystemComponent* CreateEffectFor_Implementation(UUnitBase* InUnit, UUnitBase* InAttacker, UPlaygroundSlot* InAttackerSlot) override;
+    UFXSystemComponent* CreateEffectForSlot_Implementation(UUnitBase* InUnit, UPlaygroundSlot* InSlot) override;
 };

@@ -7,6 +7,7 @@
 #include "Conflicts/PlaygroundSlotActor.h"
 #include "Conflicts/PlaygroundTemplate.h"
 #include "Conflicts/PlaygroundUnit.h"
+#include "Widgets/UnitCardActionWidget.h"
 #include "DetailWidgetTestTypes.h"
 #include "Families/FamilyBase.h"
 #include "Families/TraditionData.h"
@@ -219,6 +220,68 @@ TEST_F(FConflictWidgets, PressingADeadUnitsCardSelectsItButDragsNothing)
     EXPECT_TRUE(Card->Click());
     EXPECT_EQ(Conflict->DraggedUnit.Get(), Unit->PlaygroundActor.Get());
     EXPECT_EQ(Unit->PlaygroundActor->PlayerController.Get(), Controller);
+}
+
+// Each frame the preview follows the action's targets by difference: a target that stays keeps
+// its one effect and whatever its actor shows, one that leaves loses both, a new one gains them.
+TEST_F(FConflictWidgets, ACardActionsPreviewFollowsTheActionsTargetsByDifference)
+{
+    UMilitaryUnitBase* Acting = MakeUnit("Acting", Player);
+    Acting->NewSlot = NewObject<UPlaygroundSlot>(Conflict, FName("Standing"));
+    TMap<FName, UMilitaryUnitBase*> Units;
+    for (const char* Name : {"A", "B", "C"})
+    {
+        UMilitaryUnitBase* Unit = MakeUnit(Name, Enemy);
+        Unit->PlaygroundActor = World->SpawnActor<APlaygroundUnit>();
+        Units.Add(FName(Name), Unit);
+    }
+    auto* Near = NewObject<UPlaygroundSlot>(Conflict, FName("Near"));
+    auto* Far = NewObject<UPlaygroundSlot>(Conflict, FName("Far"));
+    auto* Volley = NewObject<UConflictTestPreviewAction>(Conflict, FName("Volley"));
+    auto* Other = NewObject<UConflictTestPreviewAction>(Conflict, FName("Other"));
+    auto* Card = CreateWidget<UUnitCardActionWidget>(Controller, UUnitCardActionWidget::StaticClass(), FName("Preview"));
+    Card->AddToViewport(0);
+    Card->Setup(Acting, Volley);
+    auto Shown = [&]()
+    {
+        FString Names;
+        for (const TWeakObjectPtr<UUnitBase>& Unit : Card->AffectedUnits)
+        {
+            Names += Unit->GetName();
+        }
+        for (const TWeakObjectPtr<UPlaygroundSlot>& Slot : Card->AffectedSlots)
+        {
+            Names += " " + Slot->GetName();
+        }
+        return Names;
+    };
+    APlaygroundUnit* ActorA = Units["A"]->PlaygroundActor.Get();
+    APlaygroundUnit* ActorB = Units["B"]->PlaygroundActor.Get();
+
+    Volley->Targets = {Units["A"], Units["B"]};
+    Volley->TargetSlots = {Near};
+    Card->EnableHover(true);
+    EXPECT_EQ(Shown(), FString("AB Near"));
+    EXPECT_EQ(Take(Volley), TArray<FString>({"Effect A by Acting", "Effect B by Acting", "SlotEffect Near"}));
+    EXPECT_EQ(ActorA->HoveredAction.Get(), Volley);
+
+    ActorB->SetHoveredAction(Other);
+    Volley->Targets = {Units["B"], Units["C"]};
+    Volley->TargetSlots = {Far};
+    Card->UpdateHoverEffects();
+    EXPECT_EQ(Shown(), FString("BC Far"));
+    EXPECT_EQ(Take(Volley), TArray<FString>({"Effect C by Acting", "SlotEffect Far"})) << "B kept its effect";
+    EXPECT_FALSE(ActorA->HoveredAction.IsValid());
+    EXPECT_EQ(ActorB->HoveredAction.Get(), Other) << "a target that stays is not shown the action again";
+    EXPECT_EQ(Volley->UnitEffects.Num(), 2);
+    EXPECT_EQ(Volley->SlotEffects.Num(), 1);
+    Card->UpdateHoverEffects();
+    EXPECT_TRUE(Take(Volley).IsEmpty()) << "the same targets again change nothing";
+
+    Card->RemoveFromParent();
+    EXPECT_TRUE(Card->AffectedUnits.IsEmpty());
+    EXPECT_TRUE(Volley->UnitEffects.IsEmpty()) << "the units' previews go with the widget";
+    EXPECT_EQ(Volley->SlotEffects.Num(), 1) << "the slots' stay";
 }
 
 TEST_F(FConflictWidgets, AUnitWidgetShowsItsUnitOnceBoundAndIsFoundByItsExactClass)

@@ -1,0 +1,213 @@
+#include "CampaignScreenTest.h"
+#include "Characters/MilitaryUnitBase.h"
+#include "Characters/MilitaryUnitData.h"
+#include "Components/CanvasPanel.h"
+#include "Components/ContentWidgets.h"
+#include "Components/PanelWidget.h"
+#include "Components/TextBlock.h"
+#include "Conflicts/ConflictResolutionState.h"
+#include "Conflicts/PlaygroundBase.h"
+#include "Conflicts/PlaygroundData.h"
+#include "Conflicts/PlaygroundSlotActor.h"
+#include "Conflicts/PlaygroundTemplate.h"
+#include "Conflicts/PlaygroundUnit.h"
+#include "Families/FamilyBase.h"
+#include "Strategy/Tessaron_GameState.h"
+#include "Widgets/CampaignConflictWidgets.h"
+
+#include <utility>
+
+// The bundled conflict state over a field battle of the player's three units against one: its
+// board seen through its own camera, the player's reserve cards on the map host.
+class CampaignConflictScreen : public FCampaignScreenTest
+{
+protected:
+    void StartConflict(const std::string& Name)
+    {
+        ASSERT_NO_FATAL_FAILURE(StartScreen(Name));
+        ASSERT_NO_FATAL_FAILURE(StartPlayer(Name));
+        const auto* Campaign = Cast<AInputController>(
+            Cast<UClass>(FSoftObjectPath("/Game/Classes/BP_CampaignController.BP_CampaignController_C").TryLoad())->GetDefaultObject());
+        Controller->HostWidgetClass = Campaign->HostWidgetClass;
+        Controller->MapHostWidgetClass = Campaign->MapHostWidgetClass;
+        ASSERT_TRUE(Controller->CreateHostWidget());
+        ASSERT_TRUE(Controller->CreateMapHostWidget());
+        Controller->ShowHud = true;
+        GameState = World->SpawnActor<ATessaron_GameState>();
+        World->SetGameState(GameState);
+        GameState->StrategyPlayerController = Controller;
+        GameState->CastrelGameInstance = GameInstance;
+        Controller->GameState = GameState;
+
+        Player = MakeFamily("Aldmoor");
+        Player->bIsPlayer = true;
+        Controller->PlayerFamilyBase = Player;
+        UFamilyBase* Enemy = MakeFamily("Ashcombe");
+        TArray<UUnitBase*> Units;
+        for (const auto& [Kind, Title] : {std::pair{"Spearmen", "Spears"}, std::pair{"Riders", "Riders"}, std::pair{"Bowmen", "Bows"}})
+        {
+            Units.Add(MakeUnit(Kind, Title, Player));
+        }
+        Units.Add(MakeUnit("Spearmen", "Pikes", Enemy));
+
+        UClass* StateClass = Cast<UClass>(FSoftObjectPath("/Game/Classes/BP_ConflictState.BP_ConflictState_C").TryLoad());
+        ASSERT_TRUE(StateClass);
+        Conflict = World->SpawnActor<AConflictResolutionState>(StateClass, FTransform(FVector::ZeroVector));
+        ASSERT_TRUE(Conflict);
+        Conflict->Tessaron_GameState = GameState;
+        Conflict->StrategyController = Controller;
+        GameState->ActiveStates.Add(Conflict);
+        auto* Field = Cast<UPlaygroundData>(FSoftObjectPath("/Game/Data/Playgrounds/DA_Playground_Field.DA_Playground_Field").TryLoad());
+        ASSERT_TRUE(Field);
+        // The host's canvas is laid out before the reserve is put on it.
+        Driver->AdvanceFrames(2);
+        Conflict->StartConflict(EPlaygroundType::Military, Units, FVector::ZeroVector, {}, false, nullptr, {Field});
+        ASSERT_EQ(Conflict->Playgrounds.Num(), 1);
+        Conflict->State = EConflictResolutionState::PlayerChoosePositions;
+        Spears = Units[0];
+        Riders = Units[1];
+        Bows = Units[2];
+        for (UUnitBase* Unit : {Spears, Riders, Bows})
+        {
+            ASSERT_TRUE(Conflict->GetUnitCard(Unit)) << *Unit->GetTitle().ToString();
+        }
+    }
+
+    UFamilyBase* MakeFamily(const char* Name)
+    {
+        auto* Family = NewObject<UFamilyBase>(GameInstance, FName(Name));
+        Family->Surname = FText::FromString(Name);
+        Family->GameInstance = GameInstance;
+        Family->GameState = GameState;
+        GameInstance->Families.Add(Family);
+        return Family;
+    }
+
+    UUnitBase* MakeUnit(const char* Kind, const char* Title, UFamilyBase* Family)
+    {
+        const FString Path = FString::Printf("/Game/Data/Units/DA_Unit_%s.DA_Unit_%s", Kind, Kind);
+        auto* Data = Cast<UMilitaryUnitData>(FSoftObjectPath(Path).TryLoad());
+        EXPECT_TRUE(Data) << *Path;
+        UMilitaryUnitBase* Unit = UMilitaryUnitBase::CreateMilitaryUnit(GameInstance, Data);
+        Unit->InitializeFromData(GameInstance, Data, Family);
+        Unit->GameState = GameState;
+        Unit->SetName(FText::FromString(Title), false);
+        Unit->Health = Unit->GetMaxHealth();
+        Unit->SocialStamina = Unit->GetMaxHealth();
+        return Unit;
+    }
+
+    // A free slot of the unit's team on the field; the unit is put on it at once.
+    void PutOnTheField(UUnitBase* Unit)
+    {
+        const EPlaygroundSlotType Team = Conflict->GetPlaygroundSlotTypeForFamily(Unit->GetFamily());
+        for (UPlaygroundSlot* Slot : Conflict->Playgrounds[0]->Playground->Slots)
+        {
+            if (Slot && Slot->Type == Team && !Slot->Unit.IsValid())
+            {
+                Slot->SetUnit(Unit, false);
+                Unit->UpdatePlaygroundActorLocation();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no free slot of the team";
+    }
+
+    // The world steps (the controller places its world-anchored widgets), then the screen.
+    void Frames(int32 Count)
+    {
+        for (int32 Frame = 0; Frame < Count; ++Frame)
+        {
+            World->Tick(LEVELTICK_All, 0.05f);
+            Driver->AdvanceFrames(1);
+        }
+    }
+
+    static FLinearColor FrameOf(const UUnitCardWidget* Card)
+    {
+        return Cast<UBorder>(Card->GetWidgetFromName("CardFrame"))->BrushColor;
+    }
+
+    static FVector2D CentreOf(const UWidget* Widget)
+    {
+        const FGeometry& Geometry = Widget->GetCachedGeometry();
+        return Geometry.LocalToAbsolute(Geometry.GetLocalSize() * 0.5f);
+    }
+
+    ATessaron_GameState* GameState = nullptr;
+    AConflictResolutionState* Conflict = nullptr;
+    UFamilyBase* Player = nullptr;
+    UUnitBase* Spears = nullptr;
+    UUnitBase* Riders = nullptr;
+    UUnitBase* Bows = nullptr;
+};
+
+// The pointer over one card lights it up; selecting a unit on the field gives the highlight to its
+// card, marks it and opens the unit menu over its actor with the unit and its listed action.
+TEST_F(CampaignConflictScreen, TheReserveCardsShowHoverSelectionAndTheUnitMenu)
+{
+    ASSERT_NO_FATAL_FAILURE(StartConflict("CampaignConflictScreen"));
+    PutOnTheField(Riders);
+    auto* SpearsCard = Cast<UCampaignUnitCardWidget>(Conflict->GetUnitCard(Spears));
+    auto* RidersCard = Cast<UCampaignUnitCardWidget>(Conflict->GetUnitCard(Riders));
+    auto* BowsCard = Cast<UCampaignUnitCardWidget>(Conflict->GetUnitCard(Bows));
+    ASSERT_TRUE(SpearsCard && RidersCard && BowsCard) << "the cards are the campaign's";
+    Frames(2);
+    EXPECT_EQ(Cast<UTextBlock>(BowsCard->GetWidgetFromName("CardName"))->GetText().ToString(), FString("Bows"));
+    EXPECT_TRUE(Cast<UTextBlock>(BowsCard->GetWidgetFromName("CardStrength"))->GetText().ToString().StartsWith("Health "));
+
+    Driver->MovePointer(CentreOf(SpearsCard));
+    Frames(2);
+    EXPECT_TRUE(SpearsCard->IsCardHovered);
+    EXPECT_TRUE(SpearsCard->IsActorOrWidgetHovered());
+    EXPECT_EQ(FrameOf(SpearsCard), SpearsCard->HoveredColor);
+    EXPECT_EQ(Cast<UCanvasPanelSlot>(SpearsCard->Slot)->GetZOrder(), 1000);
+
+    Conflict->SetSelectedUnitCard(Riders);
+    auto* Menu = Cast<UCampaignUnitMenuWidget>(Conflict->MenuWidget);
+    ASSERT_TRUE(Menu) << "the unit stands on the field";
+    EXPECT_EQ(Menu->Actor.Get(), Riders->PlaygroundActor.Get());
+    auto* Actions = Cast<UPanelWidget>(Menu->GetWidgetFromName("CardActions"));
+    ASSERT_TRUE(Actions);
+    EXPECT_GE(Actions->GetChildrenCount(), 1) << "the rally of the action list";
+    EXPECT_FALSE(SpearsCard->IsActorOrWidgetHovered()) << "with a selection only the selected card is highlighted";
+    EXPECT_EQ(FrameOf(SpearsCard), SpearsCard->PointedColor);
+    EXPECT_EQ(FrameOf(RidersCard), RidersCard->HoveredColor);
+    EXPECT_EQ(RidersCard->GetWidgetFromName("CardSelected")->GetVisibility(), ESlateVisibility::HitTestInvisible);
+    EXPECT_EQ(BowsCard->GetWidgetFromName("CardSelected")->GetVisibility(), ESlateVisibility::Collapsed);
+    Frames(2);
+    TessaronTest::ExpectMatchesGolden(TessaronTest::PaintSettledScreen(),
+                                      "Content/Source/TessaronContent/Tests/Golden/ConflictReserveCards.png",
+                                      "CampaignConflictScreen_Golden");
+}
+
+// Every widget the bundled conflict state makes is one of the campaign's layouts of its kind.
+TEST_F(CampaignConflictScreen, TheConflictStateNamesTheCampaignsLayouts)
+{
+    ASSERT_NO_FATAL_FAILURE(StartScreen("CampaignConflictLayouts"));
+    UClass* StateClass = Cast<UClass>(FSoftObjectPath("/Game/Classes/BP_ConflictState.BP_ConflictState_C").TryLoad());
+    ASSERT_TRUE(StateClass);
+    const auto* Defaults = Cast<AConflictResolutionState>(StateClass->GetDefaultObject());
+    struct FCase
+    {
+        const char* Name;
+        UClass* Loaded;
+        UClass* Expected;
+    };
+    for (const FCase& Case : {FCase{"card", Defaults->UnitCardWidgetClass.LoadSynchronous(), UCampaignUnitCardWidget::StaticClass()},
+                              FCase{"menu", Defaults->UnitMenuWidgetClass.LoadSynchronous(), UCampaignUnitMenuWidget::StaticClass()},
+                              FCase{"playground", Defaults->PlaygroundWidgetClass.LoadSynchronous(), UCampaignPlaygroundWidget::StaticClass()},
+                              FCase{"title", Defaults->PlaygroundTitleClass.LoadSynchronous(), UCampaignPlaygroundWidget::StaticClass()},
+                              FCase{"status", Defaults->PlaygroundStatusClass.LoadSynchronous(), UCampaignPlaygroundWidget::StaticClass()},
+                              FCase{"slot action", Defaults->SlotActionWidgetClass.LoadSynchronous(), UCampaignSlotActionWidget::StaticClass()},
+                              FCase{"slot tooltip", Defaults->SlotTooltipWidgetClass.LoadSynchronous(), UCampaignSlotActionWidget::StaticClass()}})
+    {
+        EXPECT_TRUE(Case.Loaded && Case.Loaded->IsChildOf(Case.Expected)) << Case.Name;
+    }
+    const auto* Menu = Cast<UCampaignUnitMenuWidget>(Defaults->UnitMenuWidgetClass.Get()->GetDefaultObject());
+    ASSERT_TRUE(Menu);
+    UClass* Unit = Menu->UnitClass.LoadSynchronous();
+    UClass* Action = Menu->ActionClass.LoadSynchronous();
+    EXPECT_TRUE(Unit && Unit->IsChildOf(UCampaignUnitWidget::StaticClass()));
+    EXPECT_TRUE(Action && Action->IsChildOf(UCampaignUnitCardActionWidget::StaticClass()));
+}
