@@ -167,6 +167,8 @@ TEST_F(CampaignConflictScreen, TheReserveCardsShowHoverSelectionAndTheUnitMenu)
     auto* Menu = Cast<UCampaignUnitMenuWidget>(Conflict->MenuWidget);
     ASSERT_TRUE(Menu) << "the unit stands on the field";
     EXPECT_EQ(Menu->Actor.Get(), Riders->PlaygroundActor.Get());
+    EXPECT_EQ(Cast<UCanvasPanelSlot>(Menu->Slot)->GetZOrder(), 10001);
+    EXPECT_EQ(Cast<UCanvasPanelSlot>(BowsCard->Slot)->GetZOrder(), BowsCard->Index + 1);
     auto* Actions = Cast<UPanelWidget>(Menu->GetWidgetFromName("CardActions"));
     ASSERT_TRUE(Actions);
     EXPECT_GE(Actions->GetChildrenCount(), 1) << "the rally of the action list";

@@ -195,6 +195,34 @@ TEST_F(FConflictWidgets, ACardIsEnabledWhileItsUnitStandsAndIsNotBroken)
     }
 }
 
+// A card placed in a layout follows no actor: hover never moves or lights it, and it also follows
+// the unit's modifiers, which an anchored card does not.
+TEST_F(FConflictWidgets, ALayoutsCardFollowsNoActorButAlsoTheModifiers)
+{
+    UMilitaryUnitBase* Unit = MakeUnit("Listed", Player);
+    UConflictTestCard* Anchored = MakeCard(Unit, 0);
+    auto* Placed = CreateWidget<UConflictTestCard>(Controller, UConflictTestCard::StaticClass(), FName("Placed"));
+    Canvas->AddChildToCanvas(Placed)->SetZOrder(7);
+    Placed->SetupCustom(Unit, true);
+    EXPECT_EQ(Placed->Index, -1);
+    EXPECT_TRUE(Placed->UseSocialStamina);
+    EXPECT_EQ(Placed->ConflictResolution.Get(), Conflict);
+    ConflictWidgetLog().Empty();
+
+    Placed->SetActorHovered(true);
+    Placed->NativeOnMouseEnter(FGeometry(), FPointerEvent());
+    EXPECT_TRUE(Placed->IsWidgetHovered);
+    EXPECT_TRUE(Take(Placed).IsEmpty());
+    EXPECT_EQ(ZOrderOf(Placed), 7);
+
+    Unit->Health = 0.f;
+    Unit->PlaygroundModifiersChanged.Broadcast(Unit);
+    EXPECT_FALSE(Placed->GetRootWidget()->GetIsEnabled());
+    EXPECT_TRUE(Anchored->GetRootWidget()->GetIsEnabled()) << "an anchored card ignores the modifiers";
+    Unit->PlaygroundHealthChanged.Broadcast(Unit);
+    EXPECT_FALSE(Anchored->GetRootWidget()->GetIsEnabled());
+}
+
 TEST_F(FConflictWidgets, PressingADeadUnitsCardSelectsItButDragsNothing)
 {
     UMilitaryUnitBase* Unit = MakeUnit("Fallen", Player);
