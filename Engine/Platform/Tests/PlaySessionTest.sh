@@ -2,7 +2,7 @@
 # PlaySessionTest.sh <tessaron> <content> <scratch>: a scripted session in the real window under
 # Xvfb, driven through X like a player (xdotool): a click on the map, a member of the house
 # selected by a click on its button, the clock started with the map screen's speed button and
-# with its key, a quick save with F5 and a quick load with F9, then a save, a load and the end of
+# with its key, a map mode turned on and off with its button, a quick save with F5 and a quick load with F9, then a save, a load and the end of
 # the game from the main menu opened with Escape. The session must keep running, the
 # selected member's name must turn gold and the clock's line must change in the window's own
 # screenshots (F12), and each save must be on disk and load back to a campaign that takes keys again. Skipped
@@ -106,6 +106,19 @@ sleep 3
 running="$(screenshot "the clock running")"
 [ "$(pixels "$selected" $clock_box dump)" != "$(pixels "$running" $clock_box dump)" ] ||
   fail "the clock's date and speed did not change after the double speed button"
+# The map-mode buttons under the clock: "Safety" colours the provinces by their fiefdoms' safety,
+# and a second click takes the plain colour back.
+province_box="240 140 270 170"
+xdotool mousemove --window "$window" 759 43 sleep 0.2 click 1; alive "the Safety map mode's button"
+sleep 0.5
+coloured="$(screenshot "the Safety map mode")"
+[ "$(pixels "$running" $province_box dump)" != "$(pixels "$coloured" $province_box dump)" ] ||
+  fail "the provinces kept their colour in the Safety map mode"
+xdotool mousemove --window "$window" 759 43 sleep 0.2 click 1; alive "the Safety map mode's button again"
+sleep 0.5
+plain="$(screenshot "no map mode")"
+[ "$(pixels "$running" $province_box dump)" = "$(pixels "$plain" $province_box dump)" ] ||
+  fail "the provinces did not take their plain colour back when the map mode was turned off"
 # The key of the running speed pauses; the fourfold key runs the clock again.
 xdotool key --window "$window" 2; alive "the clock's double speed key"
 xdotool key --window "$window" 3; alive "the clock's fourfold speed key"
@@ -147,4 +160,4 @@ start="$("$bin" --content "$content" --saved "$scratch/start" --headless --frame
 end="$(grep -o "campaign date [0-9-]*" "$scratch/out.txt")"
 [ -n "$end" ] || fail "the window run told no campaign date: $(cat "$scratch/out.txt")"
 [[ "$end" > "$start" ]] || fail "the clock did not run: started at $start, ended at $end"
-echo "clicked, selected a member, ran the clock from $start to $end with its button and keys, saved with F5 and loaded with F9, saved, loaded and quit from the main menu in the window"
+echo "clicked, selected a member, ran the clock from $start to $end with its button and keys, coloured the map by a map mode and back, saved with F5 and loaded with F9, saved, loaded and quit from the main menu in the window"

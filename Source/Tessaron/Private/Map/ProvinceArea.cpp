@@ -1,5 +1,6 @@
 // How a province shows on the map: its area in the colour of its display state.
 #include "Map/Province.h"
+#include "Map/ProvinceStateColour.h"
 
 #include "ProceduralMeshComponent.h"
 #include "SplineComponent.h"
@@ -12,36 +13,6 @@ namespace
 constexpr int32 OutlineSamplesPerSegment = 8;
 // The area lies just under what runs over it (roads, the outline).
 constexpr float AreaDepth = 5.f;
-
-FColor StateColour(EProvinceState State)
-{
-    switch (State)
-    {
-    case EProvinceState::Normal:
-        return FColor(118, 132, 84, 255);
-    case EProvinceState::MapMode_Green:
-        return FColor(70, 150, 70, 255);
-    case EProvinceState::MapMode_Red:
-        return FColor(170, 60, 50, 255);
-    case EProvinceState::MapMode_Yellow:
-        return FColor(200, 180, 70, 255);
-    case EProvinceState::MapMode_Orange:
-        return FColor(200, 120, 50, 255);
-    case EProvinceState::MapMode_BrightGreen:
-        return FColor(110, 215, 110, 255);
-    case EProvinceState::MapMode_BrightRed:
-        return FColor(240, 90, 80, 255);
-    case EProvinceState::MapMode_BrightYellow:
-        return FColor(245, 225, 110, 255);
-    case EProvinceState::MapMode_BrightOrange:
-        return FColor(245, 160, 80, 255);
-    case EProvinceState::MapMode_Disabled:
-        return FColor(70, 70, 70, 255);
-    case EProvinceState::Disabled:
-        break;
-    }
-    return FColor(92, 92, 92, 255);
-}
 
 double Cross(const FVector& A, const FVector& B, const FVector& C)
 {
@@ -118,6 +89,36 @@ TArray<int32> Triangulate(const TArray<FVector>& Points)
 }
 } // namespace
 
+FColor GetProvinceStateColour(EProvinceState State)
+{
+    switch (State)
+    {
+    case EProvinceState::Normal:
+        return FColor(118, 132, 84, 255);
+    case EProvinceState::MapMode_Green:
+        return FColor(70, 150, 70, 255);
+    case EProvinceState::MapMode_Red:
+        return FColor(170, 60, 50, 255);
+    case EProvinceState::MapMode_Yellow:
+        return FColor(200, 180, 70, 255);
+    case EProvinceState::MapMode_Orange:
+        return FColor(200, 120, 50, 255);
+    case EProvinceState::MapMode_BrightGreen:
+        return FColor(110, 215, 110, 255);
+    case EProvinceState::MapMode_BrightRed:
+        return FColor(240, 90, 80, 255);
+    case EProvinceState::MapMode_BrightYellow:
+        return FColor(245, 225, 110, 255);
+    case EProvinceState::MapMode_BrightOrange:
+        return FColor(245, 160, 80, 255);
+    case EProvinceState::MapMode_Disabled:
+        return FColor(70, 70, 70, 255);
+    case EProvinceState::Disabled:
+        break;
+    }
+    return FColor(92, 92, 92, 255);
+}
+
 void AProvince::BuildAreaFromOutline()
 {
     if (!ProceduralMesh || !SplineComponent || ProceduralMesh->GetNumSections() > 0)
@@ -141,7 +142,7 @@ void AProvince::BuildAreaFromOutline()
         return;
     }
     TArray<FColor> Colours;
-    Colours.Init(StateColour(State), Points.Num());
+    Colours.Init(GetProvinceStateColour(State), Points.Num());
     ProceduralMesh->CreateMeshSection(0, Points, Triangles, {}, {}, Colours, {}, true);
 }
 
@@ -152,7 +153,7 @@ void AProvince::ShowState(EProvinceState Shown, bool Selected)
     {
         return;
     }
-    FColor Colour = StateColour(Shown);
+    FColor Colour = GetProvinceStateColour(Shown);
     if (Selected)
     {
         Colour = FColor(static_cast<uint8>(Colour.R + (255 - Colour.R) / 3), static_cast<uint8>(Colour.G + (255 - Colour.G) / 3),

@@ -15,7 +15,8 @@ UMapModeWidget* UMapModeWidget::CreateMapModeWidget(UMapModeBase* InMapMode, UMa
     {
         return Current;
     }
-    if (IsValid(Current) && Current->MapMode.Get() == InMapMode)
+    // A panel whose mode is gone shows nothing any more: it is no panel of "no mode".
+    if (IsValid(Current) && IsValid(InMapMode) && Current->MapMode.Get() == InMapMode)
     {
         Current->RefreshCurrentState();
         Current->OnUpdate();

@@ -90,6 +90,13 @@ TEST_F(FGameWidgets, MapModePanelIsKeptWhileItsModeIsUnchanged)
     EXPECT_EQ(Panel->GetChildAt(0), Second);
     EXPECT_EQ(UMapModeWidget::CreateMapModeWidget(nullptr, Second, Panel, nullptr), nullptr);
     EXPECT_EQ(Panel->GetChildrenCount(), 0);
+
+    // A panel left over from a mode that is gone is not kept for no mode.
+    UMapModeWidget* Stale = UMapModeWidget::CreateMapModeWidget(Wealth, nullptr, Panel, nullptr);
+    ASSERT_TRUE(Stale);
+    Stale->MapMode = nullptr;
+    EXPECT_EQ(UMapModeWidget::CreateMapModeWidget(nullptr, Stale, Panel, nullptr), nullptr);
+    EXPECT_EQ(Panel->GetChildrenCount(), 0);
 }
 
 TEST_F(FGameWidgets, EventWidgetAsksForARefreshOnlyForPlayerEventsOrTheFlag)

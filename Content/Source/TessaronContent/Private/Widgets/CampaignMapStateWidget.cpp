@@ -16,6 +16,7 @@
 #include "Strategy/Tessaron_GameState.h"
 #include "Strategy/Tessaron_StateBase.h"
 #include "Widgets/ActionPromptWidgets.h"
+#include "Widgets/CampaignMapModeWidgets.h"
 #include "Widgets/NotificationsWidget.h"
 #include "Widgets/ResourceList.h"
 #include "Widgets/ResourceWidget.h"
@@ -255,7 +256,11 @@ void UCampaignMapStateWidget::UpdatePromptsAndNotifications()
 
 void UCampaignMapStateWidget::UpdateMapModePanel()
 {
-    const ATessaron_GameState* Campaign = CastrelGameState.Get();
+    ATessaron_GameState* Campaign = CastrelGameState.Get();
+    if (auto* Modes = Cast<UCampaignMapModeList>(GetWidgetFromName("MapModes")))
+    {
+        Modes->Refresh(Campaign);
+    }
     MapModePanel = UMapModeWidget::CreateMapModeWidget(Campaign ? Campaign->MapMode : nullptr, MapModePanel,
                                                        Cast<UPanelWidget>(GetWidgetFromName("MapModePanel")), nullptr);
 }

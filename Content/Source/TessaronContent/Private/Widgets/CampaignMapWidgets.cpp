@@ -1,12 +1,14 @@
 #include "Widgets/CampaignMapWidgets.h"
 
 #include "Components/CanvasPanel.h"
+#include "Components/PanelWidget.h"
 #include "Components/TextBlock.h"
 #include "Families/FamilyBase.h"
 #include "Families/FamilyData.h"
 #include "GameInstance/TessaronObjectNames.h"
 #include "Locations/LocationBase.h"
 #include "Map/CaravanBase.h"
+#include "Strategy/Tessaron_GameState.h"
 
 namespace
 {
@@ -67,6 +69,10 @@ void UCampaignCaravanWidget::OnSetup_Implementation()
 void UCampaignLocationWidget::OnSetup_Implementation()
 {
     MapHostPanelSlot = Cast<UCanvasPanelSlot>(Slot);
+    if (ATessaron_GameState* Campaign = GameState.Get())
+    {
+        Campaign->MapModeChanged.AddUniqueDynamic(this, &UCampaignLocationWidget::OnMapModeChanged);
+    }
     const ALocationBase* Shown = Location.Get();
     ShowTitle(*this, IsValid(Shown) ? Shown->GetTitle() : FText());
 }
@@ -82,6 +88,18 @@ void UCampaignLocationWidget::OnUpdate_Implementation()
     }
     ShowArmies(*this, "MapDefenders", Defenders);
     ShowArmies(*this, "MapAttackers", Attackers);
+    // The overlay colours the map only on the default screen; the panel follows it.
+    if (auto* Fiefdom = Cast<AFiefdom>(Location.Get()))
+    {
+        const ATessaron_GameState* Campaign = GameState.Get();
+        MapModePanel = UMapModeWidget::CreateMapModeWidget(Campaign ? Campaign->GetProvinceOverrider() : nullptr, MapModePanel,
+                                                           Cast<UPanelWidget>(GetWidgetFromName("MapModeBox")), Fiefdom);
+    }
+}
+
+void UCampaignLocationWidget::OnMapModeChanged(UMapModeBase* InMapMode)
+{
+    Update();
 }
 
 void UCampaignLocationWidget::OnFamilyChanged_Implementation()

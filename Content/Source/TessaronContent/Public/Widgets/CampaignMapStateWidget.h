@@ -35,7 +35,7 @@ public:
 // buttons "PauseButton", "NormalButton", "DoubleButton" and "FourfoldButton" (they do what the
 // time keys do), "FamilyTitle" and the "FamilyMembers" box (one button per living member; a
 // click selects the member), the "Resources" box (the seat's stock), "PromptList",
-// "Notifications" and the "MapModePanel".
+// "Notifications", the "MapModes" list and the "MapModePanel" (the active mode's panel).
 UCLASS()
 class UCampaignMapStateWidget : public UTessaron_StateWidget
 {

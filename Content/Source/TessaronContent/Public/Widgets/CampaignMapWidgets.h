@@ -1,13 +1,16 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Strategy/MapModeBase.h"
+#include "Strategy/MapModeWidget.h"
 #include "Widgets/CaravanWidget.h"
 #include "Widgets/LocationWidget.h"
 #include "CampaignMapWidgets.generated.h"
 
 // The campaign's map widgets show their object's title in "MapTitle" (a text). A seat's widget
 // also lists the armies drawn inside it: its defenders in "MapDefenders", the armies at war with
-// its owner in "MapAttackers".
+// its owner in "MapAttackers", and, while a map mode colours the map, the mode's fiefdom panel in
+// "MapModeBox".
 
 // Over a caravan or an army on the map.
 UCLASS()
@@ -31,4 +34,11 @@ public:
     void OnSetup_Implementation() override;
     void OnUpdate_Implementation() override;
     void OnFamilyChanged_Implementation() override;
+
+    UFUNCTION()
+    void OnMapModeChanged(UMapModeBase* InMapMode);
+
+private:
+    UPROPERTY(Transient)
+    UMapModeWidget* MapModePanel = nullptr;
 };
