@@ -86,24 +86,32 @@ TEST_F(CampaignMapModes, AModeColoursTheProvincesAndKeepsItsPanel)
     const FGeometry& RealmButton = Buttons->GetChildAt(0)->GetCachedGeometry();
     Driver.Click(RealmButton.GetAbsolutePosition() + RealmButton.GetAbsoluteSize() * 0.5f);
     ASSERT_TRUE(GameState->IsInMapMode(List->ShownModes[0])) << "a click on the first button turns the realm on";
-    const auto* Realm = Cast<UCampaignRealmMapMode>(GameState->MapMode);
+    auto* Realm = Cast<UCampaignRealmMapMode>(GameState->MapMode);
     ASSERT_NE(Realm, nullptr);
 
-    // Every province shows its fiefdom's colour; the viceroy, above every house, holds one of them.
+    // Every province shows the mode's colour: the one with the player's seat its own bright green
+    // (a baron's seat shares its province with a count's), the viceroy's, above every house, a lord's.
     UFamilyBase* Player = Cast<AStrategyPlayerController>(Screen->StrategyController.Get())->GetPlayerFamilyBase();
     ASSERT_NE(Player, nullptr);
+    ASSERT_TRUE(Player->Fiefdom.IsValid());
+    const AProvince* PlayerProvince = Player->Fiefdom->Province.Get();
+    ASSERT_NE(PlayerProvince, nullptr);
     std::set<EProvinceState> Seen;
     int32 ViceroyProvinces = 0;
-    for (const AProvince* Province : Provinces())
+    for (AProvince* Province : Provinces())
     {
         const AFiefdom* Fiefdom = Province->Fiefdom.Get();
         ASSERT_NE(Fiefdom, nullptr) << *Province->GetName();
-        const EProvinceState Expected = Realm->GetFiefdomColour(*Fiefdom);
+        const EProvinceState Expected = Realm->GetMapModeColor(Province);
         EXPECT_EQ(Province->State, Expected) << *Province->GetName();
         EXPECT_EQ(Province->ProceduralMesh->GetProcMeshSection(0)->ProcVertexBuffer[0].Color, GetProvinceStateColour(Expected))
             << *Province->GetName();
         Seen.insert(Expected);
-        if (Fiefdom->OwnerFamilyBase.IsValid() && Fiefdom->OwnerFamilyBase->FeudalLevel == EFeudalLevel::Viceroy)
+        if (Province == PlayerProvince)
+        {
+            EXPECT_EQ(Expected, EProvinceState::MapMode_BrightGreen);
+        }
+        else if (Fiefdom->OwnerFamilyBase.IsValid() && Fiefdom->OwnerFamilyBase->FeudalLevel == EFeudalLevel::Viceroy)
         {
             ++ViceroyProvinces;
             EXPECT_EQ(Expected, EProvinceState::MapMode_Yellow) << *Province->GetName();
@@ -133,11 +141,11 @@ TEST_F(CampaignMapModes, AModeColoursTheProvincesAndKeepsItsPanel)
 
     // Another mode: a new panel and the provinces by safety.
     ASSERT_TRUE(List->ToggleMode(1));
-    const auto* Safety = Cast<UCampaignSafetyMapMode>(GameState->MapMode);
+    auto* Safety = Cast<UCampaignSafetyMapMode>(GameState->MapMode);
     ASSERT_NE(Safety, nullptr);
-    for (const AProvince* Province : Provinces())
+    for (AProvince* Province : Provinces())
     {
-        EXPECT_EQ(Province->State, Safety->GetFiefdomColour(*Province->Fiefdom.Get())) << *Province->GetName();
+        EXPECT_EQ(Province->State, Safety->GetMapModeColor(Province)) << *Province->GetName();
     }
     ASSERT_NO_FATAL_FAILURE(Frames(2));
     const auto* SafetyPanel = Cast<UCampaignMapModeInfoPanel>(OnlyChild(PanelBox));

@@ -3,6 +3,7 @@
 #include "Families/FamilyBase.h"
 #include "Locations/LocationBase.h"
 #include "Locations/SafetyData.h"
+#include "Map/MapManager.h"
 #include "Map/Province.h"
 #include "Strategy/StrategyPlayerController.h"
 
@@ -16,8 +17,46 @@ FCampaignMapModeLegendRow Row(EProvinceState Colour, const char* Meaning)
 
 EProvinceState UCampaignMapMode::GetMapModeColor_Implementation(AProvince* InProvince)
 {
-    const AFiefdom* Fiefdom = IsValid(InProvince) ? InProvince->Fiefdom.Get() : nullptr;
-    return IsValid(Fiefdom) ? GetFiefdomColour(*Fiefdom) : EProvinceState::Disabled;
+    if (!IsValid(InProvince))
+    {
+        return EProvinceState::Disabled;
+    }
+    // The province links one fiefdom; the others in it name the province themselves.
+    TArray<const AFiefdom*> Inside;
+    if (const AFiefdom* Linked = InProvince->Fiefdom.Get(); IsValid(Linked))
+    {
+        Inside.Add(Linked);
+    }
+    const AStrategyPlayerController* Controller = PlayerController.Get();
+    if (const AMapManager* Map = Controller ? Controller->MapManager.Get() : nullptr)
+    {
+        for (const TWeakObjectPtr<AFiefdom>& Entry : Map->CachedFiefdoms)
+        {
+            const AFiefdom* Fiefdom = Entry.Get();
+            if (IsValid(Fiefdom) && Fiefdom->Province.Get() == InProvince)
+            {
+                Inside.AddUnique(Fiefdom);
+            }
+        }
+    }
+    if (Inside.IsEmpty())
+    {
+        return EProvinceState::Disabled;
+    }
+    const TArray<FCampaignMapModeLegendRow> Legend = GetLegend();
+    int32 Best = INDEX_NONE;
+    EProvinceState Shown = GetFiefdomColour(*Inside[0]);
+    for (const AFiefdom* Fiefdom : Inside)
+    {
+        const EProvinceState Colour = GetFiefdomColour(*Fiefdom);
+        const int32 Rank = Legend.IndexOfByPredicate([Colour](const FCampaignMapModeLegendRow& Row) { return Row.Colour == Colour; });
+        if (Rank != INDEX_NONE && (Best == INDEX_NONE || Rank < Best))
+        {
+            Best = Rank;
+            Shown = Colour;
+        }
+    }
+    return Shown;
 }
 
 FText UCampaignMapMode::DescribeFiefdom(const AFiefdom& InFiefdom) const
@@ -42,8 +81,8 @@ UFamilyBase* UCampaignMapMode::PlayerFamily() const
 
 TArray<FCampaignMapModeLegendRow> UCampaignRealmMapMode::GetLegend() const
 {
-    return {Row(EProvinceState::MapMode_BrightGreen, "Your house"), Row(EProvinceState::MapMode_Green, "Your vassals"),
-            Row(EProvinceState::MapMode_Yellow, "Your lords and allies"), Row(EProvinceState::MapMode_Red, "At war with you"),
+    return {Row(EProvinceState::MapMode_BrightGreen, "Your house"), Row(EProvinceState::MapMode_Red, "At war with you"),
+            Row(EProvinceState::MapMode_Green, "Your vassals"), Row(EProvinceState::MapMode_Yellow, "Your lords and allies"),
             Row(EProvinceState::Normal, "Other houses"), Row(EProvinceState::Disabled, "Nobody's")};
 }
 
@@ -81,8 +120,9 @@ EProvinceState UCampaignRealmMapMode::GetFiefdomColour(const AFiefdom& InFiefdom
 
 TArray<FCampaignMapModeLegendRow> UCampaignSafetyMapMode::GetLegend() const
 {
-    return {Row(EProvinceState::MapMode_Green, "Safe"), Row(EProvinceState::MapMode_Yellow, "Guarded"),
-            Row(EProvinceState::MapMode_Red, "Unsafe"), Row(EProvinceState::Disabled, "Unknown")};
+    // A province is as safe as its least safe seat.
+    return {Row(EProvinceState::MapMode_Red, "Unsafe"), Row(EProvinceState::MapMode_Yellow, "Guarded"),
+            Row(EProvinceState::MapMode_Green, "Safe"), Row(EProvinceState::Disabled, "Unknown")};
 }
 
 EProvinceState UCampaignSafetyMapMode::GetFiefdomColour(const AFiefdom& InFiefdom) const

@@ -19,8 +19,10 @@ struct FCampaignMapModeLegendRow
     FText Meaning;
 };
 
-// The campaign's overlays colour a province by its fiefdom; a province without a live fiefdom
-// shows disabled. The panels read the legend and a fiefdom's line from the mode.
+// The campaign's overlays colour a province by the fiefdoms in it: a province that holds several
+// seats shows the colour of the one that comes first in the legend, which lists the colours by how
+// much they tell; a province without a live fiefdom shows disabled. The panels read the legend and
+// a fiefdom's line from the mode.
 UCLASS(Abstract)
 class UCampaignMapMode : public UMapModeBase
 {
@@ -29,7 +31,7 @@ class UCampaignMapMode : public UMapModeBase
 public:
     EProvinceState GetMapModeColor_Implementation(AProvince* InProvince) override;
 
-    // The colours this mode gives, in the order the panel lists them.
+    // The colours this mode gives, in the order the panel lists them, the most telling first.
     virtual TArray<FCampaignMapModeLegendRow> GetLegend() const { return {}; }
     // The colour of a live fiefdom.
     virtual EProvinceState GetFiefdomColour(const AFiefdom& InFiefdom) const { return EProvinceState::Normal; }
