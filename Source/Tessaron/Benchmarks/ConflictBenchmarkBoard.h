@@ -63,53 +63,46 @@ struct FConflictBenchmarkWorld
     FConflictBenchmarkWorld& operator=(const FConflictBenchmarkWorld&) = delete;
 };
 
-// Two families of ten units facing each other from the two end columns of a 6 x 5 board; for a
-// fight, the slots are joined to their neighbours and an objective holds the middle.
+// Families facing each other on boards of five rows: each family's ground is a block of two
+// columns, two neutral columns between neighbours (two families: a 6 x 5 board). Every board
+// holds the same share of every family's units on its family's block; for a fight, the slots are
+// joined to their neighbours and an objective holds a neutral slot of the middle row.
 struct FConflictBenchmarkBoard : FConflictBenchmarkWorld
 {
-    static constexpr int32 Columns = 6;
-    static constexpr int32 Rows = 5;
-    static constexpr int32 UnitsPerFamily = 10;
+    struct FShape
+    {
+        int32 Families = 2;
+        int32 UnitsPerFamily = 10;
+        int32 Playgrounds = 1;
+    };
 
+    static constexpr int32 Rows = 5;
+
+    int32 Columns = 6;
+    int32 UnitsPerFamily = 10;
+    // The first board's layout.
     UPlaygroundTemplate* Template = nullptr;
+    TArray<UPlaygroundTemplate*> Templates;
     TArray<UFamilyBase*> Families;
     TArray<UMilitaryUnitBase*> Units;
 
-    FConflictBenchmarkBoard(const char* MapName, bool ForAFight) : FConflictBenchmarkWorld(MapName)
+    FConflictBenchmarkBoard(const char* MapName, bool ForAFight) : FConflictBenchmarkBoard(MapName, ForAFight, FShape()) {}
+
+    FConflictBenchmarkBoard(const char* MapName, bool ForAFight, const FShape& Shape)
+        : FConflictBenchmarkWorld(MapName), Columns(4 * Shape.Families - 2), UnitsPerFamily(Shape.UnitsPerFamily)
     {
         if (ForAFight)
         {
             State->ActiveStates.Add(Conflict);
         }
-        auto* Playground = NewObject<UPlaygroundBase>(GameInstance);
-        Playground->ConflictResolution = Conflict;
-        Template = NewObject<UPlaygroundTemplate>(Playground);
-        Template->ConflictResolution = Conflict;
-        Playground->Playground = Template;
-        Conflict->Playgrounds.Add(Playground);
-        for (int32 Row = 0; Row < Rows; ++Row)
+        for (int32 Board = 0; Board < Shape.Playgrounds; ++Board)
         {
-            for (int32 Column = 0; Column < Columns; ++Column)
-            {
-                auto* Slot = NewObject<UPlaygroundSlot>(Template);
-                Slot->Type = Column < 2 ? EPlaygroundSlotType::A : Column >= Columns - 2 ? EPlaygroundSlotType::B : EPlaygroundSlotType::N;
-                if (ForAFight && Row == Rows / 2 && Column == Columns / 2)
-                {
-                    Slot->Type = EPlaygroundSlotType::O;
-                }
-                Slot->CurrentChangeType = Slot->Type;
-                Slot->StartSlotType = Slot->Type;
-                Slot->Position = FVector2D((Column - Columns / 2) * 300.f, (Row - Rows / 2) * 300.f);
-                Template->Slots.Add(Slot);
-            }
+            Templates.Add(AddBoard(Shape.Families, ForAFight));
         }
-        if (ForAFight)
-        {
-            LinkNeighbours();
-        }
+        Template = Templates[0];
         auto* Kind = NewObject<UMilitaryUnitData>(GameInstance, FName(*FString::Printf("DA_%sInfantry", MapName)));
         Kind->PlaygroundHealth = 100;
-        for (int32 Side = 0; Side < 2; ++Side)
+        for (int32 Side = 0; Side < Shape.Families; ++Side)
         {
             auto* FamilyData = NewObject<UFamilyData>(GameInstance, FName(*FString::Printf("DA_%s%d", MapName, Side)));
             FamilyData->GameplayClass = UFamilyBase::StaticClass();
@@ -120,26 +113,63 @@ struct FConflictBenchmarkBoard : FConflictBenchmarkWorld
             for (int32 Index = 0; Index < UnitsPerFamily; ++Index)
             {
                 UMilitaryUnitBase* Unit = GameInstance->CreateMilitaryUnit(Kind, Family);
-                Unit->Health = 100.f - static_cast<float>(Index * 5);
+                Unit->Health = 100.f - static_cast<float>((Index % 10) * 5);
                 Unit->SocialStamina = 100.f;
                 Conflict->Participants.Add(Unit);
                 Units.Add(Unit);
-                const int32 Column = Side == 0 ? Index % 2 : Columns - 1 - Index % 2;
-                Template->Slots[(Index / 2) * Columns + Column]->SetUnit(Unit, false);
+                // Dealt out over the boards; on its board the family's n-th unit stands in row n / 2.
+                const int32 OnBoard = Index / Shape.Playgrounds;
+                const int32 Block = 4 * Side;
+                const int32 Column = Side % 2 == 0 ? Block + OnBoard % 2 : Block + 1 - OnBoard % 2;
+                Templates[Index % Shape.Playgrounds]->Slots[(OnBoard / 2) * Columns + Column]->SetUnit(Unit, false);
             }
         }
     }
 
-    void LinkNeighbours()
+    UPlaygroundTemplate* AddBoard(int32 FamilyCount, bool ForAFight)
     {
-        for (int32 Node = 0; Node < Template->Slots.Num(); ++Node)
+        auto* Playground = NewObject<UPlaygroundBase>(GameInstance);
+        Playground->ConflictResolution = Conflict;
+        auto* Board = NewObject<UPlaygroundTemplate>(Playground);
+        Board->ConflictResolution = Conflict;
+        Playground->Playground = Board;
+        Conflict->Playgrounds.Add(Playground);
+        const int32 ObjectiveColumn = 4 * (FamilyCount / 2) - 1;
+        for (int32 Row = 0; Row < Rows; ++Row)
         {
-            for (int32 Next : {Node % Columns + 1 < Columns ? Node + 1 : -1, Node + Columns < Template->Slots.Num() ? Node + Columns : -1})
+            for (int32 Column = 0; Column < Columns; ++Column)
+            {
+                auto* Slot = NewObject<UPlaygroundSlot>(Board);
+                Slot->Type = Column % 4 < 2 ? static_cast<EPlaygroundSlotType>(Column / 4) : EPlaygroundSlotType::N;
+                if (ForAFight && Row == Rows / 2 && Column == ObjectiveColumn)
+                {
+                    Slot->Type = EPlaygroundSlotType::O;
+                }
+                Slot->CurrentChangeType = Slot->Type;
+                Slot->StartSlotType = Slot->Type;
+                Slot->Position = FVector2D((Column - Columns / 2) * 300.f, (Row - Rows / 2) * 300.f);
+                Board->Slots.Add(Slot);
+            }
+        }
+        if (ForAFight)
+        {
+            LinkNeighbours(Board);
+        }
+        return Board;
+    }
+
+    void LinkNeighbours() { LinkNeighbours(Template); }
+
+    void LinkNeighbours(UPlaygroundTemplate* Board) const
+    {
+        for (int32 Node = 0; Node < Board->Slots.Num(); ++Node)
+        {
+            for (int32 Next : {Node % Columns + 1 < Columns ? Node + 1 : -1, Node + Columns < Board->Slots.Num() ? Node + Columns : -1})
             {
                 if (Next >= 0)
                 {
-                    Template->Slots[Node]->ConnectedNodes.Add(Next);
-                    Template->Slots[Next]->ConnectedNodes.Add(Node);
+                    Board->Slots[Node]->ConnectedNodes.Add(Next);
+                    Board->Slots[Next]->ConnectedNodes.Add(Node);
                 }
             }
         }

@@ -171,8 +171,9 @@ TEST_F(CampaignBattleTree, TheHillIsFoughtAroundABannerWithObjectiveGroundToWalk
 
 // Two families played only by the bundled tree, on a fresh conflict of the type on one board
 // with an objective between the sides: each places its reserves, advances and fights through
-// the real fixed-step frame until the board is decided. The log notes every frame's slots and
-// pools, so two runs from one seed can be compared.
+// the real fixed-step frame until the board is decided. The log notes every frame's standing
+// slots, unit states, pools, morale and the board's conquest, and the outcome, so two runs from
+// one seed can be compared.
 struct FTreeBattle
 {
     FString Log;
@@ -243,13 +244,29 @@ protected:
                 const float Pool = Unit->UseSocialStamina ? Unit->SocialStamina : Unit->Health;
                 Battle.Hurt |= Pool < 100.f;
                 Battle.StoodOnObjective |= Standing && Standing->StartSlotType == E::O;
-                Battle.Log += FString::Printf("%d:%d:%.2f ", Standing ? Board->Playground->Slots.Find(const_cast<UPlaygroundSlot*>(Standing)) : -1,
-                                              static_cast<int32>(Unit->UnitState), Pool);
+                Battle.Log += FString::Printf("%d:%d:%.2f:%d ", Standing ? Board->Playground->Slots.Find(const_cast<UPlaygroundSlot*>(Standing)) : -1,
+                                              static_cast<int32>(Unit->UnitState), Pool, Unit->Morale);
+            }
+            // The conquest of every slot: its side, the side it turns to and how far.
+            Battle.Log += "|";
+            for (const UPlaygroundSlot* Slot : Board->Playground->Slots)
+            {
+                Battle.Log += FString::Printf(" %d>%d:%.3f", static_cast<int32>(Slot->Type), static_cast<int32>(Slot->CurrentChangeType), Slot->ChangeProgress);
             }
             Battle.Log += "\n";
         }
         Battle.Ended = Over();
         Battle.Decided = Board->WasKilled;
+        // The outcome: how the battle ended, who won the board and the sides' conflict scores.
+        Battle.Log += FString::Printf("end %d winners", static_cast<int32>(Conflict->State));
+        for (const TWeakObjectPtr<UFamilyBase>& Winner : Board->Winners)
+        {
+            Battle.Log += FString::Printf(" %s", Winner.IsValid() ? *Winner->GetName() : "none");
+        }
+        for (UFamilyBase* Family : {Red, Blue})
+        {
+            Battle.Log += FString::Printf(" score %d", Conflict->GetConflictScore(Family));
+        }
         for (UPlaygroundActionBase* Action : Conflict->Actions)
         {
             for (UMilitaryUnitBase* Unit : Units)

@@ -3,14 +3,29 @@
 
 #include "Blueprint/InterfaceFrame.h"
 #include "Blueprint/InterfaceTestDriver.h"
+#include "Blueprint/WidgetTree.h"
+#include "Components/CanvasPanel.h"
 #include "Conflicts/PlaygroundUnit.h"
 #include "DisplayDevice.h"
 #include "Map/MapManager.h"
 #include "Conflicts/PlaygroundActionData.h"
 #include "Widgets/PlaygroundWidgets.h"
 #include "Widgets/UnitCardActionWidget.h"
+#include "PlayerInput.h"
+#include "TessaronTestDirs.h"
+
+#include <fstream>
+#include <string>
 
 using E = EPlaygroundSlotType;
+
+void UConflictTestHostWidget::NativeOnInitialized()
+{
+    Canvas = WidgetTree->ConstructWidget<UCanvasPanel>();
+    WidgetTree->RootWidget = Canvas;
+}
+
+UWidget* UConflictTestHostWidget::GetChildParent_Implementation() { return Canvas; }
 
 AConflictTestActionActor::AConflictTestActionActor()
 {
@@ -355,36 +370,89 @@ TEST_F(FBoardDragTest, ACardActionPreviewsOnTheUnitsItWouldAffectWhileHovered)
     EXPECT_TRUE(Card->AffectedUnits.IsEmpty()) << "no action, no preview";
 }
 
-// The player's script through the controller's own mouse handlers, frame by frame: a quick click
-// picks the unit, the pointer carries it over the free slot, a second click drops it there.
-TEST_F(FBoardDragTest, TheControllersClicksPickCarryAndDropAUnit)
+// The mouse buttons' actions as the bundled Input ini maps them: what a player's clicks reach.
+static TArray<FInputActionKeyMapping> BundledMouseMappings()
+{
+    TArray<FInputActionKeyMapping> Mappings;
+    std::ifstream In(TessaronTest::SourceDir() + "/Content/Config/DefaultInput.ini");
+    for (std::string Line; std::getline(In, Line);)
+    {
+        const size_t Name = Line.find("ActionName=\"");
+        const size_t Key = Line.find(",Key=");
+        if (Line.rfind("+ActionMappings=(", 0) != 0 || Name == std::string::npos || Key == std::string::npos)
+        {
+            continue;
+        }
+        const size_t NameStart = Name + 12;
+        const std::string Action = Line.substr(NameStart, Line.find('"', NameStart) - NameStart);
+        const std::string KeyName = Line.substr(Key + 5, Line.find(')', Key) - Key - 5);
+        if (Action == "MouseLeft" || Action == "MouseRight")
+        {
+            Mappings.Add(FInputActionKeyMapping(FName(Action.c_str()), FKey(FName(KeyName.c_str()))));
+        }
+    }
+    return Mappings;
+}
+
+// The player's script as a player plays it, frame by frame: the buttons go through the
+// interface to the controller's key input, its bound mouse actions hand them to the battle. A
+// quick click picks the unit, the pointer carries it over the free slot, a second click drops
+// it there; a right press lets go of a unit that is only picked.
+TEST_F(FBoardDragTest, ThePlayersClicksReachTheBoardThroughTheControllersBoundMouseActions)
 {
     Controller->WasInitialized = true;
     Controller->GameState = State;
     Controller->MapManager = World->SpawnActor<AMapManager>();
     ASSERT_TRUE(Controller->IsFullyInitialized() && Controller->MapManager.IsValid());
+    const TArray<FInputActionKeyMapping> Mappings = BundledMouseMappings();
+    ASSERT_EQ(Mappings.Num(), 2) << "the shipped ini maps both buttons";
+    for (const FInputActionKeyMapping& Mapping : Mappings)
+    {
+        Controller->PlayerInput->AddActionMapping(Mapping);
+    }
+    // The world's frame: the controller's input first, then the battle.
+    auto PlayerFrame = [this]
+    {
+        Controller->PlayerTick(0.05f);
+        Frame();
+    };
     AConflictTestUnitActor* Mine = ActorOf(Own);
     const FVector From = Mine->GetActorLocation();
     const FVector To = SlotActorOf(1)->GetActorLocation();
 
     PointAt(From);
-    Controller->OnMouseLeftPressed();
-    Frame();
-    Controller->OnMouseLeftReleased();
+    Driver.PressButton();
+    PlayerFrame();
+    Driver.ReleaseButton();
+    PlayerFrame();
     ASSERT_EQ(Conflict->DraggedUnit.Get(), Mine) << "picked by a quick click";
     for (int32 Step = 1; Step <= 4; ++Step)
     {
         PointAt(From + (To - From) * (Step / 4.f));
-        Frame();
+        PlayerFrame();
     }
     EXPECT_TRUE(Conflict->StartedDragging);
     EXPECT_TRUE(Mine->GetActorLocation().Equals(SlotActorOf(0)->GetActorLocation(), 0.01f)) << "the actor waits on its slot while dragged";
-    Controller->OnMouseLeftPressed();
-    Frame();
-    Controller->OnMouseLeftReleased();
+    Driver.PressButton();
+    PlayerFrame();
+    Driver.ReleaseButton();
+    PlayerFrame();
     EXPECT_EQ(SlotOf(Board, 1)->Unit.Get(), Own);
     EXPECT_FALSE(Conflict->DraggedUnit.IsValid());
     EXPECT_EQ(Controller->CurrentMouseCursor, EMouseCursor::Hand) << "the pointer now rests on the unit's new slot";
+
+    PointAt(To);
+    Driver.PressButton();
+    PlayerFrame();
+    Driver.ReleaseButton();
+    PlayerFrame();
+    ASSERT_EQ(Conflict->DraggedUnit.Get(), Mine);
+    Driver.PressButton(EKeys::RightMouseButton);
+    PlayerFrame();
+    Driver.ReleaseButton(EKeys::RightMouseButton);
+    PlayerFrame();
+    EXPECT_FALSE(Conflict->DraggedUnit.IsValid()) << "the right button lets go";
+    EXPECT_EQ(SlotOf(Board, 1)->Unit.Get(), Own) << "and moves nobody";
 }
 
 TEST_F(FBoardDragTest, TheCursorTellsWhatADropOnTheSlotUnderTheDraggedUnitWouldDo)
@@ -401,4 +469,52 @@ TEST_F(FBoardDragTest, TheCursorTellsWhatADropOnTheSlotUnderTheDraggedUnitWouldD
     Ally->NewSlot = SlotOf(Board, 1);
     Frame();
     EXPECT_EQ(Controller->CurrentMouseCursor, EMouseCursor::SlashedCircle) << "held by an ally: no free first step";
+}
+
+// A team's reserve slots stand in a line from its anchor toward the screen's centre line: the
+// step is (distance - spacing) / count, never below the spacing. Anchored 100 units from the
+// centre line with spacing 10, five slots stand 18 apart and twenty stand 10 apart.
+TEST_F(FBoardDragTest, AReserveLineSpreadsFromItsAnchorTowardTheCentreLineButNoCloserThanItsSpacing)
+{
+    Controller->HostWidgetClass = UConflictTestHostWidget::StaticClass();
+    Controller->AddToHostWidget(nullptr, 0);
+    Driver.AdvanceFrames(1);
+    const float Height = Conflict->Background->GetActorLocation().Z;
+    // Where a point of the host widget meets the board's plane.
+    auto Ground = [this, Height](const FVector2D& Offset)
+    {
+        FVector Origin, Direction, Point;
+        EXPECT_TRUE(Controller->GetPositionFromHostWidget(FVector2D(0.5f, 0.5f), Offset, Origin, Direction));
+        EXPECT_TRUE(Controller->CalculateCameraEndPosition(Origin, Direction, Height, Point));
+        return Point;
+    };
+    const FVector Centre = Ground(FVector2D(0.f, 0.f));
+    const float UnitsPerPixel = (Ground(FVector2D(100.f, 0.f)).Y - Centre.Y) / 100.f;
+    ASSERT_GT(FMath::Abs(UnitsPerPixel), 1e-3f) << "the screen's X runs along the board's Y";
+    Conflict->PlayerReserves.Alignment = FVector2D(0.5f, 0.5f);
+    Conflict->PlayerReserves.Offset = FVector2D(-100.f / UnitsPerPixel, 0.f);
+    Conflict->PlayerReserves.Spacing = 10.f;
+
+    struct FCase
+    {
+        int32 Slots;
+        float Step;
+    };
+    for (const FCase& Case : {FCase{5, 18.f}, FCase{20, 10.f}})
+    {
+        SCOPED_TRACE(Case.Slots);
+        Conflict->ReserveSlots.Empty();
+        for (int32 Index = 0; Index < Case.Slots; ++Index)
+        {
+            AddReserve(E::A);
+        }
+        Conflict->SpawnConflictActors();
+        for (int32 Index = 0; Index < Case.Slots; ++Index)
+        {
+            const APlaygroundSlotActor* Actor = Conflict->ReserveSlots[Index]->SlotActor.Get();
+            ASSERT_TRUE(Actor);
+            EXPECT_NEAR(Actor->GetActorLocation().Y, Centre.Y - 100.f + Index * Case.Step, 0.05f) << Index;
+            EXPECT_NEAR(Actor->GetActorLocation().Z, Height, 1e-3f);
+        }
+    }
 }

@@ -10,8 +10,25 @@
 #include "ShapeComponent.h"
 #include "Conflicts/WinningEffect.h"
 #include "EENM_TargetInterface.h"
+#include "HostWidget.h"
 #include "UObject/Object.h"
 #include "ConflictTestTypes.generated.h"
+
+class UCanvasPanel;
+
+// The screen's host widget: one canvas over the whole viewport.
+UCLASS()
+class UConflictTestHostWidget : public UHostWidget
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY()
+    UCanvasPanel* Canvas = nullptr;
+
+    void NativeOnInitialized() override;
+    UWidget* GetChildParent_Implementation() override;
+};
 
 // A winning effect that counts the families it was raised for.
 UCLASS()
