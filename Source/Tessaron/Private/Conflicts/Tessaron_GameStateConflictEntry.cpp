@@ -212,8 +212,13 @@ bool ATessaron_GameState::PlayHeadlessBattle(bool& OutFighting, FString& OutMess
     {
         return true;
     }
-    // A battle restored from a save has nobody at the screen either.
+    // A battle restored from a save has nobody at the screen either, so nobody lifts the pause
+    // it was restored in: left paused, it would hold the clock for good.
     Battle->PlayerSideByTree = true;
+    if (Battle->IsPaused())
+    {
+        Battle->TogglePause();
+    }
     if (!Battle->IsInVictoryState() && !Battle->IsInGameOverState())
     {
         OutFighting = true;
