@@ -1,11 +1,16 @@
 #include "Conflicts/ConflictResolutionState.h"
 
 #include "AI/ConflictAIActionNode.h"
+#include "AudioComponent.h"
 #include "Characters/UnitBase.h"
 #include "Conflicts/PlaygroundBase.h"
 #include "Conflicts/PlaygroundTemplate.h"
 #include "Families/FamilyBase.h"
 #include "NiagaraComponent.h"
+#include "Sound.h"
+#include "Strategy/StrategyPlayerController.h"
+#include "Strategy/Tessaron_GameState.h"
+#include "Strategy/Tessaron_StateWidget.h"
 #include "UObject/UObjectIterator.h"
 #include "AI/ConflictAIActionNode.h"
 #include "UtilityAITree.h"
@@ -93,6 +98,7 @@ void AConflictResolutionState::Tick(float DeltaSeconds)
             RunFixedStep(UnitsChanged, HealthChanged);
         }
     }
+    UpdateBattleNoise();
     for (UPlaygroundBase* Playground : UnitsChanged)
     {
         HealthChanged.AddUnique(Playground);
@@ -649,7 +655,7 @@ void AConflictResolutionState::Start()
         {
             Start();
         }
-        return;
+        break;
     case EConflictResolutionState::WaitStart:
         State = EConflictResolutionState::Conflict;
         HasRunAttack = false;
@@ -664,16 +670,29 @@ void AConflictResolutionState::Start()
                 CheckPanic.AddUnique(Unit);
             }
         }
+        OnConflictStarted();
         MarkShouldUpdateWidget();
+        if (UTessaron_StateWidget* Shown = GetStateWidget())
+        {
+            Shown->OnConflictStarted();
+        }
+        if (AStrategyPlayerController* Controller = StrategyController.Get())
+        {
+            Controller->RefreshAllWidgets();
+        }
         // The conditions of morale hold from the first moment of the fight.
         for (UPlaygroundBase* Playground : TArray<UPlaygroundBase*>(Playgrounds))
         {
             NotifyPlaygroundUnitsChanged(Playground);
             NotifyTotalUnitsHealthChanged(Playground);
         }
-        return;
+        break;
     default:
-        return;
+        break;
+    }
+    if (ATessaron_GameState* Campaign = Tessaron_GameState.Get())
+    {
+        Campaign->CheckTutorials();
     }
 }
 
@@ -684,6 +703,54 @@ void AConflictResolutionState::ApplyParticlePause()
         if (It->GetWorld() == GetWorld())
         {
             It->SetPaused(Paused);
+        }
+    }
+}
+
+void AConflictResolutionState::AssignFightingSounds()
+{
+    const TArray<USoundCue*>& Sounds = IsMilitaryConflict() ? MilitarySounds : SocialSounds;
+    UAudioComponent* Layers[] = {FightingSound1, FightingSound2, FightingSound3};
+    for (int32 Index = 0; Index < 3; ++Index)
+    {
+        // A list shorter than three leaves the louder layers silent.
+        if (Layers[Index])
+        {
+            Layers[Index]->SetSound(Sounds.IsValidIndex(Index) ? Sounds[Index] : nullptr);
+        }
+    }
+}
+
+void AConflictResolutionState::UpdateBattleNoise()
+{
+    int32 Fighting = 0;
+    if (IsInConflictState())
+    {
+        for (const UUnitBase* Unit : Participants)
+        {
+            const UPlaygroundSlot* Standing = IsValid(Unit) ? GetStandingSlot(Unit) : nullptr;
+            Fighting += Standing && Standing->GetPlaygroundBase() && Unit->Health > 0.f && Unit->SocialStamina > 0.f &&
+                                Unit->UnitState == EUnitState::Attacking
+                            ? 1
+                            : 0;
+        }
+    }
+    const TPair<UAudioComponent*, int32> Layers[] = {{FightingSound1, FightingUnits1}, {FightingSound2, FightingUnits2}, {FightingSound3, FightingUnits3}};
+    for (const auto& [Layer, Threshold] : Layers)
+    {
+        if (!Layer)
+        {
+            continue;
+        }
+        // A fade already under way is left to finish.
+        const bool FadingOut = Layer->GetPlayState() == EAudioComponentPlayState::FadingOut;
+        if (!Paused && Fighting > Threshold && !Layer->IsPlaying())
+        {
+            Layer->FadeIn(1.f, 1.f, 0.f);
+        }
+        else if ((Paused || Fighting <= Threshold) && Layer->IsPlaying() && !FadingOut)
+        {
+            Layer->FadeOut(1.f, 0.f);
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "Map/MapManager.h"
 #include "Strategy/StrategyPlayerController.h"
 #include "Strategy/Tessaron_GameState.h"
+#include "Strategy/Tessaron_StateWidget.h"
 
 namespace
 {
@@ -56,6 +57,7 @@ void AConflictResolutionState::StartConflict(EPlaygroundType InType, const TArra
         Participants.Add(Unit);
     }
 
+    AssignFightingSounds();
     if (AMapManager* Map = GetMapManager())
     {
         Location = Map->GetClosestLocation(Position, 1000.f);
@@ -96,12 +98,17 @@ void AConflictResolutionState::StartConflict(EPlaygroundType InType, const TArra
     {
         UpdateTeamFocus(Team.Family.Get());
     }
-    CreateActions();
-    LoadMoraleModifiers();
     State = EConflictResolutionState::EnemyChoosePositions;
     PreviousAssignedUnitsCount = -1;
+    CreateActions();
+    LoadMoraleModifiers();
+    OnConflictSetup();
     SpawnConflictActors();
     RefreshStateWidgets();
+    if (UTessaron_StateWidget* Shown = GetStateWidget())
+    {
+        Shown->OnConflictSetup();
+    }
 }
 
 void AConflictResolutionState::SetupPlaygrounds(const TArray<UPlaygroundData*>& InPlaygrounds)

@@ -200,6 +200,27 @@ UPlaygroundData* ConflictParticipants::SelectPlaygroundFrom(const TArray<UPlaygr
     return LeastUsed[FMath::Min(static_cast<int32>(Fraction * static_cast<float>(Count)), Count - 1)];
 }
 
+int32 ConflictParticipants::GetMaxSupportedTeamsFrom(const TArray<UPlaygroundData*>& Candidates, EPlaygroundType Type,
+                                                     const TArray<FGameplayTagContainer>& TagSets)
+{
+    if (TagSets.IsEmpty())
+    {
+        return 0;
+    }
+    TArray<int32> Counts = {2, 3, 4};
+    for (const FGameplayTagContainer& Tags : TagSets)
+    {
+        Counts.RemoveAll(
+            [&Candidates, Type, &Tags](int32 Count)
+            {
+                return !Candidates.ContainsByPredicate(
+                    [Type, &Tags, Count](const UPlaygroundData* Data)
+                    { return IsValid(Data) && Data->Type == Type && Data->DoesHaveTags(Tags) && Data->DoesSupportTeamsCount(Count); });
+            });
+    }
+    return Counts.IsEmpty() ? 0 : Counts.Last();
+}
+
 uint32 ConflictParticipants::GetStableId(const UObject* Object)
 {
     // FNV-1a over the path's bytes.

@@ -1,5 +1,6 @@
 #include "Conflicts/ConflictResolutionState.h"
 
+#include "AudioComponent.h"
 #include "Characters/CharacterBase.h"
 #include "Conflicts/ConflictParticipants.h"
 #include "Conflicts/PlaygroundBase.h"
@@ -12,7 +13,19 @@
 AConflictResolutionState::AConflictResolutionState()
 {
     DisallowBackButton = true;
+    FightingSound1 = CreateDefaultSubobject<UAudioComponent>("FightingSound1");
+    FightingSound2 = CreateDefaultSubobject<UAudioComponent>("FightingSound2");
+    FightingSound3 = CreateDefaultSubobject<UAudioComponent>("FightingSound3");
+    for (UAudioComponent* Layer : {FightingSound1, FightingSound2, FightingSound3})
+    {
+        Layer->bAutoActivate = false;
+    }
 }
+
+void AConflictResolutionState::OnConflictSetup_Implementation() {}
+void AConflictResolutionState::OnConflictStarted_Implementation() {}
+void AConflictResolutionState::OnConflictGameOver_Implementation() {}
+void AConflictResolutionState::OnConflictVictory_Implementation() {}
 
 int32 AConflictResolutionState::EvaluateFocusModifier(UObject* InCallbackObject, UFamilyBase* InFamily, EPlaygroundSlotType InTeamSlotType,
                                                       const TArray<UUnitBase*>& InParticipants, UPlaygroundBase* InPlayground,

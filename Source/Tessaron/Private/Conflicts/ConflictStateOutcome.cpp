@@ -9,6 +9,7 @@
 #include "Map/CaravanBase.h"
 #include "Prompts/NotificationsSystem.h"
 #include "Strategy/Tessaron_GameState.h"
+#include "Strategy/Tessaron_StateWidget.h"
 
 namespace
 {
@@ -147,6 +148,24 @@ void AConflictResolutionState::EndConflict(bool Victory)
             }
         }
     }
+    UTessaron_StateWidget* Shown = GetStateWidget();
+    if (Victory)
+    {
+        OnConflictVictory();
+        if (Shown)
+        {
+            Shown->OnConflictVictory();
+        }
+    }
+    else
+    {
+        OnConflictGameOver();
+        if (Shown)
+        {
+            Shown->OnConflictGameOver();
+        }
+    }
+    MarkShouldUpdateWidget();
 }
 
 void AConflictResolutionState::ApplyConflictOutcome()

@@ -4,6 +4,8 @@
 #include "Conflicts/PlaygroundBase.h"
 #include "Conflicts/PlaygroundTemplate.h"
 #include "Families/FamilyBase.h"
+#include "Map/MapManager.h"
+#include "Strategy/Tessaron_StateWidget.h"
 
 bool AConflictResolutionState::RestoreConflict(UTessaron_GameInstance* InGameInstance, AStrategyPlayerController* InController, FString& OutError)
 {
@@ -44,16 +46,26 @@ bool AConflictResolutionState::RestoreConflict(UTessaron_GameInstance* InGameIns
             Action->IsSocialConflict = IsSocialConflict();
         }
     }
-    LoadMoraleModifiers();
     for (UUnitBase* Unit : Participants)
     {
         AddUnitToCheckPanic(Unit);
     }
+    AssignFightingSounds();
     // A battle restored from a save waits for the player.
     if (IsInConflictState())
     {
         Paused = true;
     }
+    if (AMapManager* Map = GetMapManager())
+    {
+        SetLocation(Map->GetClosestLocation(Position, 1000.f), true);
+    }
+    LoadMoraleModifiers();
     SpawnConflictActors();
+    MarkShouldUpdateWidget();
+    if (UTessaron_StateWidget* Shown = GetStateWidget())
+    {
+        Shown->OnConflictStarted();
+    }
     return true;
 }

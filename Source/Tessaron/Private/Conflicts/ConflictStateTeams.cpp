@@ -1,8 +1,11 @@
 #include "Characters/CharacterBase.h"
 #include "Conflicts/ConflictResolutionState.h"
+#include "Conflicts/ConflictParticipants.h"
 #include "Conflicts/PlaygroundBase.h"
 #include "Conflicts/PlaygroundTemplate.h"
 #include "Families/FamilyBase.h"
+#include "GameInstance/Tessaron_AssetManager.h"
+#include "GameplayTagsManager.h"
 #include "Strategy/StrategyPlayerController.h"
 #include "Strategy/Tessaron_GameState.h"
 #include "World.h"
@@ -235,6 +238,57 @@ bool AConflictResolutionState::GetAliveUnitsForFamilyNew(UFamilyBase* InFamily, 
         (Value > 0.f ? OutAlive : OutDead).Add(Unit);
     }
     return !OutAlive.IsEmpty() || !OutDead.IsEmpty();
+}
+
+bool AConflictResolutionState::GetPlaygroundDatas(TArray<UPlaygroundData*>& OutDatas) const
+{
+    OutDatas.Reset();
+    for (const UPlaygroundBase* Playground : Playgrounds)
+    {
+        if (IsValid(Playground))
+        {
+            OutDatas.Add(Playground->PlaygroundData);
+        }
+    }
+    return !OutDatas.IsEmpty();
+}
+
+bool AConflictResolutionState::GetChildTags(FGameplayTag InTag, TArray<FGameplayTag>& OutTags)
+{
+    FGameplayTagsManager::Get().RequestGameplayTagLeafChildren(InTag).GetGameplayTagArray(OutTags);
+    return !OutTags.IsEmpty();
+}
+
+int32 AConflictResolutionState::GetMaxSupportedTeams(EPlaygroundType InType, const TArray<FGameplayTagContainer>& InContainer)
+{
+    TArray<TSoftObjectPtr<UPlaygroundData>> Known;
+    UTessaron_AssetManager::GetAllPlaygrounds(Known);
+    TArray<UPlaygroundData*> Candidates;
+    for (const TSoftObjectPtr<UPlaygroundData>& Playground : Known)
+    {
+        Candidates.Add(Playground.IsNull() ? nullptr : Playground.LoadSynchronous());
+    }
+    return ConflictParticipants::GetMaxSupportedTeamsFrom(Candidates, InType, InContainer);
+}
+
+bool AConflictResolutionState::GetPlayerUnassignedUnits(TArray<UUnitBase*>& OutUnits) const
+{
+    OutUnits.Reset();
+    for (UUnitBase* Unit : Participants)
+    {
+        UPlaygroundBase* Playground = nullptr;
+        UPlaygroundSlot* Slot = nullptr;
+        if (IsValid(Unit) && Unit->Health > 0.f && Unit->SocialStamina > 0.f && IsPlayerUnit(Unit) && !(GetUnitSlot(Unit, Playground, Slot) && Playground))
+        {
+            OutUnits.Add(Unit);
+        }
+    }
+    return !OutUnits.IsEmpty();
+}
+
+bool AConflictResolutionState::GetUnassignedUnits(TArray<UUnitBase*>& OutUnits, bool Player) const
+{
+    return Player ? GetPlayerUnassignedUnits(OutUnits) : GetEnemyUnassignedUnits(OutUnits);
 }
 
 bool AConflictResolutionState::GetPlayerUnits(TArray<UUnitBase*>& OutAlive, TArray<UUnitBase*>& OutDead) const

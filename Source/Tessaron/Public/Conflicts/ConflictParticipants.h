@@ -48,6 +48,10 @@ bool SelectCompanionsForFamily(const FCompanionContext& Context, UFamilyBase* Fa
 UPlaygroundData* SelectPlaygroundFrom(const TArray<UPlaygroundData*>& Candidates, EPlaygroundType Type, const FGameplayTagContainer& Tags,
                                       int32 TeamCount, const TArray<UPlaygroundData*>& AlreadyChosen);
 
+// The most teams (of 2, 3 and 4) that every tag set can seat: for each set some candidate of the
+// type matching it has a board for that many teams; 0 for no sets or when no count is left.
+int32 GetMaxSupportedTeamsFrom(const TArray<UPlaygroundData*>& Candidates, EPlaygroundType Type, const TArray<FGameplayTagContainer>& TagSets);
+
 // An identifier of the object that a save keeps: a hash of its path, never its place in the
 // object table.
 uint32 GetStableId(const UObject* Object);

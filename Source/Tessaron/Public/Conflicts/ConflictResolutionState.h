@@ -25,6 +25,7 @@ class APlaygroundSlotActor;
 class APlaygroundUnit;
 class AStrategyPlayerController;
 class USlotActionWidget;
+class UAudioComponent;
 class USoundCue;
 class UPlaygroundWidget;
 class UUnitCardWidget;
@@ -151,6 +152,18 @@ public:
     int32 FightingUnits2 = 5;
     UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
     int32 FightingUnits3 = 9;
+    // The battle's noise in three layers, each heard while more units fight than its threshold:
+    // the first three sounds of the conflict type's list.
+    UPROPERTY(BlueprintReadOnly)
+    UAudioComponent* FightingSound1 = nullptr;
+    UPROPERTY(BlueprintReadOnly)
+    UAudioComponent* FightingSound2 = nullptr;
+    UPROPERTY(BlueprintReadOnly)
+    UAudioComponent* FightingSound3 = nullptr;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    TArray<USoundCue*> SocialSounds;
+    UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+    TArray<USoundCue*> MilitarySounds;
     UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
     float DragAndDropTresshold = 3.f;
     UPROPERTY(BlueprintReadOnly)
@@ -416,6 +429,15 @@ public:
     // decision times drawn.
     UFUNCTION(BlueprintCallable)
     void Start();
+    // Content's hooks on the conflict's way: set up, fight started, lost, won.
+    UFUNCTION(BlueprintNativeEvent)
+    void OnConflictSetup();
+    UFUNCTION(BlueprintNativeEvent)
+    void OnConflictStarted();
+    UFUNCTION(BlueprintNativeEvent)
+    void OnConflictGameOver();
+    UFUNCTION(BlueprintNativeEvent)
+    void OnConflictVictory();
     // Whether the state is still to be answered: set up, with playgrounds, and not yet ended.
     UFUNCTION(BlueprintPure)
     bool IsRunningBattle() const { return !Playgrounds.IsEmpty() && !IsInGameOverState() && !IsInVictoryState(); }
@@ -592,6 +614,20 @@ public:
     bool GetPlayerUnits(TArray<UUnitBase*>& OutAlive, TArray<UUnitBase*>& OutDead) const;
     UFUNCTION(BlueprintCallable)
     bool GetNonPlayerUnits(TArray<UUnitBase*>& OutAlive, TArray<UUnitBase*>& OutDefeated) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetPlaygroundDatas(TArray<UPlaygroundData*>& OutDatas) const;
+    // The leaf tags below the tag: those without children of their own.
+    UFUNCTION(BlueprintCallable)
+    static bool GetChildTags(FGameplayTag InTag, TArray<FGameplayTag>& OutTags);
+    // The most teams every tag set can seat on the playgrounds the asset manager knows.
+    UFUNCTION(BlueprintPure)
+    static int32 GetMaxSupportedTeams(EPlaygroundType InType, const TArray<FGameplayTagContainer>& InContainer);
+    // The player's living units (health and stamina) that stand on no playground slot; with
+    // Player unset, the other sides' units of the same kind.
+    UFUNCTION(BlueprintCallable)
+    bool GetPlayerUnassignedUnits(TArray<UUnitBase*>& OutUnits) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetUnassignedUnits(TArray<UUnitBase*>& OutUnits, bool Player) const;
     UFUNCTION(BlueprintPure)
     int32 GetUnitDeadAllies(UUnitBase* InUnit) const;
     UFUNCTION(BlueprintPure)
@@ -823,6 +859,11 @@ private:
     void FollowSavedPath(UUnitBase* InUnit, UPlaygroundSlot* InStanding, bool WasSettled);
     UPlaygroundSlot* MakeSideSlot(EPlaygroundSlotType InType, AStrategyPlayerController* InController);
     void ApplyParticlePause();
+    // The three noise layers take the first three sounds of the conflict type's list.
+    void AssignFightingSounds();
+    // Each layer fades in while more units fight on the boards than its threshold, out while
+    // fewer do or the battle is paused.
+    void UpdateBattleNoise();
     ETraitMultiplier PickKind(ETraitMultiplier InSocial, ETraitMultiplier InMilitary) const;
     // The candidates the unit may attack from where it stands, in candidate order.
     void CollectTargets(UUnitBase* InUnit, const TArray<UUnitBase*>& InCandidates, TArray<UUnitBase*>& OutTargets) const;

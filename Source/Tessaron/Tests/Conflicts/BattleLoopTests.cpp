@@ -1,7 +1,9 @@
 #include "BoardFixture.h"
 #include "ConflictTestTypes.h"
 
+#include "AudioComponent.h"
 #include "Characters/CharacterBase.h"
+#include "Sound.h"
 
 using E = EPlaygroundSlotType;
 
@@ -210,6 +212,142 @@ TEST_F(FBattleLoopTest, StartConflictTakesEachUnitOnceWithinTheTeamCap)
     EXPECT_EQ(Conflict->ReserveSlots[0]->Unit.Get(), GreenFirst) << "slots are made from the last participant";
     EXPECT_EQ(Conflict->State, EConflictResolutionState::EnemyChoosePositions);
     EXPECT_EQ(Callback->Completed, 0);
+}
+
+// Content hears the conflict's set-up, the start of its fight and its end; the battle's noise
+// layers take the first three sounds of the conflict type's list.
+TEST_F(FBattleLoopTest, TheConflictsHooksAreHeardOnItsWayAndItsNoiseComesFromItsType)
+{
+    UFamilyBase* Red = MakeSide("Red");
+    MakePlayer(Red);
+    UFamilyBase* Blue = MakeSide("Blue");
+    UPlaygroundData* Data = MakePlayground("DA_HookField", EPlaygroundType::Military, {}, {MakeTemplate({E::A, E::B})});
+    TArray<USoundCue*> Sounds;
+    for (int32 Index = 0; Index < 5; ++Index)
+    {
+        Sounds.Add(NewObject<USoundCue>(GameInstance));
+    }
+    struct FCase
+    {
+        const char* Name;
+        bool Won;
+        const char* End;
+    };
+    for (const FCase& Case : {FCase{"won", true, "Victory"}, FCase{"lost", false, "GameOver"}})
+    {
+        SCOPED_TRACE(Case.Name);
+        auto* Hooked = World->SpawnActor<AConflictTestHookState>();
+        Hooked->Tessaron_GameState = State;
+        Hooked->StrategyController = Controller;
+        Hooked->SocialSounds = {Sounds[0], Sounds[1], Sounds[2]};
+        Hooked->MilitarySounds = {Sounds[3], Sounds[4]};
+        EXPECT_FALSE(Hooked->FightingSound1->bAutoActivate);
+        Hooked->StartConflict(EPlaygroundType::Military, {Place(Red, nullptr), Place(Blue, nullptr)}, FVector(), {}, false, nullptr, {Data});
+        EXPECT_EQ(Hooked->Heard, TArray<FString>({"Setup"}));
+        EXPECT_EQ(Hooked->FightingSound1->Sound, Sounds[3]);
+        EXPECT_EQ(Hooked->FightingSound2->Sound, Sounds[4]);
+        EXPECT_EQ(Hooked->FightingSound3->Sound, nullptr) << "a short list leaves the loudest layer silent";
+        Hooked->Start();
+        EXPECT_EQ(Hooked->Heard, TArray<FString>({"Setup"})) << "placing is no fight yet";
+        Hooked->Start();
+        EXPECT_EQ(Hooked->Heard, TArray<FString>({"Setup", "Started"}));
+        Case.Won ? Hooked->EndConflictVictory() : Hooked->EndConflictGameOver();
+        EXPECT_EQ(Hooked->Heard, TArray<FString>({"Setup", "Started", Case.End}));
+    }
+}
+
+// A layer of noise fades in once more units fight on the boards than its threshold, and out
+// while the battle is paused or over; a fade under way is left to finish.
+TEST_F(FBattleLoopTest, TheBattlesNoiseFollowsHowManyFightAndFallsSilentWhilePaused)
+{
+    UFamilyBase* Red = MakeSide("Red");
+    UFamilyBase* Blue = MakeSide("Blue");
+    UPlaygroundBase* Board = AddBoard({E::A, E::A, E::A, E::B, E::B, E::B}, {});
+    for (UAudioComponent* Layer : {Conflict->FightingSound1, Conflict->FightingSound2, Conflict->FightingSound3})
+    {
+        auto* Noise = NewObject<USoundCue>(GameInstance);
+        Noise->bLooping = true;
+        Noise->Duration = 10.f;
+        Layer->SetSound(Noise);
+    }
+    TArray<UMilitaryUnitBase*> Fighters;
+    for (int32 Node = 0; Node < 6; ++Node)
+    {
+        UMilitaryUnitBase* Unit = Place(Node < 3 ? Red : Blue, SlotOf(Board, Node));
+        Unit->NewSlot = SlotOf(Board, Node);
+        Unit->UnitState = Node < 2 ? EUnitState::Attacking : EUnitState::None;
+        Fighters.Add(Unit);
+    }
+    Conflict->State = EConflictResolutionState::Conflict;
+    // Frames too short for a fixed step: nobody moves or fights while the noise is heard.
+    auto Frame = [this]
+    {
+        Conflict->PlaygroundTimeDelta = 0.f;
+        Conflict->Tick(0.01f);
+    };
+    auto States = [this]
+    {
+        return TArray<EAudioComponentPlayState>(
+            {Conflict->FightingSound1->GetPlayState(), Conflict->FightingSound2->GetPlayState(), Conflict->FightingSound3->GetPlayState()});
+    };
+    using P = EAudioComponentPlayState;
+    Frame();
+    EXPECT_EQ(States(), TArray<P>({P::FadingIn, P::Stopped, P::Stopped})) << "two fight: above the first threshold only";
+
+    Conflict->Paused = true;
+    Frame();
+    EXPECT_EQ(States(), TArray<P>({P::FadingOut, P::Stopped, P::Stopped}));
+    Conflict->Paused = false;
+    Frame();
+    EXPECT_EQ(States()[0], P::FadingOut) << "the fade out is not cut short";
+    Conflict->FightingSound1->AdvanceAudio(1.5f);
+    EXPECT_EQ(States()[0], P::Stopped);
+
+    for (UMilitaryUnitBase* Unit : Fighters)
+    {
+        Unit->UnitState = EUnitState::Attacking;
+    }
+    Fighters[5]->Health = 0.f;
+    Frame();
+    EXPECT_EQ(States(), TArray<P>({P::FadingIn, P::Stopped, P::Stopped})) << "five living fighters are not above five";
+    Fighters[5]->Health = 100.f;
+    Frame();
+    EXPECT_EQ(States(), TArray<P>({P::FadingIn, P::FadingIn, P::Stopped}));
+
+    Conflict->State = EConflictResolutionState::Victory;
+    Frame();
+    EXPECT_EQ(States(), TArray<P>({P::FadingOut, P::FadingOut, P::Stopped})) << "after the fight nobody counts";
+}
+
+// Still to be placed: the side's living units that stand on no playground slot.
+TEST_F(FBattleLoopTest, TheUnitsStillToPlaceAreEachSidesLivingUnitsOffTheBoards)
+{
+    UFamilyBase* Red = MakeSide("Red");
+    MakePlayer(Red);
+    UFamilyBase* Blue = MakeSide("Blue");
+    UPlaygroundBase* Board = AddBoard({E::A, E::B}, {{0, 1}});
+    UMilitaryUnitBase* Waiting = Stand(Red, AddReserve(E::A));
+    Stand(Red, SlotOf(Board, 0));
+    UMilitaryUnitBase* Spent = Stand(Red, AddReserve(E::A));
+    Spent->SocialStamina = 0.f;
+    UMilitaryUnitBase* Fallen = Stand(Red, AddReserve(E::A));
+    Fallen->Health = 0.f;
+    UMilitaryUnitBase* Theirs = Stand(Blue, AddReserve(E::B));
+    Stand(Blue, SlotOf(Board, 1));
+
+    TArray<UUnitBase*> Units;
+    EXPECT_TRUE(Conflict->GetUnassignedUnits(Units, true));
+    EXPECT_EQ(Units, TArray<UUnitBase*>({Waiting}));
+    EXPECT_TRUE(Conflict->GetUnassignedUnits(Units, false));
+    EXPECT_EQ(Units, TArray<UUnitBase*>({Theirs}));
+    Waiting->Health = 0.f;
+    EXPECT_FALSE(Conflict->GetPlayerUnassignedUnits(Units));
+    EXPECT_TRUE(Units.IsEmpty());
+
+    TArray<UPlaygroundData*> Datas;
+    Board->PlaygroundData = MakePlayground("DA_Placing", EPlaygroundType::Military, {}, {});
+    EXPECT_TRUE(Conflict->GetPlaygroundDatas(Datas));
+    EXPECT_EQ(Datas, TArray<UPlaygroundData*>({Board->PlaygroundData}));
 }
 
 TEST_F(FBattleLoopTest, APlaygroundWithoutABoardIsDroppedAndWithNoneTheCallerIsTold)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CameraComponent.h"
+#include "Conflicts/ConflictResolutionState.h"
 #include "Conflicts/PlaygroundActionActor.h"
 #include "Conflicts/PlaygroundActionBase.h"
 #include "Conflicts/PlaygroundActor.h"
@@ -41,6 +42,21 @@ public:
     TArray<UFamilyBase*> RaisedFor;
 
     void OnPermanentEffect_Implementation(UFamilyBase* InFamily) override { RaisedFor.Add(InFamily); }
+};
+
+// A conflict state that notes the hooks content hears on the conflict's way.
+UCLASS()
+class AConflictTestHookState : public AConflictResolutionState
+{
+    GENERATED_BODY()
+
+public:
+    TArray<FString> Heard;
+
+    void OnConflictSetup_Implementation() override { Heard.Add("Setup"); }
+    void OnConflictStarted_Implementation() override { Heard.Add("Started"); }
+    void OnConflictGameOver_Implementation() override { Heard.Add("GameOver"); }
+    void OnConflictVictory_Implementation() override { Heard.Add("Victory"); }
 };
 
 // A callback object that counts the ends it heard of.

@@ -1,9 +1,53 @@
 #include "ConflictFixture.h"
 
+#include "Conflicts/ConflictParticipants.h"
 #include "Conflicts/ConflictTags.h"
 #include "SaveUtils.h"
 
 using FPlaygroundModelTest = FConflictTest;
+
+// The most teams every tag set of a conflict can seat, over the boards of the matching playgrounds
+// of the type; and the leaf tags below a tag.
+TEST_F(FPlaygroundModelTest, TheMostTeamsEveryTagSetCanSeatAndTheLeavesBelowATag)
+{
+    using E = EPlaygroundSlotType;
+    UPlaygroundData* Field = MakePlayground("DA_TwoOrThree", EPlaygroundType::Military, Tags({"Playground.Military.Field"}),
+                                            {MakeTemplate({E::A, E::B}), MakeTemplate({E::A, E::B, E::C})});
+    UPlaygroundData* Siege = MakePlayground("DA_Four", EPlaygroundType::Military, Tags({"Playground.Military.Siege"}),
+                                            {MakeTemplate({E::A, E::B, E::C, E::D})});
+    UPlaygroundData* Court = MakePlayground("DA_CourtOfFour", EPlaygroundType::Social, Tags({"Playground.Social.Court"}),
+                                            {MakeTemplate({E::A, E::B, E::C, E::D})});
+    const TArray<UPlaygroundData*> Known = {Field, Siege, Court};
+    struct FCase
+    {
+        const char* Name;
+        EPlaygroundType Type;
+        TArray<FGameplayTagContainer> Sets;
+        int32 Most;
+    };
+    const FCase Cases[] = {
+        {"no tag sets", EPlaygroundType::Military, {}, 0},
+        {"a field: two or three", EPlaygroundType::Military, {Tags({"Playground.Military.Field"})}, 3},
+        {"a field and a siege: no count both seat", EPlaygroundType::Military,
+         {Tags({"Playground.Military.Field"}), Tags({"Playground.Military.Siege"})}, 0},
+        {"any military board", EPlaygroundType::Military, {Tags({"Playground.Military"})}, 4},
+        {"a court is social", EPlaygroundType::Military, {Tags({"Playground.Social.Court"})}, 0},
+        {"the court", EPlaygroundType::Social, {Tags({"Playground.Social"})}, 4},
+    };
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        EXPECT_EQ(ConflictParticipants::GetMaxSupportedTeamsFrom(Known, Case.Type, Case.Sets), Case.Most);
+    }
+
+    TArray<FGameplayTag> Leaves;
+    ASSERT_TRUE(AConflictResolutionState::GetChildTags(Tag("Playground.Military"), Leaves));
+    EXPECT_EQ(Leaves.Num(), 2);
+    EXPECT_TRUE(Leaves.Contains(Tag("Playground.Military.Field")));
+    EXPECT_TRUE(Leaves.Contains(Tag("Playground.Military.Siege")));
+    EXPECT_FALSE(AConflictResolutionState::GetChildTags(Tag("Playground.Military.Field"), Leaves)) << "a leaf has nothing below";
+    EXPECT_TRUE(Leaves.IsEmpty());
+}
 
 TEST_F(FPlaygroundModelTest, PlaygroundTagsMatchExactlyOrWithParents)
 {
