@@ -1,7 +1,6 @@
 #include "Engine.h"
 
 #include "AudioDevice.h"
-#include "HAL/FileManager.h"
 #include "LevelLoader.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/MessageQuote.h"
@@ -10,6 +9,10 @@
 #include "UObject/GarbageCollection.h"
 #include "UObject/UObjectGlobals.h"
 
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
 #include <utility>
 
 DEFINE_LOG_CATEGORY_STATIC(LogEngine, Log, All);
@@ -130,53 +133,63 @@ void UEngine::TearDownWorld()
 
 namespace
 {
-// The level the last check of a map read, for the open that follows: a saved game's load checks
-// its map before it opens it, and reading a large level twice costs as much as the rest of the
-// load. It is taken once, and only while the file is as it was.
-struct FCheckedLevel
+bool ReadFileBytes(const FString& Filename, std::string& OutBytes)
+{
+    std::ifstream Stream(Filename.ToStdString(), std::ios::binary);
+    if (!Stream)
+    {
+        return false;
+    }
+    OutBytes.assign(std::istreambuf_iterator<char>(Stream), std::istreambuf_iterator<char>());
+    return !Stream.bad();
+}
+
+// The last level read, with the bytes of its file: a saved game's load checks its map before it
+// opens it, and every load of a campaign opens the same level again, whose parse costs as much
+// as the rest of the open. It stands for the file only while the file reads byte for byte the same.
+struct FLastReadLevel
 {
     FString Filename;
-    int64 Size = -1;
-    FDateTime Stamp;
-    FLevelData Level;
+    std::string Bytes;
+    std::shared_ptr<const FLevelData> Level;
 
-    static FCheckedLevel& Get()
+    static FLastReadLevel& Get()
     {
-        static FCheckedLevel Checked;
-        return Checked;
-    }
-    bool IsOf(const FString& InFilename) const
-    {
-        return Size >= 0 && Filename.Equals(InFilename, ESearchCase::CaseSensitive) && IFileManager::Get().FileSize(InFilename) == Size &&
-               IFileManager::Get().GetTimeStamp(InFilename) == Stamp;
-    }
-    void Keep(const FString& InFilename, FLevelData&& InLevel)
-    {
-        Filename = InFilename;
-        Size = IFileManager::Get().FileSize(InFilename);
-        Stamp = IFileManager::Get().GetTimeStamp(InFilename);
-        Level = std::move(InLevel);
-    }
-    FLevelData Take()
-    {
-        Size = -1;
-        return std::exchange(Level, FLevelData());
+        static FLastReadLevel Last;
+        return Last;
     }
 };
 
-bool ReadLevelFile(const FString& Filename, FLevelData& OutLevel, FString& OutError)
+bool ReadLevelFile(const FString& Filename, std::shared_ptr<const FLevelData>& OutLevel, FString& OutError)
 {
-    if (FCheckedLevel::Get().IsOf(Filename))
+    FLastReadLevel& Last = FLastReadLevel::Get();
+    std::string Before;
+    const bool bReadBefore = ReadFileBytes(Filename, Before);
+    if (bReadBefore && Last.Level && Last.Filename.Equals(Filename, ESearchCase::CaseSensitive) && Last.Bytes == Before)
     {
-        OutLevel = FCheckedLevel::Get().Take();
+        OutLevel = Last.Level;
         return true;
     }
-    return FLevelLoader::ReadFile(Filename, OutLevel, OutError);
+    auto Level = std::make_shared<FLevelData>();
+    if (!FLevelLoader::ReadFile(Filename, *Level, OutError))
+    {
+        return false;
+    }
+    OutLevel = Level;
+    // Kept only when the file did not change while it was parsed.
+    std::string After;
+    if (bReadBefore && ReadFileBytes(Filename, After) && After == Before)
+    {
+        Last.Filename = Filename;
+        Last.Bytes = std::move(Before);
+        Last.Level = std::move(Level);
+    }
+    return true;
 }
 } // namespace
 
-bool UEngine::ReadMap(const FString& MapName, FString& OutPackageName, FLevelData& OutLevel, UClass*& OutGameModeClass,
-                      FString& OutError)
+bool UEngine::ReadMap(const FString& MapName, FString& OutPackageName, std::shared_ptr<const FLevelData>& OutLevel,
+                      UClass*& OutGameModeClass, FString& OutError)
 {
     OutPackageName = MapNameToPackageName(MapName);
     FString Reason;
@@ -191,36 +204,27 @@ bool UEngine::ReadMap(const FString& MapName, FString& OutPackageName, FLevelDat
         OutError = FString::Printf("map \"%s\" has no content root", *QuoteForMessage(MapName));
         return false;
     }
-    if (!ReadLevelFile(Filename, OutLevel, OutError) || !FLevelLoader::CheckClasses(OutLevel, OutError))
+    if (!ReadLevelFile(Filename, OutLevel, OutError) || !FLevelLoader::CheckClasses(*OutLevel, OutError))
     {
         return false;
     }
     OutGameModeClass = nullptr;
-    FString GameModePath = OutLevel.GameModeClassPath;
+    FString GameModePath = OutLevel->GameModeClassPath;
     if (GameModePath.IsEmpty() && GConfig)
     {
         GConfig->GetString(GameMapsSettingsSection, "GlobalDefaultGameMode", GameModePath, GEngineIni);
     }
     return GameModePath.IsEmpty() ||
            (OutGameModeClass = ResolveGameModeClass(
-                GameModePath, OutLevel.GameModeClassPath.IsEmpty() ? FString("Engine ini") : OutLevel.SourceName, OutError));
+                GameModePath, OutLevel->GameModeClassPath.IsEmpty() ? FString("Engine ini") : OutLevel->SourceName, OutError));
 }
 
 bool UEngine::CanLoadMap(const FString& MapName, FString& OutError)
 {
     FString PackageName;
-    FLevelData Level;
+    std::shared_ptr<const FLevelData> Level;
     UClass* GameModeClass = nullptr;
-    FString Filename;
-    if (!ReadMap(MapName, PackageName, Level, GameModeClass, OutError))
-    {
-        return false;
-    }
-    if (FPackageName::TryConvertLongPackageNameToFilename(PackageName, Filename))
-    {
-        FCheckedLevel::Get().Keep(Filename, std::move(Level));
-    }
-    return true;
+    return ReadMap(MapName, PackageName, Level, GameModeClass, OutError);
 }
 
 bool UEngine::LoadMap(const FString& MapName, const FString& Options, FString& OutError)
@@ -233,7 +237,7 @@ bool UEngine::LoadMap(const FString& MapName, const FString& Options, FString& O
         ~FEndOfLoad() { FMoviePlayer::Get().WaitForMovieToFinish(); }
     } EndOfLoad;
     FString PackageName;
-    FLevelData Level;
+    std::shared_ptr<const FLevelData> Level;
     UClass* GameModeClass = nullptr;
     if (!ReadMap(MapName, PackageName, Level, GameModeClass, OutError))
     {
@@ -244,7 +248,7 @@ bool UEngine::LoadMap(const FString& MapName, const FString& Options, FString& O
     UWorld* NewWorld = UWorld::CreateWorld(GameInstance, PackageName);
     NewWorld->GameModeClassOverride = GameModeClass;
     World = NewWorld;
-    if (!FLevelLoader::SpawnActors(NewWorld, Level, OutError) || !NewWorld->InitializeActorsForPlay(Options, OutError))
+    if (!FLevelLoader::SpawnActors(NewWorld, *Level, OutError) || !NewWorld->InitializeActorsForPlay(Options, OutError))
     {
         TearDownWorld();
         return false;

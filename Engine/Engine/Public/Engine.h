@@ -7,6 +7,7 @@
 #include "Engine.generated.h"
 
 #include <functional>
+#include <memory>
 
 struct FLevelData;
 
@@ -77,8 +78,9 @@ public:
     FString SavedDir;
 
 private:
-    static bool ReadMap(const FString& MapName, FString& OutPackageName, FLevelData& OutLevel, UClass*& OutGameModeClass,
-                        FString& OutError);
+    // The level is shared with later reads of the same, unchanged file.
+    static bool ReadMap(const FString& MapName, FString& OutPackageName, std::shared_ptr<const FLevelData>& OutLevel,
+                        UClass*& OutGameModeClass, FString& OutError);
 
     FString PendingMapName;
     FString PendingOptions;

@@ -281,6 +281,13 @@ TEST_F(FrameworkLevelTest, AMapChangedAfterItsCheckOpensAsChanged)
     EXPECT_EQ(FindActor<AFrameworkTestActor>("Second")->Score, 2);
     ASSERT_TRUE(GEngine->LoadMap("Changing", FString(), Error)) << *Error;
     EXPECT_NE(FindActor<AFrameworkTestActor>("Second"), nullptr);
+    // Rewritten at once to the same length, it opens as rewritten.
+    WriteMap("Thirds", 3);
+    ASSERT_TRUE(GEngine->LoadMap("Changing", FString(), Error)) << *Error;
+    EXPECT_EQ(FindActor<AFrameworkTestActor>("Second"), nullptr);
+    ASSERT_NE(FindActor<AFrameworkTestActor>("Thirds"), nullptr);
+    EXPECT_EQ(FindActor<AFrameworkTestActor>("Thirds")->Score, 3);
+    WriteMap("Second", 2);
 
     // A check of one map does not stand for another.
     ASSERT_TRUE(UEngine::CanLoadMap("Changing", Error)) << *Error;

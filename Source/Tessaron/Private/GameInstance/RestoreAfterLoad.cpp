@@ -94,18 +94,33 @@ bool UTessaron_SaveGame::RestoreObjects(UTessaron_GameInstance* GameInstance, AS
     return true;
 }
 
-ANodeBase* UTessaron_SaveGame::FindSavedNode(const FLocationSave& Entry, const TArray<ANodeBase*>& Nodes)
+TMap<FString, ANodeBase*> UTessaron_SaveGame::MapNodesByName(const TArray<ANodeBase*>& Nodes)
+{
+    TMap<FString, ANodeBase*> NodesByName;
+    NodesByName.Reserve(Nodes.Num());
+    for (ANodeBase* Node : Nodes)
+    {
+        // The first of two nodes whose names differ only in letter case keeps the name.
+        if (IsValid(Node))
+        {
+            ANodeBase*& Slot = NodesByName.FindOrAdd(ShortName(Node->GetPathName()).ToLowerAscii());
+            if (!Slot)
+            {
+                Slot = Node;
+            }
+        }
+    }
+    return NodesByName;
+}
+
+ANodeBase* UTessaron_SaveGame::FindSavedNode(const FLocationSave& Entry, const TMap<FString, ANodeBase*>& NodesByName)
 {
     const FString Path = Entry.Actor.ToString();
     if (Path.Contains(".", ESearchCase::CaseSensitive))
     {
-        const FString Name = ShortName(Path);
-        for (ANodeBase* Node : Nodes)
+        if (ANodeBase* const* Found = NodesByName.Find(ShortName(Path).ToLowerAscii()))
         {
-            if (IsValid(Node) && ShortName(Node->GetPathName()).Equals(Name, ESearchCase::IgnoreCase))
-            {
-                return Node;
-            }
+            return *Found;
         }
     }
     return Entry.Actor.LoadSynchronous();
@@ -126,10 +141,11 @@ bool UTessaron_SaveGame::RestoreLocations(AMapManager* InMapManager, FString& Ou
 {
     TArray<ANodeBase*> Nodes;
     InMapManager->GetNodesCallable(Nodes);
+    const TMap<FString, ANodeBase*> NodesByName = MapNodesByName(Nodes);
     TSet<const ANodeBase*> Restored;
     for (const FLocationSave& Entry : Locations)
     {
-        ANodeBase* Node = FindSavedNode(Entry, Nodes);
+        ANodeBase* Node = FindSavedNode(Entry, NodesByName);
         if (!IsValid(Node) || Node->GetWorld() != InMapManager->GetWorld())
         {
             OutError = FString::Printf("Failed to restore location \"%s\".", *QuoteForMessage(Entry.Actor.ToString()));

@@ -174,7 +174,9 @@ public:
     // save lacks.
     bool RestoreMapManager(AMapManager* InMapManager, FString& OutError);
     bool RestoreLocations(AMapManager* InMapManager, FString& OutError);
-    static ANodeBase* FindSavedNode(const FLocationSave& Entry, const TArray<ANodeBase*>& Nodes);
+    // The level's nodes by their own names in lower case, for the saved entries to find theirs.
+    static TMap<FString, ANodeBase*> MapNodesByName(const TArray<ANodeBase*>& Nodes);
+    static ANodeBase* FindSavedNode(const FLocationSave& Entry, const TMap<FString, ANodeBase*>& NodesByName);
     // The event manager's and its balancer's records, then the active events' targets again.
     void RestoreEventManager(AEENM_EventManager* InEventManager);
     // OnPostRestored on every restored object, after the managers, states and nodes; then the

@@ -217,6 +217,32 @@ TEST_F(LocationRestoreTest, NodesAndBuildingsComeBackByTheirOwnNamesWhateverTheL
     EXPECT_EQ(SaveTestHookLog(), (TArray<FString>{"BuildingRestored Smithy 3", "NewGame Node_B"}));
 }
 
+// A saved entry finds its node by the node's own name in any letters, under any level name; a
+// name the level lacks finds none.
+TEST_F(LocationRestoreTest, SavedEntriesFindTheirNodesByTheNodesOwnNames)
+{
+    ASSERT_TRUE(Game.Started());
+    TArray<ANodeBase*> Nodes;
+    MapManager()->GetNodesCallable(Nodes);
+    const TMap<FString, ANodeBase*> NodesByName = UTessaron_SaveGame::MapNodesByName(Nodes);
+    const struct
+    {
+        const char* Path;
+        const char* Node;
+    } Cases[] = {
+        {"/Game/Maps/Campaign.Campaign:PersistentLevel.Node_A", "Node_A"},
+        {"/Game/Maps/Renamed.Renamed:PersistentLevel.nODE_c", "Node_C"},
+        {"/Game/Maps/Renamed.Renamed:PersistentLevel.Node_Z", nullptr},
+    };
+    for (const auto& Case : Cases)
+    {
+        FLocationSave Entry;
+        Entry.Actor = TSoftObjectPtr<ANodeBase>(FSoftObjectPath(Case.Path));
+        ANodeBase* Found = UTessaron_SaveGame::FindSavedNode(Entry, NodesByName);
+        EXPECT_EQ(Found, Case.Node ? Find<ANodeBase>(Case.Node) : nullptr) << Case.Path;
+    }
+}
+
 // After the managers and states: the objects' late hooks, then the caravans' visualizers, then
 // every node's own restore.
 TEST_F(LocationRestoreTest, PostRestoreRunsTheLateHooksThenVisualizersThenNodes)
