@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 
 namespace
@@ -111,3 +112,45 @@ INSTANTIATE_TEST_SUITE_P(
                       FFontFileCase{"AnOutsideTypefaceFileGivesTheDefaultFont", "Fonts/Face.ttf", "../Outside.ttf", ""}),
     [](const ::testing::TestParamInfo<FFontFileCase>& Info) { return std::string(Info.param.Name); });
 } // namespace
+
+// Asked again, and between asks of other sizes, typefaces and pairs, every character keeps the
+// advance and every pair the kerning a provider that was asked nothing else gives.
+TEST(UMGFontMetrics, AdvancesAndKerningsStayThoseOfTheirFontSizeAndPair)
+{
+    FString FontError;
+    ASSERT_FALSE(FFreeTypeFontProvider::FindDefaultFontFile(NAME_None, &FontError).IsEmpty()) << *FontError;
+    struct FAsk
+    {
+        const char* Typeface;
+        float PixelSize;
+        uint32 Left;
+        uint32 Right;
+    };
+    const FAsk Asks[] = {{"Regular", 12.f, 'A', 'V'}, {"Regular", 20.f, 'A', 'V'}, {"Regular", 12.f, 'V', 'A'},
+                         {"Bold", 12.f, 'A', 'V'},    {"Regular", 20.f, 'T', 'o'}, {"Bold", 20.f, 'o', 'T'}};
+    auto FontOf = [](const FAsk& Ask)
+    {
+        FSlateFontInfo Font;
+        Font.TypefaceFontName = FName(Ask.Typeface);
+        return Font;
+    };
+    TArray<float> Alone;
+    for (const FAsk& Ask : Asks)
+    {
+        FFreeTypeFontProvider Fresh;
+        Alone.Add(Fresh.GetAdvance(FontOf(Ask), Ask.PixelSize, Ask.Left));
+        Alone.Add(Fresh.GetKerning(FontOf(Ask), Ask.PixelSize, Ask.Left, Ask.Right));
+    }
+    EXPECT_NE(Alone[0], Alone[2]) << "a larger size has wider characters";
+    FFreeTypeFontProvider Shared;
+    for (int32 Round = 0; Round < 2; ++Round)
+    {
+        for (int32 i = 0; i < static_cast<int32>(std::size(Asks)); ++i)
+        {
+            const FAsk& Ask = Asks[i];
+            EXPECT_EQ(Shared.GetAdvance(FontOf(Ask), Ask.PixelSize, Ask.Left), Alone[2 * i]) << i << " round " << Round;
+            EXPECT_EQ(Shared.GetKerning(FontOf(Ask), Ask.PixelSize, Ask.Left, Ask.Right), Alone[2 * i + 1]) << i << " round " << Round;
+        }
+        Shared.FlushFontFiles();
+    }
+}

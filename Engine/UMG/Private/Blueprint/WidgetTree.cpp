@@ -29,21 +29,46 @@ void UWidgetTree::GetChildWidgets(UWidget* Parent, TArray<UWidget*>& OutChildren
     }
 }
 
-void UWidgetTree::ForEachWidget(const std::function<void(UWidget*)>& Visit) const
+namespace
 {
-    if (!RootWidget)
+// Breadth first from the root, each widget's children listed after it is visited; stops when the
+// visit says so. One list serves the whole walk: screens look widgets up by name every frame.
+template <typename FVisit> void WalkWidgets(UWidget* Root, FVisit&& Visit)
+{
+    if (!Root)
     {
         return;
     }
-    TArray<UWidget*> Pending{RootWidget};
+    TArray<UWidget*> Pending{Root};
     for (int32 i = 0; i < Pending.Num(); ++i)
     {
         UWidget* Widget = Pending[i];
-        Visit(Widget);
-        TArray<UWidget*> Children;
-        GetChildWidgets(Widget, Children);
-        Pending.Append(Children);
+        if (Visit(Widget))
+        {
+            return;
+        }
+        if (const UPanelWidget* Panel = Cast<UPanelWidget>(Widget))
+        {
+            for (int32 Child = 0; Child < Panel->GetChildrenCount(); ++Child)
+            {
+                if (UWidget* Content = Panel->GetChildAt(Child))
+                {
+                    Pending.Add(Content);
+                }
+            }
+        }
     }
+}
+} // namespace
+
+void UWidgetTree::ForEachWidget(const std::function<void(UWidget*)>& Visit) const
+{
+    WalkWidgets(RootWidget,
+                [&Visit](UWidget* Widget)
+                {
+                    Visit(Widget);
+                    return false;
+                });
 }
 
 void UWidgetTree::GetAllWidgets(TArray<UWidget*>& OutWidgets) const
@@ -54,12 +79,12 @@ void UWidgetTree::GetAllWidgets(TArray<UWidget*>& OutWidgets) const
 UWidget* UWidgetTree::FindWidget(FName Name) const
 {
     UWidget* Found = nullptr;
-    ForEachWidget([&](UWidget* Widget) {
-        if (!Found && Widget->GetFName() == Name)
-        {
-            Found = Widget;
-        }
-    });
+    WalkWidgets(RootWidget,
+                [&](UWidget* Widget)
+                {
+                    Found = Widget->GetFName() == Name ? Widget : nullptr;
+                    return Found != nullptr;
+                });
     return Found;
 }
 

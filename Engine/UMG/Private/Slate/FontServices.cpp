@@ -17,6 +17,8 @@ DEFINE_LOG_CATEGORY_STATIC(LogSlateFonts, Log, All);
 
 namespace
 {
+constexpr size_t MaxKerningPairsKept = 1 << 16;
+
 int32 SizeKey(float PixelSize)
 {
     return FMath::RoundToInt(PixelSize * 64.f);
@@ -39,8 +41,12 @@ struct FFreeTypeFontProvider::FImpl
         bool bHasMetrics = false;
         FFontFaceMetrics Metrics;
         std::unordered_map<uint32, float> Advances;
+        // By the pair's code points, left in the high half.
+        std::unordered_map<uint64, float> Kernings;
         std::unordered_map<uint32, FGlyphImage> Glyphs;
     };
+    // Every measured character pair asks for its font: most ask for the one asked for last.
+    using FSizedKey = std::tuple<const UObject*, int32, int32, int32>;
     struct FOpenFace
     {
         FT_Face Face = nullptr;
@@ -52,7 +58,9 @@ struct FFreeTypeFontProvider::FImpl
     std::map<std::string, FOpenFace> Faces;
     // The file of each font object and typeface (the default font's under a null object).
     std::map<std::tuple<const UObject*, int32, int32>, std::string> Files;
-    std::map<std::tuple<const UObject*, int32, int32, int32>, FSizedFace> Sized;
+    std::map<FSizedKey, FSizedFace> Sized;
+    FSizedKey LastKey;
+    FSizedFace* Last = nullptr;
     TSet<FString> Reported;
 
     FImpl()
@@ -127,7 +135,11 @@ struct FFreeTypeFontProvider::FImpl
     FSizedFace& Find(const FSlateFontInfo& Font, float PixelSize)
     {
         const int32 Size = SizeKey(PixelSize);
-        const auto Key = std::make_tuple(Font.FontObject, Font.TypefaceFontName.GetComparisonIndex(), Font.TypefaceFontName.GetNumber(), Size);
+        const FSizedKey Key(Font.FontObject, Font.TypefaceFontName.GetComparisonIndex(), Font.TypefaceFontName.GetNumber(), Size);
+        if (Last && Key == LastKey)
+        {
+            return *Last;
+        }
         auto Found = Sized.find(Key);
         if (Found == Sized.end())
         {
@@ -140,6 +152,8 @@ struct FFreeTypeFontProvider::FImpl
             }
             Found = Sized.emplace(Key, std::move(Entry)).first;
         }
+        LastKey = Key;
+        Last = &Found->second;
         return Found->second;
     }
 
@@ -182,6 +196,7 @@ void FFreeTypeFontProvider::FlushFontFiles()
 {
     Impl->Files.clear();
     Impl->Sized.clear();
+    Impl->Last = nullptr;
 }
 
 bool FFreeTypeFontProvider::GetMetrics(const FSlateFontInfo& Font, float PixelSize, FFontFaceMetrics& OutMetrics)
@@ -236,14 +251,23 @@ float FFreeTypeFontProvider::GetKerning(const FSlateFontInfo& Font, float PixelS
     {
         return 0.f;
     }
+    const uint64 Pair = (static_cast<uint64>(Left) << 32) | Right;
+    const auto Found = Entry.Kernings.find(Pair);
+    if (Found != Entry.Kernings.end())
+    {
+        return Found->second;
+    }
     Impl->Use(Entry);
     FT_Vector Delta{0, 0};
-    if (FT_Get_Kerning(Entry.Face, FT_Get_Char_Index(Entry.Face, Left), FT_Get_Char_Index(Entry.Face, Right), FT_KERNING_DEFAULT,
-                       &Delta) != 0)
+    const bool bRead = FT_Get_Kerning(Entry.Face, FT_Get_Char_Index(Entry.Face, Left), FT_Get_Char_Index(Entry.Face, Right),
+                                      FT_KERNING_DEFAULT, &Delta) == 0;
+    const float Kerning = bRead ? static_cast<float>(Delta.x) / 64.f : 0.f;
+    // Text from outside may pair any characters: past a bound, pairs are looked up each time.
+    if (Entry.Kernings.size() < MaxKerningPairsKept)
     {
-        return 0.f;
+        Entry.Kernings.emplace(Pair, Kerning);
     }
-    return static_cast<float>(Delta.x) / 64.f;
+    return Kerning;
 }
 
 const FGlyphImage* FFreeTypeFontProvider::GetGlyphImage(const FSlateFontInfo& Font, float PixelSize, uint32 CodePoint)
