@@ -321,53 +321,71 @@ private:
 // through the library, which also replaces malformed UTF-8.
 bool AppendAsciiJsonString(std::string& Out, std::string_view Text)
 {
-    if (std::any_of(Text.begin(), Text.end(), [](char C) { return static_cast<unsigned char>(C) >= 0x80; }))
+    // The escaped length is counted first, so that the nested quotes of a campaign's records are
+    // written into place rather than appended two bytes at a time.
+    size_t Escaped = Text.size() + 2;
+    for (const char Char : Text)
     {
-        return false;
+        const unsigned char C = static_cast<unsigned char>(Char);
+        if (C >= 0x80)
+        {
+            return false;
+        }
+        if (C == '"' || C == '\\' || C == '\b' || C == '\t' || C == '\n' || C == '\f' || C == '\r')
+        {
+            Escaped += 1;
+        }
+        else if (C < 0x20)
+        {
+            Escaped += 5;
+        }
     }
     static constexpr char Hex[] = "0123456789abcdef";
-    Out += '"';
-    size_t Run = 0;
-    for (size_t i = 0; i < Text.size(); ++i)
+    const size_t Start = Out.size();
+    Out.resize(Start + Escaped);
+    char* To = Out.data() + Start;
+    *To++ = '"';
+    for (const char Char : Text)
     {
-        const unsigned char C = static_cast<unsigned char>(Text[i]);
+        const unsigned char C = static_cast<unsigned char>(Char);
         if (C >= 0x20 && C != '"' && C != '\\')
         {
+            *To++ = Char;
             continue;
         }
-        Out.append(Text.data() + Run, i - Run);
-        Run = i + 1;
+        *To++ = '\\';
         switch (C)
         {
         case '"':
-            Out += "\\\"";
+            *To++ = '"';
             break;
         case '\\':
-            Out += "\\\\";
+            *To++ = '\\';
             break;
         case '\b':
-            Out += "\\b";
+            *To++ = 'b';
             break;
         case '\t':
-            Out += "\\t";
+            *To++ = 't';
             break;
         case '\n':
-            Out += "\\n";
+            *To++ = 'n';
             break;
         case '\f':
-            Out += "\\f";
+            *To++ = 'f';
             break;
         case '\r':
-            Out += "\\r";
+            *To++ = 'r';
             break;
         default:
-            Out += "\\u00";
-            Out += Hex[C >> 4];
-            Out += Hex[C & 0xF];
+            *To++ = 'u';
+            *To++ = '0';
+            *To++ = '0';
+            *To++ = Hex[C >> 4];
+            *To++ = Hex[C & 0xF];
         }
     }
-    Out.append(Text.data() + Run, Text.size() - Run);
-    Out += '"';
+    *To = '"';
     return true;
 }
 
@@ -398,7 +416,15 @@ uint32 FSaveGameFile::Crc32(const uint8* Data, int64 Count)
 
 TArray<uint8> FSaveGameFile::Compose(const FString& ClassPath, const TArray<TPair<FString, FString>>& Fields)
 {
-    std::string Body = "{";
+    // The body is written once, into room for its text and a fair share of escapes.
+    size_t Room = 8;
+    for (const TPair<FString, FString>& Field : Fields)
+    {
+        Room += static_cast<size_t>(Field.Key.Len() + Field.Value.Len()) * 5 / 4 + 8;
+    }
+    std::string Body;
+    Body.reserve(Room);
+    Body = "{";
     for (int32 i = 0; i < Fields.Num(); ++i)
     {
         Body += i == 0 ? "\n\t" : ",\n\t";
