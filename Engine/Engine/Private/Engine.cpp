@@ -1,5 +1,6 @@
 #include "Engine.h"
 
+#include "AssetFile.h"
 #include "AudioDevice.h"
 #include "LevelLoader.h"
 #include "Misc/ConfigCacheIni.h"
@@ -10,7 +11,6 @@
 #include "UObject/UObjectGlobals.h"
 
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -135,13 +135,19 @@ namespace
 {
 bool ReadFileBytes(const FString& Filename, std::string& OutBytes)
 {
-    std::ifstream Stream(Filename.ToStdString(), std::ios::binary);
+    std::ifstream Stream(Filename.ToStdString(), std::ios::binary | std::ios::ate);
     if (!Stream)
     {
         return false;
     }
-    OutBytes.assign(std::istreambuf_iterator<char>(Stream), std::istreambuf_iterator<char>());
-    return !Stream.bad();
+    const std::streamoff Size = Stream.tellg();
+    if (Size < 0 || Size > FAssetFileReader::MaxFileBytes)
+    {
+        return false;
+    }
+    OutBytes.resize(static_cast<size_t>(Size));
+    Stream.seekg(0);
+    return static_cast<bool>(Stream.read(OutBytes.data(), Size)) && Stream.peek() == std::char_traits<char>::eof();
 }
 
 // The last level read, with the bytes of its file: a saved game's load checks its map before it
