@@ -6,6 +6,7 @@
 #include "Components/PanelWidget.h"
 #include "Components/TextBlock.h"
 #include "Conflicts/ConflictResolutionState.h"
+#include "Conflicts/PlaygroundActionBase.h"
 #include "Conflicts/PlaygroundBase.h"
 #include "Conflicts/PlaygroundData.h"
 #include "Conflicts/PlaygroundSlotActor.h"
@@ -212,4 +213,45 @@ TEST_F(CampaignConflictScreen, TheConflictStateNamesTheCampaignsLayouts)
     UClass* Action = Menu->ActionClass.LoadSynchronous();
     EXPECT_TRUE(Unit && Unit->IsChildOf(UCampaignUnitWidget::StaticClass()));
     EXPECT_TRUE(Action && Action->IsChildOf(UCampaignUnitCardActionWidget::StaticClass()));
+}
+
+// The pointer over an action of the unit menu previews it and leaving takes the preview off; the
+// slot widgets title the action they show, or the unit on a slot without one.
+TEST_F(CampaignConflictScreen, TheMenusActionsPreviewAndTheSlotWidgetsTitleWhatTheyShow)
+{
+    ASSERT_NO_FATAL_FAILURE(StartConflict("CampaignConflictActions"));
+    PutOnTheField(Riders);
+    Conflict->SetSelectedUnitCard(Riders);
+    ASSERT_TRUE(Conflict->MenuWidget);
+    auto* Actions = Cast<UPanelWidget>(Conflict->MenuWidget->GetWidgetFromName("CardActions"));
+    ASSERT_TRUE(Actions && Actions->GetChildrenCount() > 0);
+    auto* Rally = Cast<UCampaignUnitCardActionWidget>(Actions->GetChildAt(0));
+    ASSERT_TRUE(Rally && Rally->Action.IsValid());
+    EXPECT_EQ(Cast<UTextBlock>(Rally->GetWidgetFromName("ActionTitle"))->GetText().ToString(), FString("Rally"));
+    Rally->NativeOnMouseEnter(FGeometry(), FPointerEvent());
+    EXPECT_TRUE(Rally->IsHoverEnabled);
+    EXPECT_EQ(Rally->AffectedUnits, TArray<TWeakObjectPtr<UUnitBase>>({Riders})) << "the rally restores the unit itself";
+    EXPECT_EQ(Riders->PlaygroundActor->HoveredAction.Get(), Rally->Action.Get());
+    Rally->NativeOnMouseLeave(FPointerEvent());
+    EXPECT_TRUE(Rally->AffectedUnits.IsEmpty());
+    EXPECT_FALSE(Riders->PlaygroundActor->HoveredAction.IsValid());
+
+    UPlaygroundSlot* Standing = AConflictResolutionState::GetStandingSlot(Riders);
+    ASSERT_TRUE(Standing && Standing->SlotActor.IsValid());
+    struct FCase
+    {
+        const char* Name;
+        const TSoftClassPtr<USlotActionWidget>* Class;
+        UPlaygroundActionBase* Action;
+        const char* Title;
+    };
+    for (const FCase& Case : {FCase{"an action", &Conflict->SlotActionWidgetClass, Rally->Action.Get(), "Rally"},
+                              FCase{"no action", &Conflict->SlotTooltipWidgetClass, nullptr, "Riders"}})
+    {
+        USlotActionWidget* Widget =
+            USlotActionWidget::CreateSlotActionWidget(Controller, *Case.Class, Standing->SlotActor.Get(), Case.Action, Standing, FVector::ZeroVector);
+        ASSERT_TRUE(Widget) << Case.Name;
+        EXPECT_EQ(Cast<UTextBlock>(Widget->GetWidgetFromName("ActionTitle"))->GetText().ToString(), FString(Case.Title)) << Case.Name;
+        Widget->RemoveFromParent();
+    }
 }
