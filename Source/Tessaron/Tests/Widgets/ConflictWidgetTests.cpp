@@ -3,6 +3,7 @@
 #include "Components/CanvasPanel.h"
 #include "ConflictWidgetTestTypes.h"
 #include "Conflicts/ConflictResolutionState.h"
+#include "Conflicts/PlaygroundActionData.h"
 #include "Conflicts/PlaygroundBase.h"
 #include "Conflicts/PlaygroundSlotActor.h"
 #include "Conflicts/PlaygroundTemplate.h"
@@ -360,6 +361,36 @@ TEST_F(FConflictWidgets, ThePlaygroundWidgetsFollowTheirPlaygroundsEvents)
     Playground->OnPlaygroundFinished.Broadcast();
     EXPECT_EQ(Take(Own), TArray<FString>({"Finished"}));
     EXPECT_EQ(Take(Anchored), TArray<FString>({"Finished"}));
+}
+
+// A slot-action widget goes back to the controller's pool when it leaves the screen, and the next
+// one of its class is that widget, set up afresh; missing or wrong inputs give none.
+TEST_F(FConflictWidgets, ASlotActionWidgetIsPooledAndSetUpAfreshOnReuse)
+{
+    AActor* Anchor = World->SpawnActor<APlaygroundSlotActor>();
+    auto* Volley = NewObject<UConflictTestPreviewAction>(Conflict, FName("Volley"));
+    Volley->ActionData = NewObject<UPlaygroundActionData>(Conflict);
+    auto* First = NewObject<UPlaygroundSlot>(Conflict);
+    auto* Second = NewObject<UPlaygroundSlot>(Conflict);
+    const TSoftClassPtr<USlotActionWidget> Class = USlotActionWidget::StaticClass();
+
+    USlotActionWidget* Shown = USlotActionWidget::CreateSlotActionWidget(Controller, Class, Anchor, Volley, First, FVector::ZeroVector);
+    ASSERT_TRUE(Shown);
+    EXPECT_TRUE(Shown->IsInViewport());
+    EXPECT_EQ(Shown->ActionData, Volley->ActionData);
+    EXPECT_EQ(Shown->Actor.Get(), Anchor);
+    Shown->RemoveFromParent();
+    USlotActionWidget* Again = USlotActionWidget::CreateSlotActionWidget(Controller, Class, Anchor, nullptr, Second, FVector::ZeroVector);
+    EXPECT_EQ(Again, Shown) << "taken from the pool";
+    EXPECT_FALSE(Again->Action.IsValid());
+    EXPECT_EQ(Again->ActionData, nullptr);
+    EXPECT_EQ(Again->PlaygroundSlot.Get(), Second);
+
+    const TSoftClassPtr<USlotActionWidget> Wrong{FSoftObjectPath(UConflictTestCard::StaticClass()->GetPathName())};
+    EXPECT_FALSE(USlotActionWidget::CreateSlotActionWidget(Controller, nullptr, Anchor, Volley, First, FVector::ZeroVector));
+    EXPECT_FALSE(USlotActionWidget::CreateSlotActionWidget(Controller, Class, nullptr, Volley, First, FVector::ZeroVector));
+    EXPECT_FALSE(USlotActionWidget::CreateSlotActionWidget(nullptr, Class, Anchor, Volley, First, FVector::ZeroVector));
+    EXPECT_FALSE(USlotActionWidget::CreateSlotActionWidget(Controller, Wrong, Anchor, Volley, First, FVector::ZeroVector));
 }
 
 TEST_F(FConflictWidgets, TheDetailsListKeepsOneWidgetPerTypeAndUnmirrorsIt)
