@@ -1,3 +1,4 @@
+#include "Blueprint/WidgetLayoutLibrary.h"
 #include "CampaignScreenTest.h"
 #include "Characters/MilitaryUnitBase.h"
 #include "Characters/MilitaryUnitData.h"
@@ -253,5 +254,31 @@ TEST_F(CampaignConflictScreen, TheMenusActionsPreviewAndTheSlotWidgetsTitleWhatT
         ASSERT_TRUE(Widget) << Case.Name;
         EXPECT_EQ(Cast<UTextBlock>(Widget->GetWidgetFromName("ActionTitle"))->GetText().ToString(), FString(Case.Title)) << Case.Name;
         Widget->RemoveFromParent();
+    }
+}
+
+// A card counts as under the pointer inside its rectangle on screen, edges included.
+TEST_F(CampaignConflictScreen, ACardIsUnderThePointerInsideItsRectangleEdgesIncluded)
+{
+    ASSERT_NO_FATAL_FAILURE(StartConflict("CampaignConflictPointer"));
+    UUnitCardWidget* Card = Conflict->GetUnitCard(Bows);
+    Frames(2);
+    const FVector2D Corner = Card->GetCachedGeometry().GetAbsolutePosition();
+    // The card's layout size, as the viewport scales it onto the screen.
+    const FVector2D Far = Corner + Card->GetDesiredSize() * UWidgetLayoutLibrary::GetViewportScale(Card);
+    ASSERT_GT(Card->GetDesiredSize().X, 0.f);
+    struct FCase
+    {
+        const char* Name;
+        FVector2D Pointer;
+        bool Under;
+    };
+    for (const FCase& Case : {FCase{"top left corner", Corner, true}, FCase{"bottom right corner", Far, true},
+                              FCase{"past the right edge", FVector2D(Far.X + 1.f, Corner.Y), false},
+                              FCase{"above the top edge", FVector2D(Corner.X, Corner.Y - 1.f), false}})
+    {
+        Driver->MovePointer(Case.Pointer);
+        Frames(1);
+        EXPECT_EQ(Card->IsCardHovered, Case.Under) << Case.Name;
     }
 }
