@@ -8,6 +8,7 @@
 #include "Families/FamilyData.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "PackageName.h"
+#include "Strategy/DaySettings.h"
 #include "Strategy/StrategyPlayerController.h"
 #include "TessaronGoldenImage.h"
 #include "TessaronTestDirs.h"
@@ -25,7 +26,8 @@ class CampaignFamilyPanel : public FCampaignScreenTest
 };
 
 // The bundled family panel: the head's card first, then the eldest, each with the portrait drawn
-// from the bundled pieces; the player's portraits face right, another family's face left.
+// from the bundled pieces; the player's portraits face right, another family's face left. Below
+// the cards the head's info shows its rows in their order.
 TEST_F(CampaignFamilyPanel, TheHeadComesFirstAndThePlayersPortraitsFaceRight)
 {
     ASSERT_NO_FATAL_FAILURE(StartScreen("CampaignFamilyPanel"));
@@ -54,15 +56,16 @@ TEST_F(CampaignFamilyPanel, TheHeadComesFirstAndThePlayersPortraitsFaceRight)
         Member->CharacterData->Gender = Gender;
         Member->GameInstance = GameInstance;
         Member->Title = FText::FromString(Name);
-        Member->Birthday = FTessaronDate(Birthday);
+        Member->Birthday = FTessaronDate(-Birthday * UDaySettings::GetDaysInYear(GameInstance));
         Member->Families.Add(Family);
         Family->Members.Add(Member);
         return Member;
     };
     UFamilyBase* Player = MakeFamily("Aldmoor", true);
-    AddMember(Player, "Edric", 100, ETextGender::Masculine);
-    Player->HeadOfFamily = AddMember(Player, "Maud", 300, ETextGender::Feminine);
-    AddMember(Player, "Osric", 200, ETextGender::Masculine);
+    // Born so many years before the first day of the calendar.
+    AddMember(Player, "Edric", 40, ETextGender::Masculine);
+    Player->HeadOfFamily = AddMember(Player, "Maud", 20, ETextGender::Feminine);
+    AddMember(Player, "Osric", 30, ETextGender::Masculine);
     UFamilyBase* Other = MakeFamily("Hollins", false);
     Other->HeadOfFamily = AddMember(Other, "Wulf", 50, ETextGender::Masculine);
 
@@ -70,6 +73,7 @@ TEST_F(CampaignFamilyPanel, TheHeadComesFirstAndThePlayersPortraitsFaceRight)
     {
         FString Names;
         int32 FacingRight = 0;
+        FString Info;
     };
     const auto Show = [&](UFamilyBase* Family, FVector2D Position)
     {
@@ -88,14 +92,20 @@ TEST_F(CampaignFamilyPanel, TheHeadComesFirstAndThePlayersPortraitsFaceRight)
             Shown.FacingRight +=
                 Cast<UCharacterWidget>(Card->GetWidgetFromName("CardPortrait"))->CurrentlyPointingRight ? 1 : 0;
         }
+        for (const TWeakObjectPtr<UCharacterInfoRow>& Row : Panel->HeadInfo ? Panel->HeadInfo->InfoRows : TArray<TWeakObjectPtr<UCharacterInfoRow>>())
+        {
+            Shown.Info += (Shown.Info.IsEmpty() ? "" : "; ") + Cast<UTextBlock>(Row->GetWidgetFromName("RowText"))->GetText().ToString();
+        }
         return Shown;
     };
     const FShown Players = Show(Player, FVector2D(0.f, 0.f));
     EXPECT_EQ(Players.Names, FString("Maud, Edric, Osric")) << *Players.Names;
     EXPECT_EQ(Players.FacingRight, 3);
+    EXPECT_EQ(Players.Info, FString("Head of the house Aldmoor; Age 20")) << *Players.Info;
     const FShown Others = Show(Other, FVector2D(0.f, 600.f));
     EXPECT_EQ(Others.Names, FString("Wulf")) << *Others.Names;
     EXPECT_EQ(Others.FacingRight, 0);
+    EXPECT_EQ(Others.Info, FString("Head of the house Hollins; Age 50")) << *Others.Info;
 
     // The pieces load in the background; each portrait is drawn when its last one is in.
     while (FGameThreadTasks::RunPending() > 0)

@@ -58,4 +58,57 @@ void UCampaignFamilyWidget::OnSetup_Implementation()
     {
         Members->CreateList(Panel, CardClass, UCharacterDetailsList::SortCharacters(Living), false, false, false);
     }
+    ShowHeadInfo(IsValid(Shown) ? Shown->HeadOfFamily.Get() : nullptr);
+}
+
+void UCampaignFamilyWidget::ShowHeadInfo(UCharacterBase* Head)
+{
+    auto* Place = Cast<UPanelWidget>(GetWidgetFromName("FamilyInfo"));
+    if (!Place)
+    {
+        return;
+    }
+    if (!HeadInfo)
+    {
+        UClass* Class = InfoClass.LoadSynchronous();
+        HeadInfo = Class && Class->IsChildOf(UCharacterInfo::StaticClass()) ? CreateWidget<UCharacterInfo>(this, Class) : nullptr;
+        if (!HeadInfo)
+        {
+            return;
+        }
+        Place->AddChild(HeadInfo);
+    }
+    HeadInfo->SetCharacter(Head, Cast<UPanelWidget>(HeadInfo->GetWidgetFromName("InfoRows")), true);
+}
+
+void UCampaignCharacterInfoRow::OnSetup_Implementation()
+{
+    OnUpdate_Implementation();
+}
+
+void UCampaignCharacterInfoRow::OnUpdate_Implementation()
+{
+    if (auto* Line = Cast<UTextBlock>(GetWidgetFromName("RowText")))
+    {
+        const UCharacterBase* Shown = Character.Get();
+        Line->SetText(IsValid(Shown) ? GetRowText(*Shown) : FText());
+    }
+}
+
+FText UCampaignCharacterInfoRow::GetRowText(const UCharacterBase& Shown) const
+{
+    return FText();
+}
+
+FText UCampaignCharacterAgeRow::GetRowText(const UCharacterBase& Shown) const
+{
+    return FText::FromString(FString::Printf("Age %d", Shown.GetAgeCallable()));
+}
+
+FText UCampaignCharacterStandingRow::GetRowText(const UCharacterBase& Shown) const
+{
+    const UFamilyBase* Family = Shown.GetFamily();
+    const UFamilyData* Data = IsValid(Family) ? Family->FamilyData : nullptr;
+    const FString House = !Data ? FString() : Data->LocalizedFamilyName.Text.IsEmpty() ? Data->FamilyName : Data->LocalizedFamilyName.Text.ToString();
+    return FText::FromString(Shown.IsHeadOfTheFamily() ? FString::Printf("Head of the house %s", *House) : FString::Printf("Of the house %s", *House));
 }

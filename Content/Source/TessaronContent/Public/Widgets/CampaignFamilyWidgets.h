@@ -2,6 +2,7 @@
 
 #include "CoreMinimal.h"
 #include "Widgets/CharacterDetailsWidget.h"
+#include "Widgets/CharacterInfo.h"
 #include "Widgets/GameWidgets.h"
 #include "CampaignFamilyWidgets.generated.h"
 
@@ -17,8 +18,9 @@ public:
     void OnUpdate_Implementation() override;
 };
 
-// A family: its name in "FamilyTitle" (a text) and a card for each living member in
-// "FamilyMembers" (a panel), the head first, then the eldest.
+// A family: its name in "FamilyTitle" (a text), a card for each living member in
+// "FamilyMembers" (a panel), the head first, then the eldest, and the head's info in
+// "FamilyInfo" (a panel).
 UCLASS()
 class UCampaignFamilyWidget : public UFamilyWidget
 {
@@ -29,6 +31,48 @@ public:
     TSoftClassPtr<UCharacterDetailsWidget> CardClass;
     UPROPERTY(BlueprintReadOnly, Transient)
     UCharacterDetailsList* Members = nullptr;
+    // Its rows go into its own "InfoRows" (a panel).
+    UPROPERTY(EditAnywhere, BlueprintReadOnly)
+    TSoftClassPtr<UCharacterInfo> InfoClass;
+    UPROPERTY(BlueprintReadOnly, Transient)
+    UCharacterInfo* HeadInfo = nullptr;
 
     void OnSetup_Implementation() override;
+
+private:
+    void ShowHeadInfo(UCharacterBase* Head);
+};
+
+// A row of a member's info: its line in "RowText" (a text).
+UCLASS()
+class UCampaignCharacterInfoRow : public UCharacterInfoRow
+{
+    GENERATED_BODY()
+
+public:
+    void OnSetup_Implementation() override;
+    void OnUpdate_Implementation() override;
+
+protected:
+    virtual FText GetRowText(const UCharacterBase& Shown) const;
+};
+
+// "Age N", in whole years.
+UCLASS()
+class UCampaignCharacterAgeRow : public UCampaignCharacterInfoRow
+{
+    GENERATED_BODY()
+
+protected:
+    FText GetRowText(const UCharacterBase& Shown) const override;
+};
+
+// "Head of the house F" or "Of the house F", F the member's family.
+UCLASS()
+class UCampaignCharacterStandingRow : public UCampaignCharacterInfoRow
+{
+    GENERATED_BODY()
+
+protected:
+    FText GetRowText(const UCharacterBase& Shown) const override;
 };
