@@ -355,6 +355,12 @@ TEST_F(FDetailLists, CaravanListMovesTheLastWidgetInAndRefreshesOncePerTick)
     EXPECT_TRUE(List->CreateList(Panel, Class, {B, C}));
     EXPECT_EQ(Listed(), Names({"C", "B"}));
     EXPECT_EQ(Panel->Shown(), Names({"B", "C"}));
+    UCaravanBase* Gone = NewObject<UCaravanBase>(GameInstance, UCaravanBase::StaticClass(), FName("Gone"));
+    Gone->MarkPendingKill();
+    Panel->TakeChanges();
+    EXPECT_TRUE(List->CreateList(Panel, Class, {B, Gone, C}));
+    EXPECT_TRUE(Panel->TakeChanges().IsEmpty()) << "the same caravans again, and one no widget can be made for";
+    EXPECT_EQ(Listed(), Names({"C", "B"}));
 
     const FGeometry Geometry;
     auto Tick = [&] {
@@ -379,6 +385,8 @@ TEST_F(FDetailLists, CaravanListMovesTheLastWidgetInAndRefreshesOncePerTick)
     EXPECT_EQ(Tick(), 0) << "the old location is no longer heard";
     List->DestroyList();
     EXPECT_FALSE(B->StartedTravelling.IsBound());
+    EXPECT_EQ(Panel->GetChildrenCount(), 0);
+    EXPECT_FALSE(List->CreateList(Panel, Class, {})) << "nothing listed";
 }
 
 TEST_F(FDetailLists, CharacterInfoMakesItsRowsOnlyForANewCharacter)
