@@ -4,6 +4,7 @@
 #include "ContentStartup.h"
 #include "DataTable.h"
 #include "Families/FamilyBase.h"
+#include "Families/FamilyData.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "Locations/ResourceData.h"
 #include "MaterialInterface.h"
@@ -35,6 +36,7 @@
 #include "Families/RankBase.h"
 #include "Families/WarBase.h"
 #include "Locations/ProfessionData.h"
+#include "Map/CaravanBase.h"
 #include "Slate/RichTextMarkupParser.h"
 
 #include <functional>
@@ -292,6 +294,14 @@ TEST_F(CampaignTooltipScreens, EveryTypedLayoutShowsWhatItsObjectHolds)
     Riding->Max = 10;
     Alda->SetSkillBase(Riding, 4);
     Alda->CurrentName = Alda->Title;
+    auto* Hollins = NewObject<UFamilyBase>(GameInstance, UFamilyBase::StaticClass(), FName("Family_Hollins_ID2"));
+    Hollins->FamilyData = NewObject<UFamilyData>(GameInstance);
+    Hollins->FamilyData->FamilyName = "Hollins";
+    auto* Convoy = NewObject<UCaravanBase>(GameInstance, UCaravanBase::StaticClass(), FName("Caravan_Hollins_ID9"));
+    Convoy->Family = Hollins;
+    Convoy->CaravanType = ECaravanType::Resource;
+    // Untitled, and saved under an earlier id.
+    Convoy->SetTitle(FText::FromString("Caravan_Hollins_ID5"));
 
     using FFill = std::function<void(UTooltipWidget*)>;
     const struct
@@ -406,6 +416,8 @@ TEST_F(CampaignTooltipScreens, EveryTypedLayoutShowsWhatItsObjectHolds)
          },
          "Riding", AldaRun + ": level 4\nExperience 0"},
         {"WBP_SkillTooltip", UCampaignSkillTooltip::StaticClass(), [&](UTooltipWidget* T) { Cast<USkillTooltip>(T)->Skill = Riding; }, "Riding", ""},
+        {"WBP_CaravanTooltip", UCampaignCaravanTooltip::StaticClass(), [&](UTooltipWidget* T) { Cast<UCaravanTooltip>(T)->Caravan = Convoy; },
+         "Hollins caravan", ""},
     };
     for (const auto& Case : Cases)
     {

@@ -19,6 +19,7 @@
 #include "Map/CaravanBase.h"
 #include "Slate/RichTextMarkupParser.h"
 #include "Strategy/StrategyPlayerController.h"
+#include "Widgets/CampaignMapWidgets.h"
 #include "Widgets/CharacterDecorator.h"
 #include "Widgets/FamilyDecorator.h"
 
@@ -83,7 +84,8 @@ void UCampaignCaravanTooltip::OnSetup_Implementation()
 void UCampaignCaravanTooltip::OnUpdate_Implementation(bool BecameVisible)
 {
     const UCaravanBase* Shown = Caravan.Get();
-    Fill(*this, IsValid(Shown) ? Shown->GetTitle() : FText(), FText(), nullptr);
+    // Titled as its map widget is: an untitled caravan by whose it is.
+    Fill(*this, IsValid(Shown) ? UCampaignCaravanWidget::GetShownTitle(*Shown) : FText(), FText(), nullptr);
 }
 
 void UCampaignUnitTooltip::OnSetup_Implementation()
