@@ -1,19 +1,12 @@
-#include "EventLayerFixture.h"
-
-#include "Characters/DelegationBase.h"
-#include "EENM_CachedTarget.h"
-#include "Locations/LocationBase.h"
-#include "Locations/ProfessionData.h"
-#include "Map/CaravanBase.h"
+#include "TriggerTestFixture.h"
 
 #include <functional>
-#include <utility>
 
 namespace
 {
 // The player's caravan led by Rider at a seat of the Host house, a Host caravan with two riders,
 // and a collection of one event per target list the caravan triggers build.
-class FCaravanTriggerTest : public FEventLayerTest
+class FCaravanTriggerTest : public FTriggerTest
 {
 protected:
     UFamilyBase* Player = nullptr;
@@ -30,15 +23,7 @@ protected:
 
     void SetUp() override
     {
-        FEventLayerTest::SetUp();
-        World->SetGameState(State);
-        for (const auto& [Name, Class] : {std::pair{"Delegation", UDelegationBase::StaticClass()}, std::pair{"Caravan", UCaravanBase::StaticClass()},
-                                          std::pair{"Location", ALocationBase::StaticClass()}, std::pair{"Building", UProfessionData::StaticClass()}})
-        {
-            FEENM_TargetType& Type = Manager->TargetTypes.AddDefaulted_GetRef();
-            Type.TargetType = Name;
-            Type.Class = Class;
-        }
+        FTriggerTest::SetUp();
         Player = MakeFamily("Player", true);
         Host = MakeFamily("Host");
         PlayerHead = MakeCharacter("PlayerHead", Player);
@@ -55,12 +40,12 @@ protected:
         Ours = MakeCaravan("Ours", Player, {Rider});
         Theirs = MakeCaravan("Theirs", Host, {FirstGuard, LastGuard});
         Collection = MakeCollection("Roads", "Caravan",
-                                    {MakeTargetedEvent("AtSeat", "AtSeat", {"Character", "Caravan", "Location", "Character"}),
-                                     MakeTargetedEvent("Meet", "Meet", {"Character", "Caravan", "Character", "Caravan"}),
-                                     MakeTargetedEvent("MeetAtSeat", "MeetAtSeat", {"Character", "Caravan", "Character", "Caravan", "Location"}),
-                                     MakeTargetedEvent("Ambush", "Ambush", {"Character", "Caravan", "Character", "Caravan", "Delegation"}),
-                                     MakeTargetedEvent("Custom", "Custom", {"Caravan", "Character"}),
-                                     MakeTargetedEvent("AtWork", "AtWork", {"Character", "Caravan", "Character", "Building", "Location"})});
+                                    {MakeTargetedEvent("AtSeat", "Caravan", "AtSeat", {"Character", "Caravan", "Location", "Character"}),
+                                     MakeTargetedEvent("Meet", "Caravan", "Meet", {"Character", "Caravan", "Character", "Caravan"}),
+                                     MakeTargetedEvent("MeetAtSeat", "Caravan", "MeetAtSeat", {"Character", "Caravan", "Character", "Caravan", "Location"}),
+                                     MakeTargetedEvent("Ambush", "Caravan", "Ambush", {"Character", "Caravan", "Character", "Caravan", "Delegation"}),
+                                     MakeTargetedEvent("Custom", "Caravan", "Custom", {"Caravan", "Character"}),
+                                     MakeTargetedEvent("AtWork", "Caravan", "AtWork", {"Character", "Caravan", "Character", "Building", "Location"})});
         Manager->Initialize();
     }
 
@@ -76,29 +61,6 @@ protected:
             Caravan->Characters.Add(Each);
         }
         return Caravan;
-    }
-
-    UEENM_Event* MakeTargetedEvent(const char* Name, FName SubCategory, std::initializer_list<FName> Types)
-    {
-        UEENM_Event* Event = MakeEvent(Name, "Caravan", SubCategory);
-        Event->Targets.Reset();
-        for (FName Type : Types)
-        {
-            FEENM_Target& Target = Event->Targets.AddDefaulted_GetRef();
-            Target.TargetType = Type;
-            Target.TargetName = Type;
-        }
-        return Event;
-    }
-
-    std::vector<const UObject*> ActiveTargets() const
-    {
-        std::vector<const UObject*> Objects;
-        for (const UEENM_CachedTarget* Target : Manager->ActiveEvents.Last().Targets)
-        {
-            Objects.push_back(Target ? Target->Object : nullptr);
-        }
-        return Objects;
     }
 };
 

@@ -1,20 +1,13 @@
-#include "EventLayerFixture.h"
-
-#include "Characters/DelegationBase.h"
 #include "Characters/DelegationData.h"
-#include "EENM_CachedTarget.h"
-#include "Locations/LocationBase.h"
-#include "Locations/ProfessionData.h"
-#include "Map/CaravanBase.h"
+#include "TriggerTestFixture.h"
 
 #include <functional>
-#include <utility>
 
 namespace
 {
 // A running visit of Guest's leader to Host's head, with its caravan and the host's castle, and a
 // collection of one event per target list the triggers build.
-class FDelegationTriggerTest : public FEventLayerTest
+class FDelegationTriggerTest : public FTriggerTest
 {
 protected:
     UFamilyBase* Guest = nullptr;
@@ -30,15 +23,7 @@ protected:
 
     void SetUp() override
     {
-        FEventLayerTest::SetUp();
-        World->SetGameState(State);
-        for (const auto& [Name, Class] : {std::pair{"Delegation", UDelegationBase::StaticClass()}, std::pair{"Caravan", UCaravanBase::StaticClass()},
-                                          std::pair{"Building", UProfessionData::StaticClass()}, std::pair{"Location", ALocationBase::StaticClass()}})
-        {
-            FEENM_TargetType& Type = Manager->TargetTypes.AddDefaulted_GetRef();
-            Type.TargetType = Name;
-            Type.Class = Class;
-        }
+        FTriggerTest::SetUp();
         Guest = MakeFamily("Guest");
         Host = MakeFamily("Host");
         Envoy = MakeCharacter("Envoy", Guest);
@@ -67,41 +52,15 @@ protected:
         Delegation->EventManager = Manager;
         GameInstance->Delegations.Add(Delegation);
         Collection = MakeCollection("Visits", "Delegation",
-                                    {MakeTargetedEvent("Talk", "Visit", {"Character", "Delegation", "Caravan", "Building", "Character"}),
-                                     MakeTargetedEvent("Rebuff", "Failed", {"Character", "Character", "Delegation", "Caravan"}),
-                                     MakeTargetedEvent("Errand", "Custom", {"Character", "Delegation", "Caravan"}),
-                                     MakeTargetedEvent("Wayside", "Road", {"Character", "Delegation", "Caravan", "Location"}),
-                                     MakeTargetedEvent("Feud", "Feud", {"Character", "Location", "Character", "Location"})});
+                                    {MakeTargetedEvent("Talk", "Delegation", "Visit", {"Character", "Delegation", "Caravan", "Building", "Character"}),
+                                     MakeTargetedEvent("Rebuff", "Delegation", "Failed", {"Character", "Character", "Delegation", "Caravan"}),
+                                     MakeTargetedEvent("Errand", "Delegation", "Custom", {"Character", "Delegation", "Caravan"}),
+                                     MakeTargetedEvent("Wayside", "Delegation", "Road", {"Character", "Delegation", "Caravan", "Location"}),
+                                     MakeTargetedEvent("Feud", "Delegation", "Feud", {"Character", "Location", "Character", "Location"})});
         Manager->Initialize();
     }
 
-    UEENM_Event* MakeTargetedEvent(const char* Name, FName SubCategory, std::initializer_list<FName> Types)
-    {
-        UEENM_Event* Event = MakeEvent(Name, "Delegation", SubCategory);
-        Event->Targets.Reset();
-        for (FName Type : Types)
-        {
-            FEENM_Target& Target = Event->Targets.AddDefaulted_GetRef();
-            Target.TargetType = Type;
-            Target.TargetName = Type;
-        }
-        return Event;
-    }
-
     FEENM_CollectionSelector Pick(FName SubCategory) const { return Selector(Collection, SubCategory); }
-
-    std::vector<const UObject*> ActiveTargets() const
-    {
-        std::vector<const UObject*> Objects;
-        if (!Manager->ActiveEvents.IsEmpty())
-        {
-            for (const UEENM_CachedTarget* Target : Manager->ActiveEvents.Last().Targets)
-            {
-                Objects.push_back(Target ? Target->Object : nullptr);
-            }
-        }
-        return Objects;
-    }
 };
 
 TEST_F(FDelegationTriggerTest, ASelectedEventStartsTheSendersTimerTowardsTheOtherFamily)

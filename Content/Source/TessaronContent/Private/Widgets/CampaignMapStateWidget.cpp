@@ -16,6 +16,7 @@
 #include "Strategy/Tessaron_GameState.h"
 #include "Strategy/Tessaron_StateBase.h"
 #include "Widgets/ActionPromptWidgets.h"
+#include "Widgets/CampaignDelegationPanel.h"
 #include "Widgets/CampaignMapModeWidgets.h"
 #include "Widgets/NotificationsWidget.h"
 #include "Widgets/ResourceList.h"
@@ -91,11 +92,13 @@ void UCampaignMapStateWidget::OnUpdate_Implementation()
     UpdateResources();
     UpdatePromptsAndNotifications();
     UpdateMapModePanel();
+    UpdateDelegationPanel();
 }
 
 void UCampaignMapStateWidget::OnCharacterChanged_Implementation(bool ForceUpdate)
 {
     UpdateMemberLook();
+    UpdateDelegationPanel();
 }
 
 void UCampaignMapStateWidget::OnPauseClicked() { PressTimeKey(ECastrelTimeMode::Paused); }
@@ -263,6 +266,14 @@ void UCampaignMapStateWidget::UpdateMapModePanel()
     }
     MapModePanel = UMapModeWidget::CreateMapModeWidget(Campaign ? Campaign->MapMode : nullptr, MapModePanel,
                                                        Cast<UPanelWidget>(GetWidgetFromName("MapModePanel")), nullptr);
+}
+
+void UCampaignMapStateWidget::UpdateDelegationPanel()
+{
+    if (auto* Panel = Cast<UCampaignDelegationPanel>(GetWidgetFromName("DelegationPanel")))
+    {
+        Panel->Refresh(CastrelState.Get());
+    }
 }
 
 void UCampaignResourceWidget::OnUpdate_Implementation()

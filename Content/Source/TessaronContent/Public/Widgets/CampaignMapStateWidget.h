@@ -35,7 +35,8 @@ public:
 // buttons "PauseButton", "NormalButton", "DoubleButton" and "FourfoldButton" (they do what the
 // time keys do), "FamilyTitle" and the "FamilyMembers" box (one button per living member; a
 // click selects the member), the "Resources" box (the seat's stock), "PromptList",
-// "Notifications", the "MapModes" list and the "MapModePanel" (the active mode's panel).
+// "Notifications", the "MapModes" list, the "MapModePanel" (the active mode's panel) and the
+// "DelegationPanel" (sends the selected member).
 UCLASS()
 class UCampaignMapStateWidget : public UTessaron_StateWidget
 {
@@ -88,6 +89,7 @@ private:
     void UpdateResources();
     void UpdatePromptsAndNotifications();
     void UpdateMapModePanel();
+    void UpdateDelegationPanel();
     UFamilyBase* PlayerFamily() const;
 };
 
