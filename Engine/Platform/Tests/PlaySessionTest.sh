@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # PlaySessionTest.sh <tessaron> <content> <scratch>: a scripted session in the real window under
 # Xvfb, driven through X like a player (xdotool): a click on the map, a member of the house
-# selected by a click on its button, the clock started with the map screen's speed button and
+# selected by a click on its button and sent on a visit through the delegation panel (a seat, the
+# kind, the confirmation's Send), the clock started with the map screen's speed button and
 # with its key, a map mode turned on and off with its button, a quick save with F5 and a quick load with F9, then a save, a load and the end of
 # the game from the main menu opened with Escape. The session must keep running, the
 # selected member's name must turn gold and the clock's line must change in the window's own
-# screenshots (F12), and each save must be on disk and load back to a campaign that takes keys again. Skipped
+# screenshots (F12), the visit must be in the quick save and off its seat once the clock ran, and
+# each save must be on disk and load back to a campaign that takes keys again. Skipped
 # (77) without Xvfb or xdotool.
 set -u
 bin="$1"; content="$2"; scratch="$3"
@@ -101,6 +103,18 @@ xdotool mousemove --window "$window" 82 68 sleep 0.2 click 1; alive "a click on 
 sleep 0.5
 selected="$(screenshot "a member selected")"
 [ "$(pixels "$selected" $member_box gold)" -gt 20 ] || fail "the clicked member's name did not turn gold"
+# The delegation panel at 800x600, right of the house: its first row is the first other house's
+# seat, then the first kind offered there; the confirmation's Send is under its three lines.
+first_choice="280 67"; send_button="195 135"
+xdotool mousemove --window "$window" $first_choice sleep 0.2 click 1; alive "a click on a seat in the delegation panel"
+sleep 0.5
+xdotool mousemove --window "$window" $first_choice sleep 0.2 click 1; alive "a click on the visit"
+sleep 0.5
+xdotool mousemove --window "$window" $send_button sleep 0.2 click 1; alive "the confirmation's Send"
+sleep 0.5
+quick_save "a visit sent"
+sent="$(python3 "$(dirname "$0")/SavedVisits.py" "$save" Reginald)"
+[ -n "$sent" ] || fail "the selected member leads no visit after Send"
 xdotool mousemove --window "$window" 761 18 sleep 0.2 click 1; alive "the double speed button"
 sleep 3
 running="$(screenshot "the clock running")"
@@ -124,6 +138,9 @@ xdotool key --window "$window" 2; alive "the clock's double speed key"
 xdotool key --window "$window" 3; alive "the clock's fourfold speed key"
 sleep 2
 quick_save "a quick save while the clock runs"
+on_road="$(python3 "$(dirname "$0")/SavedVisits.py" "$save" Reginald)"
+[ -n "$on_road" ] && [ "${on_road%% *}" = "${sent%% *}" ] || fail "the visit ($sent) is gone once the clock ran: $on_road"
+[ "${on_road#* }" != "${sent#* }" ] || fail "the visit did not leave its seat: $on_road"
 xdotool key --window "$window" F9; alive "quick load"
 # The loaded campaign stands once it takes a quick save again.
 sleep 1
@@ -160,4 +177,4 @@ start="$("$bin" --content "$content" --saved "$scratch/start" --headless --frame
 end="$(grep -o "campaign date [0-9-]*" "$scratch/out.txt")"
 [ -n "$end" ] || fail "the window run told no campaign date: $(cat "$scratch/out.txt")"
 [[ "$end" > "$start" ]] || fail "the clock did not run: started at $start, ended at $end"
-echo "clicked, selected a member, ran the clock from $start to $end with its button and keys, coloured the map by a map mode and back, saved with F5 and loaded with F9, saved, loaded and quit from the main menu in the window"
+echo "clicked, selected a member and sent him on a visit that left ${sent#* } for ${on_road#* }, ran the clock from $start to $end with its button and keys, coloured the map by a map mode and back, saved with F5 and loaded with F9, saved, loaded and quit from the main menu in the window"

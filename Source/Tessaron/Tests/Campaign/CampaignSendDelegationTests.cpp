@@ -173,4 +173,10 @@ TEST_F(CampaignSendDelegation, AMemberWhoMayNotGoIsOfferedNothing)
     EXPECT_FALSE(Panel->Choose(0));
     EXPECT_EQ(Panel->Confirm, nullptr);
     EXPECT_FALSE(Kept->Delegation.IsValid());
+
+    ASSERT_NO_FATAL_FAILURE(ClickOn(Panel->GetWidgetFromName("BackButton")));
+    EXPECT_FALSE(Panel->Target.IsValid());
+    ASSERT_NO_FATAL_FAILURE(ClickOn(Panel->GetWidgetFromName("BackButton")));
+    EXPECT_EQ(Map->Character.Get(), nullptr) << "Back from the seats lets the member go";
+    EXPECT_FALSE(Panel->IsVisible());
 }

@@ -164,9 +164,15 @@ void UCampaignDelegationPanel::StepBack()
         CloseConfirm();
         Kind = nullptr;
     }
-    else
+    else if (Target.IsValid())
     {
         Target = nullptr;
+    }
+    else if (ATessaron_StateBase* Shown = State.Get())
+    {
+        // Back from the seats lets the member go; the screen hears of it and closes the panel.
+        Shown->SetCharacter(nullptr, false);
+        return;
     }
     Rebuild();
 }
