@@ -3,7 +3,12 @@
 #include "ContentStartup.h"
 #include "GameInstance/Tessaron_AssetManager.h"
 #include "PackageName.h"
+#include "Families/FamilyBase.h"
+#include "Families/FamilyData.h"
+#include "Locations/ProfessionData.h"
+#include "Locations/ResourceData.h"
 #include "Prompts/ActionPromptData.h"
+#include "Prompts/CampaignPromptWidgets.h"
 #include "Prompts/CampaignPrompts.h"
 #include "Prompts/HeadlessPromptAnswer.h"
 #include "TessaronTestDirs.h"
@@ -57,4 +62,44 @@ TEST(CampaignPrompts, EachPromptAsksAboutItsKindAndTheImmediateOneDeclaresAnAnsw
     EXPECT_FALSE(NewObject<UMembersAtHomePrompt>()->IsActiveCharacter(NewObject<UCharacterBase>()));
     // No fiefdom in the pass: no shortage.
     EXPECT_FALSE(NewObject<UResourceShortagePrompt>()->IsActiveResource(nullptr));
+}
+
+// A target row names its target in plain text whatever kind it is; what has no name shows nothing.
+TEST(CampaignPrompts, ATargetRowNamesEachKindOfTarget)
+{
+    auto* Ralph = NewObject<UCharacterBase>();
+    Ralph->Title = FText::FromString("Ralph Player");
+    auto* Iron = NewObject<UResourceData>();
+    Iron->Title.Text = FText::FromString("Iron");
+    auto* Named = NewObject<UFamilyBase>();
+    Named->FamilyData = NewObject<UFamilyData>();
+    Named->FamilyData->FamilyName = "Hollins";
+    auto* Localized = NewObject<UFamilyBase>();
+    Localized->FamilyData = NewObject<UFamilyData>();
+    Localized->FamilyData->FamilyName = "Hollins";
+    Localized->FamilyData->LocalizedFamilyName.Text = FText::FromString("House Hollins");
+    auto* Mill = NewObject<UProfessionData>();
+    Mill->Title.Text = FText::FromString("Mill");
+    struct FCase
+    {
+        const char* Kind;
+        UObject* Target;
+        const char* Shown;
+    };
+    const FCase Cases[] = {
+        {"a character, not his rich-text run", Ralph, "Ralph Player"},
+        {"a resource", Iron, "Iron"},
+        {"a family by its name", Named, "Hollins"},
+        {"a family by its localized name", Localized, "House Hollins"},
+        {"an event target", Mill, "Mill"},
+        {"a family without data", NewObject<UFamilyBase>(), ""},
+        {"an object of no known kind", NewObject<UActionPromptData>(), ""},
+        {"nothing", nullptr, ""},
+    };
+    UActionPrompt* Prompt = NewObject<UMembersAtHomePrompt>();
+    for (const FCase& Case : Cases)
+    {
+        EXPECT_EQ(UCampaignPromptTargetWidget::TargetTitle(Prompt, Case.Target).ToString(), Case.Shown) << Case.Kind;
+    }
+    EXPECT_EQ(UCampaignPromptTargetWidget::TargetTitle(nullptr, Ralph).ToString(), "Ralph Player") << "a row whose prompt is gone";
 }
