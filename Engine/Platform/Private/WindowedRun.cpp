@@ -6,6 +6,7 @@
 #include "SDLAudioMixer.h"
 #include "SDLEventPump.h"
 #include "SDLWindow.h"
+#include "SignalQuit.h"
 #include "WindowFrontEnd.h"
 
 #include <SDL.h>
@@ -22,11 +23,15 @@ namespace
 {
 // A long stall (a debugger, a dragged window) must not leap the simulation ahead.
 constexpr float MaxFrameSeconds = 0.25f;
+// How long a terminate signal waits for the game to end in order before it ends the process.
+constexpr unsigned SignalGraceSeconds = 10;
 
+// Never destroyed by the process's exit: Xlib ends the process through exit() when the display
+// goes away, and closing the window then would wait for that display forever.
 std::unique_ptr<FSDLWindow>& TheWindow()
 {
-    static std::unique_ptr<FSDLWindow> Window;
-    return Window;
+    static auto* Window = new std::unique_ptr<FSDLWindow>();
+    return *Window;
 }
 
 bool bVideoStarted = false;
@@ -95,6 +100,9 @@ bool Startup(FString& OutError)
     }
     // Losing focus must not hide a fullscreen game: the simulation goes on.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // SDL's handlers only queue a quit event, which a loop stuck on a dead display never reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SignalQuit::Install(SignalGraceSeconds);
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
     {
         OutError = FString::Printf("no display to open a window on (%s)", SDL_GetError());
@@ -167,7 +175,7 @@ bool Run(FEngineLoop& Loop, const FLaunchOptions& Options, FString& OutError)
         Sound.MixFrame(Delta);
         ++Frames;
         GameSeconds += Delta;
-        if (FEngineLoop::IsQuitRequested() || (Options.MaxFrames > 0 && Frames >= Options.MaxFrames) ||
+        if (FEngineLoop::IsQuitRequested() || SignalQuit::GetRequest() != 0 || (Options.MaxFrames > 0 && Frames >= Options.MaxFrames) ||
             (Options.MaxSeconds > 0.0 && GameSeconds >= Options.MaxSeconds - 1e-9))
         {
             break;
@@ -198,6 +206,7 @@ void Shutdown()
         SDL_Quit();
         bVideoStarted = false;
     }
+    SignalQuit::Uninstall();
 }
 
 const FWindowFrontEnd FrontEnd = {&Startup, &Run, &Shutdown};

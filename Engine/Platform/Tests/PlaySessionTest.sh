@@ -21,7 +21,7 @@ exec 3>"$scratch/display"
 Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp >"$scratch/xvfb.txt" 2>&1 &
 xvfb=$!
 exec 3>&-
-# The game goes before its display: a game left without one does not end on a signal.
+# The game goes before its display, so that it ends in order rather than on a lost display.
 trap '[ -n "$game" ] && { kill "$game" 2>/dev/null; wait "$game" 2>/dev/null; }; kill "$xvfb" 2>/dev/null; wait 2>/dev/null' EXIT
 game=""
 for _ in $(seq 100); do
