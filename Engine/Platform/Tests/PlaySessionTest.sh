@@ -103,9 +103,12 @@ xdotool mousemove --window "$window" 82 68 sleep 0.2 click 1; alive "a click on 
 sleep 0.5
 selected="$(screenshot "a member selected")"
 [ "$(pixels "$selected" $member_box gold)" -gt 20 ] || fail "the clicked member's name did not turn gold"
-# The delegation panel at 800x600, right of the house: its first row is the first other house's
-# seat, then the first kind offered there; the confirmation's Send is under its three lines.
-first_choice="280 67"; send_button="195 135"
+# The delegation panel at 800x600, right of the house, opens for the selected member: its Back
+# under the title, then its choices, first the first other house's seat, then the first kind
+# offered there; the confirmation's Send is under its three lines. He is sent on the first day,
+# before the house's first events wait for an answer (no window shows them yet, and caravans stand
+# while one is open).
+first_choice="280 96"; send_button="195 163"
 xdotool mousemove --window "$window" $first_choice sleep 0.2 click 1; alive "a click on a seat in the delegation panel"
 sleep 0.5
 xdotool mousemove --window "$window" $first_choice sleep 0.2 click 1; alive "a click on the visit"
@@ -116,6 +119,17 @@ quick_save "a visit sent"
 sent="$(python3 "$(dirname "$0")/SavedVisits.py" "$save" Reginald)"
 [ -n "$sent" ] || fail "the selected member leads no visit after Send"
 xdotool mousemove --window "$window" 761 18 sleep 0.2 click 1; alive "the double speed button"
+# Quick saves until the visit's record stands on another node than its seat: a round trip takes
+# days, a quick save half a second.
+on_road=""
+for _ in $(seq 40); do
+  quick_save "the visit on its way"
+  on_road="$(python3 "$(dirname "$0")/SavedVisits.py" "$save" Reginald)"
+  [ -n "$on_road" ] && [ "${on_road%% *}" = "${sent%% *}" ] || fail "the visit ($sent) ended before it was seen on the road: $on_road"
+  [ "${on_road#* }" != "${sent#* }" ] && break
+  on_road=""
+done
+[ -n "$on_road" ] || fail "the visit did not leave its seat: $sent"
 sleep 3
 running="$(screenshot "the clock running")"
 [ "$(pixels "$selected" $clock_box dump)" != "$(pixels "$running" $clock_box dump)" ] ||
@@ -138,9 +152,6 @@ xdotool key --window "$window" 2; alive "the clock's double speed key"
 xdotool key --window "$window" 3; alive "the clock's fourfold speed key"
 sleep 2
 quick_save "a quick save while the clock runs"
-on_road="$(python3 "$(dirname "$0")/SavedVisits.py" "$save" Reginald)"
-[ -n "$on_road" ] && [ "${on_road%% *}" = "${sent%% *}" ] || fail "the visit ($sent) is gone once the clock ran: $on_road"
-[ "${on_road#* }" != "${sent#* }" ] || fail "the visit did not leave its seat: $on_road"
 xdotool key --window "$window" F9; alive "quick load"
 # The loaded campaign stands once it takes a quick save again.
 sleep 1
@@ -177,4 +188,4 @@ start="$("$bin" --content "$content" --saved "$scratch/start" --headless --frame
 end="$(grep -o "campaign date [0-9-]*" "$scratch/out.txt")"
 [ -n "$end" ] || fail "the window run told no campaign date: $(cat "$scratch/out.txt")"
 [[ "$end" > "$start" ]] || fail "the clock did not run: started at $start, ended at $end"
-echo "clicked, selected a member and sent him on a visit that left ${sent#* } for ${on_road#* }, ran the clock from $start to $end with its button and keys, coloured the map by a map mode and back, saved with F5 and loaded with F9, saved, loaded and quit from the main menu in the window"
+echo "clicked, selected a member and sent him on a visit that left ${sent##*.} for ${on_road##*.}, ran the clock from $start to $end with its button and keys, coloured the map by a map mode and back, saved with F5 and loaded with F9, saved, loaded and quit from the main menu in the window"

@@ -100,7 +100,7 @@ TEST_F(CampaignSendDelegation, AMemberIsSentOnAVisitThroughThePanel)
     ASSERT_NO_FATAL_FAILURE(ClickOn(Choice(0)));
     AFiefdom* Seat = Seats[0];
     EXPECT_EQ(Panel->Target.Get(), Seat);
-    EXPECT_EQ(Map->GetLocation(), Seat) << "the state knows the target";
+    EXPECT_EQ(Map->GetLocation(), nullptr) << "the camera is not pinned on the seat";
     ASSERT_EQ(ChoiceCount(), 1) << Title();
     EXPECT_EQ(Title(), "Send " + Envoy->GetTitle().ToString() + " to " + Seat->GetTitle().ToString() + " as:");
     ASSERT_NO_FATAL_FAILURE(ClickOn(Panel->GetWidgetFromName("BackButton")));

@@ -127,11 +127,8 @@ bool UCampaignDelegationPanel::Choose(int32 Index)
         {
             return false;
         }
+        // Not the state's location: that would pin the camera on the seat.
         Target = Seat;
-        if (ATessaron_StateBase* Shown = State.Get())
-        {
-            Shown->SetLocation(Seat, false);
-        }
         Rebuild();
         return true;
     }
