@@ -3,13 +3,16 @@
 #include "Conflicts/ConflictResolutionState.h"
 #include "Conflicts/PlaygroundBase.h"
 #include "Conflicts/PlaygroundTemplate.h"
+#include "Conflicts/PlaygroundUnit.h"
 #include "Conflicts/WinningEffect.h"
 #include "Families/FamilyBase.h"
 #include "Families/WarBase.h"
+#include "Locations/LocationBase.h"
 #include "Map/CaravanBase.h"
 #include "Prompts/NotificationsSystem.h"
 #include "Strategy/Tessaron_GameState.h"
 #include "Strategy/Tessaron_StateWidget.h"
+#include "Widgets/UnitCardWidget.h"
 
 namespace
 {
@@ -164,8 +167,33 @@ void AConflictResolutionState::EndConflict(bool Victory)
         {
             Shown->OnConflictGameOver();
         }
+        LogTakingPart();
     }
     MarkShouldUpdateWidget();
+}
+
+void AConflictResolutionState::LogTakingPart() const
+{
+    UNotificationsSystem* Notifications = Tessaron_GameState.IsValid() ? Tessaron_GameState->NotificationsSystem : nullptr;
+    const ALocationBase* Where = GetLocation();
+    if (!Notifications || (IsSocialConflict() && !Where))
+    {
+        return;
+    }
+    for (UUnitBase* Unit : Participants)
+    {
+        UCharacterBase* Character = IsValid(Unit) ? Cast<UCharacterBase>(Unit) : nullptr;
+        if (!Character)
+        {
+            continue;
+        }
+        // The team's family is the character's own; a family left without a team still names itself.
+        const UFamilyBase* Family = Character->GetFamily();
+        const FText Second = IsMilitaryConflict() ? (Family ? Family->Surname : FText()) : Where->GetTitle();
+        const FText& Text = IsMilitaryConflict() ? Notifications->CharacterTakesPlaceInMilitaryConflict.Text
+                                                 : Notifications->CharacterTakesPlaceInSocialConflict.Text;
+        Notifications->AddSystemLogMessageWithTwoNames(Text, Character->GetTitle(), Second, ESystemLogCategory::Conflict, Character, nullptr, false);
+    }
 }
 
 void AConflictResolutionState::ApplyConflictOutcome()
@@ -263,6 +291,10 @@ void AConflictResolutionState::KillParticipants()
             Unit->Death();
         }
     }
+    if (ALocationBase* Where = GetLocation())
+    {
+        Where->DestroyArmyInLocation();
+    }
 }
 
 bool AConflictResolutionState::GetPermanentWinningEffects(UFamilyBase* InFamily, TArray<UWinningEffect*>& OutEffects, bool ForHUD) const
@@ -338,23 +370,31 @@ void UUnitBase::OnKilledInPlayground(AConflictResolutionState* InState, UUnitBas
     UFamilyBase* Killer = InAttacker ? InAttacker->GetFamily() : nullptr;
     UFamilyBase* Victim = GetFamily();
     TArray<UWarBase*> Wars;
-    if (!InState->IsMilitaryConflict() || !Killer || !Victim || !Killer->GetWarsWith(Victim, Wars))
+    if (InState->IsMilitaryConflict() && Killer && Victim && Killer->GetWarsWith(Victim, Wars))
     {
-        return;
+        for (UWarBase* War : Wars)
+        {
+            const FWarScore* Score = War ? War->GetWarScoreData() : nullptr;
+            if (!Score)
+            {
+                continue;
+            }
+            if (IsA(UCharacterBase::StaticClass()))
+            {
+                War->AddWarscore(Killer, Score->FamilyMemberKilled, false);
+                InState->AddConflictScore(Killer, Score->FamilyMemberKilled);
+            }
+            War->AddWarscore(Killer, Score->EnemyKilled, false);
+            InState->AddConflictScore(Killer, Score->EnemyKilled);
+        }
     }
-    for (UWarBase* War : Wars)
+    APlaygroundUnit* AttackerActor = InAttacker ? InAttacker->PlaygroundActor.Get() : nullptr;
+    if (UUnitCardWidget* Card = InState->GetUnitCard(this))
     {
-        const FWarScore* Score = War ? War->GetWarScoreData() : nullptr;
-        if (!Score)
-        {
-            continue;
-        }
-        if (IsA(UCharacterBase::StaticClass()))
-        {
-            War->AddWarscore(Killer, Score->FamilyMemberKilled, false);
-            InState->AddConflictScore(Killer, Score->FamilyMemberKilled);
-        }
-        War->AddWarscore(Killer, Score->EnemyKilled, false);
-        InState->AddConflictScore(Killer, Score->EnemyKilled);
+        Card->OnDeath(AttackerActor);
+    }
+    if (APlaygroundUnit* Actor = PlaygroundActor.Get(); Actor && AttackerActor)
+    {
+        Actor->OnDeath(AttackerActor);
     }
 }

@@ -47,7 +47,7 @@ APlaygroundUnit::APlaygroundUnit()
 }
 
 void APlaygroundUnit::OnHealthChanged_Implementation(UUnitBase* InUnit) {}
-void APlaygroundUnit::OnDeath_Implementation(UUnitBase* Attacker) { SetActorHiddenInGame(true); }
+void APlaygroundUnit::OnDeath_Implementation(APlaygroundUnit* Attacker) { SetActorHiddenInGame(true); }
 void APlaygroundUnit::OnMoveStarted_Implementation() {}
 void APlaygroundUnit::OnUnitDragStart_Implementation(UUnitBase* InUnit) {}
 void APlaygroundUnit::OnUnitDragEnd_Implementation(UUnitBase* InUnit) {}

@@ -871,6 +871,8 @@ private:
     void ClearPlaygrounds();
 
     void EndConflict(bool Victory);
+    // The system log's line for every character that took part in a lost conflict.
+    void LogTakingPart() const;
     void CollectPermanentEffects(UFamilyBase* InFamily, bool ForHUD, bool Won, TArray<UWinningEffect*>& OutEffects) const;
     // The focus conditions that read the playground's board.
     bool HoldsBoardCondition(EPlaygroundFocusType InType, UFamilyBase* InFamily, EPlaygroundSlotType InTeamSlotType,

@@ -80,7 +80,7 @@ public:
     UFUNCTION(BlueprintNativeEvent)
     void OnHealthChanged(UUnitBase* InUnit);
     UFUNCTION(BlueprintNativeEvent)
-    void OnDeath(UUnitBase* Attacker);
+    void OnDeath(APlaygroundUnit* Attacker);
     UFUNCTION(BlueprintNativeEvent)
     void OnMoveStarted();
     UFUNCTION(BlueprintNativeEvent)

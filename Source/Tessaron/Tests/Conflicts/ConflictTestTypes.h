@@ -10,6 +10,8 @@
 #include "Conflicts/PlaygroundUnit.h"
 #include "ShapeComponent.h"
 #include "Conflicts/WinningEffect.h"
+#include "Strategy/Tessaron_StateWidget.h"
+#include "Widgets/UnitCardWidget.h"
 #include "EENM_TargetInterface.h"
 #include "HostWidget.h"
 #include "UObject/Object.h"
@@ -278,4 +280,48 @@ public:
 
     UPROPERTY()
     USphereComponent* Ball = nullptr;
+};
+
+// A unit actor that keeps the attackers its deaths were raised with, hiding as the default does.
+UCLASS()
+class AConflictTestMortalActor : public APlaygroundUnit
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY()
+    TArray<APlaygroundUnit*> Deaths;
+
+    void OnDeath_Implementation(APlaygroundUnit* Attacker) override
+    {
+        Deaths.Add(Attacker);
+        APlaygroundUnit::OnDeath_Implementation(Attacker);
+    }
+};
+
+// A unit card that keeps the attackers its deaths were raised with.
+UCLASS()
+class UConflictTestUnitCard : public UUnitCardWidget
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY()
+    TArray<APlaygroundUnit*> Deaths;
+
+    void OnDeath_Implementation(APlaygroundUnit* Attacker) override { Deaths.Add(Attacker); }
+};
+
+// A state widget that lists the conflict's ends it heard of.
+UCLASS()
+class UConflictTestStateWidget : public UTessaron_StateWidget
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY()
+    TArray<FString> Events;
+
+    void OnConflictVictory_Implementation() override { Events.Add("Victory"); }
+    void OnConflictGameOver_Implementation() override { Events.Add("GameOver"); }
 };

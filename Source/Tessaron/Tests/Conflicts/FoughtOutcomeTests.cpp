@@ -1,8 +1,11 @@
 #include "BoardFixture.h"
+#include "ConflictTestTypes.h"
 
 #include "Characters/CharacterBase.h"
 #include "Characters/TraitBase.h"
 #include "Families/WarBase.h"
+#include "Locations/LocationBase.h"
+#include "Prompts/NotificationsSystem.h"
 
 using E = EPlaygroundSlotType;
 
@@ -204,4 +207,90 @@ TEST_F(FFoughtOutcomeTest, AFallenUnitHoldsItsSlotAndPaysTheKillersWars)
     Conflict->Type = EPlaygroundType::Social;
     Player->HeadOfFamily->OnKilledInPlayground(Conflict, Killer);
     EXPECT_EQ(Conflict->GetConflictScore(Rival), 9) << "social conflicts pay no war score";
+}
+
+TEST_F(FFoughtOutcomeTest, AKillRaisesTheCardsDeathAndWithBothActorsTheVictimActors)
+{
+    Conflict->Type = EPlaygroundType::Military;
+    UMilitaryUnitBase* Victim = Place(Player, nullptr);
+    UMilitaryUnitBase* Killer = Place(Rival, nullptr);
+    UPlaygroundSlot* Reserve = AddReserve(E::A);
+    Reserve->OwnerUnit = Victim;
+    auto* Card = CreateWidget<UConflictTestUnitCard>(Controller, UConflictTestUnitCard::StaticClass());
+    ShowSlot(Reserve, FVector())->UnitCardWidget = Card;
+    auto* Fallen = World->SpawnActor<AConflictTestMortalActor>();
+    Victim->PlaygroundActor = Fallen;
+
+    // No war between them: the events do not wait for a war score.
+    Victim->OnKilledInPlayground(Conflict, Killer);
+    EXPECT_EQ(Card->Deaths, TArray<APlaygroundUnit*>{nullptr}) << "the card hears of it without the killer's actor";
+    EXPECT_TRUE(Fallen->Deaths.IsEmpty()) << "the actor only when both units have one";
+    EXPECT_FALSE(Fallen->IsHidden());
+
+    auto* Slayer = World->SpawnActor<AConflictTestMortalActor>();
+    Killer->PlaygroundActor = Slayer;
+    Victim->OnKilledInPlayground(Conflict, Killer);
+    EXPECT_EQ(Card->Deaths, (TArray<APlaygroundUnit*>{nullptr, Slayer}));
+    EXPECT_EQ(Fallen->Deaths, TArray<APlaygroundUnit*>{Slayer});
+    EXPECT_TRUE(Fallen->IsHidden()) << "a dead unit's actor hides by default";
+    EXPECT_FALSE(Slayer->IsHidden());
+}
+
+TEST_F(FFoughtOutcomeTest, TheEndTellsTheWidgetLogsALostSidesCharactersAndClearsTheGarrison)
+{
+    UNotificationsSystem* Notifications = State->NotificationsSystem;
+    ASSERT_NE(Notifications, nullptr);
+    Notifications->CharacterTakesPlaceInMilitaryConflict.Text = FText::FromString("{Name1} fought for {Name2}.");
+    Notifications->CharacterTakesPlaceInSocialConflict.Text = FText::FromString("{Name1} argued at {Name2}.");
+    struct FCase
+    {
+        const char* Name;
+        EPlaygroundType Type;
+        bool AtLocation;
+        UFamilyBase* Winner;
+        const char* Event;
+        int32 Lines;
+        bool GarrisonCleared;
+    };
+    const FCase Cases[] = {
+        {"military victory", EPlaygroundType::Military, true, Player, "Victory", 0, true},
+        {"military defeat", EPlaygroundType::Military, false, Rival, "GameOver", 3, false},
+        {"social defeat at a place", EPlaygroundType::Social, true, Rival, "GameOver", 3, false},
+        {"social defeat nowhere", EPlaygroundType::Social, false, Rival, "GameOver", 0, false},
+        {"social victory", EPlaygroundType::Social, true, Player, "Victory", 0, false},
+    };
+    UMilitaryUnitData* Guards = MakeUnitKind("DA_Guards", 50);
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        auto* Where = World->SpawnActor<ALocationBase>();
+        Where->OwnerFamilyBase = Rival;
+        UMilitaryUnitBase* Garrison = MakeUnit(Guards, Rival);
+        Conflict->SetLocation(Case.AtLocation ? Where : nullptr, false);
+        auto* Widget = CreateWidget<UConflictTestStateWidget>(Controller, UConflictTestStateWidget::StaticClass());
+        Conflict->Widget = Widget;
+        Conflict->ShouldUpdateWidget = false;
+        Conflict->Playgrounds.Empty();
+        Conflict->State = EConflictResolutionState::Conflict;
+        Conflict->Type = Case.Type;
+        Decide({Case.Winner});
+        const int32 Before = Notifications->SystemLog.Num();
+
+        ASSERT_TRUE(Conflict->CheckConflictEnd());
+        EXPECT_EQ(Widget->Events, TArray<FString>{Case.Event});
+        EXPECT_TRUE(Conflict->ShouldUpdateWidget);
+        ASSERT_EQ(Notifications->SystemLog.Num(), Before + Case.Lines);
+        for (int32 Line = Before; Line < Notifications->SystemLog.Num(); ++Line)
+        {
+            const FSystemLogMessage& Entry = Notifications->SystemLog[Line];
+            EXPECT_EQ(Entry.Category, ESystemLogCategory::Conflict);
+            EXPECT_FALSE(Entry.ShowInAllMessagesLog);
+            ASSERT_NE(Entry.Owner.Get(), nullptr);
+            const FString Expected = Case.Type == EPlaygroundType::Military
+                                         ? Entry.Owner->GetTitle().ToString() + " fought for " + Entry.Owner->GetFamily()->Surname.ToString() + "."
+                                         : Entry.Owner->GetTitle().ToString() + " argued at " + Where->GetTitle().ToString() + ".";
+            EXPECT_EQ(Entry.Message.ToString(), Expected);
+        }
+        EXPECT_EQ(!GameInstance->MilitaryUnits.Contains(Garrison), Case.GarrisonCleared) << "only a military end clears the place's garrison";
+    }
 }
