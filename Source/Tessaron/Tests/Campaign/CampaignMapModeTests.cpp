@@ -5,6 +5,7 @@
 #include "Components/TextBlock.h"
 #include "Families/FamilyBase.h"
 #include "Locations/LocationBase.h"
+#include "Map/MapManager.h"
 #include "Map/CampaignMapModes.h"
 #include "Map/Province.h"
 #include "Map/ProvinceStateColour.h"
@@ -154,6 +155,25 @@ TEST_F(CampaignMapModes, AModeColoursTheProvincesAndKeepsItsPanel)
     EXPECT_EQ(Cast<UTextBlock>(SafetyPanel->GetWidgetFromName("ModeTitle"))->GetText().ToString(), "Safety");
     EXPECT_NE(SafetyPanel, Panel);
     EXPECT_EQ(Cast<UPanelWidget>(SafetyPanel->GetWidgetFromName("Legend"))->GetChildrenCount(), Safety->GetLegend().Num());
+
+    // The overlay follows the days: a province whose seats all grow safe turns green by the next day.
+    AProvince* Watched = Provinces()[0];
+    for (const TWeakObjectPtr<AFiefdom>& Entry : Cast<AStrategyPlayerController>(Screen->StrategyController.Get())->MapManager->CachedFiefdoms)
+    {
+        if (AFiefdom* Seat = Entry.Get(); Seat && (Seat->Province.Get() == Watched || Watched->Fiefdom.Get() == Seat))
+        {
+            Seat->SafetyLevel = 1000.f;
+        }
+    }
+    const int32 Today = GameState->TotalDays.DateInDays;
+    for (int32 Frame = 0; Frame < 200 && GameState->TotalDays.DateInDays < Today + 2; ++Frame)
+    {
+        ASSERT_NO_FATAL_FAILURE(Frames(1));
+    }
+    ASSERT_GE(GameState->TotalDays.DateInDays, Today + 2) << "the clock runs";
+    EXPECT_EQ(Watched->State, EProvinceState::MapMode_Green) << *Watched->GetName();
+    EXPECT_TRUE(GameState->OnDayChanged.Contains(Safety, "OnDayChanged"));
+    EXPECT_FALSE(GameState->OnDayChanged.Contains(Realm, "OnDayChanged")) << "the mode replaced without a word let go of the days";
 
     // The active mode's button again: no overlay, no panel, the plain colour.
     ASSERT_TRUE(List->ToggleMode(1));

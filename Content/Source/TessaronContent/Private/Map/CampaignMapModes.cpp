@@ -6,6 +6,7 @@
 #include "Map/MapManager.h"
 #include "Map/Province.h"
 #include "Strategy/StrategyPlayerController.h"
+#include "Strategy/Tessaron_GameState.h"
 
 namespace
 {
@@ -57,6 +58,41 @@ EProvinceState UCampaignMapMode::GetMapModeColor_Implementation(AProvince* InPro
         }
     }
     return Shown;
+}
+
+void UCampaignMapMode::OnActivated_Implementation()
+{
+    if (ATessaron_GameState* Campaign = GameState.Get())
+    {
+        Campaign->OnDayChanged.AddUniqueDynamic(this, &UCampaignMapMode::OnDayChanged);
+    }
+}
+
+void UCampaignMapMode::OnDeactivated_Implementation()
+{
+    if (ATessaron_GameState* Campaign = GameState.Get())
+    {
+        Campaign->OnDayChanged.RemoveDynamic(this, &UCampaignMapMode::OnDayChanged);
+    }
+}
+
+void UCampaignMapMode::OnDayChanged(int32 NewYear, int32 NewMonth, int32 NewDay, int32 NewHour)
+{
+    ATessaron_GameState* Campaign = GameState.Get();
+    // A mode replaced by another goes back to the pool untold: it lets go of the day here.
+    if (!Campaign || Campaign->MapMode != this)
+    {
+        if (Campaign)
+        {
+            Campaign->OnDayChanged.RemoveDynamic(this, &UCampaignMapMode::OnDayChanged);
+        }
+        return;
+    }
+    const AStrategyPlayerController* Controller = PlayerController.Get();
+    if (AMapManager* Map = Controller ? Controller->MapManager.Get() : nullptr)
+    {
+        Map->OnZoomLevelChanged(Map->PreviousZoomLevel);
+    }
 }
 
 FText UCampaignMapMode::DescribeFiefdom(const AFiefdom& InFiefdom) const

@@ -30,6 +30,12 @@ class UCampaignMapMode : public UMapModeBase
 
 public:
     EProvinceState GetMapModeColor_Implementation(AProvince* InProvince) override;
+    // The colours follow the days (owners, wars, safety) while the mode is active.
+    void OnActivated_Implementation() override;
+    void OnDeactivated_Implementation() override;
+
+    UFUNCTION()
+    void OnDayChanged(int32 NewYear, int32 NewMonth, int32 NewDay, int32 NewHour);
 
     // The colours this mode gives, in the order the panel lists them, the most telling first.
     virtual TArray<FCampaignMapModeLegendRow> GetLegend() const { return {}; }
