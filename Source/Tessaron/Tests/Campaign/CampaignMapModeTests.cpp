@@ -185,4 +185,7 @@ TEST_F(CampaignMapModes, AModeColoursTheProvincesAndKeepsItsPanel)
         EXPECT_EQ(Province->State, EProvinceState::Normal) << *Province->GetName();
     }
     EXPECT_FALSE(List->ToggleMode(2)) << "no button there";
+    List->ShownModes.Add(NewObject<UMapModeData>(GEngine->GameInstance));
+    EXPECT_FALSE(List->ToggleMode(2)) << "a mode without a gameplay class does not come on";
+    EXPECT_EQ(GameState->MapMode, nullptr);
 }

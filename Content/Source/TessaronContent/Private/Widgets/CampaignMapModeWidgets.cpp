@@ -116,16 +116,9 @@ bool UCampaignMapModeList::ToggleMode(int32 Index)
     {
         return false;
     }
-    if (Campaign->IsInMapMode(Mode))
-    {
-        Campaign->DisableMapMode();
-    }
-    else
-    {
-        Campaign->EnableMapMode(Mode);
-    }
+    const bool Switched = Campaign->EnableMapMode(Campaign->IsInMapMode(Mode) ? nullptr : Mode);
     UpdateLook();
-    return true;
+    return Switched;
 }
 
 void UCampaignMapModeList::BuildButtons()

@@ -67,7 +67,8 @@ public:
 
     // Lists the loaded modes once there are any, then shows which one is active.
     void Refresh(ATessaron_GameState* InGameState);
-    // The mode at Index on, or off when it is already active; false when there is none there.
+    // The mode at Index on, or off when it is already active; false when there is none there or
+    // the mode could not be turned on.
     UFUNCTION(BlueprintCallable)
     bool ToggleMode(int32 Index);
 
