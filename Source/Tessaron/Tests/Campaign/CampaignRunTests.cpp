@@ -193,6 +193,7 @@ TEST_F(CampaignRun, TheSummaryCountsPromptsAndNotificationsAndTheScreenIsWritten
     int Shown = -1;
     EXPECT_EQ(std::sscanf(Result.Out.c_str() + MapWidgets, "map widgets: 12 locations, %d caravans, %d shown", &Caravans, &Shown), 2);
     EXPECT_GE(Shown, 12) << Result.Out.substr(MapWidgets, 60);
+    EXPECT_NE(Result.Out.find("map modes: 2, active none\n"), std::string::npos) << "both bundled modes loaded, none on in a headless run";
     EXPECT_EQ(ReadFile(Picture).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
 
     // Below a file, no folder can be made for the picture.
