@@ -552,7 +552,11 @@ void AConflictResolutionState::FollowSavedPath(UUnitBase* InUnit, UPlaygroundSlo
     if (First && First->IsReserve && First->CanUnitUseSlot(InUnit, true, false))
     {
         First->SetUnit(InUnit, true);
-        InUnit->SavedPath.RemoveAt(0);
+        // Standing on a reserve slot has emptied the route already.
+        if (!InUnit->SavedPath.IsEmpty() && InUnit->SavedPath[0].Get() == First)
+        {
+            InUnit->SavedPath.RemoveAt(0);
+        }
         InUnit->UpdatePlaygroundActorLocation();
         return;
     }

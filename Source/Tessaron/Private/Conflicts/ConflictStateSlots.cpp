@@ -1,6 +1,7 @@
 #include "Characters/UnitBase.h"
 #include "Conflicts/ConflictResolutionState.h"
 #include "Conflicts/PlaygroundBase.h"
+#include "Conflicts/PlaygroundSlotActor.h"
 #include "Conflicts/PlaygroundTemplate.h"
 #include "Families/FamilyBase.h"
 #include "Families/TraditionData.h"
@@ -352,26 +353,32 @@ void UPlaygroundSlot::ChangeSlotToType(EPlaygroundSlotType InType, float DeltaTi
         {
             CurrentChangeType = Type;
         }
-        return;
-    }
-    const bool Neutral = Type == EPlaygroundSlotType::N || InType == EPlaygroundSlotType::N;
-    const EPlaygroundSlotType Target = Neutral ? InType : EPlaygroundSlotType::N;
-    if (Target == CurrentChangeType)
-    {
-        ChangeProgress += DeltaTime;
-        if (ChangeProgress >= 1.f)
-        {
-            ChangeProgress = 0.f;
-            Type = CurrentChangeType;
-        }
     }
     else
     {
-        ChangeProgress -= DeltaTime;
-        if (ChangeProgress <= 0.f)
+        const bool Neutral = Type == EPlaygroundSlotType::N || InType == EPlaygroundSlotType::N;
+        const EPlaygroundSlotType Target = Neutral ? InType : EPlaygroundSlotType::N;
+        if (Target == CurrentChangeType)
         {
-            ChangeProgress = 0.f;
-            CurrentChangeType = Target;
+            ChangeProgress += DeltaTime;
+            if (ChangeProgress >= 1.f)
+            {
+                ChangeProgress = 0.f;
+                Type = CurrentChangeType;
+            }
         }
+        else
+        {
+            ChangeProgress -= DeltaTime;
+            if (ChangeProgress <= 0.f)
+            {
+                ChangeProgress = 0.f;
+                CurrentChangeType = Target;
+            }
+        }
+    }
+    if (APlaygroundSlotActor* Actor = SlotActor.Get())
+    {
+        Actor->OnTypeChanged();
     }
 }

@@ -96,6 +96,7 @@ void UPlaygroundSlot::SetUnit(UUnitBase* InUnit, bool AllowTriggerAction)
         if (Fighting)
         {
             Conflict->RemoveDelayedAction(InUnit);
+            Conflict->MarkShouldUpdateWidget();
             if (AllowTriggerAction && Previous)
             {
                 Triggered = Conflict->GetActionToTrigger(InUnit, Previous, this, Displaced, false);
@@ -117,9 +118,14 @@ void UPlaygroundSlot::SetUnit(UUnitBase* InUnit, bool AllowTriggerAction)
             {
                 InUnit->StartUnitState(TravelTime, EUnitState::Moving, Previous, this);
             }
+            Conflict->UpdateActionActorLayout();
         }
         else
         {
+            if (Conflict)
+            {
+                Conflict->UpdateActionActorLayout();
+            }
             PlaceAtOnce(Conflict, InUnit, Previous, this);
             InUnit->PlaygroundMoveEnded.Broadcast(InUnit);
         }

@@ -265,6 +265,24 @@ TEST_F(FBoardDragTest, TheArrowsOfActionsTheUnitsThereCanUseFanOutBesideTheBoard
     EXPECT_EQ(Conflict->UnitActors.Num(), 1) << "the defeated unit's actor leaves the list";
 }
 
+TEST_F(FBoardDragTest, AMoveRefreshesTheArrowsAndInTheFightTheStateWidget)
+{
+    ASSERT_EQ(Conflict->ActionActors.Num(), 1);
+    const APlaygroundActionActor* Arrow = Conflict->ActionActors[0].Get();
+    EXPECT_FALSE(Arrow->IsHidden());
+    UPlaygroundSlot* Reserve = AddReserve(E::A);
+    Conflict->ShouldUpdateWidget = false;
+    Reserve->SetUnit(Own, false);
+    EXPECT_TRUE(Arrow->IsHidden()) << "no unit of the player's is left on the board";
+    EXPECT_FALSE(Conflict->ShouldUpdateWidget) << "only a move in the fight marks the widget";
+
+    Conflict->State = EConflictResolutionState::Conflict;
+    SlotOf(Board, 1)->SetUnit(Own, false);
+    EXPECT_EQ(Own->UnitState, EUnitState::Moving);
+    EXPECT_FALSE(Arrow->IsHidden()) << "the unit coming in can use it there";
+    EXPECT_TRUE(Conflict->ShouldUpdateWidget);
+}
+
 TEST_F(FBoardDragTest, AnArrowDraggedOntoAUnitGivesItTheActionAndAReleaseOrRightPressEndsTheDrag)
 {
     Conflict->State = EConflictResolutionState::Conflict;

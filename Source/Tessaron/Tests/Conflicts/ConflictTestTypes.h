@@ -235,8 +235,11 @@ public:
     int32 Setups = 0;
     UPROPERTY()
     TArray<FString> Events;
+    UPROPERTY()
+    int32 TypeChanges = 0;
 
     void OnSetup_Implementation() override { ++Setups; }
+    void OnTypeChanged_Implementation() override { ++TypeChanges; }
     void OnCanAttack_Implementation(bool CanAttack) override { Events.Add(CanAttack ? "CanAttack" : "CannotAttack"); }
     void OnGameOver_Implementation(bool Restore, bool PlayerWon) override { Events.Add(Restore ? "GameOverRestored" : "GameOver"); }
     void OnHoverStart_Implementation() override { Events.Add("HoverStart"); }

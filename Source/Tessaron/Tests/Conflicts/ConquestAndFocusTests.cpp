@@ -1,4 +1,5 @@
 #include "BoardFixture.h"
+#include "ConflictTestTypes.h"
 
 #include "Families/TraditionData.h"
 
@@ -10,6 +11,8 @@ TEST_F(FConquestAndFocusTest, ATeamSlotTurnsNeutralBeforeAnotherTeamTakesIt)
 {
     UPlaygroundBase* Board = AddBoard({E::A}, {});
     UPlaygroundSlot* Slot = SlotOf(Board, 0);
+    auto* Actor = World->SpawnActor<AConflictTestSlotActor>();
+    Slot->SlotActor = Actor;
     struct FStep
     {
         E Pusher;
@@ -34,11 +37,13 @@ TEST_F(FConquestAndFocusTest, ATeamSlotTurnsNeutralBeforeAnotherTeamTakesIt)
         EXPECT_EQ(Slot->CurrentChangeType, Step.Change);
         EXPECT_NEAR(Slot->ChangeProgress, Step.Progress, 1e-5f);
     }
-    // The owner on its settled slot changes nothing.
+    EXPECT_EQ(Actor->TypeChanges, 10) << "the slot's actor hears of every step";
+    // The owner on its settled slot changes nothing, and its actor hears nothing.
     Slot->Type = E::A;
     Slot->CurrentChangeType = E::A;
     Slot->ChangeSlotToType(E::A, 0.5f);
     EXPECT_TRUE(Slot->IsSettled());
+    EXPECT_EQ(Actor->TypeChanges, 10);
 }
 
 TEST_F(FConquestAndFocusTest, ConquerPercentageCountsPartialConquestsAndABoardWithoutSlots)

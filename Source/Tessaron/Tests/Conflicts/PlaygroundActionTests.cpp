@@ -268,6 +268,32 @@ TEST_F(FPlaygroundActionTest, APlacedUnitWalksItsSavedPathThroughTheLoop)
     EXPECT_FALSE(SlotOf(Board, 0)->Unit.IsValid());
 }
 
+TEST_F(FPlaygroundActionTest, ARouteBackToTheReserveEndsThere)
+{
+    UPlaygroundBase* Board = AddBoard({E::A, E::A, E::B}, {{0, 1}, {1, 2}});
+    UPlaygroundSlot* RedReserve = AddReserve(E::A);
+    UPlaygroundSlot* BlueReserve = AddReserve(E::B);
+    UMilitaryUnitBase* Walker = Stand(Red, RedReserve);
+    RedReserve->OwnerUnit = Walker;
+    BlueReserve->OwnerUnit = Stand(Blue, BlueReserve);
+    Conflict->State = EConflictResolutionState::PlayerChoosePositions;
+    SlotOf(Board, 0)->SetUnit(Walker, false);
+    Conflict->Start();
+    ASSERT_EQ(Conflict->State, EConflictResolutionState::Conflict);
+    AddAction()->DisengagementRule = EDisengagementRule::NeverDisengage;
+
+    // Reaching a reserve slot clears the route itself; the step must not take it off again.
+    Walker->SavedPath = {RedReserve};
+    for (int32 Frames = 0; Frames < 400 && Walker->NewSlot.Get() != RedReserve; ++Frames)
+    {
+        RunFrames(1);
+    }
+    ASSERT_EQ(Walker->NewSlot.Get(), RedReserve);
+    EXPECT_EQ(RedReserve->Unit.Get(), Walker);
+    EXPECT_EQ(Walker->SavedPath.Num(), 0);
+    EXPECT_FALSE(SlotOf(Board, 0)->Unit.IsValid());
+}
+
 // A move out of a fight with an action that disengages takes half the disengaging time for the
 // mover and the whole time for the unit it swaps with.
 TEST_F(FPlaygroundActionTest, ATriggeredMoveDisengagesByItsRule)
