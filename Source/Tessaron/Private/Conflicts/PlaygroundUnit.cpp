@@ -496,6 +496,11 @@ bool UUnitBase::GetSavedPath(TArray<UPlaygroundSlot*>& OutPath) const
     return !OutPath.IsEmpty();
 }
 
+UPlaygroundSlot* UUnitBase::GetSavedPathTarget() const
+{
+    return SavedPath.IsEmpty() ? nullptr : SavedPath.Last().Get();
+}
+
 void UUnitBase::SetPath(const TArray<UPlaygroundSlot*>& InPath)
 {
     SavedPath.Reset();

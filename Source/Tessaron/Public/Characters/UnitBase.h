@@ -437,6 +437,8 @@ public:
     UFUNCTION(BlueprintCallable)
     void SetDragAndDropPosition(FVector2D InPosition);
     bool GetSavedPath(TArray<UPlaygroundSlot*>& OutPath) const;
+    // The slot the unit's route ends on; none without a route.
+    UPlaygroundSlot* GetSavedPathTarget() const;
     // Replaces the route the unit follows after its current step and redraws its actor.
     void SetPath(const TArray<UPlaygroundSlot*>& InPath);
 

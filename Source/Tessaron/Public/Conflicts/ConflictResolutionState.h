@@ -4,10 +4,13 @@
 #include "Characters/ObjectiveUnit.h"
 #include "Characters/SkillData.h"
 #include "Characters/UnitBase.h"
+#include "Components/CanvasPanel.h"
 #include "Conflicts/ConflictTypes.h"
 #include "Conflicts/PlaygroundBase.h"
 #include "Conflicts/PlaygroundData.h"
+#include "Conflicts/PlaygroundSlotActor.h"
 #include "Conflicts/PlaygroundTemplate.h"
+#include "Conflicts/PlaygroundUnit.h"
 #include "Conflicts/SpecialAbility.h"
 #include "Conflicts/WinningEffect.h"
 #include "Families/FamilyBase.h"
@@ -24,6 +27,7 @@ class APlaygroundBackgroundActor;
 class APlaygroundSlotActor;
 class APlaygroundUnit;
 class AStrategyPlayerController;
+class UCharacterBase;
 class USlotActionWidget;
 class UAudioComponent;
 class USoundCue;
@@ -700,6 +704,81 @@ public:
     // nearest to the unit; slots not linked to InSlot count a hundred times as far.
     UFUNCTION(BlueprintCallable)
     UPlaygroundSlot* GetClosestSlotTo(UUnitBase* InUnit, UPlaygroundSlot* InSlot) const;
+
+    // --- Sides of the conflict (ConflictStateSides.cpp); the defending family is the first team's ---
+
+    UFUNCTION(BlueprintCallable)
+    bool GetInvolvedFamilies(TArray<UFamilyBase*>& OutFamilies) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetDefenderFamilies(TArray<UFamilyBase*>& Defenders) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetAttackerFamilies(TArray<UFamilyBase*>& Attackers) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetDefenderCharacters(TArray<UCharacterBase*>& DefenderCharacters) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetAttackerCharacters(TArray<UCharacterBase*>& AttackerCharacters) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetEnemyFamilies(TArray<UFamilyBase*>& OutFamilies) const;
+    // The participants of the defending side (its allies too when allies count), or of the
+    // others; none without teams.
+    UFUNCTION(BlueprintCallable)
+    bool GetAllDefenders(TArray<UUnitBase*>& Defenders, bool AliveOnly, bool UnassignedOnly) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetAllAttackers(TArray<UUnitBase*>& Attackers, bool AliveOnly, bool UnassignedOnly) const;
+    // The other living, unhumiliated participants of the unit's family, or of its side.
+    UFUNCTION(BlueprintCallable)
+    bool GetAllies(UUnitBase* Unit, TArray<UUnitBase*>& Allies, bool OwnUnitsOnly) const;
+    // The units on the slots of the unit's slot type on its playground, the unit among them.
+    UFUNCTION(BlueprintCallable)
+    bool GetAlliesInPlayground(UUnitBase* InUnit, ESelectSlotType SlotType, TArray<UUnitBase*>& OutAllies) const;
+    // The family's first character, else its first unit.
+    UFUNCTION(BlueprintPure)
+    UUnitBase* GetLeaderForTeam(UFamilyBase* InFamily) const;
+    // The family's participants with something left of their pool that pass the filters.
+    UFUNCTION(BlueprintCallable)
+    bool GetAliveUnitsForFamily(UFamilyBase* InFamily, TArray<UUnitBase*>& OutUnits, EPlaygroundUnitType UnitType, bool RequireCanDoActions,
+                                bool CheckNextActionTimer, bool DisallowUnitsSavingPlaygrounds, bool OnlyUnitsInReserve) const;
+    // The unit has a ranged attack exactly when the kind asks for one.
+    bool IsUnitOfType(UUnitBase* InUnit, EPlaygroundUnitType InType) const;
+
+    // --- Board queries of content and the battle AI (ConflictStateBoardQueries.cpp) ---
+
+    // The slots of the victim's playground the attacker may fight it from: those linked to the
+    // victim's slot, or any with free reach (IgnoreDistance or a ranged attack). None for a
+    // victim off the playgrounds.
+    UFUNCTION(BlueprintCallable)
+    bool GetAttackSlots(UUnitBase* Attacker, UUnitBase* Victim, TArray<UPlaygroundSlot*>& OutSlots, bool FreeSlotsOnly, bool AllowCurrentSlot,
+                        ESelectSlotType SlotType, bool IgnoreDistance) const;
+    // The playground's slots the unit may take, conquests under way not counting against it.
+    UFUNCTION(BlueprintCallable)
+    bool GetAllOwnPlaygroundSlots(UUnitBase* InUnit, UPlaygroundBase* InPlayground, TArray<UPlaygroundSlot*>& OutSlots, bool FreeSlotsOnly,
+                                  bool AllowCurrentSlot, ESelectSlotType SlotType) const;
+    // The family's living units on the playground's slots, in slot order, that pass the filters.
+    UFUNCTION(BlueprintCallable)
+    bool GetUnitsInPlayground(UPlaygroundBase* InPlayground, UFamilyBase* InFamily, TArray<UUnitBase*>& OutUnits, ESelectSlotType SlotType,
+                              EPlaygroundUnitType UnitType, bool RequireCanDoActions, bool CheckNextActionTimer) const;
+    // The family's living participants off the playgrounds with at least that share of their pool.
+    UFUNCTION(BlueprintCallable)
+    bool GetUnitsInReserveForFamily(UFamilyBase* InFamily, TArray<UUnitBase*>& OutUnits, EPlaygroundUnitType UnitType, float RequiredHealthFraction,
+                                    bool RequireCanDoActions, bool CheckNextActionTimer) const;
+    // Enemies on the unit's playground that stand unopposed on ground not the unit's side's; with
+    // IgnoreUnit also those fighting only the unit.
+    UFUNCTION(BlueprintCallable)
+    bool GetCapturingEnemies(UUnitBase* InUnit, TArray<UUnitBase*>& OutEnemies, bool IgnoreUnit) const;
+    // The playground slots, and the playgrounds, where a unit of the player's holds ground
+    // unopposed.
+    UFUNCTION(BlueprintCallable)
+    bool GetPlayerSecuringSlots(TArray<UPlaygroundSlot*>& OutSlots) const;
+    UFUNCTION(BlueprintCallable)
+    bool GetPlayerSecuringPlaygrounds(TArray<UPlaygroundBase*>& OutPlaygrounds) const;
+    // The board's unit and slot actors; one no longer there comes back as none.
+    UFUNCTION(BlueprintPure)
+    TArray<APlaygroundUnit*> GetPlaygroundUnits() const;
+    UFUNCTION(BlueprintPure)
+    TArray<APlaygroundSlotActor*> GetSlotActors() const;
+    // Pins the widget's canvas slot at the positioning's alignment, sized to its content.
+    UFUNCTION(BlueprintCallable)
+    static void SetCanvasPositioning(UCanvasPanelSlot* InSlot, const FReserveSlotPositioning& InPositioning);
 
     // --- Playground actions (ConflictStateActions.cpp) ---
 

@@ -41,6 +41,15 @@ enum class ESelectSlotType : uint8
     BackRowOnly = 2,
 };
 
+// Which units a query keeps: all, those without a ranged attack, or those with one.
+UENUM(BlueprintType)
+enum class EPlaygroundUnitType : uint8
+{
+    Any = 0,
+    MeleeOnly = 1,
+    RangedOnly = 2,
+};
+
 UENUM(BlueprintType)
 enum class EPlaygroundConnectionType : uint8
 {
