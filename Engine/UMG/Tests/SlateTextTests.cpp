@@ -122,6 +122,39 @@ TEST_F(SlateText, ShadowIsDrawnBelowTheText)
     EXPECT_EQ(Elements[1].second, 0.f);
 }
 
+// A colour set again each frame paints as set; a new one paints at once, also through a bound
+// attribute.
+TEST_F(SlateText, TextPaintsInTheColourSetLast)
+{
+    TSharedRef<STextBlock> Block = Text("ab");
+    auto PaintedTint = [this]()
+    {
+        App().Tick(0.f, true);
+        for (const FSlateDrawElement& E : App().GetDrawElements().GetElements())
+        {
+            if (E.Type == ESlateDrawElementType::Text)
+            {
+                return E.Tint;
+            }
+        }
+        return FLinearColor(0.f, 0.f, 0.f, 0.f);
+    };
+    const FLinearColor Red(1.f, 0.f, 0.f, 1.f);
+    const FLinearColor Blue(0.f, 0.f, 1.f, 1.f);
+    Block->SetColorAndOpacity(FSlateColor(Red));
+    Show(Allot(100, 100, Block));
+    EXPECT_EQ(PaintedTint(), Red);
+    Block->SetColorAndOpacity(FSlateColor(Red));
+    EXPECT_EQ(PaintedTint(), Red);
+    Block->SetColorAndOpacity(FSlateColor(Blue));
+    EXPECT_EQ(PaintedTint(), Blue);
+    FLinearColor Bound = Red;
+    Block->SetColorAndOpacity(TAttribute<FSlateColor>::Create([&Bound]() { return FSlateColor(Bound); }));
+    EXPECT_EQ(PaintedTint(), Red);
+    Bound = Blue;
+    EXPECT_EQ(PaintedTint(), Blue);
+}
+
 // Makes a fixed-size inline box for runs named Tag that carry the attribute Required.
 class FBoxDecorator : public ITextDecorator
 {

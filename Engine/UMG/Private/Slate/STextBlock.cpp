@@ -26,22 +26,21 @@ void STextBlock::SetFont(const FSlateFontInfo& InFont)
 
 void STextBlock::SetColorAndOpacity(TAttribute<FSlateColor> InColor)
 {
+    // The layout compares the colour it was laid out in with the one it is painted in, so a
+    // screen that sets the same colour every frame lays its text out once.
     ColorAndOpacity = std::move(InColor);
     bColorOverride = true;
-    bLayoutDirty = true;
     Invalidate(EInvalidateWidgetReason::Paint);
 }
 
 void STextBlock::SetShadowOffset(const FVector2D& InOffset)
 {
     Style.ShadowOffset = InOffset;
-    bLayoutDirty = true;
 }
 
 void STextBlock::SetShadowColorAndOpacity(const FLinearColor& InColor)
 {
     Style.ShadowColorAndOpacity = InColor;
-    bLayoutDirty = true;
 }
 
 void STextBlock::SetJustification(ETextJustify InJustification)
