@@ -58,7 +58,8 @@ void SWidget::SlatePrepass(float LayoutScaleMultiplier)
         for (int32 i = 0; i < Children->Num(); ++i)
         {
             const TSharedRef<SWidget> Child = Children->GetChildAt(i);
-            if (!SNullWidget::IsNull(*Child))
+            // Set when it changes: each assignment counts references twice, for every child of every frame.
+            if (!SNullWidget::IsNull(*Child) && !(Child->ParentWidget == Self))
             {
                 Child->ParentWidget = Self;
             }
@@ -269,15 +270,24 @@ protected:
 };
 } // namespace
 
-TSharedRef<SWidget> SNullWidget::NullWidget()
+namespace
+{
+const TSharedRef<SWidget>& NullWidgetInstance()
 {
     static const TSharedRef<SWidget> Instance = MakeShared<SNullWidgetContent>();
     return Instance;
 }
+} // namespace
+
+TSharedRef<SWidget> SNullWidget::NullWidget()
+{
+    return NullWidgetInstance();
+}
 
 bool SNullWidget::IsNull(const SWidget& Widget)
 {
-    return &Widget == NullWidget().Get();
+    // Asked for every child of every frame: a copy of the shared reference would count it twice.
+    return &Widget == NullWidgetInstance().Get();
 }
 
 TSharedPtr<SWidget> FSlotBase::DetachWidget()
