@@ -1,17 +1,29 @@
 #include "Name.h"
 
-#include <deque>
+#include "Misc/FatalError.h"
+
+#include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
 
 namespace
 {
+// Names are added under the lock and never move, so that reading one (every save writes
+// thousands) takes no lock: the chunks are made before any of their names is handed out.
 struct FNameTable
 {
+    static constexpr int32 ChunkBits = 14;
+    static constexpr int32 ChunkSize = 1 << ChunkBits;
+    static constexpr int32 MaxChunks = 1 << 14;
+
     std::mutex Mutex;
-    std::deque<FString> Entries{FString("None")};
-    std::unordered_map<std::string, int32> ByLowerCase{{"none", 0}};
+    std::unique_ptr<FString[]> Chunks[MaxChunks];
+    std::atomic<int32> Count{0};
+    std::unordered_map<std::string, int32> ByLowerCase;
+
+    FNameTable() { Add("None", "none"); }
 
     static FNameTable& Get()
     {
@@ -19,9 +31,30 @@ struct FNameTable
         return Table;
     }
 
+    // Under the lock.
+    int32 Add(std::string_view Text, std::string Lower)
+    {
+        const int32 Index = Count.load(std::memory_order_relaxed);
+        if ((Index >> ChunkBits) >= MaxChunks)
+        {
+            LowLevelFatalError("The name table is full (%d names)", Index);
+        }
+        std::unique_ptr<FString[]>& Chunk = Chunks[Index >> ChunkBits];
+        if (!Chunk)
+        {
+            Chunk = std::make_unique<FString[]>(ChunkSize);
+        }
+        Chunk[Index & (ChunkSize - 1)] = FString(std::string(Text));
+        ByLowerCase.emplace(std::move(Lower), Index);
+        Count.store(Index + 1, std::memory_order_release);
+        return Index;
+    }
+
     int32 FindOrAdd(std::string_view Text, bool bAdd)
     {
-        std::string Lower(Text);
+        // One buffer a thread: most look-ups find the name and need no copy of their own.
+        thread_local std::string Lower;
+        Lower.assign(Text);
         for (char& C : Lower)
         {
             C = ToLowerAscii(C);
@@ -32,20 +65,14 @@ struct FNameTable
         {
             return It->second;
         }
-        if (!bAdd)
-        {
-            return -1;
-        }
-        const int32 Index = static_cast<int32>(Entries.size());
-        Entries.emplace_back(FString(std::string(Text)));
-        ByLowerCase.emplace(std::move(Lower), Index);
-        return Index;
+        return bAdd ? Add(Text, Lower) : -1;
     }
 
-    FString Display(int32 Index)
+    const FString& Display(int32 Index) const
     {
-        std::lock_guard Lock(Mutex);
-        return Entries[static_cast<size_t>(Index)];
+        const int32 Known = Count.load(std::memory_order_acquire);
+        const int32 At = Index >= 0 && Index < Known ? Index : 0;
+        return Chunks[At >> ChunkBits][At & (ChunkSize - 1)];
     }
 };
 
