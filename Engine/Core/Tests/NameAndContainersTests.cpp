@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
 TEST(Name, ComparesWithoutCaseAndKeepsFirstSpelling)
 {
     const FName First("TessaronKnight");
@@ -38,6 +43,51 @@ TEST(Name, SplitsNumberSuffixes)
     EXPECT_NE(FName("Node_1"), FName("Node_2"));
     EXPECT_EQ(FName("Node", 13), FName("Node_12"));
     EXPECT_TRUE(FName::Find("NeverMadeBefore_3").IsNone());
+}
+
+// Names read on some threads while others add tens of thousands (past the table's first chunk)
+// keep their spelling; a name added twice at once is one name.
+TEST(Name, ReadsWhileOtherThreadsAddKeepEverySpelling)
+{
+    const FName Known("NameReadWhileAdding");
+    constexpr int32 PerThread = 12000;
+    std::atomic<bool> bWrong{false};
+    std::vector<std::thread> Threads;
+    for (int32 Thread = 0; Thread < 3; ++Thread)
+    {
+        Threads.emplace_back(
+            [Thread, &bWrong]()
+            {
+                for (int32 i = 0; i < PerThread; ++i)
+                {
+                    const std::string Text = "ConcurrentName" + std::to_string(Thread) + "x" + std::to_string(i) + "y";
+                    const FName Added(Text.c_str());
+                    if (Added.ToString() != FString(Text.c_str()) || FName(("SharedName" + std::to_string(i) + "y").c_str()) !=
+                                                                             FName(("sharedname" + std::to_string(i) + "Y").c_str()))
+                    {
+                        bWrong = true;
+                    }
+                }
+            });
+    }
+    Threads.emplace_back(
+        [&Known, &bWrong]()
+        {
+            for (int32 i = 0; i < PerThread; ++i)
+            {
+                if (Known.ToString() != FString("NameReadWhileAdding"))
+                {
+                    bWrong = true;
+                }
+            }
+        });
+    for (std::thread& Thread : Threads)
+    {
+        Thread.join();
+    }
+    EXPECT_FALSE(bWrong);
+    EXPECT_EQ(FName("ConcurrentName2x11999y").ToString(), FString("ConcurrentName2x11999y"));
+    EXPECT_EQ(FName::Find("concurrentname0X0Y"), FName("ConcurrentName0x0y"));
 }
 
 TEST(String, CaseRulesAndSearch)
