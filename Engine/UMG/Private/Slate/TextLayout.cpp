@@ -4,6 +4,8 @@
 #include "Slate/SWidget.h"
 #include "Slate/Utf8.h"
 
+#include <algorithm>
+
 namespace
 {
 bool IsSpace(char C)
@@ -127,11 +129,19 @@ int32 FSlateTextRun::OnPaint(const FPaintArgs& Args, const FTextRange& PaintRang
                              FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle,
                              bool bParentEnabled) const
 {
-    const FString Part = Text->Mid(PaintRange.BeginIndex, PaintRange.Len());
-    if (Part.IsEmpty())
+    // The part Mid would cut out, clamped alike; an unrecorded paint (hit testing only, as every
+    // headless frame) draws nothing, so the part is not copied for it.
+    const int64 First = std::clamp<int64>(PaintRange.BeginIndex, 0, Text->Len());
+    const int64 Last = std::clamp<int64>(static_cast<int64>(PaintRange.BeginIndex) + std::max(0, PaintRange.Len()), First, Text->Len());
+    if (Last == First)
     {
         return LayerId;
     }
+    if (!OutDrawElements.IsRecording())
+    {
+        return LayerId + 1;
+    }
+    const FString Part = Text->Mid(PaintRange.BeginIndex, PaintRange.Len());
     const ESlateDrawEffect Effect = bParentEnabled ? ESlateDrawEffect::None : ESlateDrawEffect::DisabledEffect;
     const FLinearColor Tint = InWidgetStyle.GetColorAndOpacityTint();
     if (!Style.ShadowOffset.IsZero() && Style.ShadowColorAndOpacity.A > 0.f)
