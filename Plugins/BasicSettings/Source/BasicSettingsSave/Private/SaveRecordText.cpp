@@ -1,8 +1,11 @@
 #include "SaveRecordText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace SaveRecordText
 {
@@ -62,7 +65,12 @@ public:
 
 FString MakeSubObjectMarker(int32 Index)
 {
-    return FString::Printf("%s%d", SubObjectPrefix, Index);
+    // Written for every reference of every save, so without a format to parse.
+    char Digits[16];
+    const std::to_chars_result Written = std::to_chars(Digits, Digits + sizeof(Digits), Index);
+    std::string Text(SubObjectPrefix);
+    Text.append(Digits, Written.ptr);
+    return FString(std::move(Text));
 }
 
 size_t FindSubObjectPrefix(std::string_view Text, size_t From)

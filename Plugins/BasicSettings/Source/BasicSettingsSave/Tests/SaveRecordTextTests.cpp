@@ -54,6 +54,10 @@ TEST(SaveRecordTextTest, MarkerIsParsedBoundedAsAtoi)
 TEST(SaveRecordTextTest, MarkerRoundTrips)
 {
     EXPECT_EQ(SaveRecordText::MakeSubObjectMarker(42), FString("!SaveObject:42"));
+    EXPECT_EQ(SaveRecordText::MakeSubObjectMarker(0), FString("!SaveObject:0"));
+    EXPECT_EQ(SaveRecordText::MakeSubObjectMarker(-1), FString("!SaveObject:-1"));
+    EXPECT_EQ(SaveRecordText::MakeSubObjectMarker(INT32_MAX), FString("!SaveObject:2147483647"));
+    EXPECT_EQ(SaveRecordText::MakeSubObjectMarker(INT32_MIN), FString("!SaveObject:-2147483648"));
     int32 Index = 0;
     ASSERT_TRUE(SaveRecordText::ParseSubObjectMarker(SaveRecordText::MakeSubObjectMarker(1234), Index));
     EXPECT_EQ(Index, 1234);
