@@ -109,12 +109,12 @@ selected="$(screenshot "a member selected")"
 # before the house's first events wait for an answer (no window shows them yet, and caravans stand
 # while one is open).
 first_choice="280 96"; send_button="195 163"
+# Each click's new buttons are laid out by the next frame: a screenshot waits for one.
 xdotool mousemove --window "$window" $first_choice sleep 0.2 click 1; alive "a click on a seat in the delegation panel"
-sleep 0.5
+screenshot "the kinds offered at the seat" >/dev/null
 xdotool mousemove --window "$window" $first_choice sleep 0.2 click 1; alive "a click on the visit"
-sleep 0.5
+screenshot "the visit's confirmation" >/dev/null
 xdotool mousemove --window "$window" $send_button sleep 0.2 click 1; alive "the confirmation's Send"
-sleep 0.5
 quick_save "a visit sent"
 sent="$(python3 "$(dirname "$0")/SavedVisits.py" "$save" Reginald)"
 [ -n "$sent" ] || fail "the selected member leads no visit after Send"

@@ -8,6 +8,7 @@
 #include "Components/TextBlock.h"
 #include "Families/FamilyBase.h"
 #include "Locations/LocationBase.h"
+#include "Widgets/LocationWidget.h"
 #include "Strategy/StrategyPlayerController.h"
 #include "Strategy/Tessaron_GameState.h"
 #include "Strategy/Tessaron_StateBase.h"
@@ -179,4 +180,36 @@ TEST_F(CampaignSendDelegation, AMemberWhoMayNotGoIsOfferedNothing)
     ASSERT_NO_FATAL_FAILURE(ClickOn(Panel->GetWidgetFromName("BackButton")));
     EXPECT_EQ(Map->Character.Get(), nullptr) << "Back from the seats lets the member go";
     EXPECT_FALSE(Panel->IsVisible());
+}
+
+// A seat's widget on the map picks that seat while the panel asks for one; the house's own seat
+// is no target.
+TEST_F(CampaignSendDelegation, AClickOnASeatOnTheMapPicksIt)
+{
+    const auto OnScreen = [](const AFiefdom* Seat)
+    {
+        const ULocationWidget* Shown = Seat ? Seat->LocationWidget : nullptr;
+        return Shown && Shown->IsVisible() && Shown->GetRenderOpacity() > 0.f && Shown->GetCachedGeometry().GetAbsoluteSize().X > 0.f;
+    };
+    const auto* Members = Cast<UPanelWidget>(Screen->GetWidgetFromName("FamilyMembers"));
+    ASSERT_NE(Members, nullptr);
+    UCharacterBase* Envoy = Screen->ShownMembers[1].Get();
+    ASSERT_NE(Envoy, nullptr);
+    AFiefdom* Home = Envoy->GetFamily()->Fiefdom.Get();
+    ASSERT_TRUE(OnScreen(Home)) << "the house's seat is in view at the start";
+    AFiefdom* Seat = nullptr;
+    for (AFiefdom* Each : UCampaignDelegationPanel::FindTargets(*Envoy))
+    {
+        Seat = Seat ? Seat : (OnScreen(Each) ? Each : nullptr);
+    }
+    ASSERT_NE(Seat, nullptr) << "another house's seat is in view at the start";
+
+    ASSERT_NO_FATAL_FAILURE(ClickOn(Seat->LocationWidget));
+    EXPECT_FALSE(Panel->Target.IsValid()) << "nobody selected, nothing picked";
+    ASSERT_NO_FATAL_FAILURE(ClickOn(Members->GetChildAt(1)));
+    ASSERT_NO_FATAL_FAILURE(ClickOn(Home->LocationWidget));
+    EXPECT_FALSE(Panel->Target.IsValid()) << "his own seat is no target";
+    ASSERT_NO_FATAL_FAILURE(ClickOn(Seat->LocationWidget));
+    EXPECT_EQ(Panel->Target.Get(), Seat);
+    EXPECT_EQ(Title(), "Send " + Envoy->GetTitle().ToString() + " to " + Seat->GetTitle().ToString() + " as:");
 }

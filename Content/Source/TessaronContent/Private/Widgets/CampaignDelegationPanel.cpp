@@ -122,15 +122,7 @@ bool UCampaignDelegationPanel::Choose(int32 Index)
     }
     if (!Target.IsValid())
     {
-        AFiefdom* Seat = ShownTargets.IsValidIndex(Index) ? ShownTargets[Index].Get() : nullptr;
-        if (!IsValid(Seat))
-        {
-            return false;
-        }
-        // Not the state's location: that would pin the camera on the seat.
-        Target = Seat;
-        Rebuild();
-        return true;
+        return PickTarget(ShownTargets.IsValidIndex(Index) ? ShownTargets[Index].Get() : nullptr);
     }
     UDelegationData* Chosen = ShownKinds.IsValidIndex(Index) ? ShownKinds[Index] : nullptr;
     AFiefdom* Seat = Target.Get();
@@ -150,6 +142,20 @@ bool UCampaignDelegationPanel::Choose(int32 Index)
         Shown->SetDelegation(Chosen);
     }
     Confirm->OnClose.AddUniqueDynamic(this, &UCampaignDelegationPanel::OnConfirmClosed);
+    Rebuild();
+    return true;
+}
+
+bool UCampaignDelegationPanel::PickTarget(ALocationBase* Seat)
+{
+    auto* Fiefdom = Cast<AFiefdom>(Seat);
+    const bool Offered = IsValid(Fiefdom) && ShownTargets.ContainsByPredicate([Fiefdom](const TWeakObjectPtr<AFiefdom>& Each) { return Each.Get() == Fiefdom; });
+    if (!Offered || Target.IsValid() || Confirm || !IsVisible())
+    {
+        return false;
+    }
+    // Not the state's location: that would pin the camera on the seat.
+    Target = Fiefdom;
     Rebuild();
     return true;
 }

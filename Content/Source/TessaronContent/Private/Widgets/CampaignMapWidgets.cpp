@@ -8,7 +8,11 @@
 #include "GameInstance/TessaronObjectNames.h"
 #include "Locations/LocationBase.h"
 #include "Map/CaravanBase.h"
+#include "Strategy/StrategyPlayerController.h"
 #include "Strategy/Tessaron_GameState.h"
+#include "Strategy/Tessaron_StateBase.h"
+#include "Widgets/CampaignDelegationPanel.h"
+#include "Widgets/CampaignMapStateWidget.h"
 
 namespace
 {
@@ -95,6 +99,19 @@ void UCampaignLocationWidget::OnUpdate_Implementation()
         MapModePanel = UMapModeWidget::CreateMapModeWidget(Campaign ? Campaign->GetProvinceOverrider() : nullptr, MapModePanel,
                                                            Cast<UPanelWidget>(GetWidgetFromName("MapModeBox")), Fiefdom);
     }
+}
+
+FReply UCampaignLocationWidget::NativeOnMouseButtonDown(const FGeometry& InGeometry, const FPointerEvent& InMouseEvent)
+{
+    const AStrategyPlayerController* Controller = StrategyController.Get();
+    const ATessaron_StateBase* Screen = Controller ? Controller->GetTopTessaronState() : nullptr;
+    const auto* Map = Screen ? Cast<UCampaignMapStateWidget>(Screen->Widget) : nullptr;
+    auto* Panel = Map ? Cast<UCampaignDelegationPanel>(Map->GetWidgetFromName("DelegationPanel")) : nullptr;
+    if (InMouseEvent.GetEffectingButton() == EKeys::LeftMouseButton && Panel && Panel->PickTarget(Location.Get()))
+    {
+        return FReply::Handled();
+    }
+    return Super::NativeOnMouseButtonDown(InGeometry, InMouseEvent);
 }
 
 void UCampaignLocationWidget::OnMapModeChanged(UMapModeBase* InMapMode)

@@ -6,6 +6,7 @@
 #include "CampaignDelegationPanel.generated.h"
 
 class AFiefdom;
+class ALocationBase;
 class ATessaron_StateBase;
 class UCampaignDelegationPanel;
 
@@ -25,7 +26,8 @@ public:
     void Clicked();
 };
 
-// Sends the member selected on the map screen: a click on another house's seat picks the target, a
+// Sends the member selected on the map screen: a click on another house's seat (a row of the panel,
+// or the seat's widget on the map) picks the target, a
 // click on a kind the member may send there opens the kind's confirmation, and its confirmation sends
 // him. The layout names "PanelTitle" (a text) and the "Choices" box (the step's buttons, one a
 // row); the confirmation goes into the "ConfirmSlot" panel, and "BackButton" steps back.
@@ -67,6 +69,9 @@ public:
     // The step's choice at Index: a target, then a kind; false when there is none.
     UFUNCTION(BlueprintCallable)
     bool Choose(int32 Index);
+    // Takes Seat as the target while the panel asks for one and the seat is among them.
+    UFUNCTION(BlueprintCallable)
+    bool PickTarget(ALocationBase* Seat);
     UFUNCTION(BlueprintCallable)
     void StepBack();
     UFUNCTION()

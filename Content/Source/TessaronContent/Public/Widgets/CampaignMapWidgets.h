@@ -24,13 +24,15 @@ public:
     static FText GetShownTitle(const UCaravanBase& Shown);
 };
 
-// Over a location on the map.
+// Over a location on the map. A left click on it while the map screen's delegation panel asks for
+// a seat picks this one.
 UCLASS()
 class UCampaignLocationWidget : public ULocationWidget
 {
     GENERATED_BODY()
 
 public:
+    FReply NativeOnMouseButtonDown(const FGeometry& InGeometry, const FPointerEvent& InMouseEvent) override;
     void OnSetup_Implementation() override;
     void OnUpdate_Implementation() override;
     void OnFamilyChanged_Implementation() override;
