@@ -127,6 +127,13 @@ TEST_F(CampaignSendDelegation, AMemberIsSentOnAVisitThroughThePanel)
     EXPECT_FALSE(Envoy->Delegation.IsValid()) << "Cancel sends nobody";
     EXPECT_EQ(Map->Delegation, nullptr);
     ASSERT_EQ(ChoiceCount(), 1) << "back to the kinds";
+    ASSERT_NO_FATAL_FAILURE(ClickOn(Choice(0)));
+    ASSERT_NE(Panel->Confirm, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ClickOn(Panel->GetWidgetFromName("BackButton")));
+    EXPECT_EQ(Panel->Confirm, nullptr) << "Back closes the confirmation as Cancel does";
+    EXPECT_EQ(Map->Delegation, nullptr);
+    EXPECT_EQ(Panel->Target.Get(), Seat);
+    ASSERT_EQ(ChoiceCount(), 1);
 
     ASSERT_NO_FATAL_FAILURE(ClickOn(Choice(0)));
     ASSERT_NE(Panel->Confirm, nullptr);

@@ -107,7 +107,6 @@ void UCampaignDelegationPanel::Refresh(ATessaron_StateBase* InState)
     {
         Member = Selected;
         Target = nullptr;
-        Kind = nullptr;
         CloseConfirm();
     }
     Rebuild();
@@ -165,7 +164,6 @@ void UCampaignDelegationPanel::StepBack()
     if (Confirm)
     {
         CloseConfirm();
-        Kind = nullptr;
     }
     else if (Target.IsValid())
     {
@@ -186,11 +184,6 @@ void UCampaignDelegationPanel::OnConfirmClosed(bool Confirmed)
     AFiefdom* Seat = Target.Get();
     UDelegationData* Chosen = Kind;
     CloseConfirm();
-    Kind = nullptr;
-    if (ATessaron_StateBase* Shown = State.Get())
-    {
-        Shown->SetDelegation(nullptr);
-    }
     if (Confirmed && IsValid(Sender) && IsValid(Seat) && IsValid(Chosen))
     {
         // The rules may have changed since the kind was offered: they are asked again.
@@ -211,6 +204,13 @@ void UCampaignDelegationPanel::CloseConfirm()
         Open->OnClose.RemoveAll(this);
         Open->RemoveFromParent();
     }
+    // The kind was being prepared for the confirmation only.
+    ATessaron_StateBase* Shown = State.Get();
+    if (Kind && Shown && Shown->Delegation == Kind)
+    {
+        Shown->SetDelegation(nullptr);
+    }
+    Kind = nullptr;
 }
 
 void UCampaignDelegationPanel::ShowChoices(const FText& Title, const TArray<FText>& Labels)

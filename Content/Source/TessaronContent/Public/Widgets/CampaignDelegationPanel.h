@@ -93,6 +93,7 @@ private:
 
     void Rebuild();
     void ShowChoices(const FText& Title, const TArray<FText>& Labels);
+    // Closes the confirmation and drops the kind it was for.
     void CloseConfirm();
 };
 
