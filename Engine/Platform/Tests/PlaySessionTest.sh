@@ -119,14 +119,17 @@ quick_save "a visit sent"
 sent="$(python3 "$(dirname "$0")/SavedVisits.py" "$save" Reginald)"
 [ -n "$sent" ] || fail "the selected member leads no visit after Send"
 xdotool mousemove --window "$window" 761 18 sleep 0.2 click 1; alive "the double speed button"
-# Quick saves until the visit's record stands on another node than its seat: a round trip takes
-# days, a quick save half a second.
+# Quick saves until the visit's caravan is on the road out of its seat or past it: a round trip
+# takes days, a quick save half a second. (The house's first events open at the first day's end and
+# hold every caravan while nobody answers them; the caravan sets out within the first hours.)
+read -r record seat _ <<<"$sent"
 on_road=""
 for _ in $(seq 40); do
   quick_save "the visit on its way"
   on_road="$(python3 "$(dirname "$0")/SavedVisits.py" "$save" Reginald)"
-  [ -n "$on_road" ] && [ "${on_road%% *}" = "${sent%% *}" ] || fail "the visit ($sent) ended before it was seen on the road: $on_road"
-  [ "${on_road#* }" != "${sent#* }" ] && break
+  read -r now node distance <<<"$on_road"
+  [ "$now" = "$record" ] || fail "the visit ($sent) ended before it was seen on the road: $on_road"
+  [ "$node" != "$seat" ] || [ "$distance" != "0" ] && break
   on_road=""
 done
 [ -n "$on_road" ] || fail "the visit did not leave its seat: $sent"
@@ -188,4 +191,4 @@ start="$("$bin" --content "$content" --saved "$scratch/start" --headless --frame
 end="$(grep -o "campaign date [0-9-]*" "$scratch/out.txt")"
 [ -n "$end" ] || fail "the window run told no campaign date: $(cat "$scratch/out.txt")"
 [[ "$end" > "$start" ]] || fail "the clock did not run: started at $start, ended at $end"
-echo "clicked, selected a member and sent him on a visit that left ${sent##*.} for ${on_road##*.}, ran the clock from $start to $end with its button and keys, coloured the map by a map mode and back, saved with F5 and loaded with F9, saved, loaded and quit from the main menu in the window"
+echo "clicked, selected a member and sent him on a visit that left ${seat##*.} (now ${distance} on from ${node##*.}), ran the clock from $start to $end with its button and keys, coloured the map by a map mode and back, saved with F5 and loaded with F9, saved, loaded and quit from the main menu in the window"
