@@ -120,8 +120,8 @@ sent="$(python3 "$(dirname "$0")/SavedVisits.py" "$save" Reginald)"
 [ -n "$sent" ] || fail "the selected member leads no visit after Send"
 xdotool mousemove --window "$window" 761 18 sleep 0.2 click 1; alive "the double speed button"
 # Quick saves until the visit's caravan is on the road out of its seat or past it: a round trip
-# takes days, a quick save half a second. (The house's first events open at the first day's end and
-# hold every caravan while nobody answers them; the caravan sets out within the first hours.)
+# takes days, a quick save half a second. (The house's first events open within its first days and
+# hold every caravan while nobody answers them; the caravan sets out in the first frame that runs.)
 read -r record seat _ <<<"$sent"
 on_road=""
 for _ in $(seq 40); do
