@@ -1,5 +1,6 @@
 #include "Characters/CharacterBase.h"
 #include "Components/PanelWidget.h"
+#include "Components/RichTextBlock.h"
 #include "Components/TextBlock.h"
 #include "ContentStartup.h"
 #include "GameInstance/Tessaron_GameInstance.h"
@@ -121,17 +122,33 @@ TEST_F(CampaignLogWidgets, TheJournalListsTheLogByDayWithCharacterRunsAndFilters
     EXPECT_TRUE(Intrigue.Contains(Run(Brannoc).ToString()) && Intrigue.Contains("sent a spy")) << *Intrigue;
 }
 
-TEST_F(CampaignLogWidgets, TheNotificationsShowNewestFirstWithTheirDates)
+TEST_F(CampaignLogWidgets, TheNotificationsShowNewestFirstWithTheirDatesAndDrawTheirMarkup)
 {
     UCampaignNotificationsWidget* Widget = MakeLayout<UCampaignNotificationsWidget>("/Game/UI/Prompts/WBP_Notifications.WBP_Notifications_C");
     ASSERT_TRUE(Widget);
+    UCharacterBase* Alda = Character("Alda");
     Notifications->AddNotificationWithDate(FText::FromString("Ashcombe declared war."));
     NextDay();
-    Notifications->AddNotificationWithDate(FText::FromString("The game was saved."));
-    Paint();
+    Notifications->AddNotificationWithThreeNames(FText::FromString("{Name1}{Name2}</> joined the war of {Name3}."), FText::FromString("<War>"),
+                                                 FText::FromString("Corvell"), FText::FromString("Ashcombe"), 0);
+    NextDay();
+    Notifications->AddSystemLogMessageWithOneName(FText::FromString("{Name1} was born."), Run(Alda), ESystemLogCategory::Life, Alda, nullptr, true);
+    const FSlateImagePixels Screen = Paint();
     const auto* Rows = Cast<UPanelWidget>(Widget->GetWidgetFromName("NotificationRows"));
     ASSERT_TRUE(Rows);
-    ASSERT_EQ(Rows->GetChildrenCount(), 2);
-    EXPECT_EQ(Cast<UTextBlock>(Rows->GetChildAt(0))->GetText().ToString(), Notifications->NewNotifications[0].Time.ToString() + "  The game was saved.");
-    EXPECT_TRUE(Cast<UTextBlock>(Rows->GetChildAt(1))->GetText().ToString().EndsWith("Ashcombe declared war."));
+    ASSERT_EQ(Rows->GetChildrenCount(), 3);
+    TArray<FString> Shown;
+    for (int32 Row = 0; Row < 3; ++Row)
+    {
+        const auto* Line = Cast<URichTextBlock>(Rows->GetChildAt(Row));
+        ASSERT_TRUE(Line && Line->GetRichTextWidget()) << Row;
+        Shown.Add(Line->GetRichTextWidget()->GetTextLayout().GetAsText());
+    }
+    const auto Date = [&](int32 Index) { return Notifications->NewNotifications[Index].Time.ToString() + "  "; };
+    // The name is a widget run (one placeholder character); the style tag takes no room.
+    EXPECT_EQ(Shown, (TArray<FString>{Date(0) + "\xE2\x80\x8B was born.", Date(1) + "Corvell joined the war of Ashcombe.",
+                                      Date(2) + "Ashcombe declared war."}));
+    EXPECT_TRUE(Cast<URichTextBlock>(Rows->GetChildAt(0))->GetDecoratorByClass(UCharacterDecorator::StaticClass()));
+    // The name drawn as a name, the war's side in its colour, the lines one under the other.
+    TessaronTest::ExpectMatchesGolden(Screen, "Content/Source/TessaronContent/Tests/Golden/Notifications.png", "CampaignLogWidgets_Golden");
 }

@@ -8,6 +8,7 @@
 #include "Families/WarBase.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "InputController.h"
+#include "Internationalization/Internationalization.h"
 #include "Locations/LocationBase.h"
 #include "Map/CaravanBase.h"
 #include "PackageName.h"
@@ -56,6 +57,10 @@ TEST(CampaignMapWidgets, FamiliesAndFiefdomsNameTheCampaignsMapWidgets)
             EXPECT_TRUE(Loaded && Loaded->IsChildOf(UCampaignCaravanWidget::StaticClass())) << Name;
         }
     }
+
+    // The game's armies are titled in the player's language.
+    FInternationalization::Get().SetCurrentCulture("en");
+    EXPECT_EQ(NSLOCTEXT("Caravans", "ArmyTitle", "Army (NOT LOCALIZED)").ToString(), FString("Army"));
 
     FContentStartup::Shutdown();
     FPackageName::UnRegisterMountPoint("/Game/");

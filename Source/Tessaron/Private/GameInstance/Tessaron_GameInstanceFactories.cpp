@@ -359,7 +359,8 @@ UCaravanBase* UTessaron_GameInstance::CreateCaravanForArmy(ANodeBase* StartNode,
     {
         Caravan->SetIcon(Icon);
     }
-    Caravan->SetTitle(FText::FromString("Army (NOT LOCALIZED)"));
+    // Localizable, so that content names its armies in the player's language.
+    Caravan->SetTitle(NSLOCTEXT("Caravans", "ArmyTitle", "Army (NOT LOCALIZED)"));
     Caravan->UpdateVisualizer();
     if (AFiefdom* Fiefdom = Family->Fiefdom.Get())
     {

@@ -21,6 +21,7 @@
 #include "SaveUtils.h"
 #include "StateBase.h"
 #include "StaticMeshComponent.h"
+#include "SpringArmComponent.h"
 #include "Strategy/StrategyPawn.h"
 #include "Strategy/Tessaron_GameState.h"
 #include "TessaronLoadingScreen.h"
@@ -370,7 +371,7 @@ void AStrategyPlayerController::FinishGameLoad()
         if (Save)
         {
             USaveUtils::LoadData(Pawn, Save->PawnData, Save->RestoredObjects, false);
-            Pawn->SetActorLocation(Pawn->TargetPosition);
+            RestoreSavedView(*Pawn);
         }
         else if (GetPlayerFiefdom())
         {
@@ -463,6 +464,18 @@ void AStrategyPlayerController::FinishGameLoad()
     if (Save)
     {
         Save->RestoreRandomState();
+    }
+}
+
+void AStrategyPlayerController::RestoreSavedView(AStrategyPawn& Pawn)
+{
+    Pawn.SetActorLocation(Pawn.TargetPosition);
+    // The arm takes the saved height and tilt at once: eased from its fresh length, the loaded map
+    // would first be seen from the ground.
+    if (USpringArmComponent* Arm = Pawn.SpringArmComponent)
+    {
+        Arm->SetTargetArmLength(Pawn.TargetHeight);
+        Arm->SetRelativeRotation(Pawn.TargetRotation);
     }
 }
 

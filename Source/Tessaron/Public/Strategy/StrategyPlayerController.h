@@ -454,6 +454,8 @@ private:
     bool RestoreSavedStates(bool LoadData);
     // A new campaign's view: above the last player start, at a height the pawn allows.
     void PlacePawnAtPlayerStart(AStrategyPawn& Pawn);
+    // A loaded campaign's view: the saved target, height and tilt, shown from the first frame.
+    static void RestoreSavedView(AStrategyPawn& Pawn);
     // Turns static scenery's ticks off at the start and its collision off at the end of the load.
     void StopStaticMeshTicks();
     void StopStaticMeshCollision();

@@ -367,6 +367,7 @@ TEST_F(TessaronFactoryTest, AnArmyCaravanTakesItsCharactersAndUnitsAndEndsTheFie
     EXPECT_EQ(Army->OverrideFamilyIcon, Standard);
     EXPECT_EQ(Army->Icon, Spears->Banner);
     EXPECT_EQ(Army->Title.ToString(), "Army (NOT LOCALIZED)");
+    EXPECT_EQ(Army->Title.GetNamespace() + "." + Army->Title.GetKey(), "Caravans.ArmyTitle") << "content cannot translate the title";
     EXPECT_TRUE(GameInstance->Caravans.Contains(Army));
     EXPECT_FALSE(Seat->CanCreateSiegeDefenderArmy);
 }

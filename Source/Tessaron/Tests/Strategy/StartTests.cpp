@@ -1,4 +1,5 @@
 #include "Blueprint/GameViewportClient.h"
+#include "CameraComponent.h"
 #include "GameInstance/Tessaron_AssetManager.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "GameInstance/Tessaron_SaveGame.h"
@@ -18,6 +19,7 @@
 #include "MoviePlayer.h"
 #include "Pawn.h"
 #include "SEDC_LogWindow.h"
+#include "SpringArmComponent.h"
 #include "StartTestTypes.h"
 #include "StateBase.h"
 #include "StateData.h"
@@ -380,6 +382,9 @@ TEST_F(StrategyStart, ALoadedCampaignGetsItsControllerAndPawnBackAndLetsTheSaveG
     auto* Pawn = Cast<AStrategyPawn>(Saved->GetPawn());
     ASSERT_TRUE(Pawn);
     Pawn->TargetPosition = FVector(1234.f, 567.f, 0.f);
+    // A settled view: the arm's height and the tilt it was given there.
+    Pawn->SetTargetHeight(30000.f);
+    Pawn->TargetRotation = FRotator(280.f, 0.f, 0.f);
     ASSERT_TRUE(UTessaron_SaveGame::SaveGame(Saved, "StartRoundTrip", false));
 
     FString Error;
@@ -402,6 +407,10 @@ TEST_F(StrategyStart, ALoadedCampaignGetsItsControllerAndPawnBackAndLetsTheSaveG
     ASSERT_TRUE(Loaded->StrategyPawn.IsValid());
     EXPECT_EQ(Loaded->StrategyPawn->TargetPosition, FVector(1234.f, 567.f, 0.f));
     EXPECT_EQ(Loaded->StrategyPawn->GetActorLocation(), FVector(1234.f, 567.f, 0.f));
+    // The saved view from the first frame on: high above the map, looking down at it.
+    EXPECT_EQ(Loaded->StrategyPawn->SpringArmComponent->TargetArmLength, 30000.f);
+    EXPECT_EQ(Loaded->StrategyPawn->SpringArmComponent->GetRelativeRotation(), FRotator(280.f, 0.f, 0.f));
+    EXPECT_GT(Loaded->StrategyPawn->CameraComponent->GetComponentLocation().Z, 20000.f);
     auto* Campaign = Cast<ATessaron_GameState>(Loaded->GetWorld()->GetGameState());
     ASSERT_TRUE(Campaign);
     EXPECT_EQ(Campaign->TimeMode, ECastrelTimeMode::Paused);

@@ -7,6 +7,12 @@
 #include "Slate/RichTextMarkupParser.h"
 #include "Strategy/Tessaron_GameState.h"
 
+FString UCampaignNotificationsWidget::BuildLine(const FNotification& Entry)
+{
+    // Messages are markup already (the same texts reach the journal); only the date is taken as it stands.
+    return FRichTextMarkupParser::EscapeText(Entry.Time.ToString()) + "  " + Entry.Message.ToString();
+}
+
 void UCampaignNotificationsWidget::OnUpdate()
 {
     auto* Rows = Cast<UPanelWidget>(GetWidgetFromName("NotificationRows"));
@@ -16,14 +22,17 @@ void UCampaignNotificationsWidget::OnUpdate()
         return;
     }
     Rows->ClearChildren();
+    FTextBlockStyle Style;
+    Style.Font = GetDefault<UTextBlock>()->Font;
+    Style.Font.Size = FontSize;
+    Style.ColorAndOpacity = TextColor;
     for (const FNotification& Entry : System->NewNotifications)
     {
-        UTextBlock* Line = WidgetTree->ConstructWidget<UTextBlock>();
-        Line->SetColorAndOpacity(TextColor);
-        FSlateFontInfo Font = Line->Font;
-        Font.Size = FontSize;
-        Line->SetFont(Font);
-        Line->SetText(FText::FromString(Entry.Time.ToString() + "  " + Entry.Message.ToString()));
+        URichTextBlock* Line = WidgetTree->ConstructWidget<URichTextBlock>();
+        Line->SetTextStyleSet(TextStyleSet);
+        Line->SetDefaultTextStyle(Style);
+        Line->SetDecorators(DecoratorClasses);
+        Line->SetText(FText::FromString(BuildLine(Entry)));
         Rows->AddChild(Line);
     }
 }

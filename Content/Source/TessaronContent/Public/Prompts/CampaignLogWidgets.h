@@ -1,12 +1,14 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Components/RichTextBlock.h"
 #include "Prompts/NotificationsSystem.h"
 #include "Widgets/NotificationsWidget.h"
 #include "CampaignLogWidgets.generated.h"
 
-// The campaign's notifications: one line per notification, its date then its message, newest
-// first, in the layout's "NotificationRows" box.
+// The campaign's notifications: one rich-text line per notification, its date then its message,
+// newest first, in the layout's "NotificationRows" box; TextStyleSet gives the styles the messages
+// name ("War", "Success") and DecoratorClasses draw the runs they carry.
 UCLASS()
 class UCampaignNotificationsWidget : public UNotificationsWidget
 {
@@ -17,6 +19,13 @@ public:
     FSlateColor TextColor = FSlateColor(FLinearColor(0.93f, 0.87f, 0.74f, 1.f));
     UPROPERTY(EditAnywhere, BlueprintReadWrite)
     int32 FontSize = 14;
+    UPROPERTY(EditAnywhere, BlueprintReadWrite)
+    UDataTable* TextStyleSet = nullptr;
+    UPROPERTY(EditAnywhere, BlueprintReadWrite)
+    TArray<TSubclassOf<URichTextBlockDecorator>> DecoratorClasses;
+
+    // A notification's markup: its date, then its message.
+    static FString BuildLine(const FNotification& Entry);
 
     void OnUpdate() override;
 };
