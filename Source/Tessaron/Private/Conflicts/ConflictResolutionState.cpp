@@ -2,10 +2,13 @@
 
 #include "AudioComponent.h"
 #include "Characters/CharacterBase.h"
+#include "Characters/DelegationBase.h"
+#include "Characters/TradeMeter.h"
 #include "Conflicts/ConflictParticipants.h"
 #include "Conflicts/PlaygroundBase.h"
 #include "Conflicts/PlaygroundTemplate.h"
 #include "Families/FamilyBase.h"
+#include "Locations/LocationBase.h"
 #include "Math/RandomNumbers.h"
 #include "Strategy/Tessaron_GameState.h"
 #include "World.h"
@@ -92,12 +95,68 @@ int32 AConflictResolutionState::EvaluateFocusModifier(UObject* InCallbackObject,
     case EPlaygroundFocusType::IsPlaygroundLostCause:
         Holds = IsValid(InPlayground) && HoldsBoardCondition(InModifier.Type, InFamily, InTeamSlotType, InParticipants, InPlayground);
         break;
+    case EPlaygroundFocusType::HasShortageOfTradeResource:
+    case EPlaygroundFocusType::HasHugeShortageOfTradeResource:
+    case EPlaygroundFocusType::HasEmergencyShortageOfTradeResource:
+    case EPlaygroundFocusType::HasPlanForTradeResource:
+        Holds = HoldsTradeCondition(InModifier.Type, InCallbackObject, InFamily);
+        break;
+    case EPlaygroundFocusType::HasSurplusOfResource:
+        Holds = InFamily->Fiefdom.IsValid() && InFamily->Fiefdom->GetResourceSurplus(InModifier.Resource, true) > 0;
+        break;
+    case EPlaygroundFocusType::HasShortageOfResource:
+        Holds = InFamily->Fiefdom.IsValid() && InFamily->Fiefdom->GetResourceShortage(InModifier.Resource, true) > 0;
+        break;
+    case EPlaygroundFocusType::HasPlanOfType:
+        Holds = InFamily->HasPlan(InModifier.PlanClass, nullptr);
+        break;
     default:
-        // Trade, stock and plan conditions need the economy's forecasts and the family AI's plans.
         Holds = false;
         break;
     }
     return Holds ? InModifier.Value : 0;
+}
+
+bool AConflictResolutionState::HoldsTradeCondition(EPlaygroundFocusType InType, UObject* InCallbackObject, UFamilyBase* InFamily)
+{
+    const UDelegationBase* Delegation = Cast<UDelegationBase>(InCallbackObject);
+    if (!UTradeMeter::GetCachedInstance() || !IsValid(Delegation) || !Delegation->IsFamilyInvolved(InFamily))
+    {
+        return false;
+    }
+    // The own family asks for what it wants; the other side gives what the sender wants of it.
+    const TArray<FResourceValue>& Traded = Delegation->FamilyBase.Get() == InFamily ? Delegation->WantedResources : Delegation->MyResources;
+    const AFiefdom* Seat = InFamily->Fiefdom.Get();
+    for (const FResourceValue& Entry : Traded)
+    {
+        if (InType == EPlaygroundFocusType::HasPlanForTradeResource)
+        {
+            if (InFamily->HasPlanForResource(Entry.Resource))
+            {
+                return true;
+            }
+            continue;
+        }
+        if (!Seat)
+        {
+            continue;
+        }
+        const int32 Stock = Seat->GetResourceAsInternalValue(Entry.Resource);
+        const int32 Future = Seat->GetResourceInFuture(Entry.Resource, 120, true, false);
+        if (Future >= 0)
+        {
+            continue;
+        }
+        // The days the stock lasts at the pace that empties it within the 120 days.
+        const int64 Fall = static_cast<int64>(Future) - Stock;
+        const int32 Days = Fall == 0 ? 0 : FMath::TruncToInt(119.99999f / static_cast<float>(Fall) * static_cast<float>(-Stock));
+        if (InType == EPlaygroundFocusType::HasShortageOfTradeResource || (InType == EPlaygroundFocusType::HasHugeShortageOfTradeResource && Days < 60) ||
+            (InType == EPlaygroundFocusType::HasEmergencyShortageOfTradeResource && Days < 30))
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool AConflictResolutionState::HoldsBoardCondition(EPlaygroundFocusType InType, UFamilyBase* InFamily, EPlaygroundSlotType InTeamSlotType,

@@ -520,8 +520,8 @@ public:
     bool GetEnemyUnassignedUnits(TArray<UUnitBase*>& OutUnits) const;
 
     // The modifier's Value when its condition holds for the family, else 0. Conditions about the
-    // playground's board answer 0 without a playground; those about trade, stocks and plans
-    // answer 0 until the economy and the family AI give them something to read.
+    // playground's board answer 0 without a playground; those about trade need a delegation as
+    // the conflict's asker.
     UFUNCTION(BlueprintCallable)
     int32 EvaluateFocusModifier(UObject* InCallbackObject, UFamilyBase* InFamily, EPlaygroundSlotType InTeamSlotType,
                                 const TArray<UUnitBase*>& InParticipants, UPlaygroundBase* InPlayground, const FPlaygroundFocusModifier& InModifier,
@@ -954,6 +954,9 @@ private:
     void LogTakingPart() const;
     void CollectPermanentEffects(UFamilyBase* InFamily, bool ForHUD, bool Won, TArray<UWinningEffect*>& OutEffects) const;
     // The focus conditions that read the playground's board.
+    // The trade conditions: about the resources the family trades in the delegation that asked
+    // for the conflict, and only while the trade meter's settings exist.
+    static bool HoldsTradeCondition(EPlaygroundFocusType InType, UObject* InCallbackObject, UFamilyBase* InFamily);
     bool HoldsBoardCondition(EPlaygroundFocusType InType, UFamilyBase* InFamily, EPlaygroundSlotType InTeamSlotType,
                              const TArray<UUnitBase*>& InParticipants, UPlaygroundBase* InPlayground) const;
 };

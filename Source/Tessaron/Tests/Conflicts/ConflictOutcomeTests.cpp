@@ -1,12 +1,17 @@
 #include "ConflictFixture.h"
 #include "ConflictTestTypes.h"
 
+#include "AI/AIPlan.h"
+#include "Characters/DelegationBase.h"
 #include "Characters/SkillData.h"
+#include "Characters/TradeMeter.h"
 #include "Characters/TraitData.h"
 #include "Characters/TraitBase.h"
 #include "Conflicts/ConflictRecord.h"
 #include "Families/TraditionData.h"
 #include "GameInstance/SavedObjectClasses.h"
+#include "Locations/LocationBase.h"
+#include "Locations/ResourceData.h"
 #include "Map/CaravanBase.h"
 #include "Prompts/NotificationsSystem.h"
 #include "SaveUtils.h"
@@ -325,6 +330,76 @@ TEST_F(FConflictOutcomeTest, FocusConditionsWithoutAPlaygroundAnswerFromTheFamil
     }
     EXPECT_GT(Held, 10);
     EXPECT_LT(Held, 54);
+}
+
+// The trade conditions read the resources the family trades in the delegation that asked for
+// the conflict against its seat's stock and 120-day forecast: the days the stock lasts at that
+// pace make a shortage huge under 60 and an emergency under 30. The seat's own shortage and the
+// family's plans answer without a delegation.
+TEST_F(FConflictOutcomeTest, TradeStockAndPlanFocusConditionsReadTheSeatAndTheAskingDelegation)
+{
+    const AConflictResolutionState* Defaults = GetDefault<AConflictResolutionState>();
+    auto* Grain = NewObject<UResourceData>(GameInstance, FName("Grain"));
+    Grain->Index = 0;
+    auto* Seat = World->SpawnActor<AFiefdom>();
+    Seat->RebuildResourceStocks({Grain});
+    Seat->Resources[0].Value = 1000;
+    Seat->OwnerFamilyBase = A;
+    A->Fiefdom = Seat;
+    auto* Purchase = NewObject<UAIPlan>(A);
+    A->Plans.Add(Purchase);
+    auto* Embassy = NewObject<UDelegationBase>(GameInstance);
+    Embassy->FamilyBase = A;
+    Embassy->OtherFamilyBase = B;
+    Embassy->CurrentInvolvedFamilies = {A, B};
+    Embassy->WantedResources = {FResourceValue{Grain, 100}};
+    UTradeMeter::GetInstance(GameInstance);
+    auto Value = [&](UFamilyBase* Family, EPlaygroundFocusType Type, UObject* Asker)
+    {
+        FPlaygroundFocusModifier Modifier;
+        Modifier.Type = Type;
+        Modifier.Value = 30;
+        Modifier.Resource = Grain;
+        Modifier.PlanClass = UAIPlan::StaticClass();
+        return Defaults->EvaluateFocusModifier(Asker, Family, EPlaygroundSlotType::A, {}, nullptr, Modifier, 7, 0);
+    };
+    using T = EPlaygroundFocusType;
+    struct FCase
+    {
+        const char* Name;
+        int32 Buying;
+        int32 Short;
+        int32 Huge;
+        int32 Emergency;
+    };
+    // A stock of 1000 and purchases planned: the forecast is 1000 - Buying.
+    for (const FCase& Case : {FCase{"enough", 500, 0, 0, 0}, FCase{"79 days", 1500, 30, 0, 0}, FCase{"39 days", 3000, 30, 30, 0},
+                              FCase{"19 days", 6000, 30, 30, 30}})
+    {
+        SCOPED_TRACE(Case.Name);
+        Purchase->BuyResources = {FResourceValue{Grain, Case.Buying}};
+        Seat->ResetCachedResources();
+        EXPECT_EQ(Value(A, T::HasShortageOfTradeResource, Embassy), Case.Short);
+        EXPECT_EQ(Value(A, T::HasHugeShortageOfTradeResource, Embassy), Case.Huge);
+        EXPECT_EQ(Value(A, T::HasEmergencyShortageOfTradeResource, Embassy), Case.Emergency);
+        EXPECT_EQ(Value(A, T::HasPlanForTradeResource, Embassy), 30);
+        EXPECT_EQ(Value(A, T::HasShortageOfTradeResource, nullptr), 0) << "no delegation asked";
+    }
+    EXPECT_GT(Value(A, T::HasShortageOfResource, nullptr), 0) << "the seat runs short within the trade meter's horizon";
+    EXPECT_EQ(Value(A, T::HasPlanOfType, nullptr), 30);
+    EXPECT_EQ(Value(B, T::HasPlanOfType, nullptr), 0);
+    EXPECT_EQ(Value(B, T::HasShortageOfResource, nullptr), 0) << "no seat";
+
+    // The other side trades what the sender wants of it: its list is MyResources.
+    B->Plans.Add(NewObject<UAIPlan>(B));
+    B->Plans.Last()->BuyResources = {FResourceValue{Grain, 100}};
+    EXPECT_EQ(Value(B, T::HasPlanForTradeResource, Embassy), 0) << "the sender gives nothing";
+    Embassy->MyResources = {FResourceValue{Grain, 100}};
+    EXPECT_EQ(Value(B, T::HasPlanForTradeResource, Embassy), 30);
+    UFamilyBase* Outsider = MakeSide("Outsider");
+    EXPECT_EQ(Value(Outsider, T::HasPlanForTradeResource, Embassy), 0) << "not in the delegation";
+    UTradeMeter::ClearInstance();
+    EXPECT_EQ(Value(A, T::HasEmergencyShortageOfTradeResource, Embassy), 0) << "without the trade meter's settings";
 }
 
 TEST_F(FConflictOutcomeTest, TheTopWinnersArmiesStandStillAndTheLosersEscape)
