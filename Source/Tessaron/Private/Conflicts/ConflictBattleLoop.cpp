@@ -765,6 +765,12 @@ void AConflictResolutionState::TogglePause()
     ApplyParticlePause();
 }
 
+void AConflictResolutionState::OnMainMenu_Implementation(bool InMainMenu)
+{
+    AStateBase::OnMainMenu_Implementation(InMainMenu);
+    ApplyParticlePause();
+}
+
 bool AConflictResolutionState::OnTimeControls_Implementation(ECastrelTimeMode InTime)
 {
     if (InTime == ECastrelTimeMode::Paused)

@@ -453,6 +453,8 @@ public:
     void Tick(float DeltaSeconds) override;
     UFUNCTION(BlueprintCallable)
     void TogglePause();
+    // The main menu opening or closing pauses or resumes the board's effects anew.
+    void OnMainMenu_Implementation(bool InMainMenu) override;
     bool OnTimeControls_Implementation(ECastrelTimeMode InTime) override;
     void SpacePressed() override;
     // The battle's target dilation eased from the world's, clamped to 1..4.

@@ -3,6 +3,7 @@
 
 #include "AudioComponent.h"
 #include "Characters/CharacterBase.h"
+#include "NiagaraComponent.h"
 #include "Sound.h"
 
 using E = EPlaygroundSlotType;
@@ -109,6 +110,30 @@ TEST_F(FBattleLoopTest, TheSameSpeedTwicePausesAndAnotherSpeedResumes)
     EXPECT_TRUE(Conflict->Paused);
     Conflict->SpacePressed();
     EXPECT_FALSE(Conflict->Paused);
+}
+
+// The board's effects pause with the battle: by the pause key, by a start that lifts the pause,
+// and anew whenever the main menu opens or closes over a paused battle.
+TEST_F(FBattleLoopTest, TheBoardsEffectsPauseAndResumeWithTheBattle)
+{
+    AddBoard({E::A, E::B}, {{0, 1}});
+    auto* Holder = World->SpawnActor<AActor>();
+    auto* Effect = NewObject<UNiagaraComponent>(Holder);
+    Effect->RegisterComponent();
+    Conflict->State = EConflictResolutionState::Conflict;
+
+    Conflict->OnTimeControls_Implementation(ECastrelTimeMode::Paused);
+    EXPECT_TRUE(Effect->IsPaused());
+    Effect->SetPaused(false); // as a newly spawned effect would be
+    Conflict->OnMainMenu(true);
+    EXPECT_TRUE(Effect->IsPaused()) << "the menu's coming re-applies the pause";
+    Conflict->OnTimeControls_Implementation(ECastrelTimeMode::Paused);
+    EXPECT_FALSE(Effect->IsPaused());
+    Conflict->TogglePause();
+    EXPECT_TRUE(Effect->IsPaused());
+    Conflict->State = EConflictResolutionState::WaitStart;
+    Conflict->Start();
+    EXPECT_FALSE(Effect->IsPaused()) << "starting lifts the pause";
 }
 
 TEST_F(FBattleLoopTest, StartWalksThePlacementsIntoTheFightAndDrawsFirstDecisions)

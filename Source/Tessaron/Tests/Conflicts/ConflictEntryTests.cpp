@@ -99,3 +99,34 @@ TEST_F(FConflictEntryTest, WithoutThePlayerTheSimulationResolvesBeforeTheCallRet
     Controller->ConflictResolutionData = ConflictData;
     EXPECT_TRUE(State->ValidateConflictStateData(Error));
 }
+
+// Leaving the set-up screen pushes the battle from the set-up's deactivation while the stack
+// takes the set-up off: the battle ends up on top of the default state, set up and waiting for
+// its fight, and only leaving the battle tells the asker.
+TEST_F(FConflictEntryTest, LeavingTheSetupPushesTheBattleWhileTheStackTakesTheSetupOff)
+{
+    MakePlayer(B);
+    auto* Callback = NewObject<UConflictTestCallback>(GameInstance);
+    const int32 Before = State->GetActiveStatesCount();
+    State->StartMilitaryConflict(SetupData->StateClass, {A->HeadOfFamily.Get(), B->HeadOfFamily.Get()}, FVector(), {}, Callback);
+    AConflictResolutionSetup* Setup = GetSetup();
+    ASSERT_TRUE(Setup);
+    Setup->PossiblePlaygrounds = {Field};
+    ASSERT_EQ(State->GetActiveStatesCount(), Before + 1);
+
+    State->RemoveState(Setup);
+    EXPECT_EQ(GetSetup(), nullptr);
+    auto* Battle = Cast<AConflictResolutionState>(State->GetState(ConflictData->StateClass));
+    ASSERT_TRUE(Battle);
+    EXPECT_EQ(State->GetCurrentState(), Battle) << "the battle is on top";
+    EXPECT_EQ(State->GetActiveStatesCount(), Before + 1) << "in the set-up's place";
+    EXPECT_TRUE(Battle->IsInConflictResolution());
+    EXPECT_TRUE(Battle->IsInEnemySetupState());
+    EXPECT_EQ(Battle->Participants.Num(), 2);
+    EXPECT_EQ(Battle->CallbackObject, Callback);
+    EXPECT_EQ(Callback->Completed, 0) << "the battle is still to be fought";
+
+    State->RemoveState(Battle);
+    EXPECT_EQ(Callback->Completed, 1);
+    EXPECT_EQ(State->GetActiveStatesCount(), Before);
+}
