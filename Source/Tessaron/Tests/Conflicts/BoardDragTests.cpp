@@ -16,6 +16,7 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 
 using E = EPlaygroundSlotType;
 
@@ -32,6 +33,30 @@ AConflictTestActionActor::AConflictTestActionActor()
     Ball = CreateDefaultSubobject<USphereComponent>("Ball");
     Ball->SetupAttachment(PlaygroundParent);
     Ball->SetSphereRadius(2.f);
+}
+
+// The mouse buttons' actions as the bundled Input ini maps them: what a player's clicks reach.
+static TArray<FInputActionKeyMapping> BundledMouseMappings()
+{
+    TArray<FInputActionKeyMapping> Mappings;
+    std::ifstream In(TessaronTest::SourceDir() + "/Content/Config/DefaultInput.ini");
+    for (std::string Line; std::getline(In, Line);)
+    {
+        const size_t Name = Line.find("ActionName=\"");
+        const size_t Key = Line.find(",Key=");
+        if (Line.rfind("+ActionMappings=(", 0) != 0 || Name == std::string::npos || Key == std::string::npos)
+        {
+            continue;
+        }
+        const size_t NameStart = Name + 12;
+        const std::string Action = Line.substr(NameStart, Line.find('"', NameStart) - NameStart);
+        const std::string KeyName = Line.substr(Key + 5, Line.find(')', Key) - Key - 5);
+        if (Action == "MouseLeft" || Action == "MouseRight")
+        {
+            Mappings.Add(FInputActionKeyMapping(FName(Action.c_str()), FKey(FName(KeyName.c_str()))));
+        }
+    }
+    return Mappings;
 }
 
 // Drags on a board seen from the background's camera on a 1280 x 720 viewport: the pointer is
@@ -102,6 +127,34 @@ protected:
         return Controller->GetMouseWorldPosition(Origin, Direction) && Conflict->MouseLeftPressed(Origin, Direction);
     }
     void Frame() { Conflict->Tick(0.05f); }
+
+    // The controller as a player's clicks find it: set up, its mouse actions mapped as the bundled
+    // Input ini maps them. A player's frame runs the controller's input, then the battle.
+    void UseBoundMouse()
+    {
+        Controller->WasInitialized = true;
+        Controller->GameState = State;
+        Controller->MapManager = World->SpawnActor<AMapManager>();
+        ASSERT_TRUE(Controller->IsFullyInitialized() && Controller->MapManager.IsValid());
+        const TArray<FInputActionKeyMapping> Mappings = BundledMouseMappings();
+        ASSERT_EQ(Mappings.Num(), 2) << "the shipped ini maps both buttons";
+        for (const FInputActionKeyMapping& Mapping : Mappings)
+        {
+            Controller->PlayerInput->AddActionMapping(Mapping);
+        }
+    }
+    void PlayerFrame()
+    {
+        Controller->PlayerTick(0.05f);
+        Frame();
+    }
+    void Click(const FKey& Button = EKeys::LeftMouseButton)
+    {
+        Driver.PressButton(Button);
+        PlayerFrame();
+        Driver.ReleaseButton(Button);
+        PlayerFrame();
+    }
 
     AConflictTestUnitActor* ActorOf(UUnitBase* Unit) const { return Cast<AConflictTestUnitActor>(Unit->PlaygroundActor.Get()); }
     AConflictTestSlotActor* SlotActorOf(int32 Node) const { return Cast<AConflictTestSlotActor>(SlotOf(Board, Node)->SlotActor.Get()); }
@@ -388,61 +441,19 @@ TEST_F(FBoardDragTest, ACardActionPreviewsOnTheUnitsItWouldAffectWhileHovered)
     EXPECT_TRUE(Card->AffectedUnits.IsEmpty()) << "no action, no preview";
 }
 
-// The mouse buttons' actions as the bundled Input ini maps them: what a player's clicks reach.
-static TArray<FInputActionKeyMapping> BundledMouseMappings()
-{
-    TArray<FInputActionKeyMapping> Mappings;
-    std::ifstream In(TessaronTest::SourceDir() + "/Content/Config/DefaultInput.ini");
-    for (std::string Line; std::getline(In, Line);)
-    {
-        const size_t Name = Line.find("ActionName=\"");
-        const size_t Key = Line.find(",Key=");
-        if (Line.rfind("+ActionMappings=(", 0) != 0 || Name == std::string::npos || Key == std::string::npos)
-        {
-            continue;
-        }
-        const size_t NameStart = Name + 12;
-        const std::string Action = Line.substr(NameStart, Line.find('"', NameStart) - NameStart);
-        const std::string KeyName = Line.substr(Key + 5, Line.find(')', Key) - Key - 5);
-        if (Action == "MouseLeft" || Action == "MouseRight")
-        {
-            Mappings.Add(FInputActionKeyMapping(FName(Action.c_str()), FKey(FName(KeyName.c_str()))));
-        }
-    }
-    return Mappings;
-}
-
 // The player's script as a player plays it, frame by frame: the buttons go through the
 // interface to the controller's key input, its bound mouse actions hand them to the battle. A
 // quick click picks the unit, the pointer carries it over the free slot, a second click drops
 // it there; a right press lets go of a unit that is only picked.
 TEST_F(FBoardDragTest, ThePlayersClicksReachTheBoardThroughTheControllersBoundMouseActions)
 {
-    Controller->WasInitialized = true;
-    Controller->GameState = State;
-    Controller->MapManager = World->SpawnActor<AMapManager>();
-    ASSERT_TRUE(Controller->IsFullyInitialized() && Controller->MapManager.IsValid());
-    const TArray<FInputActionKeyMapping> Mappings = BundledMouseMappings();
-    ASSERT_EQ(Mappings.Num(), 2) << "the shipped ini maps both buttons";
-    for (const FInputActionKeyMapping& Mapping : Mappings)
-    {
-        Controller->PlayerInput->AddActionMapping(Mapping);
-    }
-    // The world's frame: the controller's input first, then the battle.
-    auto PlayerFrame = [this]
-    {
-        Controller->PlayerTick(0.05f);
-        Frame();
-    };
+    UseBoundMouse();
     AConflictTestUnitActor* Mine = ActorOf(Own);
     const FVector From = Mine->GetActorLocation();
     const FVector To = SlotActorOf(1)->GetActorLocation();
 
     PointAt(From);
-    Driver.PressButton();
-    PlayerFrame();
-    Driver.ReleaseButton();
-    PlayerFrame();
+    Click();
     ASSERT_EQ(Conflict->DraggedUnit.Get(), Mine) << "picked by a quick click";
     for (int32 Step = 1; Step <= 4; ++Step)
     {
@@ -451,26 +462,83 @@ TEST_F(FBoardDragTest, ThePlayersClicksReachTheBoardThroughTheControllersBoundMo
     }
     EXPECT_TRUE(Conflict->StartedDragging);
     EXPECT_TRUE(Mine->GetActorLocation().Equals(SlotActorOf(0)->GetActorLocation(), 0.01f)) << "the actor waits on its slot while dragged";
-    Driver.PressButton();
-    PlayerFrame();
-    Driver.ReleaseButton();
-    PlayerFrame();
+    Click();
     EXPECT_EQ(SlotOf(Board, 1)->Unit.Get(), Own);
     EXPECT_FALSE(Conflict->DraggedUnit.IsValid());
     EXPECT_EQ(Controller->CurrentMouseCursor, EMouseCursor::Hand) << "the pointer now rests on the unit's new slot";
 
     PointAt(To);
+    Click();
+    ASSERT_EQ(Conflict->DraggedUnit.Get(), Mine);
+    Click(EKeys::RightMouseButton);
+    EXPECT_FALSE(Conflict->DraggedUnit.IsValid()) << "the right button lets go";
+    EXPECT_EQ(SlotOf(Board, 1)->Unit.Get(), Own) << "and moves nobody";
+}
+
+// In the fight the player's clicks give orders: a unit dropped on a slot beyond its neighbours
+// steps toward it and keeps the rest of the way as its path, and a unit that stands by an enemy
+// is set on it by a click on that enemy.
+TEST_F(FBoardDragTest, InTheFightTheBoundMouseSendsAUnitAlongAPathAndSetsItOnAnEnemy)
+{
+    UseBoundMouse();
+    // Two neutral slots lead from 1 round to the enemy's 2: 1 - 3 - 4 - 2.
+    UPlaygroundTemplate* Template = Board->Playground;
+    for (const FVector2D& Position : {FVector2D(512.f, 0.f), FVector2D(512.f, 512.f)})
+    {
+        auto* Slot = NewObject<UPlaygroundSlot>(Template);
+        Slot->Type = E::N;
+        Slot->CurrentChangeType = E::N;
+        Slot->StartSlotType = E::N;
+        Slot->Position = Position;
+        Template->Slots.Add(Slot);
+    }
+    for (const auto& [From, To] : {std::pair<int32, int32>{1, 3}, {3, 4}, {4, 2}})
+    {
+        Template->Slots[From]->ConnectedNodes.Add(To);
+        Template->Slots[To]->ConnectedNodes.Add(From);
+    }
+    SlotOf(Board, 0)->Unit = nullptr;
+    SlotOf(Board, 1)->Unit = Own;
+    Own->StartUnitState(0.f, EUnitState::Attacking, nullptr, SlotOf(Board, 1));
+    Conflict->SpawnConflictActors();
+    Conflict->State = EConflictResolutionState::Conflict;
+    Conflict->IsCurrent = true;
+    AConflictTestUnitActor* Mine = ActorOf(Own);
+    ASSERT_TRUE(Mine && SlotActorOf(4));
+
+    const FVector From = Mine->GetActorLocation();
+    const FVector Far = SlotActorOf(4)->GetActorLocation();
+    PointAt(From);
+    Click();
+    ASSERT_EQ(Conflict->DraggedUnit.Get(), Mine);
+    for (int32 Step = 1; Step <= 4; ++Step)
+    {
+        PointAt(From + (Far - From) * (Step / 4.f));
+        PlayerFrame();
+    }
+    ASSERT_TRUE(Conflict->StartedDragging);
+    Click();
+    EXPECT_EQ(SlotOf(Board, 3)->Unit.Get(), Own) << "the first step of the way";
+    EXPECT_EQ(Own->SavedPath, TArray<TWeakObjectPtr<UPlaygroundSlot>>({SlotOf(Board, 4)})) << "the rest kept as its path";
+
+    for (int32 Step = 0; Step < 400 && AConflictResolutionState::GetStandingSlot(Own) != SlotOf(Board, 4); ++Step)
+    {
+        PlayerFrame();
+    }
+    ASSERT_EQ(AConflictResolutionState::GetStandingSlot(Own), SlotOf(Board, 4)) << "it walked its path";
+    for (int32 Step = 0; Step < 400 && Own->UnitState != EUnitState::Attacking; ++Step)
+    {
+        PlayerFrame();
+    }
+    PointAt(Mine->GetActorLocation());
+    Click();
+    ASSERT_EQ(Conflict->DraggedUnit.Get(), Mine);
+    PointAt(ActorOf(Foe)->GetActorLocation());
     Driver.PressButton();
     PlayerFrame();
     Driver.ReleaseButton();
     PlayerFrame();
-    ASSERT_EQ(Conflict->DraggedUnit.Get(), Mine);
-    Driver.PressButton(EKeys::RightMouseButton);
-    PlayerFrame();
-    Driver.ReleaseButton(EKeys::RightMouseButton);
-    PlayerFrame();
-    EXPECT_FALSE(Conflict->DraggedUnit.IsValid()) << "the right button lets go";
-    EXPECT_EQ(SlotOf(Board, 1)->Unit.Get(), Own) << "and moves nobody";
+    EXPECT_EQ(Own->ForcedEnemy.Get(), Foe) << "the click on the enemy beside it orders the attack";
 }
 
 TEST_F(FBoardDragTest, TheCursorTellsWhatADropOnTheSlotUnderTheDraggedUnitWouldDo)
