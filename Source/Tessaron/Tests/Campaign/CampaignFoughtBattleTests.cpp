@@ -1,5 +1,6 @@
 #include "CampaignInProcess.h"
 #include "CampaignMainJob.h"
+#include "Conflicts/ConflictRecord.h"
 #include "Conflicts/ConflictResolutionState.h"
 #include "Conflicts/PlaygroundBase.h"
 #include "Conflicts/PlaygroundTemplate.h"
@@ -18,10 +19,10 @@ namespace
 {
 // The bundled campaign started in this process, with a border skirmish of the player's house
 // that nobody sits at: the battle tree fights the player's side on the bundled boards.
-class CampaignBattleSave : public FBundledCampaignTest
+class CampaignFoughtBattle : public FBundledCampaignTest
 {
 protected:
-    CampaignBattleSave() : FBundledCampaignTest("Tessaron_CampaignBattleSave", 9) {}
+    CampaignFoughtBattle() : FBundledCampaignTest("Tessaron_CampaignFoughtBattle", 9) {}
 
     static AStrategyPlayerController* Controller() { return GEngine->World->GetFirstPlayerController<AStrategyPlayerController>(); }
     static ATessaron_GameState* Campaign() { return Cast<ATessaron_GameState>(GEngine->World->GetGameState()); }
@@ -67,7 +68,7 @@ protected:
 };
 } // namespace
 
-TEST_F(CampaignBattleSave, ABattleSavedMidFightLoadsPausedAsSavedAndResavesAlikeInFreshProcesses)
+TEST_F(CampaignFoughtBattle, ABattleSavedMidFightLoadsPausedAsSavedAndResavesAlikeInFreshProcesses)
 {
     UFamilyBase* Player = Controller()->GetPlayerFamilyBase();
     ASSERT_TRUE(Player);
@@ -120,4 +121,59 @@ TEST_F(CampaignBattleSave, ABattleSavedMidFightLoadsPausedAsSavedAndResavesAlike
     const std::vector<long long> Ended = LineFigures(Results[0].Out, "fought battles ended:");
     ASSERT_EQ(Ended.size(), 1u) << Results[0].Out;
     EXPECT_GE(Ended[0], 1) << "the loaded battle was fought to its end";
+}
+
+// A border skirmish and a court dispute of the player's house with nobody at the screen: each
+// set-up is left as the player leaves it, the battle tree places and fights both sides through
+// the real frames, and the ended battle is taken off the stack and its record closed.
+TEST_F(CampaignFoughtBattle, TheHousesSkirmishAndDisputeAreFoughtToTheirEndAndTheirRecordsClosed)
+{
+    UFamilyBase* Player = Controller()->GetPlayerFamilyBase();
+    ASSERT_TRUE(Player);
+    // The campaign's own days stand still: only the battles run.
+    Campaign()->SetTimeMode(ECastrelTimeMode::Paused);
+    struct FCase
+    {
+        const char* Name;
+        EPlaygroundType Type;
+    };
+    for (const FCase& Case : {FCase{"a skirmish", EPlaygroundType::Military}, FCase{"a dispute", EPlaygroundType::Social}})
+    {
+        SCOPED_TRACE(Case.Name);
+        const int32 Records = Campaign()->ConflictRecords.Num();
+        const int32 Ended = Campaign()->ConflictCounters.FoughtBattlesEnded;
+        if (Case.Type == EPlaygroundType::Military)
+        {
+            NewObject<UBorderSkirmishScript>(Instance)->OnActivate({Player});
+        }
+        else
+        {
+            NewObject<UCourtDisputeScript>(Instance)->OnActivate({Player});
+        }
+        ASSERT_EQ(Campaign()->ConflictRecords.Num(), Records + 1);
+        UConflictRecord* Record = Campaign()->ConflictRecords.Last();
+        EXPECT_TRUE(Record->bPlayerRoad);
+        ASSERT_TRUE(Campaign()->AnswerConflictSetup());
+        const AConflictResolutionState* Fought = Battle();
+        ASSERT_TRUE(Fought && Fought->IsInConflictResolution());
+        EXPECT_EQ(Fought->Type, Case.Type);
+        const int32 Boards = Fought->Playgrounds.Num();
+
+        FString Error;
+        bool Fighting = true;
+        for (int32 Frame = 0; Frame < 40000 && Battle(); ++Frame)
+        {
+            ASSERT_TRUE(Loop.Tick(0.1f, Error)) << *Error;
+            ASSERT_TRUE(Campaign()->PlayHeadlessBattle(Fighting, Error)) << *Error;
+        }
+        EXPECT_EQ(Battle(), nullptr) << "the ended battle is taken off the stack";
+        EXPECT_EQ(Campaign()->ConflictCounters.FoughtBattlesEnded, Ended + 1);
+        EXPECT_TRUE(Record->bCompleted) << "and its asker is told";
+        // The bundled war-score effects note who won their playground.
+        EXPECT_LE(Record->PlaygroundWinners.Num(), Boards);
+        for (const TWeakObjectPtr<UFamilyBase>& Winner : Record->PlaygroundWinners)
+        {
+            EXPECT_TRUE(Record->Families.Contains(Winner)) << "a winner is one of the sides";
+        }
+    }
 }
