@@ -109,6 +109,11 @@ void AConflictResolutionState::StartConflict(EPlaygroundType InType, const TArra
     {
         Shown->OnConflictSetup();
     }
+    // The battle's place may bring its own ambience.
+    if (ATessaron_GameState* Campaign = Tessaron_GameState.Get())
+    {
+        Campaign->RefreshMusicAndAmbience();
+    }
 }
 
 void AConflictResolutionState::SetupPlaygrounds(const TArray<UPlaygroundData*>& InPlaygrounds)
