@@ -6,10 +6,13 @@
 #include "Conflicts/PlaygroundActionActor.h"
 #include "Conflicts/PlaygroundActor.h"
 #include "Conflicts/PlaygroundBase.h"
+#include "Conflicts/PlaygroundData.h"
 #include "Conflicts/PlaygroundSlotActor.h"
 #include "Conflicts/PlaygroundTemplate.h"
 #include "Conflicts/PlaygroundUnit.h"
+#include "GameInstance/Tessaron_AssetManager.h"
 #include "GameInstance/Tessaron_GameInstance.h"
+#include "NiagaraComponent.h"
 #include "PlayerCameraManager.h"
 #include "Strategy/StrategyPlayerController.h"
 #include "Widgets/PlaygroundWidgets.h"
@@ -461,11 +464,21 @@ void AConflictResolutionState::ShowGameOverVisuals(UPlaygroundBase* InPlayground
     {
         return;
     }
-    const bool PlayerWon = InPlayground->DidPlayerWin();
-    if (auto* Board = Cast<APlaygroundBaseActor>(InPlayground->PlaygroundActor.Get()))
+    auto* Board = Cast<APlaygroundBaseActor>(InPlayground->PlaygroundActor.Get());
+    if (!Board)
     {
-        Board->OnGameOver(Restore, PlayerWon);
+        return;
     }
+    const bool PlayerWon = InPlayground->DidPlayerWin();
+    // A respawned board shows the result without celebrating it again.
+    if (PlayerWon && !Restore && InPlayground->PlaygroundData)
+    {
+        if (UNiagaraSystem* Celebration = UTessaron_AssetManager::GetNiagaraSystem(InPlayground->PlaygroundData->WinEffect, true))
+        {
+            UNiagaraFunctionLibrary::SpawnSystemAtLocation(this, Celebration, Board->GetActorLocation());
+        }
+    }
+    Board->OnGameOver(Restore, PlayerWon);
     if (IsValid(InPlayground->Playground))
     {
         for (const UPlaygroundSlot* Slot : InPlayground->Playground->Slots)

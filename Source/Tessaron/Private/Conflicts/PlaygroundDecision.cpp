@@ -180,4 +180,5 @@ void UPlaygroundBase::OnPlaygroundWon()
         }
     }
     OnPlaygroundFinished.Broadcast();
+    Conflict->ShowGameOverVisuals(this, false);
 }

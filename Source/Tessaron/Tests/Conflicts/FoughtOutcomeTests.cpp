@@ -5,7 +5,10 @@
 #include "Characters/TraitBase.h"
 #include "Families/WarBase.h"
 #include "Locations/LocationBase.h"
+#include "Map/CaravanBase.h"
+#include "NiagaraComponent.h"
 #include "Prompts/NotificationsSystem.h"
+#include "UObject/UObjectIterator.h"
 
 using E = EPlaygroundSlotType;
 
@@ -293,4 +296,125 @@ TEST_F(FFoughtOutcomeTest, TheEndTellsTheWidgetLogsALostSidesCharactersAndClears
         }
         EXPECT_EQ(!GameInstance->MilitaryUnits.Contains(Garrison), Case.GarrisonCleared) << "only a military end clears the place's garrison";
     }
+}
+
+// The player holds the board alone. Friend and Kin fight Rival and Stray at the player's side;
+// Stray is also Friend's ally elsewhere, which counts for nothing once Friend has moved over.
+TEST_F(FFoughtOutcomeTest, ADecidedMilitaryPlaygroundMovesAlliesFromTheEndAndPaysEachWarOnce)
+{
+    UFamilyBase* Stray = MakeSide("Stray");
+    UFamilyBase* Kin = MakeSide("Kin");
+    UWarBase* Common = War({Player, Friend, Kin}, {Rival, Stray});
+    UWarBase* Own = War({Rival}, {Player});
+    War({Friend, Stray}, {MakeSide("Far")});
+    Conflict->Teams.Empty();
+    for (UFamilyBase* Family : {Player, Rival, Stray, Friend, Kin})
+    {
+        Conflict->GetOrCreateTeam(Family);
+    }
+    Conflict->UseAllies = true;
+    Conflict->Type = EPlaygroundType::Military;
+    UPlaygroundBase* Board = AddBoard({E::A, E::B}, {});
+    Board->PlaygroundData = MakePlayground("DA_Pass", EPlaygroundType::Military, {}, {});
+    auto* Celebration = NewObject<UNiagaraSystem>(GameInstance, FName("FX_Cheer"));
+    Board->PlaygroundData->WinEffect = TSoftObjectPtr<UNiagaraSystem>(Celebration);
+    Board->PlaygroundActor = World->SpawnActor<APlaygroundBaseActor>(FVector(300.f, 0.f, 0.f), FRotator());
+    auto* SlotActor = World->SpawnActor<AConflictTestSlotActor>();
+    SlotActor->Slot = SlotOf(Board, 0);
+    SlotOf(Board, 0)->SlotActor = SlotActor;
+    auto* Effect = NewObject<UWinningEffect>(GameInstance);
+    Board->WinningEffects.Add(Effect);
+    Place(Player, SlotOf(Board, 0));
+    const auto Cheers = [Celebration]
+    {
+        TArray<FVector> Where;
+        for (TObjectIterator<UNiagaraComponent> It; It; ++It)
+        {
+            if (It->GetAsset() == Celebration)
+            {
+                Where.Add(It->GetComponentLocation());
+            }
+        }
+        return Where;
+    };
+
+    Board->OnPlaygroundWon();
+    using FFamilies = TArray<TWeakObjectPtr<UFamilyBase>>;
+    EXPECT_EQ(Board->Winners, (FFamilies{Player, Kin, Friend})) << "moved over from the last loser on";
+    EXPECT_EQ(Board->Losers, (FFamilies{Rival, Stray}));
+    EXPECT_TRUE(Effect->LoserFamilies.Contains(Friend)) << "a moved ally stays a loser for the effects";
+    EXPECT_EQ(Player->GetWarWeariness(), 5);
+    EXPECT_EQ(Friend->GetWarWeariness(), 20);
+    EXPECT_EQ(Common->GetWarscore(Player), 3) << "one war against two losers pays once";
+    EXPECT_EQ(Own->GetWarscore(Player), 3);
+    EXPECT_EQ(Conflict->GetConflictScore(Player), 6);
+    EXPECT_EQ(Conflict->GetConflictScore(Kin), 3);
+    EXPECT_EQ(Conflict->GetConflictScore(Friend), 3) << "its war beside Stray is against nobody here";
+    EXPECT_EQ(Conflict->GetConflictScore(Stray), 0);
+    EXPECT_EQ(Conflict->GetConflictScore(Rival), 0);
+    EXPECT_EQ(SlotActor->Events, TArray<FString>{"GameOver"});
+    EXPECT_EQ(Cheers(), TArray<FVector>{FVector(300.f, 0.f, 0.f)}) << "the player's win is celebrated on the board";
+
+    Conflict->ShowGameOverVisuals(Board, true);
+    EXPECT_EQ(SlotActor->Events, (TArray<FString>{"GameOver", "GameOverRestored"}));
+    EXPECT_EQ(Cheers().Num(), 1) << "a respawned board does not celebrate again";
+    Board->PlaygroundActor = nullptr;
+    Conflict->ShowGameOverVisuals(Board, false);
+    EXPECT_EQ(SlotActor->Events.Num(), 2) << "nothing to show without the board's actor";
+}
+
+// The player and Friend stand against Rival and the bandits: the armies hear how they fared,
+// notices name the sides, and a bandit army with nobody left loses even when the bandits win.
+TEST_F(FFoughtOutcomeTest, AFoughtMilitaryOutcomeTellsTheArmiesAndSendsNotices)
+{
+    UFamilyBase* Bandits = MakeSide("Bandits", EFamilyType::Bandits);
+    Conflict->GetOrCreateTeam(Bandits);
+    War({Rival, Bandits}, {Player, Friend});
+    Conflict->Type = EPlaygroundType::Military;
+    Conflict->UseAllies = true;
+    UNotificationsSystem* Notifications = State->NotificationsSystem;
+    Notifications->BattleBetweenFamilies.Text = FText::FromString("{Name1} {Name2} over {Name3}");
+    auto* Skill = NewObject<USkillData>(GameInstance, FName("DA_Tactics"));
+    Conflict->LeadArmyToLostBattle.Add(Skill, 2);
+    const auto Army = [this](UFamilyBase* Family, bool Led)
+    {
+        auto* Caravan = NewObject<UCaravanBase>(GameInstance);
+        Caravan->CaravanType = ECaravanType::Army;
+        Place(Family, nullptr)->Caravan = Caravan;
+        if (Led)
+        {
+            Caravan->Characters.Add(Family->HeadOfFamily.Get());
+        }
+        return Caravan;
+    };
+    UCaravanBase* Mine = Army(Player, true);
+    UCaravanBase* Theirs = Army(Rival, true);
+    UCaravanBase* Raiders = Army(Bandits, true);
+    Decide({Player});
+
+    ASSERT_TRUE(Conflict->CheckConflictEnd());
+    EXPECT_EQ(Conflict->State, EConflictResolutionState::Victory);
+    EXPECT_FALSE(Mine->WasDefeated());
+    EXPECT_TRUE(Theirs->WasDefeated());
+    EXPECT_TRUE(Raiders->WasDefeated());
+    TArray<FString> Notices;
+    for (const FNotification& Notice : Notifications->NewNotifications)
+    {
+        Notices.Add(Notice.Message.ToString());
+    }
+    // Newest first.
+    EXPECT_EQ(Notices, (TArray<FString>{"<Success> Friend over Bandits", "<Success> Friend over Rival", "<Success> Player over Bandits",
+                                        "<Success> Player over Rival"}));
+    EXPECT_EQ(Friend->HeadOfFamily->SkillXP.FindRef(Skill), 2) << "an ally among the winners still led a lost battle";
+
+    // The bandits among the winners: only their army with a character left stays in the field.
+    UCaravanBase* Leaderless = Army(Bandits, false);
+    UCaravanBase* Led = Army(Bandits, true);
+    Conflict->State = EConflictResolutionState::GameOver;
+    // With allies counted the player would stand beside its winning ally Friend.
+    Conflict->UseAllies = false;
+    Conflict->ApplyConflictOutcome();
+    EXPECT_TRUE(Leaderless->WasDefeated());
+    EXPECT_FALSE(Led->WasDefeated());
+    EXPECT_TRUE(Notifications->NewNotifications[0].Message.ToString().StartsWith("<War> Bandits over")) << "a rival's win is war news";
 }
