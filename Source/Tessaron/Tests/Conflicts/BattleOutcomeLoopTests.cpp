@@ -1,0 +1,248 @@
+#include "BoardFixture.h"
+#include "ConflictTestTypes.h"
+
+#include "Characters/CharacterBase.h"
+#include "Characters/TraitBase.h"
+#include "Families/WarBase.h"
+
+#include <functional>
+#include <string>
+
+using E = EPlaygroundSlotType;
+
+// Whole battles on the frame loop: set up from playground data, placed, started, fought at a
+// fixed frame time until one side is left, let go by the stack, and what they changed.
+class FBattleOutcomeLoopTest : public FBoardTest
+{
+protected:
+    void SetUp() override
+    {
+        FBoardTest::SetUp();
+        Conflict->IsCurrent = true;
+        Red = MakeSide("Red");
+        MakePlayer(Red);
+        Blue = MakeSide("Blue");
+        Callback = NewObject<UConflictTestCallback>(GameInstance);
+        FMath::RandInit(5);
+    }
+
+    USkillData* Skill(const char* Name) { return NewObject<USkillData>(GameInstance, FName(Name)); }
+
+    static bool Gained(const UCharacterBase* Character, USkillData* InSkill)
+    {
+        return Character->SkillXP.FindRef(InSkill) > 0 || Character->GetSkillBase(InSkill) > 0;
+    }
+
+    void MakeStrong(UCharacterBase* Character)
+    {
+        Character->CharacterData->PlaygroundHealth = 600;
+        Character->CharacterData->PlaygroundSocialStamina = 600;
+        Character->CharacterData->PlaygroundAttack = 200.f;
+        Character->CharacterData->PlaygroundDefense = 40.f;
+    }
+
+    // Two teams' start slots and a neutral one between, each reaching every other, with a
+    // winning effect that counts whom it was raised for.
+    UPlaygroundData* Field(const char* Name, EPlaygroundType Type)
+    {
+        UPlaygroundTemplate* Template = MakeTemplate({E::A, E::A, E::N, E::B, E::B});
+        for (int32 From = 0; From < Template->Slots.Num(); ++From)
+        {
+            for (int32 To = 0; To < Template->Slots.Num(); ++To)
+            {
+                if (To != From)
+                {
+                    Template->Slots[From]->ConnectedNodes.Add(To);
+                }
+            }
+        }
+        UPlaygroundData* Data = MakePlayground(Name, Type, {}, {Template});
+        FWinningEffectSelector Selector;
+        Selector.Instance = NewObject<UCountingWinningEffect>(Data, FName(std::string(Name) + "_Effect"));
+        Data->WinningEffects.Add(Selector);
+        return Data;
+    }
+
+    // Set-up, the placing of the listed units on their side's start slots (the enemy's stand
+    // in for its tree), the start and the fight until the conflict ended, the player giving its
+    // orders before each frame. The frames it took.
+    int32 Fight(EPlaygroundType Type, const TArray<UUnitBase*>& All, const TArray<UUnitBase*>& Placed, UPlaygroundData* Data,
+                const std::function<void(UPlaygroundTemplate*)>& Orders = nullptr)
+    {
+        Conflict->StartConflict(Type, All, FVector(), {}, false, Callback, {Data});
+        if (Conflict->Playgrounds.Num() != 1)
+        {
+            ADD_FAILURE() << "no board";
+            return -1;
+        }
+        for (int32 Frame = 0; Frame < 10 && Conflict->State != EConflictResolutionState::PlayerChoosePositions; ++Frame)
+        {
+            Conflict->Tick(0.1f);
+        }
+        UPlaygroundTemplate* Board = Conflict->Playgrounds[0]->Playground;
+        for (UUnitBase* Unit : Placed)
+        {
+            const EPlaygroundSlotType Side = Conflict->GetPlaygroundSlotTypeForFamily(Unit->GetFamily());
+            UPlaygroundSlot* const* Free =
+                Board->Slots.FindByPredicate([Side](const UPlaygroundSlot* Slot) { return Slot->Type == Side && !Slot->Unit.IsValid(); });
+            if (!Free)
+            {
+                ADD_FAILURE() << "no start slot left";
+                return -1;
+            }
+            (*Free)->SetUnit(Unit, false);
+        }
+        for (int32 Tries = 0; Tries < 3 && !Conflict->IsInConflictState(); ++Tries)
+        {
+            Conflict->Start();
+        }
+        Effect = Cast<UCountingWinningEffect>(Conflict->Playgrounds[0]->WinningEffects[0]);
+        int32 Frames = 0;
+        while (Conflict->IsInConflictState() && Frames < 5000)
+        {
+            if (Orders)
+            {
+                Orders(Board);
+            }
+            Conflict->Tick(0.1f);
+            ++Frames;
+        }
+        return Frames;
+    }
+
+    // The stack lets the ended state go; the caller hears of it.
+    void Pop()
+    {
+        Conflict->IsActive = true;
+        Conflict->Deactivate();
+    }
+
+    UWarBase* War(UFamilyBase* Attacker, UFamilyBase* Defender)
+    {
+        auto* Scores = NewObject<UDataTable>(GameInstance, "LoopWarTypes");
+        Scores->RowStruct = FWarScore::StaticStruct();
+        FWarScore Row;
+        Row.ConflictsWon = 7;
+        Row.PlaygroundsWon = 3;
+        Row.EnemyKilled = 2;
+        Row.FamilyMemberKilled = 5;
+        Scores->AddRow("Loop", Row);
+        UWarBase* Made = MakeWar({Attacker}, {Defender});
+        Made->WarType.DataTable = Scores;
+        Made->WarType.RowName = "Loop";
+        return Made;
+    }
+
+    UFamilyBase* Red = nullptr;
+    UFamilyBase* Blue = nullptr;
+    UConflictTestCallback* Callback = nullptr;
+    UCountingWinningEffect* Effect = nullptr;
+};
+
+// Red's strong lord fights Blue's head and a weak soldier alone; Red's knight waits in reserve.
+TEST_F(FBattleOutcomeLoopTest, AMilitaryBattleWonOnTheLoopPaysWarScoreExperienceWoundsAndDeaths)
+{
+    UWarBase* Feud = War(Blue, Red);
+    State->Wounded = NewObject<UCharacterTraitData>(GameInstance, FName("Wounded"));
+    State->Wounded->GameplayClass = UTraitBase::StaticClass();
+    USkillData* Command = Skill("DA_LoopCommand");
+    USkillData* Defeat = Skill("DA_LoopDefeat");
+    USkillData* Slaying = Skill("DA_LoopSlaying");
+    Conflict->LeadArmyToWonBattle.Add(Command, 4);
+    Conflict->LeadArmyToLostBattle.Add(Defeat, 4);
+    Conflict->KillAnUnit.Add(Slaying, 6);
+    UCharacterBase* Lord = Red->HeadOfFamily.Get();
+    MakeStrong(Lord);
+    UMilitaryUnitBase* Knight = MakeUnit(MakeUnitKind("DA_LoopKnight", 300), Red);
+    UCharacterBase* Rival = Blue->HeadOfFamily.Get();
+    UMilitaryUnitBase* Levy = MakeUnit(MakeUnitKind("DA_LoopLevy", 20, 5.f, 1.f, 2.f), Blue);
+
+    const int32 Frames = Fight(EPlaygroundType::Military, {Lord, Knight, Rival, Levy}, {Lord, Rival, Levy}, Field("DA_LoopField", EPlaygroundType::Military));
+    ASSERT_GT(Frames, 0);
+    EXPECT_LT(Frames, 5000) << "the battle ended";
+    EXPECT_EQ(Conflict->State, EConflictResolutionState::Victory);
+
+    // Each kill pays the war and the conflict; the board and the conflict pay the war again.
+    EXPECT_EQ(Conflict->GetConflictScore(Red), 2 + (5 + 2) + 3);
+    EXPECT_EQ(Feud->GetWarscore(Red), 2 + (5 + 2) + 3 + 7);
+    EXPECT_EQ(Feud->GetWarscore(Blue), 0);
+    EXPECT_TRUE(Gained(Lord, Command));
+    EXPECT_TRUE(Gained(Lord, Slaying));
+    EXPECT_FALSE(Gained(Lord, Defeat));
+    EXPECT_TRUE(Gained(Rival, Defeat));
+    EXPECT_FALSE(Gained(Rival, Command));
+    EXPECT_TRUE(Rival->HasTrait(State->Wounded)) << "a fallen character is wounded";
+    EXPECT_FALSE(Rival->Dead);
+    EXPECT_FALSE(GameInstance->MilitaryUnits.Contains(Levy)) << "a fallen soldier dies";
+    EXPECT_TRUE(GameInstance->MilitaryUnits.Contains(Knight));
+    EXPECT_FALSE(Lord->HasTrait(State->Wounded));
+    ASSERT_NE(Effect, nullptr);
+    EXPECT_EQ(Effect->RaisedFor, TArray<UFamilyBase*>{Red});
+    EXPECT_TRUE(Effect->IsAWinner(Lord));
+    EXPECT_EQ(Effect->GetLoserFamilies(), TArray<UFamilyBase*>{Blue});
+
+    EXPECT_EQ(Callback->Completed, 0) << "the caller waits for the stack";
+    Pop();
+    EXPECT_EQ(Callback->Completed, 1);
+}
+
+// Red's strong speaker wears Blue's head down and takes the floor: the debate is won, nobody is
+// hurt for good, and only a lost debate would teach taking part.
+TEST_F(FBattleOutcomeLoopTest, ASocialBattleWonOnTheLoopPaysThePlaygroundAndExperienceButNoWoundsOrDeaths)
+{
+    UWarBase* Feud = War(Blue, Red);
+    State->Wounded = NewObject<UCharacterTraitData>(GameInstance, FName("Wounded"));
+    State->Wounded->GameplayClass = UTraitBase::StaticClass();
+    USkillData* Presence = Skill("DA_LoopPresence");
+    USkillData* Floor = Skill("DA_LoopFloor");
+    USkillData* Rhetoric = Skill("DA_LoopRhetoric");
+    Conflict->ParticipateInSocialConflict.Add(Presence, 3);
+    Conflict->WinAPlayfieldInSocialConflict.Add(Floor, 5);
+    Conflict->ExhaustEnemyHPInSocialConflict.Add(Rhetoric, 2);
+    Conflict->VanquishEnemyInSocialConflict.Add(Rhetoric, 2);
+    UCharacterBase* Speaker = Red->HeadOfFamily.Get();
+    UCharacterBase* Orator = Blue->HeadOfFamily.Get();
+    MakeStrong(Speaker);
+
+    Conflict->ConquerSpeed = 1.f;
+    // Once the orator has left the floor, the speaker takes every slot not neutral from the
+    // start, one after the other.
+    const auto TakeTheFloor = [this, Speaker, Orator](UPlaygroundTemplate* Board)
+    {
+        const UPlaygroundSlot* Retreat = Orator->NewSlot.Get();
+        if (!Retreat || !Retreat->IsReserve || Speaker->UnitState != EUnitState::Attacking)
+        {
+            return;
+        }
+        const EPlaygroundSlotType Own = Conflict->GetPlaygroundSlotTypeForFamily(Red);
+        UPlaygroundSlot* const* Next = Board->Slots.FindByPredicate([Own](const UPlaygroundSlot* Slot)
+                                                                    { return Slot->StartSlotType != E::N && Slot->Type != Own; });
+        if (Next && Speaker->NewSlot.Get() != *Next)
+        {
+            Conflict->MoveTowardsSlot(Speaker, *Next);
+        }
+    };
+    const int32 Frames =
+        Fight(EPlaygroundType::Social, {Speaker, Orator}, {Speaker, Orator}, Field("DA_LoopCourt", EPlaygroundType::Social), TakeTheFloor);
+    ASSERT_GT(Frames, 0);
+    EXPECT_LT(Frames, 5000) << "the debate ended";
+    EXPECT_EQ(Conflict->State, EConflictResolutionState::Victory);
+
+    // The won playground pays the war; the conflict itself pays only a military one.
+    EXPECT_EQ(Feud->GetWarscore(Red), 3);
+    EXPECT_EQ(Conflict->GetConflictScore(Red), 3);
+    EXPECT_TRUE(Gained(Speaker, Floor));
+    EXPECT_FALSE(Gained(Orator, Floor));
+    EXPECT_TRUE(Gained(Speaker, Rhetoric)) << "the one who wore the other down";
+    EXPECT_FALSE(Gained(Speaker, Presence));
+    EXPECT_FALSE(Gained(Orator, Presence));
+    EXPECT_FALSE(Orator->HasTrait(State->Wounded));
+    EXPECT_FALSE(Orator->Dead);
+    EXPECT_GT(Orator->Health, 0.f);
+    ASSERT_NE(Effect, nullptr);
+    EXPECT_EQ(Effect->RaisedFor, TArray<UFamilyBase*>{Red});
+    EXPECT_EQ(Effect->GetWinnerFamilies(), TArray<UFamilyBase*>{Red});
+
+    Pop();
+    EXPECT_EQ(Callback->Completed, 1);
+}
