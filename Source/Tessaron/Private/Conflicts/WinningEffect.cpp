@@ -3,6 +3,7 @@
 #include "Characters/UnitBase.h"
 #include "Families/FamilyBase.h"
 #include "Locations/LocationBase.h"
+#include "Map/CaravanBase.h"
 
 namespace
 {
@@ -67,6 +68,18 @@ bool UWinningEffect::GetAllParticipants(TArray<UUnitBase*>& OutUnits) const
 AFiefdom* UWinningEffect::GetHostFiefdom() const
 {
     return HostFiefdom.IsNull() ? nullptr : HostFiefdom.LoadSynchronous();
+}
+
+UCaravanBase* UWinningEffect::GetArmyCaravanForFamily(UFamilyBase* InFamily) const
+{
+    const AFiefdom* Host = GetHostFiefdom();
+    TArray<UCaravanBase*> Armies;
+    if (!Host || !InFamily || !Host->GetFamilyArmyCaravansAtLocationCallable(InFamily, Armies, false))
+    {
+        return nullptr;
+    }
+    UCaravanBase* const* Led = Armies.FindByPredicate([](const UCaravanBase* Army) { return Army->CaravanLeader.IsValid(); });
+    return Led ? *Led : nullptr;
 }
 
 bool UWinningEffect::IsAWinner(UUnitBase* InUnit) const

@@ -55,10 +55,9 @@ public:
     UObject* GetCallbackObject() const { return CallbackObject.Get(); }
     UFUNCTION(BlueprintPure)
     AFiefdom* GetHostFiefdom() const;
-    // The family's army at the host fiefdom with a leader; armies at locations come with the
-    // economy's sieges, so none until then.
+    // The first of the family's armies standing at the host fiefdom that has a leader.
     UFUNCTION(BlueprintPure)
-    UCaravanBase* GetArmyCaravanForFamily(UFamilyBase* InFamily) const { return nullptr; }
+    UCaravanBase* GetArmyCaravanForFamily(UFamilyBase* InFamily) const;
     UFUNCTION(BlueprintPure)
     bool IsAWinner(UUnitBase* InUnit) const;
     UFUNCTION(BlueprintPure)

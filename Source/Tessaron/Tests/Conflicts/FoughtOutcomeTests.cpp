@@ -418,3 +418,32 @@ TEST_F(FFoughtOutcomeTest, AFoughtMilitaryOutcomeTellsTheArmiesAndSendsNotices)
     EXPECT_FALSE(Led->WasDefeated());
     EXPECT_TRUE(Notifications->NewNotifications[0].Message.ToString().StartsWith("<War> Bandits over")) << "a rival's win is war news";
 }
+
+TEST_F(FFoughtOutcomeTest, AWinningEffectFindsTheFamilysLedArmyStandingAtItsHost)
+{
+    auto* Host = World->SpawnActor<AFiefdom>();
+    auto* Effect = NewObject<UWinningEffect>(GameInstance);
+    const auto Army = [this, Host](UFamilyBase* Family, bool Led)
+    {
+        auto* Caravan = NewObject<UCaravanBase>(GameInstance);
+        Caravan->CaravanType = ECaravanType::Army;
+        Caravan->Family = Family;
+        Caravan->CurrentNode = Host;
+        if (Led)
+        {
+            Caravan->CaravanLeader = Family->HeadOfFamily;
+        }
+        Host->Caravans.Add(Caravan);
+        return Caravan;
+    };
+    Army(Rival, true);
+    Army(Player, false);
+    Army(Player, true)->CaravanType = ECaravanType::Resource;
+    UCaravanBase* First = Army(Player, true);
+    Army(Player, true);
+    EXPECT_EQ(Effect->GetArmyCaravanForFamily(Player), nullptr) << "no host";
+    Effect->HostFiefdom = Host;
+    EXPECT_EQ(Effect->GetArmyCaravanForFamily(Player), First) << "the first led army in the place's order";
+    EXPECT_EQ(Effect->GetArmyCaravanForFamily(Friend), nullptr);
+    EXPECT_EQ(Effect->GetArmyCaravanForFamily(nullptr), nullptr);
+}
