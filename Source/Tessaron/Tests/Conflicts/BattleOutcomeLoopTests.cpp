@@ -186,6 +186,52 @@ TEST_F(FBattleOutcomeLoopTest, AMilitaryBattleWonOnTheLoopPaysWarScoreExperience
     EXPECT_EQ(Callback->Completed, 1);
 }
 
+// Blue's strong lord cuts down Red's head and its levy: the player's side lost, and its fallen
+// are wounded or dead, its characters' part in the battle written in the log.
+TEST_F(FBattleOutcomeLoopTest, AMilitaryBattleLostOnTheLoopPaysTheEnemyAndLogsThePlayersPart)
+{
+    UWarBase* Feud = War(Red, Blue);
+    State->Wounded = NewObject<UCharacterTraitData>(GameInstance, FName("Wounded"));
+    State->Wounded->GameplayClass = UTraitBase::StaticClass();
+    State->NotificationsSystem->CharacterTakesPlaceInMilitaryConflict.Text = FText::FromString("{Name1} fought for {Name2}.");
+    USkillData* Command = Skill("DA_LoopCommand");
+    USkillData* Defeat = Skill("DA_LoopDefeat");
+    Conflict->LeadArmyToWonBattle.Add(Command, 4);
+    Conflict->LeadArmyToLostBattle.Add(Defeat, 4);
+    UCharacterBase* Head = Red->HeadOfFamily.Get();
+    UMilitaryUnitBase* Levy = MakeUnit(MakeUnitKind("DA_LoopLevy", 20, 5.f, 1.f, 2.f), Red);
+    UCharacterBase* Lord = Blue->HeadOfFamily.Get();
+    MakeStrong(Lord);
+    const int32 Lines = State->NotificationsSystem->SystemLog.Num();
+
+    const int32 Frames = Fight(EPlaygroundType::Military, {Head, Levy, Lord}, {Head, Levy, Lord}, Field("DA_LoopRout", EPlaygroundType::Military));
+    ASSERT_GT(Frames, 0);
+    EXPECT_LT(Frames, 5000) << "the battle ended";
+    EXPECT_EQ(Conflict->State, EConflictResolutionState::GameOver);
+
+    EXPECT_EQ(Feud->GetWarscore(Blue), 2 + (5 + 2) + 3 + 7);
+    EXPECT_EQ(Feud->GetWarscore(Red), 0);
+    EXPECT_TRUE(Gained(Lord, Command));
+    EXPECT_TRUE(Gained(Head, Defeat));
+    EXPECT_TRUE(Head->HasTrait(State->Wounded));
+    EXPECT_FALSE(GameInstance->MilitaryUnits.Contains(Levy));
+    TArray<FString> Logged;
+    for (int32 Line = Lines; Line < State->NotificationsSystem->SystemLog.Num(); ++Line)
+    {
+        if (State->NotificationsSystem->SystemLog[Line].Category == ESystemLogCategory::Conflict)
+        {
+            Logged.Add(State->NotificationsSystem->SystemLog[Line].Message.ToString());
+        }
+    }
+    EXPECT_EQ(Logged, (TArray<FString>{Head->GetTitle().ToString() + " fought for Red.", Lord->GetTitle().ToString() + " fought for Blue."}));
+    ASSERT_NE(Effect, nullptr);
+    EXPECT_EQ(Effect->GetWinnerFamilies(), TArray<UFamilyBase*>{Blue});
+    EXPECT_TRUE(Effect->RaisedFor.IsEmpty()) << "the effect is the defender's, and the first team defends";
+
+    Pop();
+    EXPECT_EQ(Callback->Completed, 1);
+}
+
 // Red's strong speaker wears Blue's head down and takes the floor: the debate is won, nobody is
 // hurt for good, and only a lost debate would teach taking part.
 TEST_F(FBattleOutcomeLoopTest, ASocialBattleWonOnTheLoopPaysThePlaygroundAndExperienceButNoWoundsOrDeaths)
