@@ -19,6 +19,11 @@ protected:
     {
         FBoardTest::SetUp();
         Conflict->IsCurrent = true;
+        // The board comes with its actors, so a kill reaches the fallen unit's actor too.
+        Conflict->BackgroundBlueprint = AConflictTestBackground::StaticClass();
+        Conflict->PlaygroundBlueprint = APlaygroundBaseActor::StaticClass();
+        Conflict->SlotBlueprint = AConflictTestSlotActor::StaticClass();
+        Conflict->UnitBlueprint = AConflictTestMortalActor::StaticClass();
         Red = MakeSide("Red");
         MakePlayer(Red);
         Blue = MakeSide("Blue");
@@ -157,7 +162,15 @@ TEST_F(FBattleOutcomeLoopTest, AMilitaryBattleWonOnTheLoopPaysWarScoreExperience
     UCharacterBase* Rival = Blue->HeadOfFamily.Get();
     UMilitaryUnitBase* Levy = MakeUnit(MakeUnitKind("DA_LoopLevy", 20, 5.f, 1.f, 2.f), Blue);
 
-    const int32 Frames = Fight(EPlaygroundType::Military, {Lord, Knight, Rival, Levy}, {Lord, Rival, Levy}, Field("DA_LoopField", EPlaygroundType::Military));
+    AConflictTestMortalActor* Fallen = nullptr;
+    APlaygroundUnit* Slayer = nullptr;
+    const auto Watch = [&](UPlaygroundTemplate*)
+    {
+        Fallen = Fallen ? Fallen : Cast<AConflictTestMortalActor>(Rival->PlaygroundActor.Get());
+        Slayer = Slayer ? Slayer : Lord->PlaygroundActor.Get();
+    };
+    const int32 Frames =
+        Fight(EPlaygroundType::Military, {Lord, Knight, Rival, Levy}, {Lord, Rival, Levy}, Field("DA_LoopField", EPlaygroundType::Military), Watch);
     ASSERT_GT(Frames, 0);
     EXPECT_LT(Frames, 5000) << "the battle ended";
     EXPECT_EQ(Conflict->State, EConflictResolutionState::Victory);
@@ -176,6 +189,11 @@ TEST_F(FBattleOutcomeLoopTest, AMilitaryBattleWonOnTheLoopPaysWarScoreExperience
     EXPECT_FALSE(GameInstance->MilitaryUnits.Contains(Levy)) << "a fallen soldier dies";
     EXPECT_TRUE(GameInstance->MilitaryUnits.Contains(Knight));
     EXPECT_FALSE(Lord->HasTrait(State->Wounded));
+    ASSERT_NE(Fallen, nullptr);
+    ASSERT_NE(Slayer, nullptr);
+    EXPECT_EQ(Fallen->Deaths, TArray<APlaygroundUnit*>{Slayer}) << "killed once, by the lord";
+    EXPECT_TRUE(Fallen->IsHidden());
+    EXPECT_FALSE(Slayer->IsHidden());
     ASSERT_NE(Effect, nullptr);
     EXPECT_EQ(Effect->RaisedFor, TArray<UFamilyBase*>{Red});
     EXPECT_TRUE(Effect->IsAWinner(Lord));
