@@ -74,6 +74,21 @@ screenshot() {
   done
   fail "F12 wrote no screenshot ($1)"
 }
+# until_box BOX REFERENCE changed|same WHAT: screenshots until the box differs from (or equals) the
+# reference's; prints the last one. A busy machine may draw the change some frames late.
+until_box() {
+  local box="$1" reference="$2" want="$3" shot
+  for _ in $(seq 20); do
+    shot="$(screenshot "$4")"
+    if [ "$(pixels "$reference" $box dump)" = "$(pixels "$shot" $box dump)" ]; then
+      [ "$want" = "same" ] && { echo "$shot"; return 0; }
+    else
+      [ "$want" = "changed" ] && { echo "$shot"; return 0; }
+    fi
+    sleep 0.25
+  done
+  echo "$shot"
+}
 # pixels IMAGE X0 Y0 X1 Y1 KIND: how many pixels of the box are gold (KIND gold) or the box's
 # pixels as one line (KIND dump), to compare two frames.
 pixels() {
@@ -133,21 +148,18 @@ for _ in $(seq 40); do
   on_road=""
 done
 [ -n "$on_road" ] || fail "the visit did not leave its seat: $sent"
-sleep 3
-running="$(screenshot "the clock running")"
+running="$(until_box "$clock_box" "$selected" changed "the clock running")"
 [ "$(pixels "$selected" $clock_box dump)" != "$(pixels "$running" $clock_box dump)" ] ||
   fail "the clock's date and speed did not change after the double speed button"
 # The map-mode buttons under the clock: "Safety" colours the provinces by their fiefdoms' safety,
 # and a second click takes the plain colour back.
 province_box="240 140 270 170"
 xdotool mousemove --window "$window" 759 43 sleep 0.2 click 1; alive "the Safety map mode's button"
-sleep 0.5
-coloured="$(screenshot "the Safety map mode")"
+coloured="$(until_box "$province_box" "$running" changed "the Safety map mode")"
 [ "$(pixels "$running" $province_box dump)" != "$(pixels "$coloured" $province_box dump)" ] ||
   fail "the provinces kept their colour in the Safety map mode"
 xdotool mousemove --window "$window" 759 43 sleep 0.2 click 1; alive "the Safety map mode's button again"
-sleep 0.5
-plain="$(screenshot "no map mode")"
+plain="$(until_box "$province_box" "$running" same "no map mode")"
 [ "$(pixels "$running" $province_box dump)" = "$(pixels "$plain" $province_box dump)" ] ||
   fail "the provinces did not take their plain colour back when the map mode was turned off"
 # The key of the running speed pauses; the fourfold key runs the clock again.
@@ -163,8 +175,15 @@ quick_save "the loaded campaign standing"
 # Save writes the menu's slot, its Load loads it back, and its Quit ends the game.
 menu_save="$scratch/saved/SaveGames/SaveGame.sav"
 menu_x=400; save_y=284; load_y=314; quit_y=345
-xdotool key --window "$window" Escape; alive "Escape opening the menu"
-sleep 0.5
+# A click goes to the menu only once it is drawn: until then it would land on the map.
+menu_box="380 280 420 350"
+open_menu() {
+  local closed
+  closed="$(screenshot "$1, before")"
+  xdotool key --window "$window" Escape; alive "$1"
+  until_box "$menu_box" "$closed" changed "$1" >/dev/null
+}
+open_menu "Escape opening the menu"
 xdotool mousemove --window "$window" $menu_x $save_y sleep 0.2 click 1; alive "the menu's Save"
 for _ in $(seq 20); do
   [ -s "$menu_save" ] && break
@@ -174,8 +193,7 @@ done
 xdotool mousemove --window "$window" $menu_x $load_y sleep 0.2 click 1; alive "the menu's Load"
 sleep 1
 quick_save "the campaign loaded from the menu standing"
-xdotool key --window "$window" Escape; alive "Escape opening the loaded campaign's menu"
-sleep 0.5
+open_menu "Escape opening the loaded campaign's menu"
 xdotool mousemove --window "$window" $menu_x $quit_y sleep 0.2 click 1
 for _ in $(seq 100); do
   kill -0 "$game" 2>/dev/null || break

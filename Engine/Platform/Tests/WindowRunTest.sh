@@ -108,11 +108,12 @@ fi
 wait "$game" 2>/dev/null
 
 # The campaign map once the camera has come down to its start height: the window's screenshot
-# is the frame it presented.
+# is the frame it presented. The start takes some 25 frames, each counted at most a quarter of a
+# second, so a busy machine spends up to 6 s of the run on it before the camera's 3 s begin.
 here="$(cd "$(dirname "$0")" && pwd)"
 golden="$here/Golden/CampaignMapWindow.png"
 DISPLAY="$display" SDL_VIDEODRIVER=x11 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$bin" --content "$content" --saved "$scratch/saved" \
-  --seconds 6 --screenshot "$scratch/map.png" >"$scratch/shot.txt" 2>&1 </dev/null ||
+  --seconds 9 --screenshot "$scratch/map.png" >"$scratch/shot.txt" 2>&1 </dev/null ||
   fail "the screenshot run: $(cat "$scratch/shot.txt")"
 if [ "${TESSARON_REGENERATE_GOLDEN:-}" = "1" ]; then
   mkdir -p "$(dirname "$golden")" && cp "$scratch/map.png" "$golden"
