@@ -139,6 +139,8 @@ int32 UUnitBase::CalculateMorale() const
 
 bool UUnitBase::SetPlaygroundMorale(int32 NewMorale)
 {
+    // Every change of the unit's modifiers ends here.
+    UpdateActorHadEffects();
     if (NewMorale == Morale)
     {
         return false;

@@ -52,6 +52,25 @@ bool AreLinked(const UPlaygroundSlot* From, const UPlaygroundSlot* To)
 {
     return From && To && From->IsConnectedToSlot(To);
 }
+
+void RaiseHealed(const UUnitBase* Unit)
+{
+    if (APlaygroundUnit* Actor = Unit->PlaygroundActor.Get(); IsValid(Actor))
+    {
+        Actor->OnHealed();
+    }
+}
+
+void TellOfDeath(AConflictResolutionState* State, UUnitBase* Victim, UUnitBase* Killer)
+{
+    for (UUnitBase* Participant : TArray<UUnitBase*>(State->Participants))
+    {
+        if (IsValid(Participant))
+        {
+            Participant->OnUnitDiedInPlayground(State, Victim, Killer);
+        }
+    }
+}
 } // namespace
 
 ETraitMultiplier AConflictResolutionState::PickKind(ETraitMultiplier InSocial, ETraitMultiplier InMilitary) const
@@ -405,6 +424,7 @@ bool AConflictResolutionState::ResolveUnitHit(UUnitBase* InUnit, TArray<UPlaygro
         {
             Enemy->SetPlaygroundHealth(CurrentValueOf(Enemy) + Amount);
         }
+        RaiseHealed(Enemy);
         return true;
     }
     if (Has(InUnit, ETraitMultiplier::DelayedDamage))
@@ -470,62 +490,49 @@ bool AConflictResolutionState::ResolveUnitHit(UUnitBase* InUnit, TArray<UPlaygro
         const float Before = CurrentValueOf(Victim);
         const bool Protected = Victim->Enemy.Get() != InUnit && Has(Victim, ETraitMultiplier::InvincibleTowardsEveryoneButOwnTarget);
         const bool VictimFell = !Protected && Victim->SetPlaygroundHealth(Before - Damage);
-        if (!Protected)
-        {
-            NotifyUnitHealthIsChanging(Victim, InUnit, Damage, Before, CurrentValueOf(Victim), !Melee);
-            if (VictimFell && IsSocialConflict())
-            {
-                NotifyUnitSocialStaminaDepleted(Victim);
-            }
-        }
+        const float After = CurrentValueOf(Victim);
         bool Killed = false;
         if (VictimFell)
         {
             RegainFromKill(InUnit);
             if (IsSocialConflict())
             {
+                NotifyUnitSocialStaminaDepleted(Victim);
                 GainPoints(InUnit, Victim->Morale <= 1 ? ExhaustEnemyHPInSocialConflict : VanquishEnemyInSocialConflict);
             }
             else
             {
                 GainPoints(InUnit, KillAnUnit);
                 Victim->OnKilledInPlayground(this, InUnit);
-                for (UUnitBase* Participant : TArray<UUnitBase*>(Participants))
-                {
-                    if (IsValid(Participant))
-                    {
-                        Participant->OnUnitDiedInPlayground(this, Victim, InUnit);
-                    }
-                }
+                TellOfDeath(this, Victim, InUnit);
                 Playground->OnUnitKilled.Broadcast(InUnit, Victim);
                 Killed = true;
             }
         }
+        // A unit killed in a military conflict hears of nothing more; an exhausted one still does.
         if (!Killed)
         {
+            NotifyUnitHealthIsChanging(Victim, InUnit, Before - After, Before, After, !Melee);
             InUnit->NotifyPlaygroundDamageDone(Victim, static_cast<int32>(Damage));
         }
 
         if (Melee && !(InUnit->Enemy.Get() != Victim && Has(InUnit, ETraitMultiplier::InvincibleTowardsEveryoneButOwnTarget)))
         {
-            if (InUnit->SetPlaygroundHealth(CurrentValueOf(InUnit) - Retaliation))
+            const float Old = CurrentValueOf(InUnit);
+            if (InUnit->SetPlaygroundHealth(Old - Retaliation))
             {
                 if (IsSocialConflict())
                 {
+                    NotifyUnitSocialStaminaDepleted(InUnit);
                     GainPoints(Victim, InUnit->Morale <= 1 ? ExhaustEnemyHPInSocialConflict : VanquishEnemyInSocialConflict);
                 }
                 else
                 {
+                    NotifyUnitHealthIsChanging(InUnit, Victim, Old - CurrentValueOf(InUnit), Old, CurrentValueOf(InUnit), false);
                     Playground->OnUnitKilled.Broadcast(Victim, InUnit);
                     InUnit->OnKilledInPlayground(this, Victim);
                     GainPoints(Victim, KillAnUnit);
-                    for (UUnitBase* Participant : TArray<UUnitBase*>(Participants))
-                    {
-                        if (IsValid(Participant))
-                        {
-                            Participant->OnUnitDiedInPlayground(this, InUnit, Victim);
-                        }
-                    }
+                    TellOfDeath(this, InUnit, Victim);
                     if (!VictimFell)
                     {
                         RegainFromKill(Victim);
@@ -557,7 +564,10 @@ void AConflictResolutionState::RegainFromKill(UUnitBase* InKiller)
     {
         InKiller->SetPlaygroundHealth(CurrentValueOf(InKiller) + Share);
     }
+    RaiseHealed(InKiller);
 }
+
+
 
 void AConflictResolutionState::HandleUnitDefeated(UUnitBase* InUnit, TArray<UPlaygroundBase*>& OutPlaygrounds)
 {

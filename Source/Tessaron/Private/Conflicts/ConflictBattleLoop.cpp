@@ -77,6 +77,17 @@ void AConflictResolutionState::Tick(float DeltaSeconds)
     }
     UpdateDraggedAction();
     UpdateHover();
+    if (!Paused)
+    {
+        // Content waits on the actors in battle time, so a pause holds it in every sub-state.
+        for (const TWeakObjectPtr<APlaygroundUnit>& Actor : TArray<TWeakObjectPtr<APlaygroundUnit>>(UnitActors))
+        {
+            if (APlaygroundUnit* Live = Actor.Get(); IsValid(Live))
+            {
+                Live->UpdateTimers(DeltaTime);
+            }
+        }
+    }
     if (Running && !(Paused && IsInConflictState()))
     {
         if (IsInConflictState())
@@ -150,11 +161,12 @@ void AConflictResolutionState::RunUnitStateTimers(float DeltaTime, TArray<UPlayg
             continue;
         }
         Unit->SetEnemy(nullptr);
-        if (Unit->UpdateState(Unit->GetPlaygroundMovementSpeed() * DeltaTime, this))
+        const float Speed = Unit->GetPlaygroundMovementSpeed() * GetPlaygroundEffect(Unit, EPlaygroundEffect::MovementSpeed, nullptr, false);
+        if (Unit->UpdateState(Speed * DeltaTime, this))
         {
+            const float AttackSpeed = GetPlaygroundEffect(Unit, EPlaygroundEffect::DamageSpeed, nullptr, false);
             Unit->SetEnemy(nullptr);
-            const float Delay = Unit->GetPlaygroundAttackDelay();
-            Unit->NextAttackTime = CurrentPlaygroundTime + Delay;
+            Unit->NextAttackTime = CurrentPlaygroundTime + (AttackSpeed > 0.f ? Unit->GetPlaygroundAttackDelay() / AttackSpeed : 0.f);
             Unit->NextActionTime = CurrentPlaygroundTime + SelectActionInterval;
             NoteCrossing(Unit);
             CheckPanic.AddUnique(Unit);
@@ -169,12 +181,19 @@ void AConflictResolutionState::RunUnitStateTimers(float DeltaTime, TArray<UPlayg
             NoteCrossing(Unit);
         }
     }
+    bool Engaged = false;
     for (UUnitBase* Unit : Units)
     {
         if (Unit->UnitState == EUnitState::Engaging && Unit->UpdateState(DeltaTime, this))
         {
+            OnUnitMoraleChanged(Unit);
             CheckPanic.AddUnique(Unit);
+            Engaged = true;
         }
+    }
+    if (Engaged)
+    {
+        UpdateActionActorLayout();
     }
 }
 
@@ -765,12 +784,6 @@ void AConflictResolutionState::TogglePause()
     ApplyParticlePause();
 }
 
-void AConflictResolutionState::OnMainMenu_Implementation(bool InMainMenu)
-{
-    AStateBase::OnMainMenu_Implementation(InMainMenu);
-    ApplyParticlePause();
-}
-
 bool AConflictResolutionState::OnTimeControls_Implementation(ECastrelTimeMode InTime)
 {
     if (InTime == ECastrelTimeMode::Paused)
@@ -793,6 +806,12 @@ bool AConflictResolutionState::OnTimeControls_Implementation(ECastrelTimeMode In
     }
     MarkShouldUpdateWidget();
     return true;
+}
+
+void AConflictResolutionState::OnMainMenu_Implementation(bool InMainMenu)
+{
+    ATessaron_StateBase::OnMainMenu_Implementation(InMainMenu);
+    ApplyParticlePause();
 }
 
 void AConflictResolutionState::SpacePressed()

@@ -4,6 +4,7 @@
 #include "Characters/UnitBase.h"
 #include "Conflicts/ConflictResolutionState.h"
 #include "Conflicts/PlaygroundTemplate.h"
+#include "Conflicts/PlaygroundUnit.h"
 #include "FXSystemComponent.h"
 
 namespace
@@ -93,6 +94,11 @@ bool UPlaygroundActionBase::AddDelayedAction(UUnitBase* InUnit, UPlaygroundSlot*
     Entry.Slot = InSlot;
     Entry.TimeLeft = ActionDelay;
     DelayStarted(InUnit, InSlot);
+    if (AConflictResolutionState* Conflict = ConflictResolutionState.Get(); Conflict && InUnit && InUnit->IsPlayerCharacter())
+    {
+        // The order is given: the card that gave it closes.
+        Conflict->SetSelectedUnitCard(nullptr);
+    }
     return true;
 }
 
@@ -107,7 +113,14 @@ void UPlaygroundActionBase::OnUsedBy(UUnitBase* InUnit)
     FActionUnitData& Entry = Users[User];
     ++Entry.UseCount;
     Entry.Cooldown = GetPlaygroundTime() + Cooldown;
-    Entry.WasInCooldown = true;
+    if (!Entry.WasInCooldown)
+    {
+        Entry.WasInCooldown = true;
+        if (APlaygroundUnit* Actor = IsLive(InUnit) ? InUnit->PlaygroundActor.Get() : nullptr; IsValid(Actor))
+        {
+            Actor->OnCooldownEnded(this, true);
+        }
+    }
 }
 
 float UPlaygroundActionBase::GetCooldownFor(UUnitBase* InUnit) const
@@ -220,11 +233,18 @@ void UPlaygroundActionBase::UpdateDelayedActions(float DeltaTime)
 void UPlaygroundActionBase::UpdateCooldowns()
 {
     const float Now = GetPlaygroundTime();
-    for (FActionUnitData& Entry : Users)
+    // Content hears of each ended cooldown and may use the action again meanwhile.
+    for (int32 Index = 0; Index < Users.Num(); ++Index)
     {
+        FActionUnitData& Entry = Users[Index];
         if (Entry.WasInCooldown && Now > Entry.Cooldown)
         {
             Entry.WasInCooldown = false;
+            UUnitBase* Unit = Entry.Unit.Get();
+            if (APlaygroundUnit* Actor = IsLive(Unit) ? Unit->PlaygroundActor.Get() : nullptr; IsValid(Actor))
+            {
+                Actor->OnCooldownEnded(this, false);
+            }
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "Conflicts/PlaygroundUnit.h"
 
+#include "Characters/TraitBase.h"
+#include "Characters/TraitData.h"
 #include "Characters/UnitBase.h"
 #include "Conflicts/ConflictResolutionState.h"
 #include "Conflicts/PlaygroundActionBase.h"
@@ -8,6 +10,7 @@
 #include "MaterialInterface.h"
 #include "PlayerController.h"
 #include "ProceduralMeshComponent.h"
+#include "Strategy/Tessaron_GameState.h"
 #include "Blueprint/WidgetLayoutLibrary.h"
 #include "World.h"
 
@@ -73,6 +76,87 @@ void APlaygroundUnit::ClearHoveredAction(UPlaygroundActionBase* InAction)
     }
 }
 
+bool APlaygroundUnit::GetHasEffects() const
+{
+    const UUnitBase* Shown = Unit.Get();
+    return IsValid(Shown) && Shown->HasActionEffects();
+}
+
+bool APlaygroundUnit::IsActionHoveredOrHasEffect() const
+{
+    return IsValid(HoveredAction.Get()) || HadEffects;
+}
+
+void APlaygroundUnit::UpdateHadEffects()
+{
+    const bool Now = GetHasEffects();
+    if (Now != HadEffects)
+    {
+        HadEffects = Now;
+        bTriggerOnActionChanged = true;
+    }
+}
+
+void APlaygroundUnit::SetDirectionTo(APlaygroundUnit* InUnit)
+{
+    if (!IsValid(InUnit) || InUnit == this)
+    {
+        return;
+    }
+    FVector Direction = InUnit->GetActorLocation() - GetActorLocation();
+    Direction.Z = 0.f;
+    if (Direction.SizeSquared() > 1e-8f)
+    {
+        Direction.Normalize();
+    }
+    SetActorRotation(Direction.Rotation());
+}
+
+void APlaygroundUnit::PlaygroundDelay(float Time, FLatentActionInfo LatentInfo)
+{
+    FPlaygroundTimers& Timer = Timers.AddDefaulted_GetRef();
+    Timer.TimeLeft = Time;
+    Timer.LatentInfo = LatentInfo;
+}
+
+void APlaygroundUnit::UpdateTimers(float DeltaTime)
+{
+    for (int32 Index = Timers.Num() - 1; Index >= 0; --Index)
+    {
+        // A resumed node may wait again or end the actor: check the index again.
+        if (!Timers.IsValidIndex(Index))
+        {
+            continue;
+        }
+        Timers[Index].TimeLeft -= DeltaTime;
+        if (Timers[Index].TimeLeft > 0.f)
+        {
+            continue;
+        }
+        const FLatentActionInfo Resume = Timers[Index].LatentInfo;
+        Timers.RemoveAt(Index);
+        FLatentActions::Complete(Resume);
+    }
+}
+
+void APlaygroundUnit::EndPlay(const EEndPlayReason::Type EndPlayReason)
+{
+    APlaygroundActor::EndPlay(EndPlayReason);
+    if (UUnitBase* Shown = Unit.Get(); IsValid(Shown))
+    {
+        Shown->ClearAllEvents(this);
+    }
+}
+
+void APlaygroundUnit::Destroyed()
+{
+    APlaygroundActor::Destroyed();
+    if (UUnitBase* Shown = Unit.Get(); IsValid(Shown))
+    {
+        Shown->ClearAllEvents(this);
+    }
+}
+
 void APlaygroundUnit::Tick(float DeltaSeconds)
 {
     APlaygroundActor::Tick(DeltaSeconds);
@@ -83,6 +167,11 @@ void APlaygroundUnit::Tick(float DeltaSeconds)
     }
 }
 void APlaygroundUnit::OnHoverChanged_Implementation(bool Enabled) {}
+void APlaygroundUnit::OnAttack_Implementation(APlaygroundUnit* Victim, bool RangeAttack, float Time) {}
+void APlaygroundUnit::OnCooldownEnded_Implementation(UPlaygroundActionBase* InAction, bool Started) {}
+void APlaygroundUnit::OnDamageDone_Implementation(APlaygroundUnit* Victim, int32 Damage) {}
+void APlaygroundUnit::OnHealed_Implementation() {}
+void APlaygroundUnit::OnHealedFromDeath_Implementation() {}
 void APlaygroundUnit::OnSelectChanged_Implementation(UUnitBase* InUnit) {}
 void APlaygroundUnit::OnSelectedChanged_Implementation() {}
 
@@ -509,4 +598,87 @@ void UUnitBase::SetPath(const TArray<UPlaygroundSlot*>& InPath)
         SavedPath.Add(Step);
     }
     UpdatePlaygroundActorLocation();
+}
+
+bool UUnitBase::GetActionEffects(TArray<UObject*>& OutObject) const
+{
+    OutObject.Reset();
+    for (const FPlaygroundModifier& Modifier : Modifiers)
+    {
+        UObject* Invoker = Modifier.Invoker.Get();
+        if (IsValid(Invoker) && (Invoker->IsA<UPlaygroundActionBase>() || Invoker->IsA<UTraitDataBase>() || Invoker->IsA<UTraitBase>()))
+        {
+            OutObject.AddUnique(Invoker);
+        }
+    }
+    if (const AConflictResolutionState* Conflict = ConflictResolution.Get())
+    {
+        for (UPlaygroundActionBase* Action : Conflict->Actions)
+        {
+            if (IsValid(Action) && !OutObject.Contains(Action) && Action->OverrideIsEffectActive(const_cast<UUnitBase*>(this)))
+            {
+                OutObject.Add(Action);
+            }
+        }
+    }
+    return !OutObject.IsEmpty();
+}
+
+bool UUnitBase::HasActionEffects() const
+{
+    TArray<UObject*> Effects;
+    return GetActionEffects(Effects);
+}
+
+bool UUnitBase::IsEffectActive(UObject* InObject) const
+{
+    if (!IsValid(InObject))
+    {
+        return false;
+    }
+    if (HasTraitMultiplierInvokedBy(InObject))
+    {
+        return true;
+    }
+    auto* Action = Cast<UPlaygroundActionBase>(InObject);
+    return Action && Action->OverrideIsEffectActive(const_cast<UUnitBase*>(this));
+}
+
+void UUnitBase::SetActionDelay(float Delay)
+{
+    const ATessaron_GameState* State = GetTessaronGameState();
+    const TArray<AStateBase*> Active = State ? State->GetActiveStates() : TArray<AStateBase*>();
+    if (const auto* Conflict = Active.IsEmpty() ? nullptr : Cast<AConflictResolutionState>(Active.Last()))
+    {
+        NextAttackTime = Conflict->CurrentPlaygroundTime + Delay;
+    }
+}
+
+void UUnitBase::UpdateActorHadEffects()
+{
+    if (APlaygroundUnit* Actor = PlaygroundActor.Get())
+    {
+        Actor->UpdateHadEffects();
+    }
+}
+
+void UUnitBase::NotifyPlaygroundAttack(UUnitBase* InVictim, bool RangeAttack, float Time)
+{
+    APlaygroundUnit* Actor = PlaygroundActor.Get();
+    APlaygroundUnit* VictimActor = IsValid(InVictim) ? InVictim->PlaygroundActor.Get() : nullptr;
+    if (IsValid(Actor) && IsValid(VictimActor))
+    {
+        Actor->LatestVictim = VictimActor;
+        Actor->OnAttack(VictimActor, RangeAttack, Time);
+    }
+}
+
+void UUnitBase::NotifyPlaygroundDamageDone(UUnitBase* InVictim, int32 Damage)
+{
+    APlaygroundUnit* Actor = PlaygroundActor.Get();
+    APlaygroundUnit* VictimActor = IsValid(InVictim) ? InVictim->PlaygroundActor.Get() : nullptr;
+    if (IsValid(Actor) && IsValid(VictimActor))
+    {
+        Actor->OnDamageDone(VictimActor, Damage);
+    }
 }

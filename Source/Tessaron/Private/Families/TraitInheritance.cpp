@@ -113,6 +113,12 @@ void FTraitInheritance::PickWeightedTraits(UCharacterBase* Character, TArray<FTr
     }
 }
 
+void UCharacterBase::RerollTraits()
+{
+    Traits.Empty();
+    GiveStartingTraits();
+}
+
 bool UCharacterBase::GiveStartingTraits()
 {
     TArray<UCharacterTraitData*> Candidates;

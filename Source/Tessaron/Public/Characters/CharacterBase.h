@@ -430,6 +430,9 @@ public:
     // true when the character then has a trait.
     UFUNCTION(BlueprintCallable)
     bool GiveStartingTraits();
+    // No traits, then the starting ones drawn again.
+    UFUNCTION(BlueprintCallable)
+    void RerollTraits();
     UFUNCTION(BlueprintPure)
     bool HasTraitOrOpposite(const UTraitDataBase* InTrait) const { return HasTrait(InTrait) || HasOppositeTrait(InTrait); }
     // The character's own traits, then its family's.

@@ -390,9 +390,23 @@ public:
     // Whether a move between the slots keeps the unit in the fight it is in.
     virtual bool IsDisengagementDisabled(UPlaygroundSlot* InOldSlot, UPlaygroundSlot* InNewSlot) { return false; }
     virtual void OnUnitDiedInPlayground(AConflictResolutionState* InState, UUnitBase* InVictim, UUnitBase* InAttacker) {}
-    // The unit's board actor shows the attack and the damage; without one nothing is shown.
-    virtual void NotifyPlaygroundAttack(UUnitBase* InVictim, bool RangeAttack, float Time) {}
-    virtual void NotifyPlaygroundDamageDone(UUnitBase* InVictim, int32 Damage) {}
+    // The unit's board actor shows the attack and the damage; without both actors nothing is
+    // shown (PlaygroundUnit.cpp).
+    virtual void NotifyPlaygroundAttack(UUnitBase* InVictim, bool RangeAttack, float Time);
+    virtual void NotifyPlaygroundDamageDone(UUnitBase* InVictim, int32 Damage);
+    // The actions and traits whose modifiers the unit carries, then the actions that claim their
+    // effect is on it.
+    UFUNCTION(BlueprintCallable)
+    bool GetActionEffects(TArray<UObject*>& OutObject) const;
+    UFUNCTION(BlueprintPure)
+    bool HasActionEffects() const;
+    UFUNCTION(BlueprintPure)
+    bool IsEffectActive(UObject* InObject) const;
+    // Holds the next attack back by Delay while a conflict is the current state.
+    UFUNCTION(BlueprintCallable)
+    void SetActionDelay(float Delay);
+    // The board actor's effect flag follows the unit's modifiers and morale.
+    void UpdateActorHadEffects();
     // Lowers the conflict's current value; a unit brought to 0 is handled by its conflict.
     UFUNCTION(BlueprintCallable)
     void DamageDuringPlayground(float Damage);

@@ -2,6 +2,7 @@
 
 #include "CoreMinimal.h"
 #include "Conflicts/PlaygroundActor.h"
+#include "LatentActionInfo.h"
 #include "PlaygroundUnit.generated.h"
 
 class APlayerController;
@@ -10,6 +11,18 @@ class UMaterialInterface;
 class UPlaygroundActionBase;
 class UProceduralMeshComponent;
 class UUnitBase;
+
+// A content node waiting on a unit actor for battle time to pass.
+USTRUCT(BlueprintType)
+struct FPlaygroundTimers
+{
+    GENERATED_BODY()
+
+    UPROPERTY(BlueprintReadOnly)
+    float TimeLeft = 0.f;
+    UPROPERTY(BlueprintReadOnly)
+    FLatentActionInfo LatentInfo;
+};
 
 // A unit on the conflict screen: it stands on its slot's actor, hops between slots while it
 // moves and draws its path as a flat arrow.
@@ -58,9 +71,15 @@ public:
     FVector ArrowPosition;
     UPROPERTY(BlueprintReadOnly)
     FVector MousePosition;
+    // Run down by the conflict's frame, and only while the battle is not paused.
+    UPROPERTY(BlueprintReadOnly)
+    TArray<FPlaygroundTimers> Timers;
     // The action whose preview shows on this unit.
     UPROPERTY(BlueprintReadOnly)
     TWeakObjectPtr<UPlaygroundActionBase> HoveredAction;
+    // What GetHasEffects answered when last asked.
+    UPROPERTY(BlueprintReadOnly)
+    bool HadEffects = false;
     UPROPERTY(BlueprintReadWrite)
     bool IsSelected = false;
     // OnActionChanged is owed on the next tick, at most once a frame.
@@ -72,7 +91,24 @@ public:
     // Clears the preview only when it is this action's.
     UFUNCTION(BlueprintCallable)
     void ClearHoveredAction(UPlaygroundActionBase* InAction);
+    // An action or a trait has a modifier on the unit, or an action claims its effect is on it.
+    UFUNCTION(BlueprintPure)
+    bool GetHasEffects() const;
+    UFUNCTION(BlueprintPure)
+    bool IsActionHoveredOrHasEffect() const;
+    // Run whenever the unit's playground modifiers or morale change.
+    void UpdateHadEffects();
+    // Turns the actor to face the other one, in the horizontal plane.
+    UFUNCTION(BlueprintCallable)
+    void SetDirectionTo(APlaygroundUnit* InUnit);
+    // Resumes the waiting node after Time seconds of battle time.
+    UFUNCTION(BlueprintCallable)
+    void PlaygroundDelay(float Time, FLatentActionInfo LatentInfo);
+    // Takes DeltaTime off every timer, the newest first, resuming those that ran out.
+    void UpdateTimers(float DeltaTime);
     void Tick(float DeltaSeconds) override;
+    void EndPlay(const EEndPlayReason::Type EndPlayReason) override;
+    void Destroyed() override;
     UFUNCTION(BlueprintNativeEvent)
     void OnActionChanged();
 
@@ -94,6 +130,17 @@ public:
     void OnActionDragEnd();
     UFUNCTION(BlueprintNativeEvent)
     void OnHoverChanged(bool Enabled);
+    UFUNCTION(BlueprintNativeEvent)
+    void OnAttack(APlaygroundUnit* Victim, bool RangeAttack, float Time);
+    // Started is true when a use puts the action in cooldown, false when the cooldown has passed.
+    UFUNCTION(BlueprintNativeEvent)
+    void OnCooldownEnded(UPlaygroundActionBase* InAction, bool Started);
+    UFUNCTION(BlueprintNativeEvent)
+    void OnDamageDone(APlaygroundUnit* Victim, int32 Damage);
+    UFUNCTION(BlueprintNativeEvent)
+    void OnHealed();
+    UFUNCTION(BlueprintNativeEvent)
+    void OnHealedFromDeath();
     UFUNCTION(BlueprintNativeEvent)
     void OnSelectChanged(UUnitBase* InUnit);
     UFUNCTION(BlueprintNativeEvent)

@@ -112,6 +112,11 @@ public:
     void ActivateAction_Implementation(UUnitBase* InUnit, UPlaygroundSlot* InSlot) override { Activated.Add(InUnit); }
     void DelayStarted_Implementation(UUnitBase* InUnit, UPlaygroundSlot* InSlot) override { ++DelaysStarted; }
     void DelayCancelled_Implementation(UUnitBase* InUnit, UPlaygroundSlot* InSlot) override { ++DelaysCancelled; }
+    bool OverrideIsEffectActive_Implementation(UUnitBase* InUnit) override { return EffectActive; }
+
+    // Content claims its effect is on every unit.
+    UPROPERTY()
+    bool EffectActive = false;
 };
 
 // A morale event: -20 per stack, up to three stacks, for five seconds, raised when a unit dies.
@@ -327,4 +332,70 @@ public:
 
     void OnConflictVictory_Implementation() override { Events.Add("Victory"); }
     void OnConflictGameOver_Implementation() override { Events.Add("GameOver"); }
+};
+
+// Every health change and exhaustion the battle reports, in order.
+inline TArray<FString> GWoundLog;
+
+UCLASS()
+class UTestWoundLogModifier : public UPlaygroundMoraleModifier
+{
+    GENERATED_BODY()
+
+public:
+    UTestWoundLogModifier()
+    {
+        ImplementsOnUnitHealthIsChanging = true;
+        ImplementsOnUnitSocialStaminaDepleted = true;
+    }
+
+    bool OnUnitHealthIsChanging_Implementation(AConflictResolutionState* InState, UUnitBase* InUnit, UUnitBase* InAttacker, float Damage,
+                                               float OldHealth, float NewHealth, bool RangedAttack) const override
+    {
+        GWoundLog.Add(FString::Printf("%s hurt %s", *InUnit->GetName(), FMath::IsNearlyEqual(Damage, OldHealth - NewHealth) ? "as felt" : "as rolled"));
+        return false;
+    }
+    bool OnUnitSocialStaminaDepleted_Implementation(AConflictResolutionState* InState, UUnitBase* InUnit, UUnitBase* VictimUnit) const override
+    {
+        if (InUnit == VictimUnit)
+        {
+            GWoundLog.Add(FString::Printf("%s exhausted", *VictimUnit->GetName()));
+        }
+        return false;
+    }
+};
+
+// A unit actor writing down the battle's events, in order.
+UCLASS()
+class AEventLogUnitActor : public APlaygroundUnit
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY()
+    TArray<FString> Events;
+
+    void OnActionChanged_Implementation() override { Events.Add("ActionChanged"); }
+    void OnAttack_Implementation(APlaygroundUnit* Victim, bool RangeAttack, float Time) override { Events.Add(RangeAttack ? "RangedAttack" : "Attack"); }
+    void OnCooldownEnded_Implementation(UPlaygroundActionBase* InAction, bool Started) override
+    {
+        Events.Add(Started ? "CooldownStarted" : "CooldownEnded");
+    }
+    void OnDamageDone_Implementation(APlaygroundUnit* Victim, int32 Damage) override { Events.Add("DamageDone"); }
+    void OnHealed_Implementation() override { Events.Add("Healed"); }
+    void OnDeath_Implementation(APlaygroundUnit* Attacker) override { Events.Add(Attacker ? "DeathByHand" : "Death"); }
+};
+
+// A content node waiting for a latent delay: it notes the linkage it is resumed with.
+UCLASS()
+class ULatentWaiter : public UObject
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY()
+    TArray<int32> Resumed;
+
+    UFUNCTION()
+    void Resume(int32 Linkage) { Resumed.Add(Linkage); }
 };
