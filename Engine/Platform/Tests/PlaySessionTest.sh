@@ -2,8 +2,8 @@
 # PlaySessionTest.sh <tessaron> <content> <scratch>: a scripted session in the real window under
 # Xvfb, driven through X like a player (xdotool): a click on the map, a member of the house
 # selected by a click on its button and sent on a visit through the delegation panel (a seat, the
-# kind, the confirmation's Send), the clock started with the map screen's speed button and
-# with its key, a map mode turned on and off with its button, a quick save with F5 and a quick load with F9, then a save, a load and the end of
+# kind, the confirmation's Send), the house's waiting events answered in the event window, the
+# clock started with the map screen's speed button and with its key, a map mode turned on and off with its button, a quick save with F5 and a quick load with F9, then a save, a load and the end of
 # the game from the main menu opened with Escape. The session must keep running, the
 # selected member's name must turn gold and the clock's line must change in the window's own
 # screenshots (F12), the visit must be in the quick save and off its seat once the clock ran, and
@@ -60,6 +60,16 @@ quick_save() {
     [ -s "$save" ] && return 0
   done
   fail "F5 wrote no quick save ($1): $(ls -R "$scratch/saved")"
+}
+# The event window at 800x600 stands at the bottom middle, its last choice just above its lower
+# edge whatever the event. answer_event WHY: when the quick save just written has an event waiting
+# for the player (caravans stand while one waits), the shown one's last choice is clicked.
+event_choice="400 560"
+answered=0
+answer_event() {
+  [ "$(python3 "$(dirname "$0")/SavedPlayerEvents.py" "$save")" -eq 0 ] && return 0
+  xdotool mousemove --window "$window" $event_choice sleep 0.2 click 1; alive "$1"
+  answered=$((answered + 1))
 }
 # F12 until a new screenshot of the window is on disk; prints its path.
 shots="$scratch/saved/Screenshots"
@@ -120,9 +130,8 @@ selected="$(screenshot "a member selected")"
 [ "$(pixels "$selected" $member_box gold)" -gt 20 ] || fail "the clicked member's name did not turn gold"
 # The delegation panel at 800x600, right of the house, opens for the selected member: its Back
 # under the title, then its choices, first the first other house's seat, then the first kind
-# offered there; the confirmation's Send is under its three lines. He is sent on the first day,
-# before the house's first events wait for an answer (no window shows them yet, and caravans stand
-# while one is open).
+# offered there; the confirmation's Send is under its three lines. The house's first events may
+# already wait in the event window at the bottom middle, clear of these places.
 first_choice="280 96"; send_button="195 163"
 # Each click's new buttons are laid out by the next frame: a screenshot waits for one.
 xdotool mousemove --window "$window" $first_choice sleep 0.2 click 1; alive "a click on a seat in the delegation panel"
@@ -135,8 +144,8 @@ sent="$(python3 "$(dirname "$0")/SavedVisits.py" "$save" Reginald)"
 [ -n "$sent" ] || fail "the selected member leads no visit after Send"
 xdotool mousemove --window "$window" 761 18 sleep 0.2 click 1; alive "the double speed button"
 # Quick saves until the visit's caravan is on the road out of its seat or past it: a round trip
-# takes days, a quick save half a second. (The house's first events open within its first days and
-# hold every caravan while nobody answers them; the caravan sets out in the first frame that runs.)
+# takes days, a quick save half a second. The house's first events open within its first days and
+# hold every caravan until they are answered.
 read -r record seat _ <<<"$sent"
 on_road=""
 for _ in $(seq 40); do
@@ -146,6 +155,7 @@ for _ in $(seq 40); do
   [ "$now" = "$record" ] || fail "the visit ($sent) ended before it was seen on the road: $on_road"
   [ "$node" != "$seat" ] || [ "$distance" != "0" ] && break
   on_road=""
+  answer_event "an event waiting while the visit is on its way"
 done
 [ -n "$on_road" ] || fail "the visit did not leave its seat: $sent"
 running="$(until_box "$clock_box" "$selected" changed "the clock running")"
@@ -209,4 +219,4 @@ start="$("$bin" --content "$content" --saved "$scratch/start" --headless --frame
 end="$(grep -o "campaign date [0-9-]*" "$scratch/out.txt")"
 [ -n "$end" ] || fail "the window run told no campaign date: $(cat "$scratch/out.txt")"
 [[ "$end" > "$start" ]] || fail "the clock did not run: started at $start, ended at $end"
-echo "clicked, selected a member and sent him on a visit that left ${seat##*.} (now ${distance} on from ${node##*.}), ran the clock from $start to $end with its button and keys, coloured the map by a map mode and back, saved with F5 and loaded with F9, saved, loaded and quit from the main menu in the window"
+echo "clicked, selected a member and sent him on a visit that left ${seat##*.} (now ${distance} on from ${node##*.}), answered $answered waiting events, ran the clock from $start to $end with its button and keys, coloured the map by a map mode and back, saved with F5 and loaded with F9, saved, loaded and quit from the main menu in the window"

@@ -38,6 +38,8 @@ ATessaron_EventManager::ATessaron_EventManager()
 {
     PrimaryActorTick.bCanEverTick = true;
     PrimaryActorTick.bStartWithTickEnabled = false;
+    // The main menu pauses the game, and the event window hides under it.
+    PrimaryActorTick.bTickEvenWhenPaused = true;
 }
 
 void ATessaron_EventManager::SetAnswerPlayerEvents(bool bAnswer)
@@ -143,6 +145,15 @@ bool ATessaron_EventManager::GetAllLoadedModCollections(TArray<UEENM_EventCollec
 
 // --- Event locator ---------------------------------------------------------------------------------
 
+void ATessaron_EventManager::CreatePlayerEventWidget(AStrategyPlayerController* Controller)
+{
+    if (GetAnswerPlayerEvents() || IsValid(EventWidget) || !IsValid(Controller))
+    {
+        return;
+    }
+    EventWidget = UEventWidget::CreateEventWidget(Controller, Controller->EventWidgetClass, this);
+}
+
 void ATessaron_EventManager::UpdateWidget()
 {
     SetActorTickEnabled(true);
@@ -210,6 +221,12 @@ void ATessaron_EventManager::Tick(float DeltaSeconds)
     if (EventWidget && Strategy && Strategy->ActionPromptManager)
     {
         Strategy->ActionPromptManager->Update(false);
+    }
+    if (IsValid(EventWidget))
+    {
+        // The refresh the flag asked for is done here.
+        WidgetRefreshPending = false;
+        EventWidget->OnUpdate(EventWidget->ShouldBeVisible() && !EventWidget->IsVisible());
     }
     if (IsValid(EventLocatorWidget))
     {

@@ -5,6 +5,7 @@
 #include "Characters/CharacterBase.h"
 #include "EENM_AssetManager.h"
 #include "EENM_EventManager.h"
+#include "Events/Tessaron_EventManager.h"
 #include "Families/FamilyBase.h"
 #include "Families/FamilyData.h"
 #include "GameInstance/Tessaron_AssetManager.h"
@@ -156,7 +157,12 @@ void AStrategyPlayerController::RequestStage(ECastrelLoadingStage Next)
         else
         {
             Classes.Add(EventManagerClass.ToSoftObjectPath());
-            Classes.Add(EventWidgetClass.ToSoftObjectPath());
+            // A run that answers the player's events itself never shows their window; loading its
+            // class would only shift the start by a frame.
+            if (!ATessaron_EventManager::GetAnswerPlayerEvents())
+            {
+                Classes.Add(EventWidgetClass.ToSoftObjectPath());
+            }
         }
         if (std::shared_ptr<FStreamableHandle> Handle =
                 Manager->LoadAssetList(Classes, Done, FStreamableManager::DefaultAsyncLoadPriority, "LoadAssetList"))
@@ -438,6 +444,11 @@ void AStrategyPlayerController::FinishGameLoad()
         {
             Events->CheckActiveEvents();
         }
+    }
+    // After the save's events are back, so that a waiting one shows at once.
+    if (auto* Events = Cast<ATessaron_EventManager>(EventManager.Get()))
+    {
+        Events->CreatePlayerEventWidget(this);
     }
 
     if (AMapManager* Map = MapManager.Get())

@@ -77,7 +77,10 @@ public:
 
     // --- Event locator ---------------------------------------------------------------------
 
-    // The next tick rebuilds the locator widget.
+    // Puts the window of the player's events on the controller's screen, unless the run answers
+    // them itself; a window made before is kept.
+    void CreatePlayerEventWidget(AStrategyPlayerController* Controller);
+    // The next tick refreshes the event widget and rebuilds the locator widget.
     UFUNCTION(BlueprintCallable)
     void UpdateWidget();
     UFUNCTION(BlueprintCallable)

@@ -4,6 +4,7 @@
 #include "ContentStartup.h"
 #include "Engine.h"
 #include "EngineLoop.h"
+#include "Events/Tessaron_EventManager.h"
 #include "GameInstance.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "TessaronTestProject.h"
@@ -16,8 +17,9 @@
 // The bundled campaign started in this process on the engine loop, its loading stages run to
 // the first in-game hour, then Days more days played: true once it stands there; otherwise false
 // with the reason. Started tells whether the loop came up, so the fixture knows to shut it down.
+// With PlayerAtScreen the player's events wait for the player, as in a window run.
 inline bool StartBundledCampaign(FEngineLoop& Loop, const FString& ContentDir, const std::filesystem::path& SavedDir, int32 Seed,
-                                 bool& OutStarted, FString& OutError, int32 Days = 0)
+                                 bool& OutStarted, FString& OutError, int32 Days = 0, bool PlayerAtScreen = false)
 {
     FLaunchOptions Options;
     Options.ContentDir = ContentDir;
@@ -35,6 +37,10 @@ inline bool StartBundledCampaign(FEngineLoop& Loop, const FString& ContentDir, c
     if (!GameInstance->BeginDaysRun(Options, OutError))
     {
         return false;
+    }
+    if (PlayerAtScreen)
+    {
+        ATessaron_EventManager::SetAnswerPlayerEvents(false);
     }
     const float FrameTime = GameInstance->GetDaysRunFrameSeconds();
     for (int32 Frame = 0; Frame < 1000 + Days * 1000; ++Frame)
@@ -59,15 +65,16 @@ inline bool StartBundledCampaign(FEngineLoop& Loop, const FString& ContentDir, c
 class FBundledCampaignTest : public ::testing::Test
 {
 protected:
-    FBundledCampaignTest(const char* Name, int32 InSeed, int32 InDays = 0)
-        : Scratch(TessaronTest::MakeScratchDir(Name)), Project(FString(BundledContent()), Name), Seed(InSeed), Days(InDays)
+    FBundledCampaignTest(const char* Name, int32 InSeed, int32 InDays = 0, bool InPlayerAtScreen = false)
+        : Scratch(TessaronTest::MakeScratchDir(Name)), Project(FString(BundledContent()), Name), Seed(InSeed), Days(InDays),
+          PlayerAtScreen(InPlayerAtScreen)
     {
     }
 
     void SetUp() override
     {
         FString Error;
-        ASSERT_TRUE(StartBundledCampaign(Loop, FString(BundledContent()), Scratch / "Saved", Seed, Started, Error, Days)) << *Error;
+        ASSERT_TRUE(StartBundledCampaign(Loop, FString(BundledContent()), Scratch / "Saved", Seed, Started, Error, Days, PlayerAtScreen)) << *Error;
         Instance = Cast<UTessaron_GameInstance>(GEngine->GameInstance);
         ASSERT_TRUE(Instance);
     }
@@ -91,4 +98,5 @@ protected:
 private:
     int32 Seed = 0;
     int32 Days = 0;
+    bool PlayerAtScreen = false;
 };
