@@ -191,3 +191,24 @@ TEST_F(CampaignEventWindow, TheWindowFollowsOnlyThePlayersEvents)
     EXPECT_TRUE(Window->IsVisible()) << "and its end shows it again";
     EXPECT_EQ(Manager->GetNumActiveEvents(), 1) << "nothing answered the event meanwhile";
 }
+
+namespace
+{
+class CampaignHeadlessEvents : public FBundledCampaignTest
+{
+protected:
+    CampaignHeadlessEvents() : FBundledCampaignTest("Tessaron_CampaignHeadlessEvents", 4) {}
+};
+} // namespace
+
+// A run without a player answers the player's events itself: it makes no event window, so nothing
+// it refreshes can shift the run.
+TEST_F(CampaignHeadlessEvents, AHeadlessRunMakesNoEventWindow)
+{
+    auto* Controller = GEngine->World->GetFirstPlayerController<AStrategyPlayerController>();
+    ASSERT_NE(Controller, nullptr);
+    auto* Manager = Cast<ATessaron_EventManager>(Controller->EventManager.Get());
+    ASSERT_NE(Manager, nullptr);
+    EXPECT_EQ(Manager->EventWidget, nullptr);
+    EXPECT_FALSE(Controller->EventWidgetClass.IsNull()) << "the bundled controller names its window all the same";
+}
