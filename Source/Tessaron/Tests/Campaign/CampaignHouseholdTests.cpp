@@ -326,3 +326,21 @@ TEST_F(CampaignHousehold, EveryDisputeOfAHouseBringsTheSameCompanion)
         }
     }
 }
+
+// Events read and change a resource through global data named as the resource's object: a name
+// the manager does not know makes every such outcome silently change nothing.
+TEST_F(CampaignHousehold, EveryResourceGlobalDataOfTheBundledEventsNamesALoadedResource)
+{
+    auto* Events = Cast<ATessaron_EventManager>(AEENM_EventManager::FindEventManager(Instance));
+    ASSERT_TRUE(Events);
+    int32 ResourceData = 0;
+    for (const FEENM_GlobalData& Data : Events->GlobalDataTypes)
+    {
+        if (Data.Getter.FunctionName == FName("GetResourceValue"))
+        {
+            ++ResourceData;
+            EXPECT_TRUE(Events->NameToResourceMap.Contains(Data.Name)) << Data.Name.ToString();
+        }
+    }
+    EXPECT_GT(ResourceData, 0);
+}
