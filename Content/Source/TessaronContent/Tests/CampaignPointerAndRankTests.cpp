@@ -206,7 +206,8 @@ TEST_F(CampaignPointerAndRank, EachLayoutIsTheGamesClassAndShowsItsParts)
         UUserWidget* Widget = CreateWidget<UUserWidget>(Controller, Class);
         ASSERT_TRUE(Widget);
         Widget->AddToViewport(0);
-        EXPECT_EQ(Case.Show(Widget), FString(Case.Expected));
+        const FString Shown = Case.Show(Widget);
+        EXPECT_EQ(Shown, FString(Case.Expected)) << *Shown;
         Widget->RemoveFromParent();
     }
 }
