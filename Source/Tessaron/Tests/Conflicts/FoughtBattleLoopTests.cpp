@@ -1,0 +1,258 @@
+#include "AI/BattleAINodes.h"
+#include "BoardFixture.h"
+#include "ConflictTestTypes.h"
+
+#include "Blueprint/InterfaceFrame.h"
+#include "Blueprint/InterfaceTestDriver.h"
+#include "Characters/CharacterBase.h"
+#include "Characters/TraitBase.h"
+#include "DisplayDevice.h"
+#include "Families/WarBase.h"
+#include "UtilityAITree.h"
+
+#include <string>
+#include <utility>
+
+using E = EPlaygroundSlotType;
+
+// A battle as it is played: the enemy's side placed and moved by a battle tree of the bundled
+// nodes on the frame loop, the player's side placed and started, fought until one side is left,
+// let go by the stack.
+class FFoughtBattleLoopTest : public FBoardTest
+{
+protected:
+    void SetUp() override
+    {
+        FBoardTest::SetUp();
+        FDisplayDevice::Get().SetWindow(FIntPoint(1280, 720), EWindowMode::Windowed);
+        FInterfaceFrame::Startup();
+        FString Error;
+        ASSERT_TRUE(GameInstance->CreateInitialPlayer(Error)) << *Error;
+        World->OwningGameInstance = GameInstance;
+        Controller->SetPlayer(GameInstance->GetFirstGamePlayer());
+        // The reserves are laid out along the screen the host widget covers.
+        Controller->HostWidgetClass = UConflictTestHostWidget::StaticClass();
+        Controller->AddToHostWidget(nullptr, 0);
+        Driver.AdvanceFrames(1);
+
+        Conflict->BackgroundBlueprint = AConflictTestBackground::StaticClass();
+        Conflict->PlaygroundBlueprint = APlaygroundBaseActor::StaticClass();
+        Conflict->SlotBlueprint = AConflictTestSlotActor::StaticClass();
+        Conflict->UnitBlueprint = AConflictTestUnitActor::StaticClass();
+        Conflict->ActionBlueprint = AConflictTestActionActor::StaticClass();
+        Conflict->Position = FVector(1000.f, 2000.f, 0.f);
+        Conflict->BackgroundOffset = FVector(0.f, 0.f, 50.f);
+        FReserveSlotPositioning Theirs;
+        Theirs.Offset = FVector2D(-250.f, -50.f);
+        Conflict->OtherTeamReserves.Add(Theirs);
+        Conflict->IsCurrent = true;
+        Conflict->AITree = BattleTree();
+        Conflict->SelectActionInterval = 0.25f;
+        State->ActiveStates.Add(Conflict);
+        Red = MakeSide("Red");
+        MakePlayer(Red);
+        Blue = MakeSide("Blue");
+        Red->GameState = State;
+        Blue->GameState = State;
+        Callback = NewObject<UConflictTestCallback>(GameInstance);
+        FMath::RandInit(7);
+    }
+    void TearDown() override
+    {
+        Conflict->DestroyConflictActors();
+        FInterfaceFrame::Shutdown();
+        FDisplayDevice::Get().Reset();
+        FBoardTest::TearDown();
+    }
+
+    static FAIModifier Modifier(const char* Name, EModifierType Type, int32 Score, float Max = 1.f)
+    {
+        FAIModifier Out;
+        Out.Name = Name ? FName(Name) : FName();
+        Out.Type = Type;
+        Out.Score = Score;
+        Out.Max = Max;
+        Out.NodeFunction = Name != nullptr;
+        return Out;
+    }
+
+    // The enemy's mind: bring reserves on while there are any, else step forward or go for a slot.
+    UUtilityAITree* BattleTree()
+    {
+        auto* Tree = NewObject<UUtilityAITree>(GameInstance);
+        Tree->TreeRoot = NewObject<UUtilityAIBaseNode>(Tree);
+        auto* Reserves = NewObject<UBattleHasReservesCondition>(Tree);
+        auto* BringOn = NewObject<UBattleBringReserveOnAction>(Tree);
+        auto* Advance = NewObject<UBattleAdvanceAction>(Tree);
+        auto* Objective = NewObject<UBattleTakeObjectiveAction>(Tree);
+        Tree->TreeRoot->ChildNodes = {Reserves, Objective, Advance};
+        Reserves->ChildNodes = {BringOn, Advance};
+        Reserves->NegativeConnections.Add(Advance);
+        Reserves->Modifiers = {Modifier(nullptr, EModifierType::Base, 30)};
+        BringOn->Modifiers = {Modifier(nullptr, EModifierType::Base, 10), Modifier("Unit_Health", EModifierType::ScaledValue, 20, 100.f)};
+        Advance->Modifiers = {Modifier(nullptr, EModifierType::Base, 10), Modifier("CanSelectedUnitDoAction", EModifierType::SingleValue, 0),
+                              Modifier("Unit_IsIdling", EModifierType::SingleValue, 0)};
+        Objective->Modifiers = {Modifier(nullptr, EModifierType::Base, 20), Modifier("Unit_NotInReserve", EModifierType::SingleValue, 0)};
+        return Tree;
+    }
+
+    // Two start slots a side, two neutral slots between them in a line: 0 1 - 2 - 3 - 4 5.
+    UPlaygroundData* Field(const char* Name, EPlaygroundType Type)
+    {
+        UPlaygroundTemplate* Template = MakeTemplate({E::A, E::A, E::N, E::N, E::B, E::B});
+        const FVector2D Positions[] = {{-256.f, -768.f}, {256.f, -768.f}, {0.f, -256.f}, {0.f, 256.f}, {-256.f, 768.f}, {256.f, 768.f}};
+        for (int32 Node = 0; Node < Template->Slots.Num(); ++Node)
+        {
+            Template->Slots[Node]->Position = Positions[Node];
+            Template->Slots[Node]->StartSlotType = Template->Slots[Node]->Type;
+            Template->Slots[Node]->CurrentChangeType = Template->Slots[Node]->Type;
+        }
+        for (const auto& [From, To] : {std::pair<int32, int32>{0, 2}, {1, 2}, {2, 3}, {3, 4}, {3, 5}})
+        {
+            Template->Slots[From]->ConnectedNodes.Add(To);
+            Template->Slots[To]->ConnectedNodes.Add(From);
+        }
+        UPlaygroundData* Data = MakePlayground(Name, Type, {}, {Template});
+        FWinningEffectSelector Selector;
+        Selector.Instance = NewObject<UCountingWinningEffect>(Data, FName(std::string(Name) + "_Effect"));
+        Data->WinningEffects.Add(Selector);
+        return Data;
+    }
+
+    UWarBase* War(UFamilyBase* Attacker, UFamilyBase* Defender)
+    {
+        auto* Scores = NewObject<UDataTable>(GameInstance, "FoughtWarTypes");
+        Scores->RowStruct = FWarScore::StaticStruct();
+        FWarScore Row;
+        Row.ConflictsWon = 7;
+        Row.PlaygroundsWon = 3;
+        Row.EnemyKilled = 2;
+        Row.FamilyMemberKilled = 5;
+        Scores->AddRow("Fought", Row);
+        UWarBase* Made = MakeWar({Attacker}, {Defender});
+        Made->WarType.DataTable = Scores;
+        Made->WarType.RowName = "Fought";
+        return Made;
+    }
+
+    static void MakeStrong(UCharacterBase* Character)
+    {
+        Character->CharacterData->PlaygroundHealth = 600;
+        Character->CharacterData->PlaygroundSocialStamina = 600;
+        Character->CharacterData->PlaygroundAttack = 200.f;
+        Character->CharacterData->PlaygroundDefense = 40.f;
+    }
+
+    USkillData* Skill(const char* Name) { return NewObject<USkillData>(GameInstance, FName(Name)); }
+    static bool Gained(const UCharacterBase* Character, USkillData* InSkill)
+    {
+        return Character->SkillXP.FindRef(InSkill) > 0 || Character->GetSkillBase(InSkill) > 0;
+    }
+
+    void PlayerFrame()
+    {
+        Controller->PlayerTick(0.05f);
+        Conflict->Tick(0.05f);
+    }
+
+    // From the start to the enemy's placing done by its tree, on the frame loop.
+    UPlaygroundTemplate* SetUpAndLetTheEnemyPlace(EPlaygroundType Type, const TArray<UUnitBase*>& All, UPlaygroundData* Data)
+    {
+        Conflict->StartConflict(Type, All, FVector(), {}, false, Callback, {Data});
+        if (Conflict->Playgrounds.Num() != 1)
+        {
+            ADD_FAILURE() << "no board";
+            return nullptr;
+        }
+        // Moves onto a slot go through an action, as content's do.
+        auto* Move = NewObject<UScriptedPlaygroundAction>(Conflict);
+        Move->ConflictResolutionState = Conflict;
+        Conflict->Actions.Add(Move);
+        for (int32 Frame = 0; Frame < 200 && Conflict->State != EConflictResolutionState::PlayerChoosePositions; ++Frame)
+        {
+            PlayerFrame();
+        }
+        EXPECT_EQ(Conflict->State, EConflictResolutionState::PlayerChoosePositions);
+        Effect = Cast<UCountingWinningEffect>(Conflict->Playgrounds[0]->WinningEffects[0]);
+        return Conflict->Playgrounds[0]->Playground;
+    }
+
+    // A start slot of the player's side, whichever side Red was given.
+    UPlaygroundSlot* OwnStart(UPlaygroundTemplate* Board) const
+    {
+        return Board->Slots[Conflict->GetPlaygroundSlotTypeForFamily(Red) == E::A ? 0 : 4];
+    }
+
+    int32 FightToTheEnd()
+    {
+        int32 Frames = 0;
+        for (; Conflict->IsInConflictState() && Frames < 10000; ++Frames)
+        {
+            PlayerFrame();
+        }
+        return Frames;
+    }
+
+    void Pop()
+    {
+        Conflict->IsActive = true;
+        Conflict->Deactivate();
+    }
+
+    FInterfaceTestDriver Driver{nullptr, 0.05f};
+    UFamilyBase* Red = nullptr;
+    UFamilyBase* Blue = nullptr;
+    UConflictTestCallback* Callback = nullptr;
+    UCountingWinningEffect* Effect = nullptr;
+};
+
+// Blue's tree brings its head and a levy on and sends them forward; the player's strong lord takes
+// a start slot and cuts them down.
+TEST_F(FFoughtBattleLoopTest, AMilitaryBattleAgainstATreePlayedEnemyIsPlacedFoughtWonAndPaidOnTheLoop)
+{
+    UWarBase* Feud = War(Blue, Red);
+    State->Wounded = NewObject<UCharacterTraitData>(GameInstance, FName("Wounded"));
+    State->Wounded->GameplayClass = UTraitBase::StaticClass();
+    USkillData* Command = Skill("DA_FoughtCommand");
+    USkillData* Defeat = Skill("DA_FoughtDefeat");
+    Conflict->LeadArmyToWonBattle.Add(Command, 4);
+    Conflict->LeadArmyToLostBattle.Add(Defeat, 4);
+    UCharacterBase* Lord = Red->HeadOfFamily.Get();
+    MakeStrong(Lord);
+    UCharacterBase* Rival = Blue->HeadOfFamily.Get();
+    UMilitaryUnitBase* Levy = MakeUnit(MakeUnitKind("DA_FoughtLevy", 20, 5.f, 1.f, 2.f), Blue);
+
+    UPlaygroundTemplate* Board =
+        SetUpAndLetTheEnemyPlace(EPlaygroundType::Military, {Lord, Rival, Levy}, Field("DA_FoughtField", EPlaygroundType::Military));
+    ASSERT_TRUE(Board);
+    const EPlaygroundSlotType Theirs = Conflict->GetPlaygroundSlotTypeForFamily(Blue);
+    int32 EnemyPlaced = 0;
+    for (const UPlaygroundSlot* Slot : Board->Slots)
+    {
+        EnemyPlaced += Slot->Unit.IsValid() && Slot->Unit->GetFamily() == Blue && Slot->StartSlotType == Theirs ? 1 : 0;
+    }
+    EXPECT_EQ(EnemyPlaced, 2) << "the tree brought both on";
+
+    OwnStart(Board)->SetUnit(Lord, false);
+    Conflict->Start();
+    ASSERT_TRUE(Conflict->IsInConflictState());
+    const int32 Frames = FightToTheEnd();
+    EXPECT_LT(Frames, 10000) << "the battle ended";
+    EXPECT_EQ(Conflict->State, EConflictResolutionState::Victory);
+
+    EXPECT_EQ(Feud->GetWarscore(Red), Conflict->GetConflictScore(Red) + 7);
+    EXPECT_GT(Conflict->GetConflictScore(Red), 0);
+    EXPECT_EQ(Feud->GetWarscore(Blue), 0);
+    EXPECT_TRUE(Gained(Lord, Command));
+    EXPECT_TRUE(Gained(Rival, Defeat));
+    EXPECT_TRUE(Rival->HasTrait(State->Wounded)) << "a fallen character is wounded";
+    EXPECT_FALSE(Rival->Dead);
+    EXPECT_FALSE(GameInstance->MilitaryUnits.Contains(Levy)) << "a fallen soldier dies";
+    EXPECT_FALSE(Lord->HasTrait(State->Wounded));
+    ASSERT_NE(Effect, nullptr);
+    EXPECT_EQ(Effect->GetWinnerFamilies(), TArray<UFamilyBase*>{Red});
+
+    EXPECT_EQ(Callback->Completed, 0) << "the caller waits for the stack";
+    Pop();
+    EXPECT_EQ(Callback->Completed, 1);
+}
