@@ -256,3 +256,45 @@ TEST_F(FFoughtBattleLoopTest, AMilitaryBattleAgainstATreePlayedEnemyIsPlacedFoug
     Pop();
     EXPECT_EQ(Callback->Completed, 1);
 }
+
+// Blue's tree brings its strong orator on and sends it forward; the player's head stands alone
+// and is talked down: the debate is lost, and a lost debate hurts nobody for good.
+TEST_F(FFoughtBattleLoopTest, ASocialBattleAgainstATreePlayedEnemyIsLostWithoutWoundsOrDeaths)
+{
+    UWarBase* Feud = War(Red, Blue);
+    State->Wounded = NewObject<UCharacterTraitData>(GameInstance, FName("Wounded"));
+    State->Wounded->GameplayClass = UTraitBase::StaticClass();
+    USkillData* Presence = Skill("DA_FoughtPresence");
+    USkillData* Floor = Skill("DA_FoughtFloor");
+    Conflict->ParticipateInSocialConflict.Add(Presence, 3);
+    Conflict->WinAPlayfieldInSocialConflict.Add(Floor, 5);
+    UCharacterBase* Speaker = Red->HeadOfFamily.Get();
+    UCharacterBase* Orator = Blue->HeadOfFamily.Get();
+    MakeStrong(Orator);
+    Conflict->ConquerSpeed = 1.f;
+
+    UPlaygroundTemplate* Board =
+        SetUpAndLetTheEnemyPlace(EPlaygroundType::Social, {Speaker, Orator}, Field("DA_FoughtCourt", EPlaygroundType::Social));
+    ASSERT_TRUE(Board);
+    EXPECT_TRUE(Board->Slots.ContainsByPredicate([Orator](const UPlaygroundSlot* Slot) { return Slot->Unit.Get() == Orator; }))
+        << "the tree brought the orator on";
+    OwnStart(Board)->SetUnit(Speaker, false);
+    Conflict->Start();
+    ASSERT_TRUE(Conflict->IsInConflictState());
+    const int32 Frames = FightToTheEnd();
+    EXPECT_LT(Frames, 10000) << "the debate ended";
+    EXPECT_EQ(Conflict->State, EConflictResolutionState::GameOver);
+
+    EXPECT_EQ(Feud->GetWarscore(Red), 0);
+    EXPECT_GT(Feud->GetWarscore(Blue), 0);
+    EXPECT_TRUE(Gained(Orator, Floor));
+    EXPECT_FALSE(Gained(Speaker, Floor));
+    EXPECT_TRUE(Gained(Speaker, Presence)) << "a lost debate teaches taking part";
+    EXPECT_FALSE(Speaker->HasTrait(State->Wounded));
+    EXPECT_FALSE(Speaker->Dead);
+    ASSERT_NE(Effect, nullptr);
+    EXPECT_EQ(Effect->GetWinnerFamilies(), TArray<UFamilyBase*>{Blue});
+
+    Pop();
+    EXPECT_EQ(Callback->Completed, 1);
+}
