@@ -166,11 +166,10 @@ void AProvince::UpdateProvinceState(ATessaron_StateBase* InState, UMapModeBase* 
         return;
     }
     EProvinceState Result = EProvinceState::Normal;
-    // The screen's own override of the state comes with the screens; until then a selectable
-    // province shows Normal.
-    if (IsValid(InState) && InState->CanSelectProvinces && !InState->CanSelectProvince(this) && !Selected)
+    if (IsValid(InState) && InState->CanSelectProvinces)
     {
-        Result = EProvinceState::Disabled;
+        Result = (Selected || InState->CanSelectProvince(this)) ? InState->OverrideProvinceState(this, EProvinceState::Normal, Selected)
+                                                                : EProvinceState::Disabled;
     }
     State = Result;
     OnUpdateState(State, Selected);

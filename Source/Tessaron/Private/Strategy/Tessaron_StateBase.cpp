@@ -599,6 +599,10 @@ void ATessaron_StateBase::OnRoadClicked_Implementation(ALocationBase* InStart, A
 bool ATessaron_StateBase::OverrideRightMouse_Implementation(bool Pressed) { return false; }
 AProvince* ATessaron_StateBase::OverrideSelectedProvince_Implementation(AProvince* InProvince) { return InProvince; }
 bool ATessaron_StateBase::CanSelectProvince_Implementation(AProvince* InProvince) { return true; }
+EProvinceState ATessaron_StateBase::OverrideProvinceState_Implementation(AProvince* InProvince, EProvinceState InState, bool InSelected)
+{
+    return InState;
+}
 bool ATessaron_StateBase::CheckCharacterDragAndDrop_Implementation(AFiefdom* InFiefdom, UCharacterBase* InCharacter, bool InDropped)
 {
     return false;

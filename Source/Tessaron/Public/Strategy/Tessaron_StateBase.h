@@ -3,6 +3,7 @@
 #include "AutoText.h"
 #include "CoreMinimal.h"
 #include "StateBase.h"
+#include "Strategy/MapModeBase.h"
 #include "Strategy/StrategyTypes.h"
 #include "UObject/ScriptDelegates.h"
 #include "Tessaron_StateBase.generated.h"
@@ -284,6 +285,9 @@ public:
     AProvince* OverrideSelectedProvince(AProvince* InProvince);
     UFUNCTION(BlueprintNativeEvent)
     bool CanSelectProvince(AProvince* InProvince);
+    // How a province this screen lets the player pick is drawn; InState is what the map would show.
+    UFUNCTION(BlueprintNativeEvent)
+    EProvinceState OverrideProvinceState(AProvince* InProvince, EProvinceState InState, bool InSelected);
     // True when the screen takes the character dragged onto the fiefdom (or dropped, with InDropped).
     UFUNCTION(BlueprintNativeEvent)
     bool CheckCharacterDragAndDrop(AFiefdom* InFiefdom, UCharacterBase* InCharacter, bool InDropped);

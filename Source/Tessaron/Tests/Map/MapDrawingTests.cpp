@@ -215,6 +215,25 @@ TEST_F(MapDrawing, ProvincesFadeAndTakeTheirMapModeState)
     EXPECT_TRUE(Manager->ShouldUpdateVisibility);
 }
 
+TEST_F(MapDrawing, AScreenThatPicksProvincesDecidesHowTheSelectableOnesLook)
+{
+    AProvince* Province = World->SpawnActor<AProvince>();
+    ATestProvinceScreen* Screen = World->SpawnActor<ATestProvinceScreen>();
+    Screen->Answer = EProvinceState::MapMode_Red;
+    Province->UpdateProvinceState(Screen, nullptr);
+    EXPECT_EQ(Province->State, EProvinceState::Normal) << "a screen that picks no provinces leaves them plain";
+    EXPECT_EQ(Screen->AskedWith, EProvinceState::Disabled) << "and is not asked";
+
+    Screen->CanSelectProvinces = true;
+    Province->UpdateProvinceState(Screen, nullptr);
+    EXPECT_EQ(Province->State, EProvinceState::MapMode_Red);
+    EXPECT_EQ(Screen->AskedWith, EProvinceState::Normal);
+
+    Screen->Refused.Add(Province);
+    Province->UpdateProvinceState(Screen, nullptr);
+    EXPECT_EQ(Province->State, EProvinceState::Disabled) << "a refused province is greyed out, whatever the screen would draw";
+}
+
 // The placement of (10, 20): k = 130, yaw 110 degrees, scale fraction 0.5.
 TEST_F(MapDrawing, FarmFieldFoliageIsPlacedFromThePositionAlone)
 {

@@ -4,6 +4,7 @@
 #include "Locations/LocationBase.h"
 #include "Map/MapManager.h"
 #include "Map/NodeBase.h"
+#include "Strategy/Tessaron_StateBase.h"
 #include <functional>
 
 #include "MapTestTypes.generated.h"
@@ -56,4 +57,22 @@ class ATestHiddenLocation : public AHiddenLocation
 
 public:
     bool IsExcludedFromTravel() const override { return true; }
+};
+
+// A screen that refuses the provinces it is told to and draws the others as Answer says.
+UCLASS()
+class ATestProvinceScreen : public ATessaron_StateBase
+{
+    GENERATED_BODY()
+
+public:
+    TArray<AProvince*> Refused;
+    EProvinceState Answer = EProvinceState::Normal;
+    EProvinceState AskedWith = EProvinceState::Disabled;
+    bool CanSelectProvince_Implementation(AProvince* InProvince) override { return !Refused.Contains(InProvince); }
+    EProvinceState OverrideProvinceState_Implementation(AProvince* InProvince, EProvinceState InState, bool InSelected) override
+    {
+        AskedWith = InState;
+        return Answer;
+    }
 };
