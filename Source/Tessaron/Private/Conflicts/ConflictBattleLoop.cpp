@@ -413,7 +413,9 @@ void AConflictResolutionState::RunCombatStep(TArray<UPlaygroundBase*>& UnitsChan
     if (NextRecordHealth >= RecordHealthInterval)
     {
         NextRecordHealth = 0.f;
-        const int32 Kept = RecordHealthInterval > 0.f ? static_cast<int32>(RecordHealthTime / RecordHealthInterval) : 0;
+        // However content sets the two, the history keeps a count it can hold.
+        const double Samples = RecordHealthInterval > 0.f ? static_cast<double>(RecordHealthTime) / RecordHealthInterval : 0.0;
+        const int32 Kept = FMath::TruncToInt(FMath::Clamp(Samples, 0.0, 1e6));
         for (UUnitBase* Unit : Living)
         {
             Unit->LogPlaygroundHealth(Kept);

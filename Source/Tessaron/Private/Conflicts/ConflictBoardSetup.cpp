@@ -4,7 +4,9 @@
 #include "Characters/UnitBase.h"
 #include "Conflicts/PlaygroundBase.h"
 #include "Conflicts/PlaygroundData.h"
+#include "Conflicts/PlaygroundEffect.h"
 #include "Conflicts/PlaygroundTemplate.h"
+#include "Conflicts/WinningEffect.h"
 #include "EENM_TargetInterface.h"
 #include "Families/FamilyBase.h"
 #include "GameInstance/Tessaron_GameInstance.h"
@@ -215,6 +217,23 @@ void AConflictResolutionState::ClearPlaygrounds()
     {
         if (IsValid(Playground))
         {
+            // Effects outlive the board in a save's object list; their handlers must not.
+            auto Unbind = [Playground](const UObject* Effect)
+            {
+                Playground->OnUnitAttackStarted.RemoveAll(Effect);
+                Playground->OnUnitAttacked.RemoveAll(Effect);
+                Playground->OnUnitKilled.RemoveAll(Effect);
+                Playground->OnPlaygroundFinished.RemoveAll(Effect);
+                Playground->OnTimerChanged.RemoveAll(Effect);
+            };
+            for (const UFightingEffect* Effect : Playground->Effects)
+            {
+                Unbind(Effect);
+            }
+            for (const UWinningEffect* Effect : Playground->WinningEffects)
+            {
+                Unbind(Effect);
+            }
             Playground->Effects.Empty();
             Playground->WinningEffects.Empty();
             Playground->Playground = nullptr;

@@ -197,7 +197,7 @@ int32 AConflictResolutionState::GetConquerPercentage(UFamilyBase* InFamily, UPla
         {
             if (Slot->CurrentChangeType == Team)
             {
-                Sum = static_cast<int32>(static_cast<float>(Sum) + Slot->ChangeProgress * 100.f);
+                Sum = FMath::TruncToInt(static_cast<float>(Sum) + FMath::Clamp(Slot->ChangeProgress, 0.f, 1.f) * 100.f);
             }
         }
         else if (Slot->Type == Team)
@@ -205,7 +205,7 @@ int32 AConflictResolutionState::GetConquerPercentage(UFamilyBase* InFamily, UPla
             Sum += 100;
         }
     }
-    return static_cast<int32>(static_cast<float>(Sum) / static_cast<float>(Template->Slots.Num() * 100) * 100.f);
+    return FMath::TruncToInt(static_cast<float>(Sum) / (static_cast<float>(Template->Slots.Num()) * 100.f) * 100.f);
 }
 
 void AConflictResolutionState::ConquerFreeSlotsForLoneTeam(UPlaygroundBase* InPlayground, float DeltaTime)

@@ -124,7 +124,9 @@ int32 AConflictResolutionState::CalculateUnitsStrength(const TArray<UUnitBase*>&
         const float Value = FMath::TruncToFloat(Unit->UseSocialStamina ? Unit->SocialStamina : Unit->Health);
         const float Defense = FMath::TruncToFloat(Unit->GetPlaygroundDefense());
         const float Attack = FMath::TruncToFloat(Unit->GetPlaygroundAttackDamage());
-        Sum = static_cast<int32>(static_cast<float>(Sum) + Value + 0.8f * Defense + 0.5f * Attack);
+        // Content may give a unit any value: the sum stays within the integer's range.
+        const double Next = static_cast<double>(static_cast<float>(Sum) + Value + 0.8f * Defense + 0.5f * Attack);
+        Sum = FMath::IsNaN(Next) ? Sum : FMath::TruncToInt(FMath::Clamp(Next, static_cast<double>(MIN_int32), static_cast<double>(MAX_int32)));
     }
     return Sum;
 }

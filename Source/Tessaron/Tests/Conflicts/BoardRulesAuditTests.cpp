@@ -1,0 +1,325 @@
+#include "BoardFixture.h"
+#include "ConflictTestTypes.h"
+
+#include "AI/ConflictAIActionNode.h"
+#include "Characters/TraitTypes.h"
+#include "Conflicts/PlaygroundEffect.h"
+
+#include <functional>
+
+using E = EPlaygroundSlotType;
+
+class FBoardRulesTest : public FBoardTest
+{
+protected:
+    void SetUp() override
+    {
+        FBoardTest::SetUp();
+        Red = MakeSide("Red");
+        MakePlayer(Red);
+        Blue = MakeSide("Blue");
+    }
+
+    static TArray<UUnitBase*> Units(std::initializer_list<UUnitBase*> List) { return TArray<UUnitBase*>(List); }
+
+    UFamilyBase* Red = nullptr;
+    UFamilyBase* Blue = nullptr;
+};
+
+// Who counts as living, fallen or out of the conflict, for each of the state's unit queries:
+// standing needs both values above 0, the family split reads only the pool of the conflict's
+// type, and a humiliated player unit is also among the fallen of a social conflict.
+TEST_F(FBoardRulesTest, UnitQueriesSplitTheStandingTheFallenAndTheHumiliated)
+{
+    UPlaygroundBase* Board = AddBoard({E::A, E::B}, {{0, 1}});
+    UMilitaryUnitBase* Fighting = Place(Red, SlotOf(Board, 0));
+    UMilitaryUnitBase* Fallen = Place(Red, nullptr);
+    Fallen->Health = 0.f;
+    UMilitaryUnitBase* Shamed = Place(Red, nullptr);
+    Conflict->HumiliatedParticipants.Add(Shamed);
+    UMilitaryUnitBase* Spent = Place(Blue, SlotOf(Board, 1));
+    Spent->SocialStamina = 0.f;
+    UMilitaryUnitBase* Waiting = Place(Blue, nullptr);
+    Conflict->Participants.Insert(nullptr, 2);
+
+    TArray<UFamilyBase*> Families;
+    EXPECT_TRUE(Conflict->GetAliveTeamBase(Families));
+    EXPECT_EQ(Families, (TArray<UFamilyBase*>{Red, Blue}));
+    TArray<UUnitBase*> Found;
+    EXPECT_TRUE(Conflict->GetUnitsForFamily(Red, Found));
+    EXPECT_EQ(Found, Units({Fighting, Fallen, Shamed}));
+    EXPECT_FALSE(Conflict->GetUnitsForFamily(nullptr, Found));
+    EXPECT_EQ(Conflict->GetUnitDeadAllies(Fighting), 2) << "the fallen and the humiliated";
+    EXPECT_EQ(Conflict->GetUnitDeadAllies(Waiting), 1) << "an exhausted ally counts";
+    EXPECT_EQ(Conflict->GetUnitDeadAllies(nullptr), 0);
+
+    struct FCase
+    {
+        EPlaygroundType Type;
+        TArray<UUnitBase*> BlueAlive, BlueDead, PlayerAlive, PlayerDead, OthersAlive, OthersDefeated;
+    };
+    for (const FCase& Case : {
+             FCase{EPlaygroundType::Military, Units({Spent, Waiting}), {}, Units({Fighting, Shamed}), Units({Fallen}), Units({Waiting}), Units({Spent})},
+             FCase{EPlaygroundType::Social, Units({Waiting}), Units({Spent}), Units({Fighting, Shamed}), Units({Fallen, Shamed}), Units({Waiting}),
+                   Units({Spent})},
+         })
+    {
+        SCOPED_TRACE(static_cast<int32>(Case.Type));
+        Conflict->Type = Case.Type;
+        TArray<UUnitBase*> Alive;
+        TArray<UUnitBase*> Dead;
+        EXPECT_TRUE(Conflict->GetAliveUnitsForFamilyNew(Blue, Alive, Dead));
+        EXPECT_EQ(Alive, Case.BlueAlive);
+        EXPECT_EQ(Dead, Case.BlueDead);
+        EXPECT_TRUE(Conflict->GetPlayerUnits(Alive, Dead));
+        EXPECT_EQ(Alive, Case.PlayerAlive);
+        EXPECT_EQ(Dead, Case.PlayerDead);
+        EXPECT_TRUE(Conflict->GetNonPlayerUnits(Alive, Dead));
+        EXPECT_EQ(Alive, Case.OthersAlive);
+        EXPECT_EQ(Dead, Case.OthersDefeated);
+    }
+    TArray<UUnitBase*> Alive = {Fighting};
+    TArray<UUnitBase*> Dead = {Fighting};
+    EXPECT_FALSE(Conflict->GetAliveUnitsForFamilyNew(nullptr, Alive, Dead));
+    EXPECT_TRUE(Alive.IsEmpty() && Dead.IsEmpty());
+}
+
+// The team's numbers answer neutrally for a family without team or a playground of another
+// conflict; the player's reserve is told from the others' only while the player has a team.
+TEST_F(FBoardRulesTest, TeamNumbersAndReservesAnswerNeutrallyOutsideTheConflict)
+{
+    UPlaygroundBase* Board = AddBoard({E::A, E::B}, {});
+    UPlaygroundBase* Other = AddBoard({E::A}, {});
+    UMilitaryUnitBase* Own = Place(Red, nullptr);
+    Place(Blue, nullptr);
+    UFamilyBase* Teamless = MakeSide("Green");
+    auto* Elsewhere = NewObject<UPlaygroundBase>(GameInstance);
+    FConflictResolutionTeam* Team = Conflict->FindTeam(Red);
+    ASSERT_NE(Team, nullptr);
+    Team->PlaygroundTargetUnitCounts = {3, 1};
+
+    struct FCase
+    {
+        const char* Name;
+        UFamilyBase* Family;
+        UPlaygroundBase* Playground;
+        int32 Target;
+    };
+    for (const FCase& Case : {FCase{"own team, first board", Red, Board, 3}, FCase{"own team, second board", Red, Other, 1},
+                              FCase{"a board of no conflict", Red, Elsewhere, 0}, FCase{"no board", Red, nullptr, 0},
+                              FCase{"a family without team", Teamless, Board, 0}, FCase{"no family", nullptr, Board, 0}})
+    {
+        EXPECT_EQ(Conflict->GetFamilyPlaygroundTargetCount(Case.Family, Case.Playground), Case.Target) << Case.Name;
+    }
+
+    EXPECT_TRUE(Conflict->AddConflictScore(Red, 7));
+    EXPECT_TRUE(Conflict->AddConflictScore(Red, -2));
+    EXPECT_EQ(Conflict->GetConflictScore(Red), 5);
+    EXPECT_FALSE(Conflict->AddConflictScore(Teamless, 7));
+    EXPECT_EQ(Conflict->GetConflictScore(Teamless), 0);
+
+    // An empty focus leaves every board open to the team; a family without team has none.
+    EXPECT_TRUE(Conflict->IsFocusedPlaygroundForFamily(Red, Other));
+    Team->FocusedPlaygrounds = {Board};
+    EXPECT_TRUE(Conflict->IsFocusedPlaygroundForFamily(Red, Board));
+    EXPECT_FALSE(Conflict->IsFocusedPlaygroundForFamily(Red, Other));
+    EXPECT_FALSE(Conflict->IsFocusedPlaygroundForFamily(Teamless, Board));
+
+    UPlaygroundSlot* OwnReserve = AddReserve(E::A);
+    UPlaygroundSlot* TheirReserve = AddReserve(E::B);
+    UPlaygroundSlot* Spare = AddReserve(E::A);
+    OwnReserve->OwnerUnit = Own;
+    TArray<UPlaygroundSlot*> Slots;
+    EXPECT_TRUE(Conflict->GetReserveSlotsForPlayer(Slots));
+    EXPECT_EQ(Slots, (TArray<UPlaygroundSlot*>{OwnReserve, Spare}));
+    EXPECT_TRUE(Conflict->GetReserveSlotsForEnemies(Slots));
+    EXPECT_EQ(Slots, TArray<UPlaygroundSlot*>{TheirReserve});
+    EXPECT_EQ(Conflict->GetFirstReserveSlotForUnit(Own), OwnReserve);
+    OwnReserve->Unit = Own;
+    EXPECT_EQ(Conflict->GetFirstReserveSlotForUnit(Own), OwnReserve) << "its own slot, where it stands";
+    EXPECT_EQ(Conflict->GetFirstReserveSlotForUnit(nullptr), nullptr);
+
+    MakePlayer(Teamless);
+    EXPECT_FALSE(Conflict->GetReserveSlotsForPlayer(Slots));
+    EXPECT_FALSE(Conflict->GetReserveSlotsForEnemies(Slots));
+    EXPECT_TRUE(Slots.IsEmpty());
+}
+
+// Moving is the player's only while placing or fighting on at least one board, and the speed
+// factor follows the conflict's type.
+TEST_F(FBoardRulesTest, PlayerMovesAndTheSpeedFactorFollowTheConflict)
+{
+    using S = EConflictResolutionState;
+    Conflict->MilitaryConflictSpeedMultiplier = 3.f;
+    Conflict->SocialConflictSpeedMultiplier = 0.5f;
+    Conflict->Type = EPlaygroundType::Military;
+    EXPECT_FLOAT_EQ(Conflict->GetSpeedMultiplier(), 3.f);
+    Conflict->Type = EPlaygroundType::Social;
+    EXPECT_FLOAT_EQ(Conflict->GetSpeedMultiplier(), 0.5f);
+
+    struct FCase
+    {
+        S State;
+        bool Moves;
+    };
+    for (const bool WithBoard : {false, true})
+    {
+        if (WithBoard)
+        {
+            AddBoard({E::A}, {});
+        }
+        for (const FCase& Case : {FCase{S::EnemyChoosePositions, false}, FCase{S::PlayerChoosePositions, true}, FCase{S::WaitStart, false},
+                                  FCase{S::Conflict, true}, FCase{S::GameOver, false}, FCase{S::Victory, false}})
+        {
+            Conflict->State = Case.State;
+            EXPECT_EQ(Conflict->CanPlayerMoveUnits(), WithBoard && Case.Moves) << static_cast<int32>(Case.State) << (WithBoard ? " with" : " without");
+        }
+    }
+}
+
+// The template's own unit queries: front-row presence by family data, the only family on the
+// board, and a fight between two slots either way.
+TEST_F(FBoardRulesTest, TemplateQueriesReadTheOccupantsOfItsSlots)
+{
+    // 0 (A) faces 1 (B); 2 (A) stands behind 0.
+    UPlaygroundBase* Board = AddBoard({E::A, E::B, E::A}, {{0, 1}, {0, 2}});
+    UPlaygroundTemplate* Template = Board->Playground;
+    UMilitaryUnitBase* Front = Place(Red, SlotOf(Board, 0));
+    UMilitaryUnitBase* Back = Place(Red, SlotOf(Board, 2));
+
+    EXPECT_TRUE(Template->HasUnitsInFrontRow(Red->FamilyData, nullptr));
+    EXPECT_FALSE(Template->HasUnitsInFrontRow(Red->FamilyData, Front)) << "the unit behind is not in the front row";
+    EXPECT_FALSE(Template->HasUnitsInFrontRow(Blue->FamilyData, nullptr));
+
+    EXPECT_TRUE(Template->IsTheOnlyFamily(Red->FamilyData, false));
+    EXPECT_FALSE(Template->IsTheOnlyFamily(Blue->FamilyData, false));
+    EXPECT_FALSE(Template->IsTheOnlyFamily(nullptr, false));
+    UMilitaryUnitBase* Foe = Place(Blue, SlotOf(Board, 1));
+    EXPECT_FALSE(Template->IsTheOnlyFamily(Red->FamilyData, false));
+    Foe->UnitState = EUnitState::Moving;
+    EXPECT_TRUE(Template->IsTheOnlyFamily(Red->FamilyData, true)) << "a unit still on its way is not counted";
+    SlotOf(Board, 0)->Unit = nullptr;
+    SlotOf(Board, 2)->Unit = nullptr;
+    EXPECT_FALSE(Template->IsTheOnlyFamily(Blue->FamilyData, true)) << "no unit counted at all";
+
+    SlotOf(Board, 0)->Unit = Front;
+    SlotOf(Board, 2)->Unit = Back;
+    EXPECT_FALSE(Template->AttackingBetweenSlots(0, 1));
+    Foe->Enemy = Front;
+    EXPECT_TRUE(Template->AttackingBetweenSlots(0, 1));
+    EXPECT_TRUE(Template->AttackingBetweenSlots(1, 0));
+    EXPECT_FALSE(Template->AttackingBetweenSlots(1, 2));
+    EXPECT_FALSE(Template->AttackingBetweenSlots(1, 9)) << "a node outside the template";
+}
+
+// The forward step of the automatic advance stays put for a unit that is not settled into the
+// fight, is held by an enemy beside it, or has nothing left to go for.
+TEST_F(FBoardRulesTest, TheForwardStepIsWithheldUntilTheUnitIsFreeToGo)
+{
+    // 0 (A) - 1 (A) - 2 (B) - 3 (B), and 4 (B) beside 0.
+    UPlaygroundBase* Board = AddBoard({E::A, E::A, E::B, E::B, E::B}, {{0, 1}, {1, 2}, {2, 3}, {0, 4}});
+    Conflict->Type = EPlaygroundType::Military;
+    Conflict->State = EConflictResolutionState::Conflict;
+    auto* Move = NewObject<UScriptedPlaygroundAction>(Conflict);
+    Move->ConflictResolutionState = Conflict;
+    Conflict->Actions.Add(Move);
+    UMilitaryUnitBase* Mover = Place(Red, SlotOf(Board, 0));
+    Mover->PlaygroundActor = World->SpawnActor<APlaygroundUnit>();
+    UMilitaryUnitBase* Foe = Place(Blue, nullptr);
+
+    struct FCase
+    {
+        const char* Name;
+        std::function<void()> Arrange;
+        int32 Step;
+    };
+    const FCase Cases[] = {
+        // Beside it 10 + 1000 + 3 for enemy ground; two steps on toward 2 costs 20 + 1000.
+        {"free: onto the enemy's ground beside it", [] {}, 4},
+        {"moving", [&] { Mover->UnitState = EUnitState::Moving; }, -1},
+        {"on a saved path", [&] { Mover->SavedPath.Add(SlotOf(Board, 1)); }, -1},
+        {"an enemy beside it", [&] { SlotOf(Board, 4)->Unit = Foe; }, -1},
+        {"an enemy beside it that it may ignore",
+         [&]
+         {
+             SlotOf(Board, 4)->Unit = Foe;
+             Mover->AddTraitMultiplier(ETraitMultiplier::IgnoreEngangedInCombat, 1.f, 10.f, nullptr, false);
+         },
+         1},
+        {"its slot still being taken", [&] { SlotOf(Board, 0)->ChangeProgress = 0.2f; }, -1},
+        {"every slot its side's",
+         [&]
+         {
+             for (int32 Node : {2, 3, 4})
+             {
+                 SlotOf(Board, Node)->Type = SlotOf(Board, Node)->CurrentChangeType = E::A;
+             }
+         },
+         -1},
+        {"an enemy two slots on", [&] { SlotOf(Board, 2)->Unit = Foe; }, 1},
+    };
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        for (int32 Node = 0; Node < 5; ++Node)
+        {
+            UPlaygroundSlot* Slot = SlotOf(Board, Node);
+            Slot->Unit = Node == 0 ? Mover : nullptr;
+            Slot->Type = Slot->CurrentChangeType = Slot->StartSlotType;
+            Slot->ChangeProgress = 0.f;
+        }
+        Mover->UnitState = EUnitState::Attacking;
+        Mover->NewSlot = SlotOf(Board, 0);
+        Mover->SavedPath.Empty();
+        Mover->Modifiers.Empty();
+        Case.Arrange();
+        EXPECT_EQ(UConflictAIActionNode::SelectUnitBestMoveForward(Mover, false), Case.Step < 0 ? nullptr : SlotOf(Board, Case.Step));
+    }
+}
+
+// Leaving the board drops every binding the playground's effects hold on its events, while
+// other listeners are the widgets' own business.
+TEST_F(FBoardRulesTest, ClearingTheBoardsDropsTheEffectsBindings)
+{
+    UPlaygroundBase* Board = AddBoard({E::A}, {});
+    auto* Fighting = NewObject<UFightingEffect>(Board);
+    auto* Winning = NewObject<UWinningEffect>(Board);
+    Board->Effects.Add(Fighting);
+    Board->WinningEffects.Add(Winning);
+    for (UPlaygroundEffect* Effect : {static_cast<UPlaygroundEffect*>(Fighting), static_cast<UPlaygroundEffect*>(Winning)})
+    {
+        Board->OnUnitAttacked.AddUniqueDynamic(Effect, &UPlaygroundEffect::OnUnitAttacked);
+        Board->OnUnitKilled.AddUniqueDynamic(Effect, &UPlaygroundEffect::OnUnitKilled);
+        Board->OnPlaygroundFinished.AddUniqueDynamic(Effect, &UPlaygroundEffect::OnPlaygroundStarted);
+    }
+    ASSERT_TRUE(Board->OnUnitKilled.IsBound());
+    Conflict->IsActive = true;
+    Conflict->Deactivate();
+    for (UPlaygroundEffect* Effect : {static_cast<UPlaygroundEffect*>(Fighting), static_cast<UPlaygroundEffect*>(Winning)})
+    {
+        EXPECT_FALSE(Board->OnUnitAttacked.Contains(Effect, "OnUnitAttacked"));
+        EXPECT_FALSE(Board->OnUnitKilled.Contains(Effect, "OnUnitKilled"));
+        EXPECT_FALSE(Board->OnPlaygroundFinished.Contains(Effect, "OnPlaygroundStarted"));
+    }
+    EXPECT_TRUE(Board->Effects.IsEmpty());
+    EXPECT_EQ(Board->Playground, nullptr);
+}
+
+// The strength a lost cause compares is a sum of truncated parts, kept within the integer's
+// range however large content makes a unit.
+TEST_F(FBoardRulesTest, UnitsStrengthTruncatesEachPartAndSaturates)
+{
+    UMilitaryUnitBase* First = Place(Red, nullptr);
+    UMilitaryUnitBase* Second = Place(Red, nullptr);
+    First->Health = 50.9f;
+    Second->Health = 10.5f;
+    const int32 Defense = FMath::TruncToInt(First->GetPlaygroundDefense());
+    const int32 Attack = FMath::TruncToInt(First->GetPlaygroundAttackDamage());
+    const int32 One = FMath::TruncToInt(50.f + 0.8f * static_cast<float>(Defense) + 0.5f * static_cast<float>(Attack));
+    EXPECT_EQ(AConflictResolutionState::CalculateUnitsStrength({First}), One);
+    EXPECT_EQ(AConflictResolutionState::CalculateUnitsStrength({First, Second}),
+              FMath::TruncToInt(static_cast<float>(One) + 10.f + 0.8f * static_cast<float>(Defense) + 0.5f * static_cast<float>(Attack)));
+    EXPECT_EQ(AConflictResolutionState::CalculateUnitsStrength({}), 0);
+    First->Health = 3e9f;
+    EXPECT_EQ(AConflictResolutionState::CalculateUnitsStrength({First, Second}), MAX_int32);
+}
