@@ -414,8 +414,8 @@ void AConflictResolutionState::RunCombatStep(TArray<UPlaygroundBase*>& UnitsChan
     {
         NextRecordHealth = 0.f;
         // However content sets the two, the history keeps a count it can hold.
-        const double Samples = RecordHealthInterval > 0.f ? static_cast<double>(RecordHealthTime) / RecordHealthInterval : 0.0;
-        const int32 Kept = FMath::TruncToInt(FMath::Clamp(Samples, 0.0, 1e6));
+        const float Samples = RecordHealthInterval > 0.f ? RecordHealthTime / RecordHealthInterval : 0.f;
+        const int32 Kept = FMath::TruncToInt(FMath::Clamp(Samples, 0.f, 1e6f));
         for (UUnitBase* Unit : Living)
         {
             Unit->LogPlaygroundHealth(Kept);

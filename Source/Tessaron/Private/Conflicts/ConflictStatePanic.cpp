@@ -22,7 +22,8 @@ void AConflictResolutionState::UpdatePanickingUnits(float Time)
             HumiliatedParticipants.Add(Unit);
         }
     };
-    // Moves below change morale and list units again; those wait for the next step's list.
+    // Moves below change morale and list units again: the walk covers the units listed before it,
+    // and the list is emptied after it all the same.
     const TArray<TWeakObjectPtr<UUnitBase>> Listed = CheckPanic;
     for (const TWeakObjectPtr<UUnitBase>& Entry : Listed)
     {

@@ -173,7 +173,11 @@ void UPlaygroundBase::OnPlaygroundWon()
         }
         for (UWarBase* War : Wars)
         {
-            const FWarScore* Score = War ? War->GetWarScoreData() : nullptr;
+            if (!War)
+            {
+                continue;
+            }
+            const FWarScore* Score = War->GetWarScoreData();
             const int32 Value = Score ? Score->PlaygroundsWon : 0;
             War->AddWarscore(Winner, Value, false);
             Conflict->AddConflictScore(Winner, Value);

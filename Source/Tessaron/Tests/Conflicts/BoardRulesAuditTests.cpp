@@ -323,3 +323,43 @@ TEST_F(FBoardRulesTest, UnitsStrengthTruncatesEachPartAndSaturates)
     First->Health = 3e9f;
     EXPECT_EQ(AConflictResolutionState::CalculateUnitsStrength({First, Second}), MAX_int32);
 }
+
+// The fight samples each living unit's value into a history as long as the content's time over
+// its interval: 15 with the defaults, nothing without an interval, and at most a million
+// however small the interval.
+TEST_F(FBoardRulesTest, TheHealthHistoryKeepsTheContentsLengthWithinBounds)
+{
+    Conflict->IsCurrent = true;
+    UPlaygroundBase* Board = AddBoard({E::A, E::B}, {});
+    UMilitaryUnitBase* Own = Place(Red, nullptr);
+    UMilitaryUnitBase* Foe = Place(Blue, nullptr);
+    SlotOf(Board, 0)->SetUnit(Own, false);
+    SlotOf(Board, 1)->SetUnit(Foe, false);
+    Conflict->State = EConflictResolutionState::Conflict;
+    const float Time = GetDefault<AConflictResolutionState>()->RecordHealthTime;
+    const float Interval = GetDefault<AConflictResolutionState>()->RecordHealthInterval;
+
+    struct FCase
+    {
+        const char* Name;
+        float Time;
+        float Interval;
+        int32 Kept;
+    };
+    for (const FCase& Case : {FCase{"the defaults", Time, Interval, 15}, FCase{"no interval", 3.f, 0.f, 0}, FCase{"a vanishing interval", 3.f, 1e-30f, 100},
+                              FCase{"a negative length", -3.f, 0.2f, 0}})
+    {
+        SCOPED_TRACE(Case.Name);
+        Conflict->RecordHealthTime = Case.Time;
+        Conflict->RecordHealthInterval = Case.Interval;
+        Conflict->NextRecordHealth = 0.f;
+        Own->PlaygroundHealthPast.Empty();
+        // A hundred steps sample at least twenty times, at every interval of this table.
+        for (int32 Frame = 0; Frame < 100; ++Frame)
+        {
+            Conflict->Tick(0.05f);
+        }
+        ASSERT_EQ(Conflict->State, EConflictResolutionState::Conflict);
+        EXPECT_EQ(Own->PlaygroundHealthPast.Num(), Case.Kept);
+    }
+}
