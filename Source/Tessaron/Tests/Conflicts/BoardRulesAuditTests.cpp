@@ -1,4 +1,5 @@
 #include "BoardFixture.h"
+#include "BoardRulesAuditTypes.h"
 #include "ConflictTestTypes.h"
 
 #include "AI/ConflictAIActionNode.h"
@@ -361,5 +362,45 @@ TEST_F(FBoardRulesTest, TheHealthHistoryKeepsTheContentsLengthWithinBounds)
         }
         ASSERT_EQ(Conflict->State, EConflictResolutionState::Conflict);
         EXPECT_EQ(Own->PlaygroundHealthPast.Num(), Case.Kept);
+    }
+}
+
+// After an action the modifiers that answer for it reach the living units standing on the board
+// the move went to, and only in the fight.
+TEST_F(FBoardRulesTest, AnActionsMoraleReachesTheLivingOnTheBoardItWentTo)
+{
+    UPlaygroundBase* Board = AddBoard({E::A, E::A, E::B}, {{0, 1}, {1, 2}});
+    UPlaygroundBase* Other = AddBoard({E::A}, {});
+    Conflict->Type = EPlaygroundType::Military;
+    Conflict->MoraleModifiers = {UTestRallyModifier::StaticClass()};
+    Conflict->LoadMoraleModifiers();
+    auto Stand = [this](UFamilyBase* Family, UPlaygroundSlot* Slot)
+    {
+        UMilitaryUnitBase* Unit = Place(Family, Slot);
+        Unit->NewSlot = Slot;
+        Unit->UnitState = EUnitState::Attacking;
+        return Unit;
+    };
+    UMilitaryUnitBase* Mover = Stand(Red, SlotOf(Board, 1));
+    UMilitaryUnitBase* Beside = Stand(Red, SlotOf(Board, 0));
+    UMilitaryUnitBase* Foe = Stand(Blue, SlotOf(Board, 2));
+    UMilitaryUnitBase* Away = Stand(Red, SlotOf(Other, 0));
+    UMilitaryUnitBase* Fallen = Stand(Red, AddReserve(E::A));
+    Fallen->NewSlot = SlotOf(Board, 0);
+    Fallen->Health = 0.f;
+    auto Heard = [](const UUnitBase* Unit) { return Unit->PlaygroundMoraleModifiers.Num(); };
+
+    Conflict->State = EConflictResolutionState::PlayerChoosePositions;
+    Conflict->ApplyActionMoraleModifiers(Mover, SlotOf(Board, 0), SlotOf(Board, 1), nullptr);
+    EXPECT_EQ(Heard(Beside), 0) << "not before the fight";
+
+    Conflict->State = EConflictResolutionState::Conflict;
+    Conflict->ApplyActionMoraleModifiers(Mover, SlotOf(Board, 0), SlotOf(Board, 1), nullptr);
+    EXPECT_EQ(Heard(Beside), 1);
+    EXPECT_EQ(Beside->Morale, Beside->CalculateMorale());
+    for (const UUnitBase* Unit : {static_cast<UUnitBase*>(Mover), static_cast<UUnitBase*>(Foe), static_cast<UUnitBase*>(Away),
+                                  static_cast<UUnitBase*>(Fallen)})
+    {
+        EXPECT_EQ(Heard(Unit), 0) << *Unit->GetName();
     }
 }
