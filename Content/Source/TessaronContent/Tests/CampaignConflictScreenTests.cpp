@@ -14,6 +14,8 @@
 #include "Conflicts/PlaygroundTemplate.h"
 #include "Conflicts/PlaygroundUnit.h"
 #include "Families/FamilyBase.h"
+#include "MoviePlayer.h"
+#include "STessaronLoadingScreen.h"
 #include "Strategy/Tessaron_GameState.h"
 #include "Widgets/CampaignConflictWidgets.h"
 
@@ -24,7 +26,8 @@
 class CampaignConflictScreen : public FCampaignScreenTest
 {
 protected:
-    void StartConflict(const std::string& Name)
+    // WaitForTheBoard: frames pass until the loading screen over the board's building has gone.
+    void StartConflict(const std::string& Name, bool WaitForTheBoard = true)
     {
         ASSERT_NO_FATAL_FAILURE(StartScreen(Name));
         ASSERT_NO_FATAL_FAILURE(StartPlayer(Name));
@@ -73,6 +76,11 @@ protected:
         {
             ASSERT_TRUE(Conflict->GetUnitCard(Unit)) << *Unit->GetTitle().ToString();
         }
+        for (int32 Frame = 0; WaitForTheBoard && Frame < 30 && FMoviePlayer::Get().IsMovieCurrentlyPlaying(); ++Frame)
+        {
+            Driver->AdvanceFrames(1);
+        }
+        ASSERT_FALSE(WaitForTheBoard && FMoviePlayer::Get().IsMovieCurrentlyPlaying()) << "the loading screen stays up";
     }
 
     UFamilyBase* MakeFamily(const char* Name)
@@ -183,6 +191,37 @@ TEST_F(CampaignConflictScreen, TheReserveCardsShowHoverSelectionAndTheUnitMenu)
     TessaronTest::ExpectMatchesGolden(TessaronTest::PaintSettledScreen(),
                                       "Content/Source/TessaronContent/Tests/Golden/ConflictReserveCards.png",
                                       "CampaignConflictScreen_Golden");
+}
+
+// The board is built behind the loading screen, started and stopped within the one call: it stays
+// up for its minimum time, holding the pointer, then leaves the cards to it.
+TEST_F(CampaignConflictScreen, TheLoadingScreenOverTheBoardsBuildingHoldsThePointerForItsMinimumTime)
+{
+    ASSERT_NO_FATAL_FAILURE(StartConflict("CampaignConflictLoading", false));
+    const FMoviePlayer& Movie = FMoviePlayer::Get();
+    ASSERT_TRUE(dynamic_cast<const STessaronLoadingScreen*>(Movie.GetWidget().get()));
+    EXPECT_TRUE(Movie.GetAttributes().bWaitForManualStop);
+    EXPECT_FLOAT_EQ(Movie.GetAttributes().MinimumLoadingScreenDisplayTime, 0.1f);
+    UUnitCardWidget* Card = Conflict->GetUnitCard(Spears);
+    Frames(1);
+    Driver->MovePointer(CentreOf(Card));
+    Frames(1);
+    EXPECT_TRUE(Movie.IsMovieCurrentlyPlaying());
+    EXPECT_FALSE(Card->IsWidgetHovered) << "the screen is over the card";
+
+    float Shown = 2.f * Driver->GetFrameTime();
+    while (Movie.IsMovieCurrentlyPlaying() && Shown < 1.f)
+    {
+        Frames(1);
+        Shown += Driver->GetFrameTime();
+    }
+    EXPECT_FALSE(Movie.IsMovieCurrentlyPlaying()) << "the stop at the end of the building takes it down";
+    EXPECT_GE(Shown, 0.1f - 1e-4f);
+    Driver->MovePointer(CentreOf(Card) + FVector2D(1.f, 0.f));
+    Frames(1);
+    EXPECT_TRUE(Card->IsWidgetHovered);
+    Driver->Click(CentreOf(Card));
+    EXPECT_EQ(Conflict->SelectedUnitCard.Get(), Card);
 }
 
 // Every widget the bundled conflict state makes is one of the campaign's layouts of its kind.

@@ -2,6 +2,7 @@
 
 #include "Blueprint/InterfaceFrame.h"
 #include "EngineLoop.h"
+#include "MoviePlayer.h"
 
 DEFINE_LOG_CATEGORY_STATIC(LogInterfaceTestDriver, Log, All);
 
@@ -21,6 +22,9 @@ void FInterfaceTestDriver::Frame()
         }
         return;
     }
+    // What the engine loop's frame would do for the interface: the loading screen runs on the
+    // frame's time, or a screen stopped before its minimum time would cover the viewport forever.
+    FMoviePlayer::Get().Tick(FrameTime);
     FInterfaceFrame::Tick(FrameTime);
 }
 

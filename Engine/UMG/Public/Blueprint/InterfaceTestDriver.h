@@ -6,8 +6,8 @@
 class FEngineLoop;
 
 // A scripted player for tests: time passes in whole frames (the engine loop's frames when it
-// runs one, else interface frames alone), and input is routed at once against what the last
-// frame painted. Positions are viewport pixels.
+// runs one, else interface frames that also run the loading screen's clock), and input is routed
+// at once against what the last frame painted. Positions are viewport pixels.
 class FInterfaceTestDriver
 {
 public:

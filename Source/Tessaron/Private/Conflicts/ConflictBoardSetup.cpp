@@ -8,6 +8,7 @@
 #include "Conflicts/PlaygroundTemplate.h"
 #include "Conflicts/WinningEffect.h"
 #include "EENM_TargetInterface.h"
+#include "Events/Tessaron_EventManager.h"
 #include "Families/FamilyBase.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "Locations/LocationBase.h"
@@ -15,9 +16,24 @@
 #include "Strategy/StrategyPlayerController.h"
 #include "Strategy/Tessaron_GameState.h"
 #include "Strategy/Tessaron_StateWidget.h"
+#include "TessaronLoadingScreen.h"
+
+#include <optional>
 
 namespace
 {
+constexpr float BoardLoadingScreenMinimumTime = 0.1f;
+
+// The loading screen covers the board while it is built; it is stopped on every way out, and the
+// movie player keeps it up until its minimum time has passed.
+struct FBoardLoadingScreen
+{
+    FBoardLoadingScreen() { ITessaronLoadingScreenModule::Get().PlayLoadingScreen(true, BoardLoadingScreenMinimumTime); }
+    ~FBoardLoadingScreen() { ITessaronLoadingScreenModule::Get().StopLoadingScreen(); }
+    FBoardLoadingScreen(const FBoardLoadingScreen&) = delete;
+    FBoardLoadingScreen& operator=(const FBoardLoadingScreen&) = delete;
+};
+
 void ReportBoardError(UTessaron_GameInstance* InGameInstance, const FString& Message)
 {
     if (InGameInstance)
@@ -31,6 +47,13 @@ void AConflictResolutionState::StartConflict(EPlaygroundType InType, const TArra
                                              const TArray<FGameplayTagContainer>& InTags, bool InUseAllies, UObject* InCallbackObject,
                                              const TArray<UPlaygroundData*>& InPlaygrounds)
 {
+    // With nobody at the screen (the game answers for the player) no screen is shown: its hint
+    // would be drawn from the battle's own random stream.
+    std::optional<FBoardLoadingScreen> Screen;
+    if (!ATessaron_EventManager::GetAnswerPlayerEvents())
+    {
+        Screen.emplace();
+    }
     UseAllies = InUseAllies;
     HasRunAttack = false;
     TreeActionsPerformed = 0;

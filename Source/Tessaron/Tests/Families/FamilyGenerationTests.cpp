@@ -259,6 +259,33 @@ TEST_F(FFamilyGenerationTest, PickingStopsWhenTheWeightsRunOutAndNeverSkipsARoun
     }
 }
 
+// Traits no start draws (a reputation, one kept from creation) go; the start's one is drawn anew,
+// the same one a new character gets from the same draw.
+TEST_F(FFamilyGenerationTest, ARerollDropsEveryTraitAndGivesTheStartingOnesAgain)
+{
+    UFamilyBase* Family = Create("Harlow");
+    UCharacterBase* Character = MakeMember(Family, 20);
+    UCharacterBase* Fresh = MakeMember(Family, 20);
+    for (int32 Seed = 1; Seed <= 10; ++Seed)
+    {
+        SCOPED_TRACE(Seed);
+        Character->Traits.Reset();
+        Character->GiveTrait(Trait("Famed"), false);
+        Character->GiveTrait(Trait("Cursed"), false);
+        FMath::RandInit(Seed);
+        Character->RerollTraits();
+        Fresh->Traits.Reset();
+        FMath::RandInit(Seed);
+        ASSERT_TRUE(Fresh->GiveStartingTraits());
+
+        EXPECT_FALSE(Character->HasTrait(Trait("Famed")));
+        EXPECT_FALSE(Character->HasTrait(Trait("Cursed")));
+        ASSERT_EQ(Character->Traits.Num(), 1);
+        ASSERT_EQ(Fresh->Traits.Num(), 1);
+        EXPECT_TRUE(Character->HasTrait(Fresh->Traits[0]->TraitData));
+    }
+}
+
 TEST_F(FFamilyGenerationTest, ThePlayersFamilyIsFoundFromTheControllersDataAndKept)
 {
     Controller->PlayerFamily = Data("Vey");
