@@ -1,53 +1,23 @@
-#include "BoardFixture.h"
-#include "ConflictTestTypes.h"
-
-#include "Characters/CharacterBase.h"
-#include "Characters/TraitBase.h"
-#include "Families/WarBase.h"
+#include "BattleLoopFixture.h"
 
 #include <functional>
-#include <string>
 
 using E = EPlaygroundSlotType;
 
 // Whole battles on the frame loop: set up from playground data, placed, started, fought at a
 // fixed frame time until one side is left, let go by the stack, and what they changed.
-class FBattleOutcomeLoopTest : public FBoardTest
+class FBattleOutcomeLoopTest : public FBattleLoopFixture
 {
 protected:
     void SetUp() override
     {
-        FBoardTest::SetUp();
-        Conflict->IsCurrent = true;
-        // The board comes with its actors, so a kill reaches the fallen unit's actor too.
-        Conflict->BackgroundBlueprint = AConflictTestBackground::StaticClass();
-        Conflict->PlaygroundBlueprint = APlaygroundBaseActor::StaticClass();
-        Conflict->SlotBlueprint = AConflictTestSlotActor::StaticClass();
+        FBattleLoopFixture::SetUp();
+        // A kill reaches the fallen unit's actor too.
         Conflict->UnitBlueprint = AConflictTestMortalActor::StaticClass();
-        Red = MakeSide("Red");
-        MakePlayer(Red);
-        Blue = MakeSide("Blue");
-        Callback = NewObject<UConflictTestCallback>(GameInstance);
         FMath::RandInit(5);
     }
 
-    USkillData* Skill(const char* Name) { return NewObject<USkillData>(GameInstance, FName(Name)); }
-
-    static bool Gained(const UCharacterBase* Character, USkillData* InSkill)
-    {
-        return Character->SkillXP.FindRef(InSkill) > 0 || Character->GetSkillBase(InSkill) > 0;
-    }
-
-    void MakeStrong(UCharacterBase* Character)
-    {
-        Character->CharacterData->PlaygroundHealth = 600;
-        Character->CharacterData->PlaygroundSocialStamina = 600;
-        Character->CharacterData->PlaygroundAttack = 200.f;
-        Character->CharacterData->PlaygroundDefense = 40.f;
-    }
-
-    // Two teams' start slots and a neutral one between, each reaching every other, with a
-    // winning effect that counts whom it was raised for.
+    // Two teams' start slots and a neutral one between, each reaching every other.
     UPlaygroundData* Field(const char* Name, EPlaygroundType Type)
     {
         UPlaygroundTemplate* Template = MakeTemplate({E::A, E::A, E::N, E::B, E::B});
@@ -61,11 +31,7 @@ protected:
                 }
             }
         }
-        UPlaygroundData* Data = MakePlayground(Name, Type, {}, {Template});
-        FWinningEffectSelector Selector;
-        Selector.Instance = NewObject<UCountingWinningEffect>(Data, FName(std::string(Name) + "_Effect"));
-        Data->WinningEffects.Add(Selector);
-        return Data;
+        return WithCountingEffect(MakePlayground(Name, Type, {}, {Template}));
     }
 
     // Set-up, the placing of the listed units on their side's start slots (the enemy's stand
@@ -101,61 +67,26 @@ protected:
         {
             Conflict->Start();
         }
-        Effect = Cast<UCountingWinningEffect>(Conflict->Playgrounds[0]->WinningEffects[0]);
-        int32 Frames = 0;
-        while (Conflict->IsInConflictState() && Frames < 5000)
-        {
-            if (Orders)
+        return FightToTheEnd(
+            [&]()
             {
-                Orders(Board);
-            }
-            Conflict->Tick(0.1f);
-            ++Frames;
-        }
-        return Frames;
+                if (Orders)
+                {
+                    Orders(Board);
+                }
+                Conflict->Tick(0.1f);
+            },
+            5000);
     }
-
-    // The stack lets the ended state go; the caller hears of it.
-    void Pop()
-    {
-        Conflict->IsActive = true;
-        Conflict->Deactivate();
-    }
-
-    UWarBase* War(UFamilyBase* Attacker, UFamilyBase* Defender)
-    {
-        auto* Scores = NewObject<UDataTable>(GameInstance, "LoopWarTypes");
-        Scores->RowStruct = FWarScore::StaticStruct();
-        FWarScore Row;
-        Row.ConflictsWon = 7;
-        Row.PlaygroundsWon = 3;
-        Row.EnemyKilled = 2;
-        Row.FamilyMemberKilled = 5;
-        Scores->AddRow("Loop", Row);
-        UWarBase* Made = MakeWar({Attacker}, {Defender});
-        Made->WarType.DataTable = Scores;
-        Made->WarType.RowName = "Loop";
-        return Made;
-    }
-
-    UFamilyBase* Red = nullptr;
-    UFamilyBase* Blue = nullptr;
-    UConflictTestCallback* Callback = nullptr;
-    UCountingWinningEffect* Effect = nullptr;
 };
 
 // Red's strong lord fights Blue's head and a weak soldier alone; Red's knight waits in reserve.
 TEST_F(FBattleOutcomeLoopTest, AMilitaryBattleWonOnTheLoopPaysWarScoreExperienceWoundsAndDeaths)
 {
     UWarBase* Feud = War(Blue, Red);
-    State->Wounded = NewObject<UCharacterTraitData>(GameInstance, FName("Wounded"));
-    State->Wounded->GameplayClass = UTraitBase::StaticClass();
-    USkillData* Command = Skill("DA_LoopCommand");
-    USkillData* Defeat = Skill("DA_LoopDefeat");
-    USkillData* Slaying = Skill("DA_LoopSlaying");
-    Conflict->LeadArmyToWonBattle.Add(Command, 4);
-    Conflict->LeadArmyToLostBattle.Add(Defeat, 4);
-    Conflict->KillAnUnit.Add(Slaying, 6);
+    USkillData* Command = Teach(Conflict->LeadArmyToWonBattle, "DA_LoopCommand", 4);
+    USkillData* Defeat = Teach(Conflict->LeadArmyToLostBattle, "DA_LoopDefeat", 4);
+    USkillData* Slaying = Teach(Conflict->KillAnUnit, "DA_LoopSlaying", 6);
     UCharacterBase* Lord = Red->HeadOfFamily.Get();
     MakeStrong(Lord);
     UMilitaryUnitBase* Knight = MakeUnit(MakeUnitKind("DA_LoopKnight", 300), Red);
@@ -209,13 +140,9 @@ TEST_F(FBattleOutcomeLoopTest, AMilitaryBattleWonOnTheLoopPaysWarScoreExperience
 TEST_F(FBattleOutcomeLoopTest, AMilitaryBattleLostOnTheLoopPaysTheEnemyAndLogsThePlayersPart)
 {
     UWarBase* Feud = War(Red, Blue);
-    State->Wounded = NewObject<UCharacterTraitData>(GameInstance, FName("Wounded"));
-    State->Wounded->GameplayClass = UTraitBase::StaticClass();
     State->NotificationsSystem->CharacterTakesPlaceInMilitaryConflict.Text = FText::FromString("{Name1} fought for {Name2}.");
-    USkillData* Command = Skill("DA_LoopCommand");
-    USkillData* Defeat = Skill("DA_LoopDefeat");
-    Conflict->LeadArmyToWonBattle.Add(Command, 4);
-    Conflict->LeadArmyToLostBattle.Add(Defeat, 4);
+    USkillData* Command = Teach(Conflict->LeadArmyToWonBattle, "DA_LoopCommand", 4);
+    USkillData* Defeat = Teach(Conflict->LeadArmyToLostBattle, "DA_LoopDefeat", 4);
     UCharacterBase* Head = Red->HeadOfFamily.Get();
     UMilitaryUnitBase* Levy = MakeUnit(MakeUnitKind("DA_LoopLevy", 20, 5.f, 1.f, 2.f), Red);
     UCharacterBase* Lord = Blue->HeadOfFamily.Get();
@@ -255,14 +182,9 @@ TEST_F(FBattleOutcomeLoopTest, AMilitaryBattleLostOnTheLoopPaysTheEnemyAndLogsTh
 TEST_F(FBattleOutcomeLoopTest, ASocialBattleWonOnTheLoopPaysThePlaygroundAndExperienceButNoWoundsOrDeaths)
 {
     UWarBase* Feud = War(Blue, Red);
-    State->Wounded = NewObject<UCharacterTraitData>(GameInstance, FName("Wounded"));
-    State->Wounded->GameplayClass = UTraitBase::StaticClass();
-    USkillData* Presence = Skill("DA_LoopPresence");
-    USkillData* Floor = Skill("DA_LoopFloor");
-    USkillData* Rhetoric = Skill("DA_LoopRhetoric");
-    Conflict->ParticipateInSocialConflict.Add(Presence, 3);
-    Conflict->WinAPlayfieldInSocialConflict.Add(Floor, 5);
-    Conflict->ExhaustEnemyHPInSocialConflict.Add(Rhetoric, 2);
+    USkillData* Presence = Teach(Conflict->ParticipateInSocialConflict, "DA_LoopPresence", 3);
+    USkillData* Floor = Teach(Conflict->WinAPlayfieldInSocialConflict, "DA_LoopFloor", 5);
+    USkillData* Rhetoric = Teach(Conflict->ExhaustEnemyHPInSocialConflict, "DA_LoopRhetoric", 2);
     Conflict->VanquishEnemyInSocialConflict.Add(Rhetoric, 2);
     UCharacterBase* Speaker = Red->HeadOfFamily.Get();
     UCharacterBase* Orator = Blue->HeadOfFamily.Get();

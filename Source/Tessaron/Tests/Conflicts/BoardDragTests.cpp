@@ -1,5 +1,4 @@
-#include "BoardFixture.h"
-#include "ConflictTestTypes.h"
+#include "BattleLoopFixture.h"
 
 #include "Blueprint/InterfaceFrame.h"
 #include "Blueprint/InterfaceTestDriver.h"
@@ -7,14 +6,10 @@
 #include "Components/CanvasPanel.h"
 #include "Conflicts/PlaygroundUnit.h"
 #include "DisplayDevice.h"
-#include "Map/MapManager.h"
 #include "Conflicts/PlaygroundActionData.h"
 #include "Widgets/PlaygroundWidgets.h"
 #include "Widgets/UnitCardActionWidget.h"
-#include "PlayerInput.h"
-#include "TessaronTestDirs.h"
 
-#include <fstream>
 #include <string>
 #include <utility>
 
@@ -33,30 +28,6 @@ AConflictTestActionActor::AConflictTestActionActor()
     Ball = CreateDefaultSubobject<USphereComponent>("Ball");
     Ball->SetupAttachment(PlaygroundParent);
     Ball->SetSphereRadius(2.f);
-}
-
-// The mouse buttons' actions as the bundled Input ini maps them: what a player's clicks reach.
-static TArray<FInputActionKeyMapping> BundledMouseMappings()
-{
-    TArray<FInputActionKeyMapping> Mappings;
-    std::ifstream In(TessaronTest::SourceDir() + "/Content/Config/DefaultInput.ini");
-    for (std::string Line; std::getline(In, Line);)
-    {
-        const size_t Name = Line.find("ActionName=\"");
-        const size_t Key = Line.find(",Key=");
-        if (Line.rfind("+ActionMappings=(", 0) != 0 || Name == std::string::npos || Key == std::string::npos)
-        {
-            continue;
-        }
-        const size_t NameStart = Name + 12;
-        const std::string Action = Line.substr(NameStart, Line.find('"', NameStart) - NameStart);
-        const std::string KeyName = Line.substr(Key + 5, Line.find(')', Key) - Key - 5);
-        if (Action == "MouseLeft" || Action == "MouseRight")
-        {
-            Mappings.Add(FInputActionKeyMapping(FName(Action.c_str()), FKey(FName(KeyName.c_str()))));
-        }
-    }
-    return Mappings;
 }
 
 // Drags on a board seen from the background's camera on a 1280 x 720 viewport: the pointer is
@@ -128,21 +99,8 @@ protected:
     }
     void Frame() { Conflict->Tick(0.05f); }
 
-    // The controller as a player's clicks find it: set up, its mouse actions mapped as the bundled
-    // Input ini maps them. A player's frame runs the controller's input, then the battle.
-    void UseBoundMouse()
-    {
-        Controller->WasInitialized = true;
-        Controller->GameState = State;
-        Controller->MapManager = World->SpawnActor<AMapManager>();
-        ASSERT_TRUE(Controller->IsFullyInitialized() && Controller->MapManager.IsValid());
-        const TArray<FInputActionKeyMapping> Mappings = BundledMouseMappings();
-        ASSERT_EQ(Mappings.Num(), 2) << "the shipped ini maps both buttons";
-        for (const FInputActionKeyMapping& Mapping : Mappings)
-        {
-            Controller->PlayerInput->AddActionMapping(Mapping);
-        }
-    }
+    void UseBoundMouse() { ::UseBoundMouse(World, Controller, State); }
+    // A player's frame runs the controller's input, then the battle.
     void PlayerFrame()
     {
         Controller->PlayerTick(0.05f);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Blueprint/UserWidget.h"
 #include "CameraComponent.h"
 #include "Conflicts/ConflictResolutionState.h"
 #include "Conflicts/PlaygroundActionActor.h"
@@ -31,6 +32,31 @@ public:
 
     void NativeOnInitialized() override;
     UWidget* GetChildParent_Implementation() override;
+};
+
+// A reserve card with a face of a card's size, so the pointer finds it where it stands.
+UCLASS()
+class UConflictTestReserveCard : public UUnitCardWidget
+{
+    GENERATED_BODY()
+
+public:
+    void NativeOnInitialized() override;
+};
+
+// The conflict screen's start button, as content puts it there.
+UCLASS()
+class UConflictTestStartButton : public UUserWidget
+{
+    GENERATED_BODY()
+
+public:
+    UPROPERTY()
+    AConflictResolutionState* Conflict = nullptr;
+
+    void NativeOnInitialized() override;
+    UFUNCTION()
+    void Clicked();
 };
 
 // A winning effect that counts the families it was raised for.

@@ -1,29 +1,53 @@
 #include "AI/BattleAINodes.h"
-#include "BoardFixture.h"
-#include "ConflictTestTypes.h"
+#include "BattleLoopFixture.h"
 
 #include "Blueprint/InterfaceFrame.h"
 #include "Blueprint/InterfaceTestDriver.h"
-#include "Characters/CharacterBase.h"
-#include "Characters/TraitBase.h"
+#include "Blueprint/WidgetTree.h"
+#include "Components/CanvasPanel.h"
+#include "Components/ContentWidgets.h"
+#include "Components/Image.h"
 #include "DisplayDevice.h"
-#include "Families/WarBase.h"
 #include "UtilityAITree.h"
 
-#include <string>
 #include <utility>
 
 using E = EPlaygroundSlotType;
 
+void UConflictTestReserveCard::NativeOnInitialized()
+{
+    auto* Face = WidgetTree->ConstructWidget<USpacer>();
+    Face->SetSize(FVector2D(64.f, 64.f));
+    WidgetTree->RootWidget = Face;
+}
+
+void UConflictTestStartButton::NativeOnInitialized()
+{
+    auto* Button = WidgetTree->ConstructWidget<UButton>();
+    auto* Face = WidgetTree->ConstructWidget<USpacer>();
+    Face->SetSize(FVector2D(120.f, 40.f));
+    Button->AddChild(Face);
+    Button->OnClicked.AddDynamic(this, &UConflictTestStartButton::Clicked);
+    WidgetTree->RootWidget = Button;
+}
+
+void UConflictTestStartButton::Clicked()
+{
+    if (Conflict)
+    {
+        Conflict->Start();
+    }
+}
+
 // A battle as it is played: the enemy's side placed and moved by a battle tree of the bundled
 // nodes on the frame loop, the player's side placed and started, fought until one side is left,
 // let go by the stack.
-class FFoughtBattleLoopTest : public FBoardTest
+class FFoughtBattleLoopTest : public FBattleLoopFixture
 {
 protected:
     void SetUp() override
     {
-        FBoardTest::SetUp();
+        FBattleLoopFixture::SetUp();
         FDisplayDevice::Get().SetWindow(FIntPoint(1280, 720), EWindowMode::Windowed);
         FInterfaceFrame::Startup();
         FString Error;
@@ -35,9 +59,6 @@ protected:
         Controller->AddToHostWidget(nullptr, 0);
         Driver.AdvanceFrames(1);
 
-        Conflict->BackgroundBlueprint = AConflictTestBackground::StaticClass();
-        Conflict->PlaygroundBlueprint = APlaygroundBaseActor::StaticClass();
-        Conflict->SlotBlueprint = AConflictTestSlotActor::StaticClass();
         Conflict->UnitBlueprint = AConflictTestUnitActor::StaticClass();
         Conflict->ActionBlueprint = AConflictTestActionActor::StaticClass();
         Conflict->Position = FVector(1000.f, 2000.f, 0.f);
@@ -45,16 +66,11 @@ protected:
         FReserveSlotPositioning Theirs;
         Theirs.Offset = FVector2D(-250.f, -50.f);
         Conflict->OtherTeamReserves.Add(Theirs);
-        Conflict->IsCurrent = true;
         Conflict->AITree = BattleTree();
         Conflict->SelectActionInterval = 0.25f;
         State->ActiveStates.Add(Conflict);
-        Red = MakeSide("Red");
-        MakePlayer(Red);
-        Blue = MakeSide("Blue");
         Red->GameState = State;
         Blue->GameState = State;
-        Callback = NewObject<UConflictTestCallback>(GameInstance);
         FMath::RandInit(7);
     }
     void TearDown() override
@@ -62,7 +78,7 @@ protected:
         Conflict->DestroyConflictActors();
         FInterfaceFrame::Shutdown();
         FDisplayDevice::Get().Reset();
-        FBoardTest::TearDown();
+        FBattleLoopFixture::TearDown();
     }
 
     static FAIModifier Modifier(const char* Name, EModifierType Type, int32 Score, float Max = 1.f)
@@ -112,41 +128,7 @@ protected:
             Template->Slots[From]->ConnectedNodes.Add(To);
             Template->Slots[To]->ConnectedNodes.Add(From);
         }
-        UPlaygroundData* Data = MakePlayground(Name, Type, {}, {Template});
-        FWinningEffectSelector Selector;
-        Selector.Instance = NewObject<UCountingWinningEffect>(Data, FName(std::string(Name) + "_Effect"));
-        Data->WinningEffects.Add(Selector);
-        return Data;
-    }
-
-    UWarBase* War(UFamilyBase* Attacker, UFamilyBase* Defender)
-    {
-        auto* Scores = NewObject<UDataTable>(GameInstance, "FoughtWarTypes");
-        Scores->RowStruct = FWarScore::StaticStruct();
-        FWarScore Row;
-        Row.ConflictsWon = 7;
-        Row.PlaygroundsWon = 3;
-        Row.EnemyKilled = 2;
-        Row.FamilyMemberKilled = 5;
-        Scores->AddRow("Fought", Row);
-        UWarBase* Made = MakeWar({Attacker}, {Defender});
-        Made->WarType.DataTable = Scores;
-        Made->WarType.RowName = "Fought";
-        return Made;
-    }
-
-    static void MakeStrong(UCharacterBase* Character)
-    {
-        Character->CharacterData->PlaygroundHealth = 600;
-        Character->CharacterData->PlaygroundSocialStamina = 600;
-        Character->CharacterData->PlaygroundAttack = 200.f;
-        Character->CharacterData->PlaygroundDefense = 40.f;
-    }
-
-    USkillData* Skill(const char* Name) { return NewObject<USkillData>(GameInstance, FName(Name)); }
-    static bool Gained(const UCharacterBase* Character, USkillData* InSkill)
-    {
-        return Character->SkillXP.FindRef(InSkill) > 0 || Character->GetSkillBase(InSkill) > 0;
+        return WithCountingEffect(MakePlayground(Name, Type, {}, {Template}));
     }
 
     void PlayerFrame()
@@ -173,7 +155,6 @@ protected:
             PlayerFrame();
         }
         EXPECT_EQ(Conflict->State, EConflictResolutionState::PlayerChoosePositions);
-        Effect = Cast<UCountingWinningEffect>(Conflict->Playgrounds[0]->WinningEffects[0]);
         return Conflict->Playgrounds[0]->Playground;
     }
 
@@ -183,27 +164,9 @@ protected:
         return Board->Slots[Conflict->GetPlaygroundSlotTypeForFamily(Red) == E::A ? 0 : 4];
     }
 
-    int32 FightToTheEnd()
-    {
-        int32 Frames = 0;
-        for (; Conflict->IsInConflictState() && Frames < 10000; ++Frames)
-        {
-            PlayerFrame();
-        }
-        return Frames;
-    }
-
-    void Pop()
-    {
-        Conflict->IsActive = true;
-        Conflict->Deactivate();
-    }
+    int32 FightToTheEnd() { return FBattleLoopFixture::FightToTheEnd([this]() { PlayerFrame(); }, 10000); }
 
     FInterfaceTestDriver Driver{nullptr, 0.05f};
-    UFamilyBase* Red = nullptr;
-    UFamilyBase* Blue = nullptr;
-    UConflictTestCallback* Callback = nullptr;
-    UCountingWinningEffect* Effect = nullptr;
 };
 
 // Blue's tree brings its head and a levy on and sends them forward; the player's strong lord takes
@@ -211,12 +174,8 @@ protected:
 TEST_F(FFoughtBattleLoopTest, AMilitaryBattleAgainstATreePlayedEnemyIsPlacedFoughtWonAndPaidOnTheLoop)
 {
     UWarBase* Feud = War(Blue, Red);
-    State->Wounded = NewObject<UCharacterTraitData>(GameInstance, FName("Wounded"));
-    State->Wounded->GameplayClass = UTraitBase::StaticClass();
-    USkillData* Command = Skill("DA_FoughtCommand");
-    USkillData* Defeat = Skill("DA_FoughtDefeat");
-    Conflict->LeadArmyToWonBattle.Add(Command, 4);
-    Conflict->LeadArmyToLostBattle.Add(Defeat, 4);
+    USkillData* Command = Teach(Conflict->LeadArmyToWonBattle, "DA_FoughtCommand", 4);
+    USkillData* Defeat = Teach(Conflict->LeadArmyToLostBattle, "DA_FoughtDefeat", 4);
     UCharacterBase* Lord = Red->HeadOfFamily.Get();
     MakeStrong(Lord);
     UCharacterBase* Rival = Blue->HeadOfFamily.Get();
@@ -262,12 +221,8 @@ TEST_F(FFoughtBattleLoopTest, AMilitaryBattleAgainstATreePlayedEnemyIsPlacedFoug
 TEST_F(FFoughtBattleLoopTest, ASocialBattleAgainstATreePlayedEnemyIsLostWithoutWoundsOrDeaths)
 {
     UWarBase* Feud = War(Red, Blue);
-    State->Wounded = NewObject<UCharacterTraitData>(GameInstance, FName("Wounded"));
-    State->Wounded->GameplayClass = UTraitBase::StaticClass();
-    USkillData* Presence = Skill("DA_FoughtPresence");
-    USkillData* Floor = Skill("DA_FoughtFloor");
-    Conflict->ParticipateInSocialConflict.Add(Presence, 3);
-    Conflict->WinAPlayfieldInSocialConflict.Add(Floor, 5);
+    USkillData* Presence = Teach(Conflict->ParticipateInSocialConflict, "DA_FoughtPresence", 3);
+    USkillData* Floor = Teach(Conflict->WinAPlayfieldInSocialConflict, "DA_FoughtFloor", 5);
     UCharacterBase* Speaker = Red->HeadOfFamily.Get();
     UCharacterBase* Orator = Blue->HeadOfFamily.Get();
     MakeStrong(Orator);
