@@ -75,6 +75,19 @@ void PlayInterfaceSound(const UObject* InContext, const TSoftObjectPtr<USoundCue
     }
 }
 
+// A press is timed and placed by the platform clock and the pointer, so its release can tell a
+// quick click from a drag.
+void TakePress(AConflictResolutionState* InState)
+{
+    InState->MousePressed = true;
+    InState->MousePressedTime = InState->GetWorld() ? InState->GetWorld()->GetRealTimeSeconds() : 0.0;
+    float X = 0.f, Y = 0.f;
+    if (AStrategyPlayerController* Controller = InState->StrategyController.Get(); Controller && UWidgetLayoutLibrary::GetMousePosition(Controller, X, Y))
+    {
+        InState->MousePressedPosition = FVector2D(X, Y);
+    }
+}
+
 template <class T> void RemoveWidget(T*& InWidget)
 {
     if (IsValid(InWidget))
@@ -94,17 +107,7 @@ bool AConflictResolutionState::MouseLeftPressed(FVector Origin, FVector Directio
         return false;
     }
     AStrategyPlayerController* Controller = StrategyController.Get();
-    auto TakePress = [this, Controller]()
-    {
-        MousePressed = true;
-        MousePressedTime = GetWorld() ? GetWorld()->GetRealTimeSeconds() : 0.0;
-        float X = 0.f, Y = 0.f;
-        if (Controller && UWidgetLayoutLibrary::GetMousePosition(Controller, X, Y))
-        {
-            MousePressedPosition = FVector2D(X, Y);
-        }
-    };
-    TakePress();
+    TakePress(this);
     if (StartedDragging && DraggedUnit.IsValid())
     {
         ReleaseDrag();
@@ -174,8 +177,6 @@ bool AConflictResolutionState::MouseLeftPressed(FVector Origin, FVector Directio
     }
     else if (Unit->IsPlayerCharacter())
     {
-        TakePress();
-        StartedDragging = false;
         PressUnitActor(Picked);
         SetSelectedUnitCard(Unit);
     }
@@ -244,8 +245,12 @@ bool AConflictResolutionState::OverrideRightMouse_Implementation(bool Pressed)
     return true;
 }
 
+// A press on the unit's card is a press as much as one on its actor: without the press taken, the
+// release that ends a drag from the card would find none and leave the unit on the pointer.
 void AConflictResolutionState::PressUnitActor(APlaygroundUnit* InActor)
 {
+    TakePress(this);
+    StartedDragging = false;
     DraggedUnit = InActor;
     GrabUnitActor(InActor);
 }

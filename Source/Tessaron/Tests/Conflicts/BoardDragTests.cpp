@@ -21,6 +21,17 @@ void UConflictTestHostWidget::NativeOnInitialized()
     WidgetTree->RootWidget = Canvas;
 }
 
+void UConflictTestHostWidget::AddWidget_Implementation(UUserWidget* Widget, int32 zOrder)
+{
+    if (UCanvasPanelSlot* Placed = IsValid(Widget) && Widget->GetParent() != Canvas ? Canvas->AddChildToCanvas(Widget) : nullptr)
+    {
+        Placed->SetAnchors(FAnchors(0.f, 0.f));
+        Placed->SetAlignment(FVector2D(0.f, 0.f));
+        Placed->SetAutoSize(true);
+        Placed->SetZOrder(zOrder);
+    }
+}
+
 UWidget* UConflictTestHostWidget::GetChildParent_Implementation() { return Canvas; }
 
 AConflictTestActionActor::AConflictTestActionActor()
@@ -168,6 +179,27 @@ TEST_F(FBoardDragTest, APressBecomesADragOnlyPastTheThresholdAndASecondPressDrop
     EXPECT_FALSE(Mine->PlayerController.IsValid());
     EXPECT_TRUE(Mine->Events.Contains("DragEnd"));
     EXPECT_TRUE(SlotActorOf(2)->Events.Contains("DragEnd"));
+}
+
+// A press on the unit's card is taken as a press on its actor is: the pointer carries the unit
+// off to a slot, and the release far from the press drops it there.
+TEST_F(FBoardDragTest, ADragBegunOnTheUnitsCardEndsWithTheReleaseOverTheSlot)
+{
+    // Far enough on the screen that the release is no quick click.
+    SlotOf(Board, 1)->Position = FVector2D(1024.f, -512.f);
+    Conflict->SpawnConflictActors();
+    AConflictTestUnitActor* Mine = ActorOf(Own);
+    PointAt(Mine->GetActorLocation());
+    Conflict->PressUnitActor(Mine);
+    EXPECT_TRUE(Conflict->MousePressed);
+    PointAt(SlotActorOf(1)->GetActorLocation());
+    Frame();
+    Frame();
+    ASSERT_TRUE(Conflict->StartedDragging);
+    EXPECT_TRUE(Conflict->MouseLeftReleased(FVector(), FVector()));
+    EXPECT_EQ(SlotOf(Board, 1)->Unit.Get(), Own);
+    EXPECT_FALSE(Conflict->DraggedUnit.IsValid());
+    EXPECT_FALSE(Mine->PlayerController.IsValid());
 }
 
 TEST_F(FBoardDragTest, AnEnemySlotWhoseDropSetsOffAnActionShowsItAndTheDropActivatesIt)

@@ -31,6 +31,8 @@ public:
     UCanvasPanel* Canvas = nullptr;
 
     void NativeOnInitialized() override;
+    // Widgets that follow the board are placed by their top left corner.
+    void AddWidget_Implementation(UUserWidget* Widget, int32 zOrder) override;
     UWidget* GetChildParent_Implementation() override;
 };
 

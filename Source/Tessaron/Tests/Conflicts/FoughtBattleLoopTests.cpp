@@ -131,10 +131,14 @@ protected:
         return WithCountingEffect(MakePlayground(Name, Type, {}, {Template}));
     }
 
+    // A frame as the engine runs it: the controller's input, the battle, the widgets that follow
+    // the board, then the interface paints what the next input meets.
     void PlayerFrame()
     {
         Controller->PlayerTick(0.05f);
         Conflict->Tick(0.05f);
+        Controller->UpdateCameraManager(0.05f);
+        Driver.AdvanceFrames(1);
     }
 
     // From the start to the enemy's placing done by its tree, on the frame loop.
@@ -166,7 +170,125 @@ protected:
 
     int32 FightToTheEnd() { return FBattleLoopFixture::FightToTheEnd([this]() { PlayerFrame(); }, 10000); }
 
+    // The screen a player plays on: clicks through the controller's bound mouse, the HUD shown,
+    // each reserve slot with its unit's card, and content's start button in a corner.
+    void ShowThePlayersScreen()
+    {
+        UseBoundMouse(World, Controller, State);
+        Controller->ShowHud = true;
+        Controller->MapHostWidgetClass = UConflictTestHostWidget::StaticClass();
+        Conflict->UnitCardWidgetClass = UConflictTestReserveCard::StaticClass();
+        StartButton = CreateWidget<UConflictTestStartButton>(Controller, UConflictTestStartButton::StaticClass());
+        StartButton->Conflict = Conflict;
+        Controller->AddToHostWidget(StartButton, 20);
+        Cast<UCanvasPanelSlot>(StartButton->Slot)->SetPosition(FVector2D(40.f, 40.f));
+    }
+
+    FVector2D ScreenOf(const AActor* Actor) const
+    {
+        FVector2D Pixel;
+        EXPECT_TRUE(Actor && Controller->ProjectWorldLocationToScreen(Actor->GetActorLocation(), Pixel, false));
+        return Pixel;
+    }
+    static FVector2D CentreOf(const UWidget* Widget)
+    {
+        const FGeometry& Where = Widget->GetCachedGeometry();
+        return Where.GetAbsolutePosition() + Where.GetAbsoluteSize() * 0.5f;
+    }
+
+    void Press(const FVector2D& At)
+    {
+        Driver.MovePointer(At);
+        Driver.PressButton();
+        PlayerFrame();
+    }
+    // The pointer carried there over a few frames, the button held or not.
+    void Carry(const FVector2D& From, const FVector2D& To)
+    {
+        for (int32 Step = 1; Step <= 4; ++Step)
+        {
+            Driver.MovePointer(From + (To - From) * (Step / 4.f));
+            PlayerFrame();
+        }
+    }
+    void Release()
+    {
+        Driver.ReleaseButton();
+        PlayerFrame();
+    }
+    void ClickAt(const FVector2D& At)
+    {
+        Press(At);
+        Release();
+    }
+    void DragAndDrop(const FVector2D& From, const FVector2D& To)
+    {
+        Press(From);
+        Carry(From, To);
+        Release();
+    }
+    // A quick click picks, the second click drops, however near the two are.
+    void ClickCarryClick(const FVector2D& From, const FVector2D& To)
+    {
+        ClickAt(From);
+        Carry(From, To);
+        ClickAt(To);
+    }
+
+    // The player's placing and start: its unit's card pressed, carried onto the start slot and
+    // let go there, then the start button clicked.
+    void PlaceFromTheCardAndStart(UUnitBase* Unit, UPlaygroundSlot* Start)
+    {
+        UUnitCardWidget* Card = Conflict->GetUnitCard(Unit);
+        ASSERT_TRUE(Card && Unit->PlaygroundActor.IsValid() && Start->SlotActor.IsValid());
+        const FVector2D From = CentreOf(Card);
+        Press(From);
+        ASSERT_EQ(Conflict->DraggedUnit.Get(), Unit->PlaygroundActor.Get()) << "the card picks its unit from the reserve";
+        Carry(From, ScreenOf(Start->SlotActor.Get()));
+        EXPECT_TRUE(Conflict->StartedDragging);
+        Release();
+        ASSERT_EQ(Start->Unit.Get(), Unit) << "let go over the start slot, it is placed there";
+        EXPECT_FALSE(Conflict->DraggedUnit.IsValid());
+        ClickAt(CentreOf(StartButton));
+        ASSERT_TRUE(Conflict->IsInConflictState()) << "the start button starts the fight";
+    }
+
+    static bool IsOnTheMove(const UUnitBase* Unit)
+    {
+        return Unit->UnitState == EUnitState::Moving || Unit->UnitState == EUnitState::Disengaging || Unit->UnitState == EUnitState::Engaging;
+    }
+
+    // An enemy standing still on a slot next to the unit's.
+    UUnitBase* EnemyBeside(UUnitBase* Unit) const
+    {
+        const UPlaygroundSlot* Own = AConflictResolutionState::GetStandingSlot(Unit);
+        for (const UPlaygroundSlot* Slot : Conflict->Playgrounds[0]->Playground->Slots)
+        {
+            UUnitBase* Other = Slot->Unit.Get();
+            if (Own && Other && Other->GetFamily() == Blue && !IsOnTheMove(Other) && Own->IsConnectedToSlot(Slot))
+            {
+                return Other;
+            }
+        }
+        return nullptr;
+    }
+
+    // The player's attack order: a quick click on its unit, the pointer carried to the enemy, and
+    // a click there.
+    void OrderTheAttack(UUnitBase* Unit, UUnitBase* Enemy)
+    {
+        const FVector2D From = ScreenOf(Unit->PlaygroundActor.Get());
+        const FVector2D To = ScreenOf(Enemy->PlaygroundActor.Get());
+        ClickAt(From);
+        ASSERT_EQ(Conflict->DraggedUnit.Get(), Unit->PlaygroundActor.Get()) << "a quick click keeps the unit picked";
+        Carry(From, To);
+        ClickAt(To);
+        EXPECT_EQ(Unit->ForcedEnemy.Get(), Enemy) << "the click on the enemy beside it orders the attack";
+        EXPECT_FALSE(Conflict->DraggedUnit.IsValid());
+    }
+
     FInterfaceTestDriver Driver{nullptr, 0.05f};
+    UConflictTestStartButton* StartButton = nullptr;
 };
 
 // Blue's tree brings its head and a levy on and sends them forward; the player's strong lord takes
@@ -249,6 +371,128 @@ TEST_F(FFoughtBattleLoopTest, ASocialBattleAgainstATreePlayedEnemyIsLostWithoutW
     EXPECT_FALSE(Speaker->Dead);
     ASSERT_NE(Effect, nullptr);
     EXPECT_EQ(Effect->GetWinnerFamilies(), TArray<UFamilyBase*>{Blue});
+
+    Pop();
+    EXPECT_EQ(Callback->Completed, 1);
+}
+
+// The player's side played by clicks through the controller, the enemy's by the battle tree: the
+// lord is taken from its card onto a start slot, the fight started by the button, the lord sent
+// along a path across the field and set on an enemy beside it; it cuts Blue's side down.
+TEST_F(FFoughtBattleLoopTest, AMilitaryBattlePlayedByClicksAgainstTheTreeIsPlacedStartedOrderedAndWon)
+{
+    ShowThePlayersScreen();
+    UWarBase* Feud = War(Blue, Red);
+    USkillData* Command = Teach(Conflict->LeadArmyToWonBattle, "DA_ClickedCommand", 4);
+    USkillData* Defeat = Teach(Conflict->LeadArmyToLostBattle, "DA_ClickedDefeat", 4);
+    UCharacterBase* Lord = Red->HeadOfFamily.Get();
+    MakeStrong(Lord);
+    UCharacterBase* Rival = Blue->HeadOfFamily.Get();
+    UMilitaryUnitBase* Levy = MakeUnit(MakeUnitKind("DA_ClickedLevy", 20, 5.f, 1.f, 2.f), Blue);
+    UPlaygroundTemplate* Board =
+        SetUpAndLetTheEnemyPlace(EPlaygroundType::Military, {Lord, Rival, Levy}, Field("DA_ClickedField", EPlaygroundType::Military));
+    ASSERT_TRUE(Board);
+    ASSERT_NO_FATAL_FAILURE(PlaceFromTheCardAndStart(Lord, OwnStart(Board)));
+
+    // Dropped two slots ahead, the lord takes the first step and keeps the rest as its path.
+    const bool OnA = Conflict->GetPlaygroundSlotTypeForFamily(Red) == E::A;
+    UPlaygroundSlot* Near = Board->Slots[OnA ? 2 : 3];
+    UPlaygroundSlot* Far = Board->Slots[OnA ? 3 : 2];
+    DragAndDrop(ScreenOf(Lord->PlaygroundActor.Get()), ScreenOf(Far->SlotActor.Get()));
+    EXPECT_EQ(Lord->NewSlot.Get(), Near);
+    EXPECT_EQ(Lord->SavedPath, TArray<TWeakObjectPtr<UPlaygroundSlot>>({Far}));
+
+    UUnitBase* Target = nullptr;
+    for (int32 Frame = 0; Frame < 400 && Conflict->IsInConflictState() && !Target; ++Frame)
+    {
+        PlayerFrame();
+        Target = AConflictResolutionState::GetStandingSlot(Lord) != OwnStart(Board) && !IsOnTheMove(Lord) ? EnemyBeside(Lord) : nullptr;
+    }
+    ASSERT_NE(Target, nullptr) << "the lord went its way up to the enemy";
+    ASSERT_NO_FATAL_FAILURE(OrderTheAttack(Lord, Target));
+
+    const int32 Frames = FightToTheEnd();
+    EXPECT_LT(Frames, 10000) << "the battle ended";
+    EXPECT_EQ(Conflict->State, EConflictResolutionState::Victory);
+    EXPECT_EQ(Feud->GetWarscore(Red), Conflict->GetConflictScore(Red) + 7);
+    EXPECT_GT(Conflict->GetConflictScore(Red), 0);
+    EXPECT_EQ(Feud->GetWarscore(Blue), 0);
+    EXPECT_TRUE(Gained(Lord, Command));
+    EXPECT_TRUE(Gained(Rival, Defeat));
+    EXPECT_TRUE(Rival->HasTrait(State->Wounded));
+    EXPECT_FALSE(Rival->Dead);
+    EXPECT_FALSE(GameInstance->MilitaryUnits.Contains(Levy)) << "the fallen soldier dies";
+    EXPECT_FALSE(Lord->HasTrait(State->Wounded));
+    ASSERT_NE(Effect, nullptr);
+    EXPECT_EQ(Effect->GetWinnerFamilies(), TArray<UFamilyBase*>{Red});
+    EXPECT_EQ(Effect->RaisedFor, TArray<UFamilyBase*>{Red});
+
+    EXPECT_EQ(Callback->Completed, 0);
+    Pop();
+    EXPECT_EQ(Callback->Completed, 1);
+}
+
+// The same play in a debate: the speaker is placed from its card and the debate started by the
+// button, set on the orator the tree brings forward, and once the orator has left the floor it
+// is sent along the field onto each of Blue's start slots to take them.
+TEST_F(FFoughtBattleLoopTest, ASocialBattlePlayedByClicksAgainstTheTreeIsWonByTakingTheFloor)
+{
+    ShowThePlayersScreen();
+    UWarBase* Feud = War(Blue, Red);
+    USkillData* Presence = Teach(Conflict->ParticipateInSocialConflict, "DA_ClickedPresence", 3);
+    USkillData* Floor = Teach(Conflict->WinAPlayfieldInSocialConflict, "DA_ClickedFloor", 5);
+    USkillData* Rhetoric = Teach(Conflict->ExhaustEnemyHPInSocialConflict, "DA_ClickedRhetoric", 2);
+    Conflict->VanquishEnemyInSocialConflict.Add(Rhetoric, 2);
+    UCharacterBase* Speaker = Red->HeadOfFamily.Get();
+    UCharacterBase* Orator = Blue->HeadOfFamily.Get();
+    MakeStrong(Speaker);
+    Conflict->ConquerSpeed = 1.f;
+    UPlaygroundTemplate* Board =
+        SetUpAndLetTheEnemyPlace(EPlaygroundType::Social, {Speaker, Orator}, Field("DA_ClickedCourt", EPlaygroundType::Social));
+    ASSERT_TRUE(Board);
+    ASSERT_NO_FATAL_FAILURE(PlaceFromTheCardAndStart(Speaker, OwnStart(Board)));
+
+    bool Ordered = false;
+    int32 Sent = 0;
+    const EPlaygroundSlotType Own = Conflict->GetPlaygroundSlotTypeForFamily(Red);
+    const auto Play = [&]()
+    {
+        PlayerFrame();
+        if (!Ordered)
+        {
+            if (UUnitBase* Target = !IsOnTheMove(Speaker) ? EnemyBeside(Speaker) : nullptr)
+            {
+                OrderTheAttack(Speaker, Target);
+                Ordered = true;
+            }
+            return;
+        }
+        const UPlaygroundSlot* Retreat = AConflictResolutionState::GetStandingSlot(Orator);
+        UPlaygroundSlot* const* Next = Board->Slots.FindByPredicate([Own](const UPlaygroundSlot* Slot)
+                                                                    { return Slot->StartSlotType != E::N && Slot->Type != Own; });
+        if (Retreat && Retreat->IsReserve && Next && Speaker->UnitState == EUnitState::Attacking && Speaker->SavedPath.IsEmpty() &&
+            AConflictResolutionState::GetStandingSlot(Speaker) != *Next)
+        {
+            ClickCarryClick(ScreenOf(Speaker->PlaygroundActor.Get()), ScreenOf((*Next)->SlotActor.Get()));
+            EXPECT_FALSE(Speaker->SavedPath.IsEmpty() && AConflictResolutionState::GetStandingSlot(Speaker) == Speaker->NewSlot.Get())
+                << "each order sends the speaker on its way";
+            ++Sent;
+        }
+    };
+    EXPECT_LT(FBattleLoopFixture::FightToTheEnd(Play, 10000), 10000) << "the debate ended";
+    EXPECT_TRUE(Ordered) << "the orator came up beside the speaker";
+    EXPECT_GT(Sent, 0) << "the speaker was sent across the field";
+    EXPECT_EQ(Conflict->State, EConflictResolutionState::Victory);
+
+    EXPECT_EQ(Feud->GetWarscore(Red), 3) << "the won playground pays the war";
+    EXPECT_TRUE(Gained(Speaker, Floor));
+    EXPECT_FALSE(Gained(Orator, Floor));
+    EXPECT_TRUE(Gained(Speaker, Rhetoric));
+    EXPECT_FALSE(Gained(Speaker, Presence));
+    EXPECT_FALSE(Orator->HasTrait(State->Wounded));
+    EXPECT_FALSE(Orator->Dead);
+    ASSERT_NE(Effect, nullptr);
+    EXPECT_EQ(Effect->GetWinnerFamilies(), TArray<UFamilyBase*>{Red});
 
     Pop();
     EXPECT_EQ(Callback->Completed, 1);
