@@ -76,6 +76,29 @@ void BM_FrameWithoutPixels(benchmark::State& State)
 }
 BENCHMARK(BM_FrameWithoutPixels)->Arg(20)->Arg(200);
 
+// A frame over a column of rich-text rows that do not change, as the campaign's notification
+// list stands between two notifications; the real font measures the text.
+void BM_FrameOverRichTextRows(benchmark::State& State)
+{
+    FSlateFontServices::Get().SetProvider(nullptr);
+    FSlateApplication::Create();
+    FSlateApplication::Get().GetWindow()->SetSizeInPixels(FIntPoint(1280, 720));
+    TSharedRef<SVerticalBox> Column = MakeShared<SVerticalBox>();
+    for (int32 i = 0; i < State.range(0); ++i)
+    {
+        TSharedRef<SRichTextBlock> Row = MakeShared<SRichTextBlock>();
+        Row->SetText(FText::FromString(FString::Printf("%d Thawmonth 1210: <War>Gorse</> joined the war of Dravensholt.", i)));
+        Column->AddSlot().AutoHeight()[Row];
+    }
+    FSlateApplication::Get().GetWindow()->SetContent(Column);
+    for (auto _ : State)
+    {
+        FSlateApplication::Get().Tick(1.f / 30.f, false);
+    }
+    FSlateApplication::Shutdown();
+}
+BENCHMARK(BM_FrameOverRichTextRows)->Arg(50);
+
 void BM_PaintPixels(benchmark::State& State)
 {
     FSlateFontServices::Get().SetProvider(nullptr);

@@ -182,7 +182,7 @@ public:
     FString Required;
     FVector2D Size;
     int32 Created = 0;
-    TSharedPtr<SWidget> LastWidget;
+    TSharedPtr<SSpacer> LastWidget;
 };
 
 class SlateRichText : public SlateText
@@ -273,7 +273,13 @@ public:
         return FSlateTextRun::OnPaint(Args, PaintRange, BlockOffset, BlockSize, LayoutGeometry, CullingRect, OutDrawElements, LayerId,
                                       InWidgetStyle, bParentEnabled);
     }
+    FVector2D Measure(int32 Begin, int32 End, float Scale) const override
+    {
+        ++Measures;
+        return FSlateTextRun::Measure(Begin, End, Scale);
+    }
     mutable TArray<FSlateRect> Painted;
+    mutable int32 Measures = 0;
 };
 
 class FRecordingDecorator : public ITextDecorator
@@ -320,6 +326,28 @@ INSTANTIATE_TEST_SUITE_P(
                       FPaintedRunCase{"WrappedToTheNextRow", "ab <tip>cdef</>", 60.f, {FSlateRect(0, 20, 40, 40)}},
                       FPaintedRunCase{"SpanningTwoRows", "<tip>ab cd</>", 30.f, {FSlateRect(0, 0, 30, 20), FSlateRect(0, 20, 20, 40)}}),
     [](const ::testing::TestParamInfo<FPaintedRunCase>& Info) { return std::string(Info.param.Name); });
+
+TEST_F(SlateRichText, TheTextIsLaidOutAgainOnlyWhenAWidgetRunResizes)
+{
+    TSharedRef<FBoxDecorator> Images = MakeShared<FBoxDecorator>("img", "src", FVector2D(20, 20));
+    TSharedRef<FRecordingDecorator> Tips = MakeShared<FRecordingDecorator>();
+    TSharedRef<SRichTextBlock> Block = Rich("<img src=\"x\"/><tip>ab</>", {Images, Tips});
+    Show(Allot(400, 100, Block));
+    ASSERT_TRUE(Tips->Last.IsValid());
+    EXPECT_EQ(Block->GetDesiredSize(), FVector2D(40, 20));
+
+    const int32 MeasuredOnShow = Tips->Last->Measures;
+    App().Tick(0.f);
+    App().Tick(0.f);
+    EXPECT_EQ(Tips->Last->Measures, MeasuredOnShow) << "frames that change nothing measure no text";
+
+    Images->LastWidget->SetSize(FVector2D(50, 30));
+    App().Tick(0.f);
+    App().Tick(0.f);
+    EXPECT_EQ(Block->GetDesiredSize(), FVector2D(70, 30));
+    EXPECT_GT(Tips->Last->Measures, MeasuredOnShow);
+    EXPECT_EQ(Tips->Last->Painted.Last(), FSlateRect(50, 10, 70, 30)) << "the text moved beside the grown box";
+}
 
 TEST_F(SlateRichText, NamedStylesComeFromTheStyleSet)
 {

@@ -212,8 +212,20 @@ void SRichTextBlock::RefreshLayout(float Scale) const
     Layout->SetWrappingWidth(WrapTextAt > 0.f ? WrapTextAt : bAutoWrapText ? LastPaintedWidth : 0.f);
     Layout->SetScale(Scale);
     Layout->SetJustification(Justification);
-    // Widget runs may have changed their desired size since the last layout.
-    Layout->DirtyLayout();
+    // Widget runs may have changed their desired size since the last layout; text alone is laid
+    // out again only when it, its style, its width or its scale changed, not on every measure.
+    bool bWidgetResized = LaidOutWidgetSizes.Num() != RunWidgets.Widgets.Num();
+    LaidOutWidgetSizes.SetNum(RunWidgets.Widgets.Num());
+    for (int32 Index = 0; Index < RunWidgets.Widgets.Num(); ++Index)
+    {
+        const FVector2D Size = RunWidgets.Widgets[Index]->GetDesiredSize();
+        bWidgetResized |= Size != LaidOutWidgetSizes[Index];
+        LaidOutWidgetSizes[Index] = Size;
+    }
+    if (bWidgetResized)
+    {
+        Layout->DirtyLayout();
+    }
 }
 
 FVector2D SRichTextBlock::ComputeDesiredSize(float LayoutScaleMultiplier) const

@@ -60,6 +60,8 @@ private:
     mutable FString BuiltText;
     mutable bool bNeedsRebuild = true;
     mutable FRunWidgets RunWidgets;
+    // The run widgets' desired sizes the layout was last made with.
+    mutable TArray<FVector2D> LaidOutWidgetSizes;
     TSharedRef<FTextLayout> Layout;
     TSharedRef<FRichTextLayoutMarshaller> Marshaller;
 };
