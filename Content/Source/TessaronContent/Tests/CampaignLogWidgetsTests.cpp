@@ -152,3 +152,45 @@ TEST_F(CampaignLogWidgets, TheNotificationsShowNewestFirstWithTheirDatesAndDrawT
     // The name drawn as a name, the war's side in its colour, the lines one under the other.
     TessaronTest::ExpectMatchesGolden(Screen, "Content/Source/TessaronContent/Tests/Golden/Notifications.png", "CampaignLogWidgets_Golden");
 }
+
+TEST_F(CampaignLogWidgets, TheNotificationRowsAreKeptAndGivenTheirNewTexts)
+{
+    UCampaignNotificationsWidget* Widget = MakeLayout<UCampaignNotificationsWidget>("/Game/UI/Prompts/WBP_Notifications.WBP_Notifications_C");
+    ASSERT_TRUE(Widget);
+    const auto* Rows = Cast<UPanelWidget>(Widget->GetWidgetFromName("NotificationRows"));
+    ASSERT_TRUE(Rows);
+    const auto ShownRows = [&]() {
+        Driver.AdvanceFrames(2);
+        TArray<std::pair<const UWidget*, FString>> Shown;
+        for (int32 Row = 0; Row < Rows->GetChildrenCount(); ++Row)
+        {
+            const auto* Line = Cast<URichTextBlock>(Rows->GetChildAt(Row));
+            Shown.Add({Line, Line && Line->GetRichTextWidget() ? Line->GetRichTextWidget()->GetTextLayout().GetAsText() : FString()});
+        }
+        return Shown;
+    };
+    const auto Line = [&](int32 Index) { return UCampaignNotificationsWidget::BuildLine(Notifications->NewNotifications[Index]); };
+
+    Notifications->AddNotificationWithDate(FText::FromString("Ashcombe declared war."));
+    Notifications->AddNotificationWithDate(FText::FromString("The granary is finished."));
+    const auto Before = ShownRows();
+    ASSERT_EQ(Before.Num(), 2);
+    const UObject* Decorator = Cast<URichTextBlock>(Rows->GetChildAt(0))->GetDecoratorByClass(UCharacterDecorator::StaticClass());
+    ASSERT_TRUE(Decorator);
+
+    NextDay();
+    Notifications->AddNotificationWithDate(FText::FromString("Corvell joined the war."));
+    const auto Grown = ShownRows();
+    ASSERT_EQ(Grown.Num(), 3);
+    EXPECT_EQ(Grown[0], std::make_pair(Before[0].first, Line(0)));
+    EXPECT_EQ(Grown[1], std::make_pair(Before[1].first, Line(1)));
+    EXPECT_EQ(Grown[2].second, Line(2));
+    EXPECT_EQ(Cast<URichTextBlock>(Rows->GetChildAt(0))->GetDecoratorByClass(UCharacterDecorator::StaticClass()), Decorator);
+
+    // Fewer notifications (a save loaded with a shorter list) leave fewer rows.
+    Notifications->NewNotifications.SetNum(1);
+    Widget->MarkDirtyForUpdate();
+    const auto Shrunk = ShownRows();
+    ASSERT_EQ(Shrunk.Num(), 1);
+    EXPECT_EQ(Shrunk[0], std::make_pair(Before[0].first, Line(0)));
+}

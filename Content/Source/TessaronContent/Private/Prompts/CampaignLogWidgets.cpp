@@ -13,6 +13,19 @@ FString UCampaignNotificationsWidget::BuildLine(const FNotification& Entry)
     return FRichTextMarkupParser::EscapeText(Entry.Time.ToString()) + "  " + Entry.Message.ToString();
 }
 
+URichTextBlock* UCampaignNotificationsWidget::MakeRow()
+{
+    FTextBlockStyle Style;
+    Style.Font = GetDefault<UTextBlock>()->Font;
+    Style.Font.Size = FontSize;
+    Style.ColorAndOpacity = TextColor;
+    URichTextBlock* Line = WidgetTree->ConstructWidget<URichTextBlock>();
+    Line->SetTextStyleSet(TextStyleSet);
+    Line->SetDefaultTextStyle(Style);
+    Line->SetDecorators(DecoratorClasses);
+    return Line;
+}
+
 void UCampaignNotificationsWidget::OnUpdate()
 {
     auto* Rows = Cast<UPanelWidget>(GetWidgetFromName("NotificationRows"));
@@ -21,19 +34,20 @@ void UCampaignNotificationsWidget::OnUpdate()
     {
         return;
     }
-    Rows->ClearChildren();
-    FTextBlockStyle Style;
-    Style.Font = GetDefault<UTextBlock>()->Font;
-    Style.Font.Size = FontSize;
-    Style.ColorAndOpacity = TextColor;
-    for (const FNotification& Entry : System->NewNotifications)
+    // The rows are kept and given their new texts: a notification makes no new row, and no new
+    // decorator objects, once the list is full.
+    const TArray<FNotification>& Entries = System->NewNotifications;
+    while (Rows->GetChildrenCount() > Entries.Num())
     {
-        URichTextBlock* Line = WidgetTree->ConstructWidget<URichTextBlock>();
-        Line->SetTextStyleSet(TextStyleSet);
-        Line->SetDefaultTextStyle(Style);
-        Line->SetDecorators(DecoratorClasses);
-        Line->SetText(FText::FromString(BuildLine(Entry)));
-        Rows->AddChild(Line);
+        Rows->RemoveChildAt(Rows->GetChildrenCount() - 1);
+    }
+    for (int32 Index = 0; Index < Entries.Num(); ++Index)
+    {
+        if (Index == Rows->GetChildrenCount())
+        {
+            Rows->AddChild(MakeRow());
+        }
+        CastChecked<URichTextBlock>(Rows->GetChildAt(Index))->SetText(FText::FromString(BuildLine(Entries[Index])));
     }
 }
 

@@ -28,6 +28,9 @@ public:
     static FString BuildLine(const FNotification& Entry);
 
     void OnUpdate() override;
+
+private:
+    URichTextBlock* MakeRow();
 };
 
 // The campaign's journal: the system log, oldest first, one rich-text line per entry in the
