@@ -143,6 +143,7 @@ void UUnitBase::ClearAllEvents(UObject* Object)
         Event->RemoveAll(Object);
     }
     OnEnemyChanged.RemoveAll(Object);
+    OnStartedAttack.RemoveAll(Object);
     PlaygroundMove.RemoveAll(Object);
 }
 
@@ -154,6 +155,7 @@ void UUnitBase::ClearAllDelegates()
         Event->Clear();
     }
     OnEnemyChanged.Clear();
+    OnStartedAttack.Clear();
     PlaygroundMove.Clear();
 }
 

@@ -27,6 +27,16 @@ float HealthPenalty(const UUnitBase* Unit)
     return Maximum > 0.f ? 10.f * (Maximum - CurrentValueOf(Unit)) / Maximum : 0.f;
 }
 
+// Truncation toward zero that stays defined for the infinite hits a huge attack rolls.
+int32 TruncatedToInt(float Value)
+{
+    if (FMath::IsNaN(Value))
+    {
+        return 0;
+    }
+    return static_cast<int32>(FMath::Clamp(Value, -2147483648.f, 2147483520.f));
+}
+
 float Luck()
 {
     return 0.8f + static_cast<float>(FMath::Rand() & 0x7FFF) * 1.2207405e-5f;
@@ -178,9 +188,9 @@ UUnitBase* AConflictResolutionState::GetHealTarget(UUnitBase* Attacker) const
     for (const UPlaygroundSlot* Slot : Around)
     {
         UUnitBase* Ally = Slot ? Slot->Unit.Get() : nullptr;
-        if (Ally && Ally->GetFamily() == Attacker->GetFamily() && static_cast<int32>(CurrentValueOf(Ally)) < Lowest)
+        if (Ally && Ally->GetFamily() == Attacker->GetFamily() && TruncatedToInt(CurrentValueOf(Ally)) < Lowest)
         {
-            Lowest = static_cast<int32>(CurrentValueOf(Ally));
+            Lowest = TruncatedToInt(CurrentValueOf(Ally));
             Best = Ally;
         }
     }
@@ -241,7 +251,8 @@ float AConflictResolutionState::GetTotalAttack(const TArray<UUnitBase*>& InUnits
     {
         if (IsValid(Unit))
         {
-            Total += GetPlaygroundEffect(Unit, EPlaygroundEffect::Damage, nullptr, false) * Unit->GetPlaygroundAttackDamage();
+            const UUnitData* Data = Unit->GetUnitData();
+            Total += GetPlaygroundEffect(Unit, EPlaygroundEffect::Damage, nullptr, false) * (Data ? Data->PlaygroundAttack : 0.f);
         }
     }
     return Total;
@@ -254,7 +265,8 @@ float AConflictResolutionState::GetTotalDefense(const TArray<UUnitBase*>& InUnit
     {
         if (IsValid(Unit))
         {
-            Total += GetPlaygroundEffect(Unit, EPlaygroundEffect::Defense, nullptr, false) * Unit->GetPlaygroundDefense();
+            const UUnitData* Data = Unit->GetUnitData();
+            Total += GetPlaygroundEffect(Unit, EPlaygroundEffect::Defense, nullptr, false) * (Data ? Data->PlaygroundDefense : 0.f);
         }
     }
     return Total;
@@ -285,7 +297,7 @@ void AConflictResolutionState::RunAttackClock(UUnitBase* InUnit, const TArray<UU
         PerformUnitAttack(InUnit, InCandidates, AttackedPlaygrounds);
         UUnitBase* Enemy = InUnit->Enemy.Get();
         const float Speed = GetPlaygroundEffect(InUnit, EPlaygroundEffect::DamageSpeed, Enemy, Enemy == nullptr);
-        InUnit->NextAttackTime = CurrentPlaygroundTime + (Speed > 0.f ? InUnit->GetPlaygroundAttackDelay() / Speed : 0.f);
+        InUnit->NextAttackTime = CurrentPlaygroundTime + GetAttackDelayAtSpeed(InUnit, Speed);
     }
     else if (InUnit->AttackStarted)
     {
@@ -378,18 +390,25 @@ void AConflictResolutionState::PerformUnitAttack(UUnitBase* InUnit, const TArray
     const bool Keep = Enemy && Targets.Contains(Enemy) && InUnit->AttackCounter < AttacksToTarget && !InUnit->ShouldChangeEnemy(Enemy);
     if (!Keep)
     {
+        // A lone target is taken without a draw, so the stream moves only when there is a choice.
+        UUnitBase* Chosen = Targets[0];
         if (Targets.Num() > 1)
         {
             Targets.Remove(Enemy);
+            const int32 Count = Targets.Num();
+            const float Fraction = static_cast<float>(FMath::Rand() & 0x7FFF) / 32767.f;
+            Chosen = Targets[FMath::Min(Count - 1, static_cast<int32>(Fraction * static_cast<float>(Count)))];
         }
-        const int32 Count = Targets.Num();
-        const float Fraction = static_cast<float>(FMath::Rand() & 0x7FFF) / 32767.f;
-        InUnit->SetEnemy(Count > 1 ? Targets[FMath::Min(Count - 1, static_cast<int32>(Fraction * static_cast<float>(Count)))] : Targets[0]);
+        InUnit->SetEnemy(Chosen);
         Enemy = InUnit->Enemy.Get();
     }
 
     const float Speed = GetPlaygroundEffect(InUnit, EPlaygroundEffect::DamageSpeed, Enemy, Enemy == nullptr);
-    const float Delay = Speed > 0.f ? InUnit->GetPlaygroundAttackDelay() / Speed : 0.f;
+    if (Speed <= 0.f)
+    {
+        return;
+    }
+    const float Delay = GetAttackDelayAtSpeed(InUnit, Speed);
     InUnit->AttackStarted = true;
     if (Has(InUnit, ETraitMultiplier::DelayedDamage))
     {
@@ -399,6 +418,7 @@ void AConflictResolutionState::PerformUnitAttack(UUnitBase* InUnit, const TArray
     else
     {
         Playground->OnUnitAttackStarted.Broadcast(InUnit, Enemy, Delay);
+        InUnit->OnStartedAttack.Broadcast();
         InUnit->NotifyPlaygroundAttack(Enemy, !AreLinked(Slot, GetStandingSlot(Enemy)), Delay);
     }
     if (Has(InUnit, ETraitMultiplier::AttackAllConnectedEnemies))
@@ -513,7 +533,7 @@ bool AConflictResolutionState::ResolveUnitHit(UUnitBase* InUnit, TArray<UPlaygro
         if (!Killed)
         {
             NotifyUnitHealthIsChanging(Victim, InUnit, Before - After, Before, After, !Melee);
-            InUnit->NotifyPlaygroundDamageDone(Victim, static_cast<int32>(Damage));
+            InUnit->NotifyPlaygroundDamageDone(Victim, TruncatedToInt(Damage));
         }
 
         if (Melee && !(InUnit->Enemy.Get() != Victim && Has(InUnit, ETraitMultiplier::InvincibleTowardsEveryoneButOwnTarget)))
@@ -544,6 +564,12 @@ bool AConflictResolutionState::ResolveUnitHit(UUnitBase* InUnit, TArray<UPlaygro
         MarkShouldUpdateWidget();
     }
     return !Victims.IsEmpty();
+}
+
+float AConflictResolutionState::GetAttackDelayAtSpeed(const UUnitBase* InUnit, float InSpeed)
+{
+    const float Delay = InUnit->GetPlaygroundAttackDelay();
+    return InSpeed > 0.f ? Delay / InSpeed : Delay;
 }
 
 float AConflictResolutionState::RollDamage(float InDifference) const
@@ -635,5 +661,14 @@ void UUnitBase::DamageDuringPlayground(float Damage)
     {
         TArray<UPlaygroundBase*> Concerned;
         Conflict->HandleUnitDefeated(this, Concerned);
+        // Damage from content lands outside the frame, so the boards that lost the unit hear of it here.
+        for (UPlaygroundBase* Playground : Concerned)
+        {
+            Conflict->NotifyPlaygroundUnitsChanged(Playground);
+        }
+        for (UPlaygroundBase* Playground : Concerned)
+        {
+            Conflict->NotifyTotalUnitsHealthChanged(Playground);
+        }
     }
 }

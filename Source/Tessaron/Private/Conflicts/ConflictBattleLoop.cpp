@@ -166,7 +166,7 @@ void AConflictResolutionState::RunUnitStateTimers(float DeltaTime, TArray<UPlayg
         {
             const float AttackSpeed = GetPlaygroundEffect(Unit, EPlaygroundEffect::DamageSpeed, nullptr, false);
             Unit->SetEnemy(nullptr);
-            Unit->NextAttackTime = CurrentPlaygroundTime + (AttackSpeed > 0.f ? Unit->GetPlaygroundAttackDelay() / AttackSpeed : 0.f);
+            Unit->NextAttackTime = CurrentPlaygroundTime + GetAttackDelayAtSpeed(Unit, AttackSpeed);
             Unit->NextActionTime = CurrentPlaygroundTime + SelectActionInterval;
             NoteCrossing(Unit);
             CheckPanic.AddUnique(Unit);

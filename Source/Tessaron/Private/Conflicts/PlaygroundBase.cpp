@@ -144,6 +144,10 @@ bool UPlaygroundBase::RestorePlayground(UTessaron_GameInstance* InGameInstance, 
         OutError = FString::Printf("the playground %s was saved without its board", *GetName());
         return false;
     }
+    for (UPlaygroundEffect* Effect : GetAllEffects())
+    {
+        Effect->RestoreEffect(InGameInstance, InController);
+    }
     Playground->Rename(nullptr, this);
     Playground->ConflictResolution = InConflictResolution;
     for (UPlaygroundSlot* Slot : Playground->Slots)
@@ -154,6 +158,26 @@ bool UPlaygroundBase::RestorePlayground(UTessaron_GameInstance* InGameInstance, 
         }
     }
     return true;
+}
+
+TArray<UPlaygroundEffect*> UPlaygroundBase::GetAllEffects() const
+{
+    TArray<UPlaygroundEffect*> All;
+    for (UFightingEffect* Effect : Effects)
+    {
+        if (Effect)
+        {
+            All.Add(Effect);
+        }
+    }
+    for (UWinningEffect* Effect : WinningEffects)
+    {
+        if (Effect)
+        {
+            All.Add(Effect);
+        }
+    }
+    return All;
 }
 
 bool UPlaygroundBase::DidFamilyWin(UFamilyBase* InFamily) const

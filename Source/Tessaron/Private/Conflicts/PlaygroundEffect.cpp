@@ -2,7 +2,38 @@
 
 #include "Characters/CharacterBase.h"
 #include "Conflicts/ConflictTags.h"
+#include "Conflicts/PlaygroundBase.h"
 #include "Families/FamilyBase.h"
+#include "GameInstance/Tessaron_GameInstance.h"
+#include "Strategy/StrategyPlayerController.h"
+
+void UPlaygroundEffect::RestoreEffect(UTessaron_GameInstance* InGameInstance, AStrategyPlayerController* InController)
+{
+    GameInstance = InGameInstance;
+    PlayerController = InController;
+    BindToPlayground();
+}
+
+void UPlaygroundEffect::InitializeEffect(UTessaron_GameInstance* InGameInstance, AStrategyPlayerController* InController, UPlaygroundBase* InPlayground)
+{
+    GameInstance = InGameInstance;
+    PlayerController = InController;
+    Playground = InPlayground;
+    PlaygroundData = InPlayground ? InPlayground->PlaygroundData : nullptr;
+    OnPlaygroundStarted();
+    BindToPlayground();
+}
+
+void UPlaygroundEffect::BindToPlayground()
+{
+    UPlaygroundBase* Board = Playground.Get();
+    if (!IsValid(Board))
+    {
+        return;
+    }
+    Board->OnUnitAttacked.AddUniqueDynamic(this, &UPlaygroundEffect::OnUnitAttacked);
+    Board->OnUnitKilled.AddUniqueDynamic(this, &UPlaygroundEffect::OnUnitKilled);
+}
 
 bool UPlaygroundEffect::DoesPassTags(const FGameplayTagContainer& InTags) const
 {

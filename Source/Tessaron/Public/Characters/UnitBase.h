@@ -100,6 +100,9 @@ public:
     FUnitBaseMoveEvent PlaygroundMove;
     UPROPERTY(BlueprintAssignable)
     FUnitBaseEvent OnEnemyChanged;
+    // An attack was started against the enemy (not a heal, not a stored delayed hit).
+    UPROPERTY(BlueprintAssignable)
+    FUnitBaseEvent OnStartedAttack;
     UPROPERTY(BlueprintAssignable)
     FUnitNameChangedEvent NameChanged;
 

@@ -513,6 +513,9 @@ public:
     void PerformUnitAttack(UUnitBase* InUnit, const TArray<UUnitBase*>& InCandidates, TArray<UPlaygroundBase*>& AttackedPlaygrounds);
     // Lands the started attack; true for a heal or when a target was hit.
     bool ResolveUnitHit(UUnitBase* InUnit, TArray<UPlaygroundBase*>& AttackedPlaygrounds);
+    // The wait between two attacks at the attack-speed factor. A factor of 0 or below holds the
+    // unit: it starts no attack and asks again after its plain delay.
+    static float GetAttackDelayAtSpeed(const UUnitBase* InUnit, float InSpeed);
     // DamageScaler × e^(0.04 × difference) × luck of 0.8..1.2, never below 0.
     float RollDamage(float InDifference) const;
     float RollRetaliationDamage(float InVictimAttack, float InVictimPenalty, float InAttackerDefense, float InAttackerPenalty) const;

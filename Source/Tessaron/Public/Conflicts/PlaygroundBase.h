@@ -15,6 +15,7 @@ class ATessaron_GameState;
 class UFamilyBase;
 class UFightingEffect;
 class UPlaygroundData;
+class UPlaygroundEffect;
 class UPlaygroundTemplate;
 class UTessaron_GameInstance;
 class UUnitBase;
@@ -100,6 +101,8 @@ public:
     virtual bool RestorePlayground(UTessaron_GameInstance* InGameInstance, AStrategyPlayerController* InController,
                                    AConflictResolutionState* InConflictResolution, FString& OutError);
 
+    // The fighting effects, then the winning ones, without empty entries.
+    TArray<UPlaygroundEffect*> GetAllEffects() const;
     UFUNCTION(BlueprintPure)
     bool DidFamilyWin(UFamilyBase* InFamily) const;
     UFUNCTION(BlueprintPure)

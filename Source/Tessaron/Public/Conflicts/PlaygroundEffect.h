@@ -88,10 +88,14 @@ public:
     UFUNCTION(BlueprintNativeEvent)
     void OnPlaygroundKilled(UUnitBase* Attacker);
 
-    // The effect's set-up for a playground of a fought conflict; it comes with the battle.
-    virtual void InitializeEffect(UTessaron_GameInstance* InGameInstance, AStrategyPlayerController* InController, UPlaygroundBase* InPlayground) {}
+    // After a load: the links that are not saved, then the playground's events again.
+    virtual void RestoreEffect(UTessaron_GameInstance* InGameInstance, AStrategyPlayerController* InController);
+    // Once, when the playground creates the effect: its links, OnPlaygroundStarted, then the
+    // playground's events.
+    virtual void InitializeEffect(UTessaron_GameInstance* InGameInstance, AStrategyPlayerController* InController, UPlaygroundBase* InPlayground);
 
 private:
+    void BindToPlayground();
     UFamilyBase* GetDefendingFamily() const;
     void GetCharacters(TArray<UCharacterBase*>& OutCharacters, bool Defenders) const;
 };

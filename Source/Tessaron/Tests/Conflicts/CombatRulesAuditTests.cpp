@@ -1,0 +1,380 @@
+#include "BoardFixture.h"
+#include "CombatAuditTestTypes.h"
+#include "ConflictTestTypes.h"
+
+#include "Conflicts/PlaygroundActionActor.h"
+#include "Conflicts/PlaygroundMoraleModifier.h"
+#include "MaterialInterface.h"
+#include "ProceduralMeshComponent.h"
+
+using E = EPlaygroundSlotType;
+
+// The battle rules at the edges a fight rarely shows: how the 15-bit stream moves, what a unit
+// slowed to a standstill does, content damage outside the frame, the announcement of an attack
+// and the effects a board carries.
+class FCombatRulesTest : public FBoardTest
+{
+protected:
+    void SetUp() override
+    {
+        FBoardTest::SetUp();
+        Kind = MakeUnitKind("DA_Duelist", 100, 20.f, 20.f, 1.f);
+        Red = MakeSide("Red");
+        Blue = MakeSide("Blue");
+        Conflict->Type = EPlaygroundType::Military;
+    }
+
+    UMilitaryUnitBase* Stand(UFamilyBase* Family, UPlaygroundSlot* Slot)
+    {
+        UMilitaryUnitBase* Unit = Place(Family, nullptr);
+        Slot->SetUnit(Unit, false);
+        return Unit;
+    }
+
+    // The next draws after N draws from the seed; three of them, so a chance repeat cannot pass.
+    static TArray<int32> DrawsAfter(int32 Seed, int32 N)
+    {
+        FMath::RandInit(Seed);
+        for (int32 Index = 0; Index < N; ++Index)
+        {
+            FMath::Rand();
+        }
+        return NextDraws();
+    }
+
+    static TArray<int32> NextDraws() { return {FMath::Rand(), FMath::Rand(), FMath::Rand()}; }
+
+    static void GiveAttackSpeed(UUnitBase* Unit, int32 Strength)
+    {
+        auto* Ability = NewObject<USpecialAbility>(Unit);
+        Ability->Effect = EPlaygroundEffect::DamageSpeed;
+        Ability->RangedAttack = EPlaygroundRanged::Both;
+        Ability->Strength = Strength;
+        Unit->PlaygroundSpecialAbilities.Add(Ability);
+        Unit->PlaygroundSpecialAbilitiesAmmo.Add(0);
+    }
+
+    UFamilyBase* Red = nullptr;
+    UFamilyBase* Blue = nullptr;
+    TArray<UPlaygroundBase*> Hit;
+};
+
+TEST_F(FCombatRulesTest, TheStreamMovesForAChoiceOfTargetAndForEachRollOfAHit)
+{
+    struct FCase
+    {
+        const char* Name;
+        int32 Enemies;
+        bool KeepsEnemy;
+        bool Lands;
+        bool Linked;
+        int32 Draws;
+    };
+    for (const FCase& Case : {FCase{"a lone target is taken without a draw", 1, false, false, true, 0},
+                              FCase{"two targets draw once", 2, false, false, true, 1},
+                              FCase{"a kept enemy draws nothing", 2, true, false, true, 0},
+                              FCase{"a melee hit rolls damage and retaliation", 1, true, true, true, 2},
+                              FCase{"a ranged hit rolls damage alone", 1, true, true, false, 1}})
+    {
+        SCOPED_TRACE(Case.Name);
+        Conflict->Participants.Reset();
+        Conflict->Playgrounds.Reset();
+        Conflict->State = EConflictResolutionState::Conflict;
+        UPlaygroundBase* Board = Case.Linked ? AddBoard({E::A, E::B, E::B}, {{0, 1}, {0, 2}}) : AddBoard({E::A, E::B, E::B}, {});
+        UMilitaryUnitBase* Attacker = Stand(Red, SlotOf(Board, 0));
+        UMilitaryUnitBase* First = Stand(Blue, SlotOf(Board, 1));
+        if (Case.Enemies > 1)
+        {
+            Stand(Blue, SlotOf(Board, 2));
+        }
+        Kind->PlaygroundAttacksToTarget = Case.KeepsEnemy ? 3 : 0;
+        Attacker->SetEnemy(Case.KeepsEnemy ? First : nullptr);
+        TArray<UUnitBase*> Living;
+        Conflict->GetLivingUnits(Living);
+
+        FMath::RandInit(41);
+        if (Case.Lands)
+        {
+            EXPECT_TRUE(Conflict->ResolveUnitHit(Attacker, Hit));
+            EXPECT_LT(First->Health, 100.f);
+        }
+        else
+        {
+            Conflict->PerformUnitAttack(Attacker, Living, Hit);
+            EXPECT_TRUE(Attacker->AttackStarted);
+        }
+        const TArray<int32> After = NextDraws();
+        EXPECT_EQ(After, DrawsAfter(41, Case.Draws));
+    }
+}
+
+TEST_F(FCombatRulesTest, AnAttackSpeedBroughtToZeroHoldsTheAttackerAndNeverHurriesIt)
+{
+    struct FCase
+    {
+        int32 Strength;
+        bool Starts;
+        float NextAttack;
+    };
+    // Delay 1 at time 4: the factor divides it while above 0; at 0 or below the unit waits its
+    // plain delay without starting an attack.
+    for (const FCase& Case : {FCase{0, true, 5.f}, FCase{-50, true, 6.f}, FCase{-100, false, 5.f}, FCase{-150, false, 5.f}})
+    {
+        SCOPED_TRACE(Case.Strength);
+        Conflict->Participants.Reset();
+        Conflict->Playgrounds.Reset();
+        Conflict->State = EConflictResolutionState::Conflict;
+        UPlaygroundBase* Board = AddBoard({E::A, E::B}, {{0, 1}});
+        UMilitaryUnitBase* Attacker = Stand(Red, SlotOf(Board, 0));
+        UMilitaryUnitBase* Victim = Stand(Blue, SlotOf(Board, 1));
+        GiveAttackSpeed(Attacker, Case.Strength);
+        Attacker->UnitState = EUnitState::Attacking;
+        Conflict->CurrentPlaygroundTime = 4.f;
+        Attacker->NextAttackTime = 4.f;
+        TArray<UUnitBase*> Living;
+        Conflict->GetLivingUnits(Living);
+
+        Conflict->RunAttackClock(Attacker, Living, Hit);
+        EXPECT_EQ(Attacker->AttackStarted, Case.Starts);
+        EXPECT_FLOAT_EQ(Attacker->NextAttackTime, Case.NextAttack);
+        EXPECT_EQ(Attacker->Enemy.Get(), Victim) << "the enemy is still chosen";
+        EXPECT_FLOAT_EQ(Victim->Health, 100.f);
+    }
+}
+
+TEST_F(FCombatRulesTest, ContentDamageThatFellsAUnitTellsTheBoardThatLostIt)
+{
+    Conflict->MoraleModifiers = {UTestOutnumberModifier::StaticClass()};
+    Conflict->LoadMoraleModifiers();
+    UPlaygroundBase* Board = AddBoard({E::A, E::B}, {{0, 1}});
+    UMilitaryUnitBase* Mine = Stand(Red, SlotOf(Board, 0));
+    UMilitaryUnitBase* Theirs = Stand(Blue, SlotOf(Board, 1));
+    Conflict->State = EConflictResolutionState::Conflict;
+    Theirs->ConflictResolution = Conflict;
+    const TSoftClassPtr<UPlaygroundMoraleModifier> Outnumbering = UTestOutnumberModifier::StaticClass();
+
+    Theirs->DamageDuringPlayground(0.f);
+    Theirs->DamageDuringPlayground(40.f);
+    EXPECT_FALSE(Mine->HasMoraleModifier(Outnumbering)) << "a wound changes no board";
+    Theirs->DamageDuringPlayground(100.f);
+    EXPECT_FALSE(SlotOf(Board, 1)->HasUnit());
+    EXPECT_TRUE(Mine->HasMoraleModifier(Outnumbering)) << "alone on the board after the fall";
+}
+
+TEST_F(FCombatRulesTest, AnAttackOnAnEnemyIsAnnouncedByTheUnitButNotAHealOrAStoredHit)
+{
+    struct FCase
+    {
+        const char* Name;
+        ETraitMultiplier Kind;
+        int32 Heard;
+    };
+    for (const FCase& Case : {FCase{"an attack", ETraitMultiplier::None, 1}, FCase{"a stored delayed hit", ETraitMultiplier::DelayedDamage, 0},
+                              FCase{"a heal", ETraitMultiplier::HealLowestHealthAlly, 0}})
+    {
+        SCOPED_TRACE(Case.Name);
+        Conflict->Participants.Reset();
+        Conflict->Playgrounds.Reset();
+        Conflict->State = EConflictResolutionState::Conflict;
+        UPlaygroundBase* Board = AddBoard({E::A, E::A, E::B}, {{0, 1}, {0, 2}});
+        UMilitaryUnitBase* Attacker = Stand(Red, SlotOf(Board, 0));
+        Stand(Red, SlotOf(Board, 1))->Health = 50.f;
+        Stand(Blue, SlotOf(Board, 2));
+        if (Case.Kind != ETraitMultiplier::None)
+        {
+            Attacker->AddTraitMultiplier(Case.Kind, 5.f, 100.f, nullptr, false);
+        }
+        auto* Listener = NewObject<UAttackAnnouncementListener>(GameInstance);
+        Attacker->OnStartedAttack.AddDynamic(Listener, &UAttackAnnouncementListener::OnStartedAttack);
+        TArray<UUnitBase*> Living;
+        Conflict->GetLivingUnits(Living);
+
+        Conflict->PerformUnitAttack(Attacker, Living, Hit);
+        EXPECT_TRUE(Attacker->AttackStarted);
+        EXPECT_EQ(Listener->Heard, Case.Heard);
+    }
+}
+
+TEST_F(FCombatRulesTest, AUnitWithoutAMaximumRollsAFiniteHitAndCountsNoShare)
+{
+    UMilitaryUnitData* Hollow = MakeUnitKind("DA_Hollow", 0, 20.f, 20.f, 1.f);
+    UPlaygroundBase* Board = AddBoard({E::A, E::B}, {{0, 1}});
+    UMilitaryUnitBase* Attacker = MakeUnit(Hollow, Red);
+    Conflict->GetOrCreateTeam(Red);
+    Conflict->Participants.Add(Attacker);
+    SlotOf(Board, 0)->SetUnit(Attacker, false);
+    UMilitaryUnitBase* Victim = Stand(Blue, SlotOf(Board, 1));
+    Conflict->State = EConflictResolutionState::Conflict;
+    Attacker->SetEnemy(Victim);
+
+    FMath::RandInit(3);
+    Conflict->ResolveUnitHit(Attacker, Hit);
+    EXPECT_GE(100.f - Victim->Health, 7.9f) << "no penalty without a maximum: the even band";
+    EXPECT_LE(100.f - Victim->Health, 12.1f);
+    EXPECT_FLOAT_EQ(Conflict->GetTotalHealth({Attacker, Victim}, true), 0.f + Victim->Health / 100.f);
+}
+
+TEST_F(FCombatRulesTest, ABoardsEffectsStartOnceHearItsAttacksAndFallSilentWhenTheBattleEnds)
+{
+    auto* Data = NewObject<UPlaygroundData>(GameInstance, "DA_EffectField");
+    FEffectSelector& Selector = Data->Effects.AddDefaulted_GetRef();
+    Selector.Class = UCountingFightingEffect::StaticClass();
+    Selector.Instance = NewObject<UCountingFightingEffect>(Data);
+    UPlaygroundBase* Board = AddBoard({E::A, E::B}, {{0, 1}});
+    UMilitaryUnitBase* Attacker = Stand(Red, SlotOf(Board, 0));
+    UMilitaryUnitBase* Victim = Stand(Blue, SlotOf(Board, 1));
+    Conflict->State = EConflictResolutionState::Conflict;
+
+    // The data offers no layout, so the board keeps the one the test made.
+    Board->InitializePlayground(GameInstance, Controller, Conflict, Data);
+    ASSERT_TRUE(Board->Playground);
+    ASSERT_EQ(Board->Effects.Num(), 1);
+    auto* Effect = Cast<UCountingFightingEffect>(Board->Effects[0]);
+    ASSERT_TRUE(Effect);
+    EXPECT_EQ(Effect->Started, 1);
+    EXPECT_EQ(Effect->Playground.Get(), Board);
+    EXPECT_EQ(Effect->PlaygroundData, Data);
+    EXPECT_EQ(Effect->GameInstance.Get(), GameInstance);
+    EXPECT_EQ(Effect->AllParticipants.Num(), 2);
+
+    FMath::RandInit(8);
+    Victim->Health = 0.5f;
+    Attacker->SetEnemy(Victim);
+    Conflict->ResolveUnitHit(Attacker, Hit);
+    EXPECT_EQ(Effect->Attacked, 1);
+    EXPECT_EQ(Effect->Killed, 1);
+
+    // A load gives the links back and binds once, however often it runs.
+    Effect->GameInstance.Reset();
+    Effect->PlayerController.Reset();
+    Effect->RestoreEffect(GameInstance, Controller);
+    Effect->RestoreEffect(GameInstance, Controller);
+    EXPECT_EQ(Effect->PlayerController.Get(), Controller);
+    Board->OnUnitAttacked.Broadcast(Attacker, Victim);
+    EXPECT_EQ(Effect->Attacked, 2);
+    EXPECT_EQ(Effect->Started, 1) << "a load starts nothing";
+
+    Conflict->IsActive = true;
+    Conflict->Deactivate();
+    Board->OnUnitAttacked.Broadcast(Attacker, Victim);
+    Board->OnUnitKilled.Broadcast(Attacker, Victim);
+    EXPECT_EQ(Effect->Attacked, 2);
+    EXPECT_EQ(Effect->Killed, 1);
+}
+
+TEST_F(FCombatRulesTest, AnOverwhelmingHitIsToldAsTheLargestWholeDamage)
+{
+    Conflict->Type = EPlaygroundType::Social;
+    UPlaygroundBase* Board = AddBoard({E::A, E::B}, {{0, 1}});
+    UMilitaryUnitBase* Attacker = MakeUnit(MakeUnitKind("DA_Thunder", 100, 1e30f, 20.f, 1.f), Red);
+    Attacker->SocialStamina = 100.f;
+    Conflict->GetOrCreateTeam(Red);
+    Conflict->Participants.Add(Attacker);
+    SlotOf(Board, 0)->SetUnit(Attacker, false);
+    UMilitaryUnitBase* Victim = Stand(Blue, SlotOf(Board, 1));
+    Attacker->UseSocialStamina = Victim->UseSocialStamina = true;
+    auto* Shown = World->SpawnActor<ADamageLogUnitActor>();
+    Shown->Unit = Attacker;
+    Attacker->PlaygroundActor = Shown;
+    Victim->PlaygroundActor = World->SpawnActor<ADamageLogUnitActor>();
+    Conflict->State = EConflictResolutionState::Conflict;
+    Attacker->SetEnemy(Victim);
+
+    FMath::RandInit(13);
+    Conflict->ResolveUnitHit(Attacker, Hit);
+    EXPECT_FLOAT_EQ(Victim->SocialStamina, 0.f);
+    EXPECT_EQ(Shown->Damages, (TArray<int32>{2147483520})) << "an exhausted talker still counts the blow";
+}
+
+TEST_F(FCombatRulesTest, HoverEffectsShowOncePerUnitOrSlotAndGoWithTheirOwnerOrWhenStale)
+{
+    UPlaygroundBase* Board = AddBoard({E::A, E::B}, {{0, 1}});
+    UMilitaryUnitBase* Attacker = Stand(Red, SlotOf(Board, 0));
+    UMilitaryUnitBase* Victim = Stand(Blue, SlotOf(Board, 1));
+    UMilitaryUnitBase* Gone = Stand(Blue, AddReserve(E::B));
+    auto* Action = NewObject<UEffectShowingAction>(Conflict);
+    Action->ConflictResolutionState = Conflict;
+
+    EXPECT_TRUE(Action->AddUnitEffect(Victim, Attacker));
+    EXPECT_FALSE(Action->AddUnitEffect(Victim, Attacker)) << "one effect a unit";
+    EXPECT_TRUE(Action->AddUnitEffect(Gone, Attacker));
+    EXPECT_TRUE(Action->AddSlotEffect(Attacker, SlotOf(Board, 1)));
+    EXPECT_FALSE(Action->AddSlotEffect(Attacker, SlotOf(Board, 1)));
+    EXPECT_EQ(Action->Created, 3);
+    UFXSystemComponent* OnVictim = Action->UnitEffects[0].Effect;
+
+    Gone->MarkPendingKill();
+    Action->RemoveUnitEffect(Victim);
+    EXPECT_TRUE(Action->UnitEffects.IsEmpty()) << "the unit's own and the stale one";
+    EXPECT_FALSE(IsValid(OnVictim));
+    Action->RemoveSlotEffect(SlotOf(Board, 1));
+    EXPECT_TRUE(Action->SlotEffects.IsEmpty());
+
+    // An action holds back the unit's next attack only while a conflict is the state on top.
+    Attacker->GameState = State;
+    Conflict->CurrentPlaygroundTime = 7.f;
+    Attacker->NextAttackTime = 1.f;
+    Attacker->SetActionDelay(2.f);
+    EXPECT_FLOAT_EQ(Attacker->NextAttackTime, 1.f);
+    State->ActiveStates.Add(Conflict);
+    Attacker->SetActionDelay(2.f);
+    EXPECT_FLOAT_EQ(Attacker->NextAttackTime, 9.f);
+}
+
+TEST_F(FCombatRulesTest, AnActionArrowIsCutIntoSegmentsUnderAnArchThatDoublesWhileDragged)
+{
+    auto* Arrow = World->SpawnActor<APlaygroundActionActor>();
+    Arrow->ArrowMaterial = TSoftObjectPtr<UMaterialInterface>(NewObject<UMaterial>(GameInstance, "ArrowLook"));
+    Arrow->SlotPosition = FVector::ZeroVector;
+    struct FCase
+    {
+        const char* Name;
+        float Reach;
+        bool Dragged;
+        int32 Cuts;
+        float MiddleHeight;
+    };
+    // Segment 4 and arch 5: three units long is one segment, eight are two with the arch's top
+    // on the middle cut.
+    for (const FCase& Case : {FCase{"shorter than a segment", 3.f, false, 2, 0.f}, FCase{"two segments", 8.f, false, 3, 5.f},
+                              FCase{"two segments while dragged", 8.f, true, 3, 10.f}})
+    {
+        SCOPED_TRACE(Case.Name);
+        Arrow->SetActorLocation(FVector(Case.Reach, 0.f, 0.f));
+        Arrow->PlayerController = Case.Dragged ? Controller : nullptr;
+        Arrow->UpdateArrowMesh();
+        ASSERT_EQ(Arrow->ArrowMesh->GetNumSections(), 1);
+        const FProcMeshSection* Section = Arrow->ArrowMesh->GetProcMeshSection(0);
+        ASSERT_EQ(Section->ProcVertexBuffer.Num(), 2 * Case.Cuts);
+        EXPECT_EQ(Section->ProcIndexBuffer.Num(), 6 * (Case.Cuts - 1));
+        EXPECT_FLOAT_EQ(Section->ProcVertexBuffer[0].Position.Z, 0.f);
+        EXPECT_FLOAT_EQ(Section->ProcVertexBuffer.Last().Position.Z, 0.f);
+        EXPECT_FLOAT_EQ(Section->ProcVertexBuffer[2 * (Case.Cuts / 2)].Position.Z, Case.Cuts > 2 ? Case.MiddleHeight : 0.f);
+        EXPECT_NEAR(Section->ProcVertexBuffer[0].Position.X, -Case.Reach, 1e-4f) << "in the actor's own space";
+    }
+    Arrow->ArrowMaterial.Reset();
+    Arrow->UpdateArrowMesh();
+    EXPECT_EQ(Arrow->ArrowMesh->GetNumSections(), 0) << "no material, no arrow";
+}
+
+TEST_F(FCombatRulesTest, ASoldierFallingWhileHisOrderWaitsLosesTheOrderAndFreesHisSlot)
+{
+    UPlaygroundBase* Board = AddBoard({E::A, E::B}, {{0, 1}});
+    UMilitaryUnitBase* Unit = Stand(Red, SlotOf(Board, 0));
+    auto* Order = NewObject<UScriptedPlaygroundAction>(Conflict);
+    Order->ConflictResolutionState = Conflict;
+    Order->ActionType = EPlaygroundActionType::ShowInActionList;
+    Conflict->Actions.Add(Order);
+    Conflict->State = EConflictResolutionState::Conflict;
+    ASSERT_TRUE(Order->DoActivateAction(Unit, SlotOf(Board, 0), true));
+    ASSERT_TRUE(Conflict->IsDoingDelayedAction(Unit));
+
+    TArray<UPlaygroundBase*> Concerned;
+    Conflict->HandleUnitDefeated(Unit, Concerned);
+    EXPECT_EQ(Order->DelaysCancelled, 1);
+    EXPECT_FALSE(Conflict->IsDoingDelayedAction(Unit));
+    EXPECT_FALSE(SlotOf(Board, 0)->HasUnit());
+    EXPECT_EQ(Concerned, (TArray<UPlaygroundBase*>{Board}));
+    Order->UpdateDelayedActions(2.f);
+    EXPECT_TRUE(Order->Activated.IsEmpty()) << "the order never comes";
+}
