@@ -262,7 +262,6 @@ bool FEngineLoop::Tick(float DeltaSeconds, FString& OutError)
     }
     // Sound and the loading screen run on real time, whatever the world's dilation or pause.
     FAudioDevice::Get().Update(DeltaSeconds);
-    FMoviePlayer::Get().Tick(DeltaSeconds);
     FTicker::GetCoreTicker().Tick(DeltaSeconds);
     if (const FFrameHook& Hook = InterfaceFrameHook())
     {
@@ -273,6 +272,9 @@ bool FEngineLoop::Tick(float DeltaSeconds, FString& OutError)
         // Nothing paints without an interface: a screenshot still gets its (blank) frame.
         FScreenshotRequest::OnFramePainted(FDisplayDevice::Get().GetViewportSize());
     }
+    // After the painting: a frame's time counts for a screen only once the frame has shown it,
+    // so a screen is seen for its whole minimum time.
+    FMoviePlayer::Get().Tick(DeltaSeconds);
     if (GEngine->ConsumeGarbageCollectionRequest())
     {
         CollectGarbage();

@@ -2,6 +2,7 @@
 
 #include "Engine.h"
 #include "EngineLoop.h"
+#include "MoviePlayer.h"
 #include "Blueprint/WidgetLayoutLibrary.h"
 #include "PlayerController.h"
 #include "SceneComponent.h"
@@ -120,5 +121,55 @@ TEST_F(UMGEngineLoop, WorldPointsProjectThroughThePlayersCameraIntoWidgetPositio
     FVector2D Behind;
     EXPECT_FALSE(UWidgetLayoutLibrary::ProjectWorldLocationToScreen(Player, FVector(300, 400, 5000), Behind));
     EXPECT_FALSE(UWidgetLayoutLibrary::ProjectWorldLocationToScreen(nullptr, FVector(300, 400, 0), Behind));
+}
+// A screen started and stopped at once is painted for its whole minimum time, whether it began
+// outside a frame or in a frame's input, and is gone on the frame after.
+TEST_F(UMGEngineLoop, ALoadingScreenIsPaintedForItsWholeMinimumTimeHoweverItStarts)
+{
+    constexpr float FrameTime = 0.25f;
+    FInterfaceTestDriver Driver(&Loop, FrameTime);
+    FMoviePlayer& Movie = FMoviePlayer::Get();
+    for (const bool bByAKey : {false, true})
+    {
+        SCOPED_TRACE(bByAKey ? "started by a key" : "started outside a frame");
+        Movie.Reset();
+        const TSharedRef<SBox> Screen = MakeShared<SBox>();
+        auto Start = [&]
+        {
+            FLoadingScreenAttributes Attributes;
+            Attributes.WidgetLoadingScreen = Screen;
+            Attributes.MinimumLoadingScreenDisplayTime = 2.f * FrameTime;
+            Attributes.bAutoCompleteWhenLoadingCompletes = false;
+            Attributes.bWaitForManualStop = true;
+            Attributes.bAllowEngineTick = true;
+            Movie.SetupLoadingScreen(Attributes);
+            ASSERT_TRUE(Movie.PlayMovie());
+            Movie.StopMovie();
+        };
+        if (bByAKey)
+        {
+            FInterfaceFrame::SetUnhandledInputRouters([&](const FKey&, EInputEvent Event) {
+                if (Event == IE_Pressed)
+                {
+                    Start();
+                }
+            }, {});
+            FInterfaceFrame::QueueKey(EKeys::SpaceBar, true);
+        }
+        else
+        {
+            Start();
+        }
+        int32 PaintedFrames = 0;
+        for (int32 Frame = 0; Frame < 6; ++Frame)
+        {
+            Driver.AdvanceFrames(1);
+            PaintedFrames += Screen->HasBeenPainted() && Screen->GetLastPaintFrame() == FSlateApplication::Get().GetFrameNumber() ? 1 : 0;
+        }
+        EXPECT_FALSE(Movie.IsMovieCurrentlyPlaying());
+        EXPECT_EQ(PaintedFrames, 2);
+        FInterfaceFrame::SetUnhandledInputRouters({}, {});
+    }
+    Movie.Reset();
 }
 } // namespace

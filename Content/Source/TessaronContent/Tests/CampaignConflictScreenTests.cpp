@@ -16,6 +16,7 @@
 #include "Families/FamilyBase.h"
 #include "MoviePlayer.h"
 #include "STessaronLoadingScreen.h"
+#include "Slate/SlateApplication.h"
 #include "Strategy/Tessaron_GameState.h"
 #include "Widgets/CampaignConflictWidgets.h"
 
@@ -193,32 +194,42 @@ TEST_F(CampaignConflictScreen, TheReserveCardsShowHoverSelectionAndTheUnitMenu)
                                       "CampaignConflictScreen_Golden");
 }
 
-// The board is built behind the loading screen, started and stopped within the one call: it stays
-// up for its minimum time, holding the pointer, then leaves the cards to it.
+// The board is built behind the loading screen, started and stopped within the one call: it is
+// painted for its whole minimum time, holding the pointer, then leaves the cards to it.
 TEST_F(CampaignConflictScreen, TheLoadingScreenOverTheBoardsBuildingHoldsThePointerForItsMinimumTime)
 {
     ASSERT_NO_FATAL_FAILURE(StartConflict("CampaignConflictLoading", false));
     const FMoviePlayer& Movie = FMoviePlayer::Get();
-    ASSERT_TRUE(dynamic_cast<const STessaronLoadingScreen*>(Movie.GetWidget().get()));
+    const std::shared_ptr<SWidget> Screen = Movie.GetWidget();
+    ASSERT_TRUE(dynamic_cast<const STessaronLoadingScreen*>(Screen.get()));
     EXPECT_TRUE(Movie.GetAttributes().bWaitForManualStop);
     EXPECT_FLOAT_EQ(Movie.GetAttributes().MinimumLoadingScreenDisplayTime, 0.1f);
+    float PaintedFor = 0.f;
+    auto Frame = [&]
+    {
+        Frames(1);
+        if (Screen->HasBeenPainted() && Screen->GetLastPaintFrame() == FSlateApplication::Get().GetFrameNumber())
+        {
+            PaintedFor += Driver->GetFrameTime();
+        }
+    };
     UUnitCardWidget* Card = Conflict->GetUnitCard(Spears);
-    Frames(1);
+    Frame();
     Driver->MovePointer(CentreOf(Card));
-    Frames(1);
+    Frame();
     EXPECT_TRUE(Movie.IsMovieCurrentlyPlaying());
     EXPECT_FALSE(Card->IsWidgetHovered) << "the screen is over the card";
 
-    float Shown = 2.f * Driver->GetFrameTime();
-    while (Movie.IsMovieCurrentlyPlaying() && Shown < 1.f)
+    for (int32 Count = 0; Count < 30 && Movie.IsMovieCurrentlyPlaying(); ++Count)
     {
-        Frames(1);
-        Shown += Driver->GetFrameTime();
+        Frame();
     }
     EXPECT_FALSE(Movie.IsMovieCurrentlyPlaying()) << "the stop at the end of the building takes it down";
-    EXPECT_GE(Shown, 0.1f - 1e-4f);
+    EXPECT_GE(PaintedFor, 0.1f - 1e-4f) << "seen for its whole minimum time";
     Driver->MovePointer(CentreOf(Card) + FVector2D(1.f, 0.f));
-    Frames(1);
+    const float Before = PaintedFor;
+    Frame();
+    EXPECT_EQ(PaintedFor, Before) << "gone from the screen";
     EXPECT_TRUE(Card->IsWidgetHovered);
     Driver->Click(CentreOf(Card));
     EXPECT_EQ(Conflict->SelectedUnitCard.Get(), Card);

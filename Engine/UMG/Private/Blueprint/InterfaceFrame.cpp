@@ -241,8 +241,9 @@ void FInterfaceFrame::Tick(float DeltaSeconds)
     }
     SyncWindow();
     DropWidgetsOfGoneWorlds();
-    SyncLoadingScreen();
     FlushInput();
+    // After the input, so that a screen a click started is painted in this frame.
+    SyncLoadingScreen();
     const bool bScreenshot = FScreenshotRequest::IsScreenshotRequested();
     const bool bPresent = static_cast<bool>(State().Presenter);
     const bool bShowUI = !bScreenshot || FScreenshotRequest::ShouldShowUI();

@@ -23,9 +23,10 @@ void FInterfaceTestDriver::Frame()
         return;
     }
     // What the engine loop's frame would do for the interface: the loading screen runs on the
-    // frame's time, or a screen stopped before its minimum time would cover the viewport forever.
-    FMoviePlayer::Get().Tick(FrameTime);
+    // frame's time once it is painted, or a screen stopped before its minimum time would cover
+    // the viewport forever.
     FInterfaceFrame::Tick(FrameTime);
+    FMoviePlayer::Get().Tick(FrameTime);
 }
 
 void FInterfaceTestDriver::AdvanceTime(float Seconds)
