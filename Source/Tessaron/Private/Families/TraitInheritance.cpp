@@ -116,6 +116,10 @@ void FTraitInheritance::PickWeightedTraits(UCharacterBase* Character, TArray<FTr
 void UCharacterBase::RerollTraits()
 {
     Traits.Empty();
+    // What the old traits gave the relations goes with them, even when the draw gives nothing.
+    ClearCachedRelations();
+    ClearCachedRelationsWithMe();
+    OnValuesChanged();
     GiveStartingTraits();
 }
 

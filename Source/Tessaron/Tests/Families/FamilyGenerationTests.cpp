@@ -284,6 +284,26 @@ TEST_F(FFamilyGenerationTest, ARerollDropsEveryTraitAndGivesTheStartingOnesAgain
         ASSERT_EQ(Fresh->Traits.Num(), 1);
         EXPECT_TRUE(Character->HasTrait(Fresh->Traits[0]->TraitData));
     }
+
+    // With nothing to draw no trait is left, and what the old ones gave the relations goes too.
+    UCharacterTraitData* Famed = Trait("Famed");
+    Famed->RelationModifierToOther = 20;
+    Famed->RelationModifierToSelf = 10;
+    Character->Traits.Reset();
+    Fresh->Traits.Reset();
+    const int32 Towards = Character->GetRelationTotalValue(Fresh, false);
+    const int32 From = Fresh->GetRelationTotalValue(Character, false);
+    Character->GiveTrait(Famed, false);
+    ASSERT_EQ(Character->GetRelationTotalValue(Fresh, false), Towards + 20);
+    ASSERT_EQ(Fresh->GetRelationTotalValue(Character, false), From + 10);
+    GConfig->SetInt("/Script/Tessaron.TraitSettings", "Normal", 0, GGameIni);
+    Character->RerollTraits();
+    GConfig->SetInt("/Script/Tessaron.TraitSettings", "Normal", 4, GGameIni);
+    Famed->RelationModifierToOther = 0;
+    Famed->RelationModifierToSelf = 0;
+    EXPECT_TRUE(Character->Traits.IsEmpty());
+    EXPECT_EQ(Character->GetRelationTotalValue(Fresh, false), Towards);
+    EXPECT_EQ(Fresh->GetRelationTotalValue(Character, false), From);
 }
 
 TEST_F(FFamilyGenerationTest, ThePlayersFamilyIsFoundFromTheControllersDataAndKept)
