@@ -148,12 +148,14 @@ TEST_F(UMGEngineLoop, ALoadingScreenIsPaintedForItsWholeMinimumTimeHoweverItStar
         };
         if (bByAKey)
         {
-            FInterfaceFrame::SetUnhandledInputRouters([&](const FKey&, EInputEvent Event) {
+            auto StartOnPress = [&](const FKey&, EInputEvent Event)
+            {
                 if (Event == IE_Pressed)
                 {
                     Start();
                 }
-            }, {});
+            };
+            FInterfaceFrame::SetUnhandledInputRouters(StartOnPress, {});
             FInterfaceFrame::QueueKey(EKeys::SpaceBar, true);
         }
         else
@@ -164,7 +166,10 @@ TEST_F(UMGEngineLoop, ALoadingScreenIsPaintedForItsWholeMinimumTimeHoweverItStar
         for (int32 Frame = 0; Frame < 6; ++Frame)
         {
             Driver.AdvanceFrames(1);
-            PaintedFrames += Screen->HasBeenPainted() && Screen->GetLastPaintFrame() == FSlateApplication::Get().GetFrameNumber() ? 1 : 0;
+            if (Screen->HasBeenPainted() && Screen->GetLastPaintFrame() == FSlateApplication::Get().GetFrameNumber())
+            {
+                ++PaintedFrames;
+            }
         }
         EXPECT_FALSE(Movie.IsMovieCurrentlyPlaying());
         EXPECT_EQ(PaintedFrames, 2);
