@@ -402,6 +402,48 @@ TEST_F(FBoardDragTest, HoveringAnArrowShowsItsActionAndHoveringAnOwnUnitTheHand)
     EXPECT_EQ(Controller->CurrentMouseCursor, EMouseCursor::Hand);
 }
 
+// Hover help frame by frame: an own unit lights the slots within its reach until left; a free slot
+// shows its tooltip while placing but not in the fight; an enemy shows its details under its own
+// name, and while that tooltip is open the board opens none of its own.
+TEST_F(FBoardDragTest, HoveringShowsAnOwnUnitsReachASlotsTooltipOnlyWhilePlacingAndAnEnemysDetails)
+{
+    Conflict->SlotTooltipWidgetClass = USlotActionWidget::StaticClass();
+    Conflict->UnitTooltipClass = UConflictTestUnitTooltip::StaticClass();
+    // The move's arrow stands beside the line of slots, out of the way.
+    Conflict->ActionStartAngle = 90.f;
+    Conflict->SpawnConflictActors();
+    AConflictTestSlotActor* Free = SlotActorOf(1);
+    PointAt(ActorOf(Own)->GetActorLocation());
+    Frame();
+    EXPECT_EQ(Conflict->CanAttackSlots, TArray<TWeakObjectPtr<UPlaygroundSlot>>({SlotOf(Board, 1)}));
+    EXPECT_EQ(Free->Events, TArray<FString>({"CanAttack"}));
+    EXPECT_FALSE(Conflict->TooltipUnitWidget) << "an own unit has no tooltip";
+
+    PointAt(Free->GetActorLocation());
+    Frame();
+    EXPECT_TRUE(Conflict->CanAttackSlots.IsEmpty());
+    EXPECT_EQ(Free->Events, TArray<FString>({"CanAttack", "CannotAttack", "HoverStart"}));
+    EXPECT_EQ(Conflict->HoveredSlot.Get(), Free);
+    ASSERT_TRUE(Conflict->SlotTooltipWidget) << "placing, a free slot under the pointer";
+    EXPECT_EQ(Conflict->SlotTooltipWidget->Actor.Get(), Free);
+    Conflict->State = EConflictResolutionState::Conflict;
+    Frame();
+    EXPECT_FALSE(Conflict->SlotTooltipWidget) << "none in the fight";
+    Conflict->State = EConflictResolutionState::PlayerChoosePositions;
+
+    PointAt(ActorOf(Foe)->GetActorLocation());
+    Frame();
+    ASSERT_TRUE(Conflict->TooltipUnitWidget);
+    const FName Details(*(Foe->GetName() + "_Details"));
+    EXPECT_EQ(Conflict->TooltipUnitWidget->TooltipID, Details);
+    EXPECT_TRUE(Controller->TooltipWidgets.Contains(Details));
+    PointAt(Free->GetActorLocation());
+    Frame();
+    EXPECT_FALSE(Conflict->TooltipUnitWidget) << "left to close by its own timers";
+    EXPECT_FALSE(Conflict->SlotTooltipWidget) << "another tooltip is still open";
+    EXPECT_FALSE(Conflict->HoveredSlot.IsValid());
+}
+
 TEST_F(FBoardDragTest, ACardActionPreviewsOnTheUnitsItWouldAffectWhileHovered)
 {
     AConflictTestUnitActor* Mine = ActorOf(Own);

@@ -13,6 +13,7 @@
 #include "Conflicts/WinningEffect.h"
 #include "Strategy/Tessaron_StateWidget.h"
 #include "Widgets/UnitCardWidget.h"
+#include "Widgets/UnitTooltips.h"
 #include "EENM_TargetInterface.h"
 #include "HostWidget.h"
 #include "UObject/Object.h"
@@ -44,6 +45,13 @@ class UConflictTestReserveCard : public UUnitCardWidget
 
 public:
     void NativeOnInitialized() override;
+};
+
+// The unit tooltip content makes of the abstract one.
+UCLASS()
+class UConflictTestUnitTooltip : public UUnitTooltip
+{
+    GENERATED_BODY()
 };
 
 // The conflict screen's start button, as content puts it there.
