@@ -181,6 +181,34 @@ TEST_F(FBoardDragTest, APressBecomesADragOnlyPastTheThresholdAndASecondPressDrop
     EXPECT_TRUE(SlotActorOf(2)->Events.Contains("DragEnd"));
 }
 
+// Only a quick, small click keeps the unit picked for a second click: a release after more than
+// 0.6 seconds or more than 80 pixels from the press lets go of it.
+TEST_F(FBoardDragTest, AReleaseLetsGoOfThePickedUnitAfterALongOrAFarClick)
+{
+    AConflictTestUnitActor* Mine = ActorOf(Own);
+    struct FCase
+    {
+        const char* Name;
+        float Seconds;
+        float Pixels;
+        bool KeptPicked;
+    };
+    for (const FCase& Case : {FCase{"0.3 s, 10 pixels", 0.3f, 10.f, true}, FCase{"0.7 s", 0.7f, 0.f, false},
+                              FCase{"81 pixels", 0.f, 81.f, false}})
+    {
+        SCOPED_TRACE(Case.Name);
+        PointAt(Mine->GetActorLocation());
+        ASSERT_TRUE(PressUnderPointer());
+        ASSERT_EQ(Conflict->DraggedUnit.Get(), Mine);
+        World->Tick(LEVELTICK_All, Case.Seconds);
+        Driver.MovePointer(Conflict->MousePressedPosition + FVector2D(Case.Pixels, 0.f));
+        EXPECT_TRUE(Conflict->MouseLeftReleased(FVector(), FVector()));
+        EXPECT_EQ(Conflict->DraggedUnit.IsValid(), Case.KeptPicked);
+        EXPECT_FALSE(Conflict->MousePressed);
+        Conflict->MouseRightPressed();
+    }
+}
+
 // A press on the unit's card is taken as a press on its actor is: the pointer carries the unit
 // off to a slot, and the release far from the press drops it there.
 TEST_F(FBoardDragTest, ADragBegunOnTheUnitsCardEndsWithTheReleaseOverTheSlot)
@@ -243,6 +271,31 @@ TEST_F(FBoardDragTest, AnEnemySlotWhoseDropSetsOffAnActionShowsItAndTheDropActiv
 
     Charge->ActionType = EPlaygroundActionType::Active;
     EXPECT_FALSE(Mine->GetEnemySlotActorForAction(EnemySlot->GetActorLocation())) << "only enemy-slot actions";
+}
+
+// Carried over an enemy whose slot a drop would act on, the cursor tells whether the unit can
+// attack it: the cross when their slots are linked, else the closed hand.
+TEST_F(FBoardDragTest, CarriedOverAnEnemyTheCursorTellsWhetherTheUnitCanAttackIt)
+{
+    auto* Charge = NewObject<UScriptedPlaygroundAction>(Conflict);
+    Charge->ActionType = EPlaygroundActionType::ActiveToEnemySlot;
+    Charge->ConflictResolutionState = Conflict;
+    Conflict->Actions.Add(Charge);
+    Move->Moves = false;
+    Conflict->State = EConflictResolutionState::Conflict;
+    AConflictTestUnitActor* Mine = ActorOf(Own);
+    for (const auto& [Linked, Cursor] : {std::pair<bool, EMouseCursor::Type>{true, EMouseCursor::CardinalCross}, {false, EMouseCursor::GrabHandClosed}})
+    {
+        SCOPED_TRACE(Linked);
+        SlotOf(Board, 0)->ConnectedNodes = Linked ? TArray<int32>{1, 2} : TArray<int32>{1};
+        SlotOf(Board, 2)->ConnectedNodes = Linked ? TArray<int32>{0} : TArray<int32>{};
+        PointAt(Mine->GetActorLocation());
+        ASSERT_TRUE(PressUnderPointer());
+        PointAt(SlotActorOf(2)->GetActorLocation());
+        Frame();
+        EXPECT_EQ(Controller->CurrentMouseCursor, Cursor);
+        Conflict->MouseRightPressed();
+    }
 }
 
 TEST_F(FBoardDragTest, AUnitThatStartsToMoveLetsGoOfItsDrag)
