@@ -82,7 +82,8 @@ void TakePress(AConflictResolutionState* InState)
     InState->MousePressed = true;
     InState->MousePressedTime = InState->GetWorld() ? InState->GetWorld()->GetRealTimeSeconds() : 0.0;
     float X = 0.f, Y = 0.f;
-    if (AStrategyPlayerController* Controller = InState->StrategyController.Get(); Controller && UWidgetLayoutLibrary::GetMousePosition(Controller, X, Y))
+    AStrategyPlayerController* Controller = InState->StrategyController.Get();
+    if (Controller && UWidgetLayoutLibrary::GetMousePosition(Controller, X, Y))
     {
         InState->MousePressedPosition = FVector2D(X, Y);
     }

@@ -284,7 +284,8 @@ TEST_F(FBoardDragTest, CarriedOverAnEnemyTheCursorTellsWhetherTheUnitCanAttackIt
     Move->Moves = false;
     Conflict->State = EConflictResolutionState::Conflict;
     AConflictTestUnitActor* Mine = ActorOf(Own);
-    for (const auto& [Linked, Cursor] : {std::pair<bool, EMouseCursor::Type>{true, EMouseCursor::CardinalCross}, {false, EMouseCursor::GrabHandClosed}})
+    using FCase = std::pair<bool, EMouseCursor::Type>;
+    for (const auto& [Linked, Cursor] : {FCase{true, EMouseCursor::CardinalCross}, FCase{false, EMouseCursor::GrabHandClosed}})
     {
         SCOPED_TRACE(Linked);
         SlotOf(Board, 0)->ConnectedNodes = Linked ? TArray<int32>{1, 2} : TArray<int32>{1};
