@@ -497,3 +497,32 @@ TEST_F(FFoughtBattleLoopTest, ASocialBattlePlayedByClicksAgainstTheTreeIsWonByTa
     Pop();
     EXPECT_EQ(Callback->Completed, 1);
 }
+
+// On the played screen the pointer over a unit on the board selects that unit's card and lights
+// it; off the board both go, and the right button clears a selection.
+TEST_F(FFoughtBattleLoopTest, HoveringAPlacedUnitSelectsAndLightsItsReserveCard)
+{
+    ShowThePlayersScreen();
+    UCharacterBase* Lord = Red->HeadOfFamily.Get();
+    UPlaygroundTemplate* Board = SetUpAndLetTheEnemyPlace(EPlaygroundType::Military, {Lord, Blue->HeadOfFamily.Get()},
+                                                          Field("DA_HoveredField", EPlaygroundType::Military));
+    ASSERT_TRUE(Board);
+    ASSERT_NO_FATAL_FAILURE(PlaceFromTheCardAndStart(Lord, OwnStart(Board)));
+    UUnitCardWidget* Card = Conflict->GetUnitCard(Lord);
+    ASSERT_TRUE(Card);
+
+    Driver.MovePointer(ScreenOf(Lord->PlaygroundActor.Get()));
+    PlayerFrame();
+    EXPECT_EQ(Conflict->SelectedUnitCard.Get(), Card);
+    EXPECT_TRUE(Card->IsActorHovered);
+    EXPECT_EQ(Conflict->PreviousHoveredUnit.Get(), Lord);
+
+    Driver.MovePointer(FVector2D(5.f, 715.f));
+    PlayerFrame();
+    EXPECT_FALSE(Conflict->SelectedUnitCard.IsValid());
+    EXPECT_FALSE(Card->IsActorHovered);
+
+    Conflict->SetSelectedUnitCard(Lord);
+    EXPECT_TRUE(Conflict->OverrideRightMouse(true));
+    EXPECT_FALSE(Conflict->SelectedUnitCard.IsValid());
+}
