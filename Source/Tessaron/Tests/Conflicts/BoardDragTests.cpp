@@ -7,6 +7,7 @@
 #include "Conflicts/PlaygroundUnit.h"
 #include "DisplayDevice.h"
 #include "Conflicts/PlaygroundActionData.h"
+#include "Conflicts/SpecialAbility.h"
 #include "Widgets/PlaygroundWidgets.h"
 #include "Widgets/UnitCardActionWidget.h"
 
@@ -274,7 +275,8 @@ TEST_F(FBoardDragTest, AnEnemySlotWhoseDropSetsOffAnActionShowsItAndTheDropActiv
 }
 
 // Carried over an enemy whose slot a drop would act on, the cursor tells whether the unit can
-// attack it: the cross when their slots are linked, else the closed hand.
+// attack it: the cross when their slots are linked, the crosshairs from afar with a ranged
+// ability, else the closed hand.
 TEST_F(FBoardDragTest, CarriedOverAnEnemyTheCursorTellsWhetherTheUnitCanAttackIt)
 {
     auto* Charge = NewObject<UScriptedPlaygroundAction>(Conflict);
@@ -283,18 +285,31 @@ TEST_F(FBoardDragTest, CarriedOverAnEnemyTheCursorTellsWhetherTheUnitCanAttackIt
     Conflict->Actions.Add(Charge);
     Move->Moves = false;
     Conflict->State = EConflictResolutionState::Conflict;
+    auto* Volley = NewObject<USpecialAbility>(Conflict);
+    Volley->Effect = EPlaygroundEffect::Damage;
+    Volley->RangedAttack = EPlaygroundRanged::RangedOnly;
+    Volley->TargetAll = true;
     AConflictTestUnitActor* Mine = ActorOf(Own);
-    using FCase = std::pair<bool, EMouseCursor::Type>;
-    for (const auto& [Linked, Cursor] : {FCase{true, EMouseCursor::CardinalCross}, FCase{false, EMouseCursor::GrabHandClosed}})
+    struct FCase
     {
-        SCOPED_TRACE(Linked);
-        SlotOf(Board, 0)->ConnectedNodes = Linked ? TArray<int32>{1, 2} : TArray<int32>{1};
-        SlotOf(Board, 2)->ConnectedNodes = Linked ? TArray<int32>{0} : TArray<int32>{};
+        const char* Name;
+        bool Linked;
+        bool Ranged;
+        EMouseCursor::Type Cursor;
+    };
+    for (const FCase& Case : {FCase{"linked", true, false, EMouseCursor::CardinalCross},
+                              FCase{"from afar", false, true, EMouseCursor::Crosshairs},
+                              FCase{"out of reach", false, false, EMouseCursor::GrabHandClosed}})
+    {
+        SCOPED_TRACE(Case.Name);
+        SlotOf(Board, 0)->ConnectedNodes = Case.Linked ? TArray<int32>{1, 2} : TArray<int32>{1};
+        SlotOf(Board, 2)->ConnectedNodes = Case.Linked ? TArray<int32>{0} : TArray<int32>{};
+        Own->PlaygroundSpecialAbilities = Case.Ranged ? TArray<USpecialAbility*>{Volley} : TArray<USpecialAbility*>{};
         PointAt(Mine->GetActorLocation());
         ASSERT_TRUE(PressUnderPointer());
         PointAt(SlotActorOf(2)->GetActorLocation());
         Frame();
-        EXPECT_EQ(Controller->CurrentMouseCursor, Cursor);
+        EXPECT_EQ(Controller->CurrentMouseCursor, Case.Cursor);
         Conflict->MouseRightPressed();
     }
 }
