@@ -469,6 +469,8 @@ TEST_F(FBoardDragTest, HoveringAnArrowShowsItsActionAndHoveringAnOwnUnitTheHand)
     EXPECT_FALSE(Conflict->TooltipActionWidget);
     EXPECT_FALSE(Conflict->TooltipUnitWidget) << "an own unit has no tooltip";
     EXPECT_EQ(Controller->CurrentMouseCursor, EMouseCursor::Hand);
+    Conflict->DestroyConflictActors();
+    EXPECT_EQ(Controller->CurrentMouseCursor, EMouseCursor::Default) << "taking the board down resets the cursor";
 }
 
 // Hover help frame by frame: an own unit lights the slots within its reach until left; a free slot
