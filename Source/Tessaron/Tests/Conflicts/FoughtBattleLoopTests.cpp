@@ -3,6 +3,7 @@
 
 #include "Blueprint/InterfaceFrame.h"
 #include "Blueprint/InterfaceTestDriver.h"
+#include "MoviePlayer.h"
 #include "Blueprint/WidgetTree.h"
 #include "Components/CanvasPanel.h"
 #include "Components/ContentWidgets.h"
@@ -154,11 +155,17 @@ protected:
         auto* Move = NewObject<UScriptedPlaygroundAction>(Conflict);
         Move->ConflictResolutionState = Conflict;
         Conflict->Actions.Add(Move);
-        for (int32 Frame = 0; Frame < 200 && Conflict->State != EConflictResolutionState::PlayerChoosePositions; ++Frame)
+        // The loading screen over the board's building holds the pointer while it shows.
+        const FMoviePlayer& Movie = FMoviePlayer::Get();
+        for (int32 Frame = 0; Frame < 200 && (Conflict->State != EConflictResolutionState::PlayerChoosePositions || Movie.IsMovieCurrentlyPlaying());
+             ++Frame)
         {
             PlayerFrame();
         }
         EXPECT_EQ(Conflict->State, EConflictResolutionState::PlayerChoosePositions);
+        EXPECT_FALSE(Movie.IsMovieCurrentlyPlaying());
+        // The pointer meets what was painted last: one frame painted without the screen.
+        PlayerFrame();
         return Conflict->Playgrounds[0]->Playground;
     }
 
