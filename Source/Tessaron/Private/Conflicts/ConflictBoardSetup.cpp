@@ -94,16 +94,20 @@ void AConflictResolutionState::StartConflict(EPlaygroundType InType, const TArra
     {
         Instance = Cast<UTessaron_GameInstance>(Controller->GetGameInstance());
     }
-    // A playground without a board could never be decided, and so neither could the conflict.
+    // A playground without a board could never be decided, and so neither could the conflict;
+    // nor could one whose board has no team's start slot, as no unit may enter it.
     for (int32 Index = Playgrounds.Num() - 1; Index >= 0; --Index)
     {
         UPlaygroundBase* Playground = Playgrounds[Index];
+        const FString Name = Playground && Playground->PlaygroundData ? Playground->PlaygroundData->GetName() : FString("(none)");
         if (!IsValid(Playground) || !IsValid(Playground->Playground))
         {
-            ReportBoardError(Instance, FString::Printf("No board for playground %s with %d teams", Playground && Playground->PlaygroundData
-                                                                                                    ? *Playground->PlaygroundData->GetName()
-                                                                                                    : "(none)",
-                                                       Teams.Num()));
+            ReportBoardError(Instance, FString::Printf("No board for playground %s with %d teams", *Name, Teams.Num()));
+            Playgrounds.RemoveAt(Index);
+        }
+        else if (!Playground->Playground->Slots.ContainsByPredicate([](const UPlaygroundSlot* Slot) { return Slot && Slot->IsStartSlot(); }))
+        {
+            ReportBoardError(Instance, FString::Printf("The board of playground %s has no team's start slot and could never be decided", *Name));
             Playgrounds.RemoveAt(Index);
         }
     }

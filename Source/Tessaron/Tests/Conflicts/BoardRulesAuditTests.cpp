@@ -404,3 +404,47 @@ TEST_F(FBoardRulesTest, AnActionsMoraleReachesTheLivingOnTheBoardItWentTo)
         EXPECT_EQ(Heard(Unit), 0) << *Unit->GetName();
     }
 }
+
+// A board every slot of which started neutral fits any number of teams, yet no unit may enter it
+// and it is never decided: such a playground is dropped with a content error like one without a
+// board, so the battle can still end.
+TEST_F(FBoardRulesTest, ABoardWithoutAnyTeamsStartSlotIsDroppedFromTheFight)
+{
+    UMilitaryUnitBase* Own = Place(Red, nullptr);
+    UMilitaryUnitBase* Foe = Place(Blue, nullptr);
+    Conflict->Participants.Empty();
+    Conflict->Teams.Empty();
+    Conflict->IsCurrent = true;
+    UPlaygroundData* Fits = MakePlayground("DA_Fits", EPlaygroundType::Military, {}, {MakeTemplate({E::A, E::B})});
+    UPlaygroundData* Neutral = MakePlayground("DA_Neutral", EPlaygroundType::Military, {}, {MakeTemplate({E::N, E::O})});
+    UPlaygroundData* Bare = MakePlayground("DA_Bare", EPlaygroundType::Military, {}, {MakeTemplate({})});
+    auto* Callback = NewObject<UConflictTestCallback>(GameInstance);
+
+    struct FCase
+    {
+        const char* Name;
+        TArray<UPlaygroundData*> Asked;
+        TArray<UPlaygroundData*> Kept;
+        int32 Errors;
+    };
+    for (const FCase& Case : {FCase{"a neutral board beside a fitting one", {Neutral, Fits}, {Fits}, 1},
+                              FCase{"a board without slots", {Bare, Fits, Neutral}, {Fits}, 2}, FCase{"nothing left", {Neutral, Bare}, {}, 3}})
+    {
+        SCOPED_TRACE(Case.Name);
+        auto* Fight = World->SpawnActor<AConflictResolutionState>();
+        Fight->StrategyController = Controller;
+        Fight->Tessaron_GameState = State;
+        Fight->IsCurrent = true;
+        const int32 Errors = GameInstance->EventCounters.ContentErrors;
+        const int32 Told = Callback->Completed;
+        Fight->StartConflict(EPlaygroundType::Military, {Own, Foe}, FVector(), {}, false, Callback, Case.Asked);
+        TArray<UPlaygroundData*> Kept;
+        Fight->GetPlaygroundDatas(Kept);
+        EXPECT_EQ(Kept, Case.Kept);
+        EXPECT_EQ(GameInstance->EventCounters.ContentErrors, Errors + Case.Errors);
+        EXPECT_EQ(Callback->Completed, Told + (Case.Kept.IsEmpty() ? 1 : 0)) << "the caller hears only when nothing is left";
+        EXPECT_EQ(Fight->ReserveSlots.Num(), Case.Kept.IsEmpty() ? 0 : 2);
+        Fight->IsActive = true;
+        Fight->Deactivate();
+    }
+}
