@@ -308,11 +308,23 @@ void AConflictResolutionState::Deactivate()
     PanicSlots.Empty();
 }
 
-void AConflictResolutionState::EndPlay(const EEndPlayReason::Type EndPlayReason)
+void AConflictResolutionState::ReleaseBoard()
 {
     ClearPlaygrounds();
     ReserveSlots.Empty();
     PanicSlots.Empty();
     DestroyConflictActors();
+}
+
+void AConflictResolutionState::EndPlay(const EEndPlayReason::Type EndPlayReason)
+{
+    ReleaseBoard();
     ATessaron_StateBase::EndPlay(EndPlayReason);
+}
+
+// A state destroyed before it began play has no end of play, yet its board must go all the same.
+void AConflictResolutionState::Destroyed()
+{
+    ReleaseBoard();
+    ATessaron_StateBase::Destroyed();
 }

@@ -447,6 +447,7 @@ public:
     bool IsRunningBattle() const { return !Playgrounds.IsEmpty() && !IsInGameOverState() && !IsInVictoryState(); }
     void Deactivate() override;
     void EndPlay(const EEndPlayReason::Type EndPlayReason) override;
+    void Destroyed() override;
 
     // --- The frame and the fixed step (ConflictBattleLoop.cpp) ---
 
@@ -953,6 +954,8 @@ private:
     void CollectTargets(UUnitBase* InUnit, const TArray<UUnitBase*>& InCandidates, TArray<UUnitBase*>& OutTargets) const;
     void RegainFromKill(UUnitBase* InKiller);
     void ClearPlaygrounds();
+    // The playgrounds, the side slots and the board's actors, when the state goes.
+    void ReleaseBoard();
 
     void EndConflict(bool Victory);
     // The system log's line for every character that took part in a lost conflict.

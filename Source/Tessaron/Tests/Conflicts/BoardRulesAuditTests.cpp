@@ -448,3 +448,21 @@ TEST_F(FBoardRulesTest, ABoardWithoutAnyTeamsStartSlotIsDroppedFromTheFight)
         Fight->Deactivate();
     }
 }
+
+// A state destroyed before it ever began play still lets go of its boards, side slots and actors.
+TEST_F(FBoardRulesTest, DestroyingTheStateReleasesItsBoardEvenBeforePlay)
+{
+    UPlaygroundBase* Board = AddBoard({E::A, E::B}, {});
+    AddReserve(E::A);
+    Conflict->PanicSlots.Add(NewObject<UPlaygroundSlot>(Conflict));
+    APlaygroundSlotActor* Shown = ShowSlot(SlotOf(Board, 0), FVector());
+    Conflict->SlotActors.Add(Shown);
+    ASSERT_FALSE(Conflict->HasActorBegunPlay());
+    Conflict->Destroy();
+    EXPECT_TRUE(Conflict->Playgrounds.IsEmpty());
+    EXPECT_EQ(Board->Playground, nullptr);
+    EXPECT_TRUE(Conflict->ReserveSlots.IsEmpty());
+    EXPECT_TRUE(Conflict->PanicSlots.IsEmpty());
+    EXPECT_TRUE(Conflict->SlotActors.IsEmpty());
+    EXPECT_TRUE(Shown->IsActorBeingDestroyed());
+}
