@@ -85,7 +85,7 @@ void AConflictResolutionState::StartConflict(EPlaygroundType InType, const TArra
     AssignFightingSounds();
     if (AMapManager* Map = GetMapManager())
     {
-        Location = Map->GetClosestLocation(Position, 1000.f);
+        SetLocation(Map->GetClosestLocation(Position, 1000.f), false);
     }
 
     SetupPlaygrounds(InPlaygrounds);

@@ -5,6 +5,8 @@
 #include "AI/ConflictAIActionNode.h"
 #include "Characters/TraitTypes.h"
 #include "Conflicts/PlaygroundEffect.h"
+#include "Locations/LocationBase.h"
+#include "Map/MapManager.h"
 
 #include <functional>
 
@@ -465,4 +467,35 @@ TEST_F(FBoardRulesTest, DestroyingTheStateReleasesItsBoardEvenBeforePlay)
     EXPECT_TRUE(Conflict->PanicSlots.IsEmpty());
     EXPECT_TRUE(Conflict->SlotActors.IsEmpty());
     EXPECT_TRUE(Shown->IsActorBeingDestroyed());
+}
+
+// The battle takes place at the map location nearest to its position within 1000 units.
+TEST_F(FBoardRulesTest, TheBattleTakesTheNearestLocationWithinReach)
+{
+    auto* Map = World->SpawnActor<AMapManager>();
+    Controller->MapManager = Map;
+    AFiefdom* Near = World->SpawnActor<AFiefdom>(FVector(900.f, 0.f, 0.f), FRotator());
+    World->SpawnActor<AFiefdom>(FVector(0.f, 1500.f, 0.f), FRotator());
+    Map->GatherMapActors();
+    UMilitaryUnitBase* Own = Place(Red, nullptr);
+    UMilitaryUnitBase* Foe = Place(Blue, nullptr);
+    UPlaygroundData* Fits = MakePlayground("DA_Fits", EPlaygroundType::Military, {}, {MakeTemplate({E::A, E::B})});
+
+    struct FCase
+    {
+        const char* Name;
+        FVector Position;
+        ALocationBase* Expected;
+    };
+    for (const FCase& Case : {FCase{"within reach", FVector(0.f, 0.f, 0.f), Near}, FCase{"out of reach", FVector(-1200.f, 0.f, 0.f), nullptr}})
+    {
+        SCOPED_TRACE(Case.Name);
+        auto* Fight = World->SpawnActor<AConflictResolutionState>();
+        Fight->StrategyController = Controller;
+        Fight->Tessaron_GameState = State;
+        Fight->StartConflict(EPlaygroundType::Military, {Own, Foe}, Case.Position, {}, false, nullptr, {Fits});
+        EXPECT_EQ(Fight->GetLocation(), Case.Expected);
+        Fight->IsActive = true;
+        Fight->Deactivate();
+    }
 }
