@@ -181,6 +181,7 @@ void AConflictResolutionState::RunUnitStateTimers(float DeltaTime, TArray<UPlayg
             NoteCrossing(Unit);
         }
     }
+    OnDisengagingUpdated.Broadcast(nullptr);
     bool Engaged = false;
     for (UUnitBase* Unit : Units)
     {

@@ -499,3 +499,26 @@ TEST_F(FBoardRulesTest, TheBattleTakesTheNearestLocationWithinReach)
         Fight->Deactivate();
     }
 }
+
+// Every frame of a battle on its boards tells its listeners that the movement and the
+// disengagement timers ran, while paused too; a state without boards tells nothing.
+TEST_F(FBoardRulesTest, EachFrameTellsThatTheMovementAndDisengagementTimersRan)
+{
+    auto* Listener = NewObject<UTestTimerListener>(GameInstance);
+    Conflict->OnMovementUpdated.AddDynamic(Listener, &UTestTimerListener::OnMoves);
+    Conflict->OnDisengagingUpdated.AddDynamic(Listener, &UTestTimerListener::OnDisengagements);
+    Conflict->IsCurrent = true;
+    Conflict->State = EConflictResolutionState::Conflict;
+    Conflict->Tick(0.05f);
+    EXPECT_EQ(Listener->Moves, 0);
+    EXPECT_EQ(Listener->Disengagements, 0);
+
+    AddBoard({E::A, E::B}, {});
+    Conflict->Tick(0.05f);
+    EXPECT_EQ(Listener->Moves, 1);
+    EXPECT_EQ(Listener->Disengagements, 1);
+    Conflict->Paused = true;
+    Conflict->Tick(0.05f);
+    EXPECT_EQ(Listener->Moves, 2);
+    EXPECT_EQ(Listener->Disengagements, 2);
+}

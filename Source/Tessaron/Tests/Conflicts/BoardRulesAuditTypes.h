@@ -24,3 +24,19 @@ public:
         return InUnit != PerformingUnit && InUnit->GetFamily() == PerformingUnit->GetFamily();
     }
 };
+
+// Counts the board's timer notifications it is bound to.
+UCLASS()
+class UTestTimerListener : public UObject
+{
+    GENERATED_BODY()
+
+public:
+    int32 Moves = 0;
+    int32 Disengagements = 0;
+
+    UFUNCTION()
+    void OnMoves(UUnitBase* Unit) { ++Moves; }
+    UFUNCTION()
+    void OnDisengagements(UUnitBase* Unit) { ++Disengagements; }
+};
