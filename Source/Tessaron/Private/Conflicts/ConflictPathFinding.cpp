@@ -111,24 +111,40 @@ bool AConflictResolutionState::PerformPathFinding(UUnitBase* InUnit, UPlayground
     }
     const UFamilyBase* Family = InUnit->GetFamily();
 
+    // Open entries keep their storage places; a taken entry leaves a hole that the next added
+    // entry fills, the latest hole first. Among equal costs the first in storage is taken.
     TArray<FOpenSlot> Open;
+    TArray<int32> Holes;
+    int32 OpenCount = 0;
+    auto AddOpen = [&Open, &Holes, &OpenCount](UPlaygroundSlot* Slot, int32 Cost)
+    {
+        ++OpenCount;
+        if (Holes.IsEmpty())
+        {
+            Open.Add({Slot, Cost});
+            return;
+        }
+        Open[Holes.Pop()] = {Slot, Cost};
+    };
     TMap<const UPlaygroundSlot*, FReachedSlot> Reached;
-    Open.Add({InStart, 0});
+    AddOpen(InStart, 0);
     Reached.Add(InStart, {nullptr, 0});
     TArray<UPlaygroundSlot*> Around;
     bool Found = false;
-    while (!Open.IsEmpty())
+    while (OpenCount > 0)
     {
-        int32 Best = 0;
-        for (int32 Index = 1; Index < Open.Num(); ++Index)
+        int32 Best = INDEX_NONE;
+        for (int32 Index = 0; Index < Open.Num(); ++Index)
         {
-            if (Open[Index].Cost < Open[Best].Cost)
+            if (Open[Index].Slot && (Best == INDEX_NONE || Open[Index].Cost < Open[Best].Cost))
             {
                 Best = Index;
             }
         }
         const FOpenSlot Taken = Open[Best];
-        Open.RemoveAt(Best);
+        Open[Best] = {};
+        Holes.Push(Best);
+        --OpenCount;
         if (Taken.Slot == InEnd)
         {
             Found = true;
@@ -153,7 +169,7 @@ bool AConflictResolutionState::PerformPathFinding(UUnitBase* InUnit, UPlayground
             }
             else
             {
-                Open.Add({Next, Cost});
+                AddOpen(Next, Cost);
             }
         }
     }

@@ -522,3 +522,18 @@ TEST_F(FBoardRulesTest, EachFrameTellsThatTheMovementAndDisengagementTimersRan)
     EXPECT_EQ(Listener->Moves, 2);
     EXPECT_EQ(Listener->Disengagements, 2);
 }
+
+// Among open entries of equal cost the search takes the first in storage, where a taken entry's
+// place goes to the next one added, the latest freed place first. From 0, slots 1 and 3 lead
+// nowhere; 2 opens 4 into 2's freed place and 5 into 1's, before 4, so 5 is taken first and
+// the tied route to 6 runs through it.
+TEST_F(FBoardRulesTest, EqualCostsGoToTheFirstOpenEntryInStorageWhereFreedPlacesAreReused)
+{
+    UPlaygroundBase* Board = AddBoard({E::A, E::A, E::A, E::A, E::A, E::A, E::A}, {{0, 1}, {0, 2}, {0, 3}, {2, 4}, {2, 5}, {4, 6}, {5, 6}});
+    UMilitaryUnitBase* Mover = Place(Red, SlotOf(Board, 0));
+    TArray<UPlaygroundSlot*> Path;
+    int32 Cost = 0;
+    ASSERT_TRUE(Conflict->PerformPathFinding(Mover, SlotOf(Board, 0), SlotOf(Board, 6), Path, Cost, true));
+    EXPECT_EQ(Cost, 3000);
+    EXPECT_EQ(Path, (TArray<UPlaygroundSlot*>{SlotOf(Board, 2), SlotOf(Board, 5), SlotOf(Board, 6)}));
+}
