@@ -7,8 +7,10 @@
 #include "Conflicts/PlaygroundEffect.h"
 #include "Locations/LocationBase.h"
 #include "Map/MapManager.h"
+#include "UtilityAITree.h"
 
 #include <functional>
+#include <tuple>
 
 using E = EPlaygroundSlotType;
 
@@ -536,4 +538,64 @@ TEST_F(FBoardRulesTest, EqualCostsGoToTheFirstOpenEntryInStorageWhereFreedPlaces
     ASSERT_TRUE(Conflict->PerformPathFinding(Mover, SlotOf(Board, 0), SlotOf(Board, 6), Path, Cost, true));
     EXPECT_EQ(Cost, 3000);
     EXPECT_EQ(Path, (TArray<UPlaygroundSlot*>{SlotOf(Board, 2), SlotOf(Board, 5), SlotOf(Board, 6)}));
+}
+
+// A side with nothing worth fighting for calls its ready units back to their reserve, a side
+// with a focus leaves them to its tree, and either waits an interval before it decides again;
+// the player's side is never decided for.
+TEST_F(FBoardRulesTest, ASideWithoutFocusCallsItsReadyUnitsBackToTheReserve)
+{
+    UPlaygroundBase* Board = AddBoard({E::A, E::B}, {});
+    Conflict->IsCurrent = true;
+    Conflict->State = EConflictResolutionState::Conflict;
+    Conflict->AITree = NewObject<UUtilityAITree>(GameInstance);
+    Conflict->SelectActionInterval = 0.5f;
+    UMilitaryUnitBase* Own = Place(Red, SlotOf(Board, 0));
+    UMilitaryUnitBase* Foe = Place(Blue, SlotOf(Board, 1));
+    UPlaygroundSlot* OwnReserve = AddReserve(E::A);
+    UPlaygroundSlot* FoeReserve = AddReserve(E::B);
+    OwnReserve->OwnerUnit = Own;
+    FoeReserve->OwnerUnit = Foe;
+    FConflictResolutionTeam* OwnTeam = Conflict->FindTeam(Red);
+    FConflictResolutionTeam* FoeTeam = Conflict->FindTeam(Blue);
+
+    struct FCase
+    {
+        const char* Name;
+        bool Focused;
+        float UnitReady;
+        float SideReady;
+        bool Recalled;
+    };
+    for (const FCase& Case : {FCase{"no focus: called back", false, 0.f, 0.f, true}, FCase{"no focus, the unit not ready", false, 9.f, 0.f, false},
+                              FCase{"no focus, the side not ready", false, 0.f, 9.f, false}, FCase{"a focus: the tree decides", true, 0.f, 0.f, false}})
+    {
+        SCOPED_TRACE(Case.Name);
+        Conflict->CurrentPlaygroundTime = 0.f;
+        Conflict->PlaygroundTimeDelta = 0.f;
+        for (const auto& [Unit, Slot, Reserve] : {std::make_tuple(Own, SlotOf(Board, 0), OwnReserve), std::make_tuple(Foe, SlotOf(Board, 1), FoeReserve)})
+        {
+            Reserve->Unit = nullptr;
+            Slot->Unit = Unit;
+            Unit->NewSlot = Slot;
+            Unit->OldSlot = nullptr;
+            Unit->UnitState = EUnitState::Attacking;
+            Unit->NextActionTime = Case.UnitReady;
+            Unit->GetFamily()->NextActionTime = Case.SideReady;
+        }
+        for (FConflictResolutionTeam* Team : {OwnTeam, FoeTeam})
+        {
+            Team->FocusedPlaygrounds.Reset();
+            if (Case.Focused)
+            {
+                Team->FocusedPlaygrounds.Add(Board);
+            }
+            Team->RecalculateFocusedPlaygroundsTime = 1e6f;
+        }
+        Conflict->Tick(0.05f);
+        EXPECT_EQ(Foe->NewSlot.Get(), Case.Recalled ? FoeReserve : SlotOf(Board, 1));
+        EXPECT_EQ(Own->NewSlot.Get(), SlotOf(Board, 0)) << "the player's own units are the player's to move";
+        EXPECT_FLOAT_EQ(Blue->NextActionTime, Case.SideReady > 0.05f ? Case.SideReady : 0.05f + 0.5f);
+        EXPECT_FLOAT_EQ(Red->NextActionTime, Case.SideReady);
+    }
 }
