@@ -599,3 +599,68 @@ TEST_F(FBoardRulesTest, ASideWithoutFocusCallsItsReadyUnitsBackToTheReserve)
         EXPECT_FLOAT_EQ(Red->NextActionTime, Case.SideReady);
     }
 }
+
+// The step decides a playground when the slots that did not start neutral are held, or being
+// taken, by exactly one of the living sides' types and no other side's unit stands on them.
+TEST_F(FBoardRulesTest, APlaygroundIsDecidedWhenOneLivingSideHoldsItsStartedGroundAlone)
+{
+    Conflict->IsCurrent = true;
+    Conflict->State = EConflictResolutionState::Conflict;
+    UMilitaryUnitBase* Own = Place(Red, nullptr);
+    UMilitaryUnitBase* Foe = Place(Blue, nullptr);
+    UPlaygroundSlot* OwnReserve = AddReserve(E::A);
+    UPlaygroundSlot* FoeReserve = AddReserve(E::B);
+
+    struct FSlotState
+    {
+        E Type;
+        E Change;
+        float Progress;
+    };
+    struct FCase
+    {
+        const char* Name;
+        // Slots 0 (started A), 1 (started B) and 2 (started neutral).
+        FSlotState Slots[3];
+        UUnitBase* OnSlotOne;
+        bool Decided;
+    };
+    const FCase Cases[] = {
+        {"each side on its own ground", {{E::A, E::A, 0.f}, {E::B, E::B, 0.f}, {E::N, E::N, 0.f}}, nullptr, false},
+        {"one side holds all started ground", {{E::A, E::A, 0.f}, {E::A, E::A, 0.f}, {E::N, E::N, 0.f}}, nullptr, true},
+        {"the other's start slot turned neutral", {{E::A, E::A, 0.f}, {E::N, E::N, 0.f}, {E::N, E::N, 0.f}}, nullptr, true},
+        {"ground that started neutral does not count", {{E::A, E::A, 0.f}, {E::A, E::A, 0.f}, {E::B, E::B, 0.f}}, nullptr, true},
+        {"a slot being taken toward the other side", {{E::A, E::A, 0.f}, {E::A, E::B, 0.3f}, {E::N, E::N, 0.f}}, nullptr, false},
+        {"a type no living side holds does not count", {{E::A, E::A, 0.f}, {E::C, E::C, 0.f}, {E::N, E::N, 0.f}}, nullptr, true},
+        {"the other side still stands on it", {{E::A, E::A, 0.f}, {E::A, E::A, 0.f}, {E::N, E::N, 0.f}}, Foe, false},
+        {"only the holder stands on it", {{E::A, E::A, 0.f}, {E::A, E::A, 0.f}, {E::N, E::N, 0.f}}, Own, true},
+    };
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        Conflict->Playgrounds.Empty();
+        UPlaygroundBase* Board = AddBoard({E::A, E::B, E::N}, {});
+        for (int32 Node = 0; Node < 3; ++Node)
+        {
+            UPlaygroundSlot* Slot = SlotOf(Board, Node);
+            Slot->Type = Case.Slots[Node].Type;
+            Slot->CurrentChangeType = Case.Slots[Node].Change;
+            Slot->ChangeProgress = Case.Slots[Node].Progress;
+        }
+        for (const auto& [Unit, Reserve] : {std::make_pair(Own, OwnReserve), std::make_pair(Foe, FoeReserve)})
+        {
+            const bool OnBoard = Unit == Case.OnSlotOne;
+            Reserve->Unit = OnBoard ? nullptr : Unit;
+            Unit->NewSlot = OnBoard ? SlotOf(Board, 1) : Reserve;
+            Unit->UnitState = EUnitState::Attacking;
+        }
+        if (Case.OnSlotOne)
+        {
+            SlotOf(Board, 1)->Unit = Case.OnSlotOne;
+        }
+        Conflict->PlaygroundTimeDelta = 0.f;
+        Conflict->Tick(0.05f);
+        EXPECT_EQ(Board->WasKilled, Case.Decided);
+        EXPECT_EQ(Conflict->State, EConflictResolutionState::Conflict) << "the end waits for the next step";
+    }
+}
