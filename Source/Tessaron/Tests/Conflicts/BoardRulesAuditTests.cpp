@@ -664,3 +664,35 @@ TEST_F(FBoardRulesTest, APlaygroundIsDecidedWhenOneLivingSideHoldsItsStartedGrou
         EXPECT_EQ(Conflict->State, EConflictResolutionState::Conflict) << "the end waits for the next step";
     }
 }
+
+// With one family left the fight turns the free, non-neutral slots of an undecided board toward
+// that family's type at twice the step times the conquest speed; slots with a unit on them and
+// neutral slots are left alone.
+TEST_F(FBoardRulesTest, TheLastFamilyLeftTakesTheFreeSlotsOfAnUndecidedBoard)
+{
+    Conflict->IsCurrent = true;
+    Conflict->State = EConflictResolutionState::Conflict;
+    Conflict->ConquerSpeed = 2.f;
+    // 0 (A) holds the last living unit, 1 (B) is free, 2 is neutral, 3 (B) holds a fallen unit,
+    // whose side keeps the board undecided.
+    UPlaygroundBase* Board = AddBoard({E::A, E::B, E::N, E::B}, {});
+    UMilitaryUnitBase* Own = Place(Red, SlotOf(Board, 0));
+    Own->NewSlot = SlotOf(Board, 0);
+    Own->UnitState = EUnitState::Attacking;
+    UMilitaryUnitBase* Fallen = Place(Blue, SlotOf(Board, 3));
+    Fallen->NewSlot = SlotOf(Board, 3);
+    Fallen->Health = 0.f;
+
+    // The first step turns the free slot's change toward neutral; the second adds 2 × 0.05 × 2.
+    Conflict->Tick(0.05f);
+    EXPECT_EQ(SlotOf(Board, 1)->CurrentChangeType, E::N);
+    EXPECT_FLOAT_EQ(SlotOf(Board, 1)->ChangeProgress, 0.f);
+    Conflict->Tick(0.05f);
+    ASSERT_FALSE(Board->WasKilled);
+    EXPECT_EQ(SlotOf(Board, 1)->Type, E::B);
+    EXPECT_NEAR(SlotOf(Board, 1)->ChangeProgress, 0.2f, 1e-6f);
+    EXPECT_TRUE(SlotOf(Board, 2)->IsSettled());
+    EXPECT_EQ(SlotOf(Board, 2)->Type, E::N);
+    EXPECT_TRUE(SlotOf(Board, 3)->IsSettled());
+    EXPECT_TRUE(SlotOf(Board, 0)->IsSettled());
+}
