@@ -696,3 +696,59 @@ TEST_F(FBoardRulesTest, TheLastFamilyLeftTakesTheFreeSlotsOfAnUndecidedBoard)
     EXPECT_TRUE(SlotOf(Board, 3)->IsSettled());
     EXPECT_TRUE(SlotOf(Board, 0)->IsSettled());
 }
+
+// The reach shown for a unit is 1, widened by each ranged ability it can use on anyone: a
+// distance of 0 reaches every other slot of the board; an empty quiver, a melee ability or one
+// only good against some does not widen it.
+TEST_F(FBoardRulesTest, AttackReachGrowsWithTheRangedAbilitiesTheUnitCanUse)
+{
+    // A line 0 - 1 - 2 - 3 - 4, and 5 linked to nothing.
+    UPlaygroundBase* Board = AddBoard({E::A, E::A, E::A, E::A, E::A, E::A}, {{0, 1}, {1, 2}, {2, 3}, {3, 4}});
+    UMilitaryUnitBase* Archer = Place(Red, SlotOf(Board, 0));
+    auto Ability = [this](EPlaygroundRanged Ranged, int32 Distance, bool UsesAmmo = false, bool Picky = false, bool TargetAll = false)
+    {
+        auto* Made = NewObject<USpecialAbility>(GameInstance);
+        Made->RangedAttack = Ranged;
+        Made->MaxDistance = Distance;
+        Made->UsesAmmo = UsesAmmo;
+        Made->TargetAll = TargetAll;
+        if (Picky)
+        {
+            Made->GoodAgainstIncluded = Tags({"Unit.Cavalry"});
+        }
+        return Made;
+    };
+    using R = EPlaygroundRanged;
+    struct FCase
+    {
+        const char* Name;
+        TArray<USpecialAbility*> Abilities;
+        TArray<int32> Ammo;
+        int32 Farthest;
+    };
+    const FCase Cases[] = {
+        {"no ability", {}, {}, 1},
+        {"a bow of three", {Ability(R::RangedOnly, 3)}, {}, 3},
+        {"a bow without limit: the whole board, linked or not", {Ability(R::Both, 0)}, {}, 5},
+        {"an empty quiver", {Ability(R::RangedOnly, 3, true)}, {0}, 1},
+        {"a full quiver", {Ability(R::RangedOnly, 3, true)}, {2}, 3},
+        {"a melee ability", {Ability(R::MeleeOnly, 3)}, {}, 1},
+        {"good only against some", {Ability(R::RangedOnly, 3, false, true)}, {}, 1},
+        {"good against some, aimed at all", {Ability(R::RangedOnly, 3, false, true, true)}, {}, 3},
+        {"the widest counts", {Ability(R::RangedOnly, 2), Ability(R::RangedOnly, 3), Ability(R::RangedOnly, 1)}, {}, 3},
+    };
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        Archer->PlaygroundSpecialAbilities = Case.Abilities;
+        Archer->PlaygroundSpecialAbilitiesAmmo = Case.Ammo;
+        TArray<UPlaygroundSlot*> Expected;
+        for (int32 Node = 1; Node <= Case.Farthest; ++Node)
+        {
+            Expected.Add(SlotOf(Board, Node));
+        }
+        TArray<UPlaygroundSlot*> Reach;
+        EXPECT_TRUE(Conflict->GetSlotsInAttackReach(Archer, SlotOf(Board, 0), Reach));
+        EXPECT_EQ(Reach, Expected);
+    }
+}
