@@ -752,3 +752,19 @@ TEST_F(FBoardRulesTest, AttackReachGrowsWithTheRangedAbilitiesTheUnitCanUse)
         EXPECT_EQ(Reach, Expected);
     }
 }
+
+// A unit's own reserve slot held by another unit is a broken board the program does not go on
+// with: looking for the unit's reserve, or placing someone else there, ends it.
+TEST_F(FBoardRulesTest, AnOwnReserveSlotTakenByAnotherEndsTheProgram)
+{
+    UMilitaryUnitBase* Owner = Place(Red, nullptr);
+    UMilitaryUnitBase* Intruder = Place(Red, nullptr);
+    UPlaygroundSlot* Reserve = AddReserve(E::A);
+    Reserve->OwnerUnit = Owner;
+    EXPECT_DEATH(Reserve->SetUnit(Intruder, false), "Someone else trying to use MY reserve slot!!!!!!!");
+    Reserve->Unit = Intruder;
+    TArray<UPlaygroundSlot*> Slots;
+    EXPECT_DEATH(Conflict->GetReserveSlotForUnit(Owner, Slots), "Someone else in MY reserve slot!!!!!!!");
+    // Another unit's own slot is simply not offered.
+    EXPECT_FALSE(Conflict->GetReserveSlotForUnit(Intruder, Slots));
+}
