@@ -6,7 +6,6 @@
 #include "Conflicts/PlaygroundData.h"
 #include "Conflicts/PlaygroundEffect.h"
 #include "Conflicts/PlaygroundTemplate.h"
-#include "Conflicts/WinningEffect.h"
 #include "EENM_TargetInterface.h"
 #include "Events/Tessaron_EventManager.h"
 #include "Families/FamilyBase.h"
@@ -245,21 +244,13 @@ void AConflictResolutionState::ClearPlaygrounds()
         if (IsValid(Playground))
         {
             // Effects outlive the board in a save's object list; their handlers must not.
-            auto Unbind = [Playground](const UObject* Effect)
+            for (const UPlaygroundEffect* Effect : Playground->GetAllEffects())
             {
                 Playground->OnUnitAttackStarted.RemoveAll(Effect);
                 Playground->OnUnitAttacked.RemoveAll(Effect);
                 Playground->OnUnitKilled.RemoveAll(Effect);
                 Playground->OnPlaygroundFinished.RemoveAll(Effect);
                 Playground->OnTimerChanged.RemoveAll(Effect);
-            };
-            for (const UFightingEffect* Effect : Playground->Effects)
-            {
-                Unbind(Effect);
-            }
-            for (const UWinningEffect* Effect : Playground->WinningEffects)
-            {
-                Unbind(Effect);
             }
             Playground->Effects.Empty();
             Playground->WinningEffects.Empty();
