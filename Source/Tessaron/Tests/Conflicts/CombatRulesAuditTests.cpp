@@ -378,3 +378,72 @@ TEST_F(FCombatRulesTest, ASoldierFallingWhileHisOrderWaitsLosesTheOrderAndFreesH
     Order->UpdateDelayedActions(2.f);
     EXPECT_TRUE(Order->Activated.IsEmpty()) << "the order never comes";
 }
+
+TEST_F(FCombatRulesTest, AnEffectFactorAddsTheBoardsSideEffectsWinningEffectsAndTheAbilitiesThatReach)
+{
+    // Red holds A and defends; Blue attacks from a linked slot and from one out of reach.
+    UPlaygroundBase* Board = AddBoard({E::A, E::B, E::B}, {{0, 1}});
+    UPlaygroundBase* Won = AddBoard({E::A}, {});
+    UMilitaryUnitBase* Mine = Stand(Red, SlotOf(Board, 0));
+    UMilitaryUnitBase* Near = Stand(Blue, SlotOf(Board, 1));
+    UMilitaryUnitBase* Far = Stand(Blue, SlotOf(Board, 2));
+    UMilitaryUnitBase* Waiting = Place(Blue, nullptr);
+    Near->PlaygroundTags = Tags({"Unit.Cavalry"});
+    auto AddEffect = [Board](EPlaygroundRole Role, EPlaygroundEffect Kind, int32 Strength, FGameplayTagContainer Included)
+    {
+        auto* Effect = NewObject<UFightingEffect>(Board);
+        Effect->Role = Role;
+        Effect->Effect = Kind;
+        Effect->Strength = Strength;
+        Effect->UnitsWithTagsIncluded = Included;
+        Board->Effects.Add(Effect);
+    };
+    AddEffect(EPlaygroundRole::Defender, EPlaygroundEffect::Damage, 20, {});
+    AddEffect(EPlaygroundRole::Attacker, EPlaygroundEffect::Damage, 10, {});
+    AddEffect(EPlaygroundRole::Both, EPlaygroundEffect::Defense, 5, Tags({"Unit.Cavalry"}));
+    auto* Spoils = NewObject<UWinningEffect>(Won);
+    Spoils->Effect = EPlaygroundEffect::Damage;
+    Spoils->Strength = 30;
+    Spoils->Winners.Add(Mine);
+    Won->WinningEffects.Add(Spoils);
+    for (const auto& [Range, Strength] : {std::pair{EPlaygroundRanged::MeleeOnly, 40}, std::pair{EPlaygroundRanged::RangedOnly, 50}})
+    {
+        auto* Ability = NewObject<USpecialAbility>(Mine);
+        Ability->Effect = EPlaygroundEffect::Damage;
+        Ability->RangedAttack = Range;
+        Ability->Strength = Strength;
+        Mine->PlaygroundSpecialAbilities.Add(Ability);
+        Mine->PlaygroundSpecialAbilitiesAmmo.Add(0);
+    }
+    Waiting->AddTraitMultiplier(ETraitMultiplier::MovementSpeed, 50.f, 10.f, nullptr, false);
+
+    struct FCase
+    {
+        const char* Name;
+        UUnitBase* Unit;
+        EPlaygroundEffect Kind;
+        UUnitBase* Against;
+        float Expected;
+    };
+    for (const FCase& Case : {
+             FCase{"the defender's side, its spoils and the melee ability in reach", Mine, EPlaygroundEffect::Damage, Near, 1.9f},
+             FCase{"out of reach the ranged ability counts instead", Mine, EPlaygroundEffect::Damage, Far, 2.f},
+             FCase{"without a target only the melee ability", Mine, EPlaygroundEffect::Damage, nullptr, 1.9f},
+             FCase{"the attacker's side", Near, EPlaygroundEffect::Damage, Mine, 1.1f},
+             FCase{"a tagged effect for the tagged only", Near, EPlaygroundEffect::Defense, Mine, 1.05f},
+             FCase{"and not for the others", Mine, EPlaygroundEffect::Defense, Near, 1.f},
+             FCase{"off the board: the movement start alone", Waiting, EPlaygroundEffect::MovementSpeed, nullptr, 1.5f},
+         })
+    {
+        EXPECT_NEAR(Conflict->GetPlaygroundEffect(Case.Unit, Case.Kind, Case.Against, false), Case.Expected, 1e-5f) << Case.Name;
+    }
+
+    Mine->Health = 50.f;
+    EXPECT_NEAR(Conflict->GetTotalAttack({Mine, Near}), 1.9f * 20.f + 1.1f * 20.f, 1e-4f);
+    EXPECT_NEAR(Conflict->GetTotalDefense({Mine, Near}), 20.f + 1.05f * 20.f, 1e-4f);
+    EXPECT_FLOAT_EQ(Conflict->GetTotalHealth({Mine, Near}, false), 150.f);
+    EXPECT_FLOAT_EQ(Conflict->GetTotalHealth({Mine, Near}, true), 1.5f);
+    TArray<UUnitBase*> Enemies;
+    EXPECT_TRUE(Conflict->GetAliveEnemies(Mine, Enemies));
+    EXPECT_EQ(Enemies, (TArray<UUnitBase*>{Near, Far, Waiting})) << "every living enemy, on a board or not";
+}
