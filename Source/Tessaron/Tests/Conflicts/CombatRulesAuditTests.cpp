@@ -447,3 +447,75 @@ TEST_F(FCombatRulesTest, AnEffectFactorAddsTheBoardsSideEffectsWinningEffectsAnd
     EXPECT_TRUE(Conflict->GetAliveEnemies(Mine, Enemies));
     EXPECT_EQ(Enemies, (TArray<UUnitBase*>{Near, Far, Waiting})) << "every living enemy, on a board or not";
 }
+
+TEST_F(FCombatRulesTest, APathArrowRunsThroughTheSlotsAheadOneAboveTheGroundWithACircleAtEachPoint)
+{
+    UPlaygroundBase* Board = AddBoard({E::A, E::N, E::N}, {{0, 1}, {1, 2}});
+    const FVector Places[] = {FVector(0.f, 0.f, 0.f), FVector(10.f, 0.f, 0.f), FVector(10.f, 10.f, 0.f)};
+    for (int32 Node = 0; Node < 3; ++Node)
+    {
+        ShowSlot(SlotOf(Board, Node), Places[Node]);
+    }
+    UMilitaryUnitBase* Unit = Stand(Red, SlotOf(Board, 0));
+    auto* Actor = World->SpawnActor<APlaygroundUnit>();
+    Actor->Unit = Unit;
+    Actor->ConflictResolution = Conflict;
+    Actor->ArrowSegment = 5.f;
+    UMaterial* Path = NewObject<UMaterial>(GameInstance, "PathLook");
+    UMaterial* Target = NewObject<UMaterial>(GameInstance, "TargetLook");
+    Actor->ArrowMaterial = TSoftObjectPtr<UMaterialInterface>(Path);
+    Actor->EnemyArrowMaterial = TSoftObjectPtr<UMaterialInterface>(Target);
+    Actor->CircleMaterial = TSoftObjectPtr<UMaterialInterface>(NewObject<UMaterial>(GameInstance, "CircleLook"));
+    Actor->MousePosition = FVector(0.f, 10.f, 0.f);
+
+    struct FCase
+    {
+        const char* Name;
+        EUnitState State;
+        UPlaygroundSlot* Old;
+        UPlaygroundSlot* New;
+        TArray<UPlaygroundSlot*> Ahead;
+        bool Hover;
+        EMouseCursor::Type Cursor;
+        int32 Points;
+        UMaterialInterface* Look;
+    };
+    UPlaygroundSlot* A = SlotOf(Board, 0);
+    UPlaygroundSlot* B = SlotOf(Board, 1);
+    UPlaygroundSlot* C = SlotOf(Board, 2);
+    // Ten units between slots and a segment of five: two pieces a leg.
+    for (const FCase& Case : {FCase{"on the move: from the old slot through the new one and the path", EUnitState::Moving, A, B, {C}, false,
+                                    EMouseCursor::Default, 3, Path},
+                              FCase{"idle with a path: from where it stands", EUnitState::Attacking, A, A, {B, C}, false, EMouseCursor::Default, 3, Path},
+                              FCase{"idle without a path: none", EUnitState::Attacking, A, A, {}, false, EMouseCursor::Default, 0, nullptr},
+                              FCase{"a hover points at the pointer in the enemy's colour", EUnitState::Attacking, A, A, {}, true,
+                                    EMouseCursor::Default, 2, Target},
+                              FCase{"none while the cursor aims", EUnitState::Moving, A, B, {C}, false, EMouseCursor::Crosshairs, 0, nullptr}})
+    {
+        SCOPED_TRACE(Case.Name);
+        Unit->UnitState = Case.State;
+        Unit->OldSlot = Case.Old;
+        Unit->NewSlot = Case.New;
+        Unit->SetPath(Case.Ahead);
+        Actor->ArrowPosition = Places[0];
+        Controller->CurrentMouseCursor = Case.Cursor;
+        Actor->UpdatePathArrow(Case.Hover);
+        if (Case.Points == 0)
+        {
+            EXPECT_EQ(Actor->ArrowMesh->GetNumSections(), 0);
+            continue;
+        }
+        ASSERT_EQ(Actor->ArrowMesh->GetNumSections(), 2);
+        const TArray<FProcMeshVertex>& Ribbon = Actor->ArrowMesh->GetProcMeshSection(0)->ProcVertexBuffer;
+        ASSERT_EQ(Ribbon.Num(), (Case.Points - 1) * 3 * 2);
+        for (const FProcMeshVertex& Vertex : Ribbon)
+        {
+            EXPECT_FLOAT_EQ(Vertex.Position.Z, 1.f);
+        }
+        EXPECT_EQ(Ribbon[0].UV0.Y, 0.f);
+        EXPECT_EQ(Ribbon[2].UV0.Y, 1.f) << "the texture turns over from piece to piece";
+        EXPECT_EQ(Actor->ArrowMesh->GetProcMeshSection(1)->ProcVertexBuffer.Num(), Case.Points * 4);
+        EXPECT_EQ(Actor->ArrowMesh->GetMaterial(0), Case.Look);
+    }
+    Controller->CurrentMouseCursor = EMouseCursor::Default;
+}
