@@ -519,3 +519,67 @@ TEST_F(FCombatRulesTest, APathArrowRunsThroughTheSlotsAheadOneAboveTheGroundWith
     }
     Controller->CurrentMouseCursor = EMouseCursor::Default;
 }
+
+TEST_F(FCombatRulesTest, ABoardIsDecidedWhenOneTeamHoldsItsGroundAndNoOtherStandsThereAndTheFocusFollows)
+{
+    struct FSlot
+    {
+        E Start;
+        E Type;
+        E Toward;
+        bool RedStands;
+        bool BlueStands;
+    };
+    struct FCase
+    {
+        const char* Name;
+        TArray<FSlot> Slots;
+        bool Decided;
+    };
+    const FCase Cases[] = {
+        {"one team holds every slot that did not start neutral", {{E::A, E::A, E::A, true, false}, {E::B, E::A, E::A, false, false}}, true},
+        {"an empty board held by one team", {{E::A, E::A, E::A, false, false}, {E::B, E::A, E::A, false, false}}, true},
+        {"a slot that started neutral does not count", {{E::A, E::A, E::A, true, false}, {E::N, E::B, E::B, false, false}}, true},
+        {"a type without a living family does not count", {{E::A, E::A, E::A, true, false}, {E::C, E::C, E::C, false, false}}, true},
+        {"another team's unit still stands there", {{E::A, E::A, E::A, true, false}, {E::B, E::A, E::A, false, true}}, false},
+        {"a slot turning toward a living team", {{E::A, E::A, E::A, true, false}, {E::B, E::A, E::B, false, false}}, false},
+        {"two teams hold ground", {{E::A, E::A, E::A, true, false}, {E::B, E::B, E::B, false, false}}, false},
+    };
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        Conflict = World->SpawnActor<AConflictResolutionState>();
+        Conflict->Tessaron_GameState = State;
+        Conflict->StrategyController = Controller;
+        Conflict->IsCurrent = true;
+        Conflict->Type = EPlaygroundType::Military;
+        UPlaygroundBase* Board = AddBoard({E::N, E::N}, {});
+        UPlaygroundSlot* RedHome = AddReserve(E::A);
+        UPlaygroundSlot* BlueHome = AddReserve(E::B);
+        Stand(Red, RedHome);
+        Stand(Blue, BlueHome);
+        for (int32 Index = 0; Index < Case.Slots.Num(); ++Index)
+        {
+            const FSlot& Slot = Case.Slots[Index];
+            UPlaygroundSlot* Ground = SlotOf(Board, Index);
+            Ground->StartSlotType = Slot.Start;
+            Ground->Type = Slot.Type;
+            Ground->CurrentChangeType = Slot.Toward;
+            for (const auto& [Stands, Family] : {std::pair{Slot.RedStands, Red}, std::pair{Slot.BlueStands, Blue}})
+            {
+                if (Stands)
+                {
+                    Stand(Family, Ground);
+                }
+            }
+        }
+        Conflict->State = EConflictResolutionState::Conflict;
+
+        Conflict->Tick(0.05f);
+        EXPECT_FLOAT_EQ(Conflict->CurrentPlaygroundTime, 0.05f);
+        EXPECT_EQ(Board->WasKilled, Case.Decided);
+        EXPECT_FLOAT_EQ(Conflict->FindTeam(Red)->RecalculateFocusedPlaygroundsTime,
+                        Case.Decided ? 0.05f + Conflict->RecalculateFocusDelay : 0.f)
+            << "a decision has every team think again at once";
+    }
+}
