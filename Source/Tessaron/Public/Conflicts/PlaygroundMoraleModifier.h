@@ -93,8 +93,9 @@ public:
 
     UFUNCTION(BlueprintPure)
     FAutoText GetTitle(EPlaygroundType InType) const { return InType == EPlaygroundType::Military ? MilitaryTitle : SocialTitle; }
+    // Value × Stack, widened so that content values cannot wrap it, then held within the integers.
     UFUNCTION(BlueprintPure)
-    int32 GetValue() const { return Value * Stack; }
+    int32 GetValue() const { return static_cast<int32>(FMath::Clamp<int64>(static_cast<int64>(Value) * Stack, MIN_int32, MAX_int32)); }
     UFUNCTION(BlueprintPure)
     bool IsInfinite() const { return Length <= 0.f; }
     // False once the time is strictly past StartTime + Length.

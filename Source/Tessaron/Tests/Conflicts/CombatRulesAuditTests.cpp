@@ -583,3 +583,20 @@ TEST_F(FCombatRulesTest, ABoardIsDecidedWhenOneTeamHoldsItsGroundAndNoOtherStand
             << "a decision has every team think again at once";
     }
 }
+
+TEST_F(FCombatRulesTest, AMoraleModifiersShownValueIsItsStacksHeldWithinTheIntegers)
+{
+    auto* Grief = NewObject<UTestGriefModifier>(GameInstance);
+    struct FCase
+    {
+        int32 Value;
+        int32 Stack;
+        int32 Expected;
+    };
+    for (const FCase& Case : {FCase{-20, 2, -40}, FCase{2000000000, 3, MAX_int32}, FCase{-2000000000, 3, MIN_int32}, FCase{7, 0, 0}})
+    {
+        Grief->Value = Case.Value;
+        Grief->Stack = Case.Stack;
+        EXPECT_EQ(Grief->GetValue(), Case.Expected) << Case.Value << " x " << Case.Stack;
+    }
+}
