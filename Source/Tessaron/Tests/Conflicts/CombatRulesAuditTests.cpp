@@ -600,3 +600,45 @@ TEST_F(FCombatRulesTest, AMoraleModifiersShownValueIsItsStacksHeldWithinTheInteg
         EXPECT_EQ(Grief->GetValue(), Case.Expected) << Case.Value << " x " << Case.Stack;
     }
 }
+
+TEST_F(FCombatRulesTest, ATalkerWearingAnotherDownLearnsByTheLosersMoraleWhetherByHitOrByRetort)
+{
+    Conflict->Type = EPlaygroundType::Social;
+    auto* Exhausting = NewObject<USkillData>(GameInstance, "DA_AuditExhausting");
+    auto* Vanquishing = NewObject<USkillData>(GameInstance, "DA_AuditVanquishing");
+    Conflict->ExhaustEnemyHPInSocialConflict.Add(Exhausting, 3);
+    Conflict->VanquishEnemyInSocialConflict.Add(Vanquishing, 3);
+    struct FCase
+    {
+        const char* Name;
+        bool ByRetort;
+        int32 LosersMorale;
+        bool Exhausts;
+    };
+    for (const FCase& Case : {FCase{"a hit on a broken talker", false, 1, true}, FCase{"a hit on a steady one", false, 2, false},
+                              FCase{"a retort to a broken attacker", true, -30, true}, FCase{"a retort to a steady one", true, 40, false}})
+    {
+        SCOPED_TRACE(Case.Name);
+        Conflict->Participants.Reset();
+        Conflict->Playgrounds.Reset();
+        UFamilyBase* Speakers = MakeSide((std::string("Speakers") + std::to_string(Case.LosersMorale + 100)).c_str());
+        UCharacterBase* Speaker = Speakers->HeadOfFamily.Get();
+        Conflict->GetOrCreateTeam(Speakers);
+        Conflict->Participants.Add(Speaker);
+        UPlaygroundBase* Board = AddBoard({E::A, E::B}, {{0, 1}});
+        SlotOf(Board, Case.ByRetort ? 1 : 0)->SetUnit(Speaker, false);
+        UMilitaryUnitBase* Loser = Stand(Blue, SlotOf(Board, Case.ByRetort ? 0 : 1));
+        Speaker->UseSocialStamina = Loser->UseSocialStamina = true;
+        Loser->SocialStamina = 0.5f;
+        Loser->Morale = Case.LosersMorale;
+        Conflict->State = EConflictResolutionState::Conflict;
+        UUnitBase* Attacker = Case.ByRetort ? static_cast<UUnitBase*>(Loser) : Speaker;
+        Attacker->SetEnemy(Case.ByRetort ? static_cast<UUnitBase*>(Speaker) : Loser);
+
+        FMath::RandInit(17);
+        Conflict->ResolveUnitHit(Attacker, Hit);
+        EXPECT_FLOAT_EQ(Loser->SocialStamina, 0.f);
+        EXPECT_EQ(Speaker->SkillXP.FindRef(Exhausting) > 0 || Speaker->GetSkillBase(Exhausting) > 0, Case.Exhausts);
+        EXPECT_EQ(Speaker->SkillXP.FindRef(Vanquishing) > 0 || Speaker->GetSkillBase(Vanquishing) > 0, !Case.Exhausts);
+    }
+}
