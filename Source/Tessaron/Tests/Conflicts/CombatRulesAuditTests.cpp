@@ -642,3 +642,47 @@ TEST_F(FCombatRulesTest, ATalkerWearingAnotherDownLearnsByTheLosersMoraleWhether
         EXPECT_EQ(Speaker->SkillXP.FindRef(Vanquishing) > 0 || Speaker->GetSkillBase(Vanquishing) > 0, !Case.Exhausts);
     }
 }
+
+TEST_F(FCombatRulesTest, AKillHealsTheKillerByItsShareUnlessBothFellInTheSameBlow)
+{
+    struct FCase
+    {
+        const char* Name;
+        bool Linked;
+        float AttackerHealth;
+        float VictimHealth;
+        bool VictimHardened;
+        bool FrailAttacker;
+        float AttackerAfter;
+        float VictimAfter;
+    };
+    // Shares of a fifth of a hundred; a hardened victim's value cannot drop; a frail attacker's
+    // share of a fifth of one cannot save it from the retort.
+    for (const FCase& Case : {FCase{"a shot that kills heals the shooter", false, 50.f, 0.5f, false, false, 70.f, 0.f},
+                              FCase{"a retort that kills heals the one who retorted", true, 0.5f, 60.f, true, false, 0.f, 80.f},
+                              FCase{"both fall: the retort heals nobody", true, 0.5f, 0.5f, false, true, 0.f, 0.f}})
+    {
+        SCOPED_TRACE(Case.Name);
+        Conflict->Participants.Reset();
+        Conflict->Playgrounds.Reset();
+        UPlaygroundBase* Board = Case.Linked ? AddBoard({E::A, E::B}, {{0, 1}}) : AddBoard({E::A, E::B}, {});
+        UMilitaryUnitData* Fighting = Kind;
+        Kind = Case.FrailAttacker ? MakeUnitKind("DA_Frail", 1, 20.f, 20.f, 1.f) : Fighting;
+        UMilitaryUnitBase* Attacker = Stand(Red, SlotOf(Board, 0));
+        Kind = Fighting;
+        UMilitaryUnitBase* Victim = Stand(Blue, SlotOf(Board, 1));
+        Attacker->Health = Case.AttackerHealth;
+        Victim->Health = Case.VictimHealth;
+        if (Case.VictimHardened)
+        {
+            Victim->AddTraitMultiplier(ETraitMultiplier::Invincible, 1.f, 10.f, nullptr, false);
+        }
+        Conflict->State = EConflictResolutionState::Conflict;
+        Attacker->SetEnemy(Victim);
+
+        FMath::RandInit(23);
+        Conflict->ResolveUnitHit(Attacker, Hit);
+        EXPECT_FLOAT_EQ(Attacker->Health, Case.AttackerAfter);
+        EXPECT_FLOAT_EQ(Victim->Health, Case.VictimAfter);
+    }
+}
