@@ -686,3 +686,52 @@ TEST_F(FCombatRulesTest, AKillHealsTheKillerByItsShareUnlessBothFellInTheSameBlo
         EXPECT_FLOAT_EQ(Victim->Health, Case.VictimAfter);
     }
 }
+
+TEST_F(FCombatRulesTest, AnAbilityShownAgainstAUnitIsTheFirstTaggedOneThatSuitsIt)
+{
+    UMilitaryUnitBase* Spearman = Place(Red, nullptr);
+    UMilitaryUnitBase* Rider = Place(Blue, nullptr);
+    Rider->PlaygroundTags = Tags({"Unit.Cavalry"});
+    struct FAbility
+    {
+        EPlaygroundEffect Effect;
+        bool Tagged;
+        bool Hidden;
+        int32 Ammo;
+    };
+    struct FCase
+    {
+        const char* Name;
+        TArray<FAbility> Abilities;
+        bool IgnoreHidden;
+        bool Expected;
+    };
+    const FCase Cases[] = {
+        {"a tagged ability that suits", {{EPlaygroundEffect::Damage, true, false, -1}}, true, true},
+        {"an untagged one is not shown", {{EPlaygroundEffect::Damage, false, false, -1}}, true, false},
+        {"a hidden one when asked to skip it", {{EPlaygroundEffect::Damage, true, true, -1}}, true, false},
+        {"a hidden one otherwise", {{EPlaygroundEffect::Damage, true, true, -1}}, false, true},
+        {"a movement ability is never shown", {{EPlaygroundEffect::MovementSpeed, true, false, -1}}, true, false},
+        {"an empty quiver ends the walk", {{EPlaygroundEffect::Damage, false, false, 0}, {EPlaygroundEffect::Damage, true, false, -1}}, true, false},
+        {"a full quiver walks on", {{EPlaygroundEffect::Damage, false, false, 2}, {EPlaygroundEffect::Defense, true, false, -1}}, true, true},
+    };
+    for (const FCase& Case : Cases)
+    {
+        Spearman->PlaygroundSpecialAbilities.Reset();
+        Spearman->PlaygroundSpecialAbilitiesAmmo.Reset();
+        for (const FAbility& Made : Case.Abilities)
+        {
+            auto* Ability = NewObject<USpecialAbility>(Spearman);
+            Ability->Effect = Made.Effect;
+            Ability->DisableVisualCompare = Made.Hidden;
+            Ability->UsesAmmo = Made.Ammo >= 0;
+            if (Made.Tagged)
+            {
+                Ability->GoodAgainstIncluded = Tags({"Unit.Cavalry"});
+            }
+            Spearman->PlaygroundSpecialAbilities.Add(Ability);
+            Spearman->PlaygroundSpecialAbilitiesAmmo.Add(FMath::Max(Made.Ammo, 0));
+        }
+        EXPECT_EQ(Spearman->HasSpecialAbilityAgainst(Rider, Case.IgnoreHidden), Case.Expected) << Case.Name;
+    }
+}
