@@ -735,3 +735,51 @@ TEST_F(FCombatRulesTest, AnAbilityShownAgainstAUnitIsTheFirstTaggedOneThatSuitsI
         EXPECT_EQ(Spearman->HasSpecialAbilityAgainst(Rider, Case.IgnoreHidden), Case.Expected) << Case.Name;
     }
 }
+
+TEST_F(FCombatRulesTest, AnAttackerGuardedAgainstAllButItsTargetTakesTheRetortOfItsTargetAlone)
+{
+    struct FCase
+    {
+        const char* Name;
+        bool SecondInReach;
+        bool Guarded;
+    };
+    float TargetsRetortAlone = 0.f;
+    for (const FCase& Case : {FCase{"the target alone in reach", false, true}, FCase{"a second enemy hit, the attacker guarded", true, true},
+                              FCase{"a second enemy hit, the attacker open", true, false}})
+    {
+        SCOPED_TRACE(Case.Name);
+        Conflict->Participants.Reset();
+        Conflict->Playgrounds.Reset();
+        UPlaygroundBase* Board = AddBoard({E::A, E::B, E::B}, Case.SecondInReach ? std::initializer_list<std::pair<int32, int32>>{{0, 1}, {0, 2}}
+                                                                                  : std::initializer_list<std::pair<int32, int32>>{{0, 1}});
+        UMilitaryUnitBase* Attacker = Stand(Red, SlotOf(Board, 0));
+        UMilitaryUnitBase* Target = Stand(Blue, SlotOf(Board, 1));
+        UMilitaryUnitBase* Second = Stand(Blue, SlotOf(Board, 2));
+        Attacker->AddTraitMultiplier(ETraitMultiplier::AttackAllConnectedEnemies, 1.f, 10.f, nullptr, false);
+        if (Case.Guarded)
+        {
+            Attacker->AddTraitMultiplier(ETraitMultiplier::InvincibleTowardsEveryoneButOwnTarget, 1.f, 10.f, nullptr, false);
+        }
+        Conflict->State = EConflictResolutionState::Conflict;
+        Attacker->SetEnemy(Target);
+
+        FMath::RandInit(29);
+        Conflict->ResolveUnitHit(Attacker, Hit);
+        EXPECT_LT(Target->Health, 100.f);
+        EXPECT_EQ(Second->Health < 100.f, Case.SecondInReach);
+        const float Lost = 100.f - Attacker->Health;
+        if (!Case.SecondInReach)
+        {
+            TargetsRetortAlone = Lost;
+        }
+        else if (Case.Guarded)
+        {
+            EXPECT_FLOAT_EQ(Lost, TargetsRetortAlone);
+        }
+        else
+        {
+            EXPECT_GT(Lost, TargetsRetortAlone);
+        }
+    }
+}
