@@ -2,6 +2,7 @@
 
 #include "Conflicts/PlaygroundActionBase.h"
 #include "Conflicts/PlaygroundEffect.h"
+#include "Conflicts/PlaygroundMoraleModifier.h"
 #include "Conflicts/PlaygroundUnit.h"
 #include "NiagaraComponent.h"
 #include "UObject/Object.h"
@@ -72,5 +73,31 @@ public:
     {
         ++Created;
         return NewObject<UNiagaraComponent>(this);
+    }
+};
+
+// Counts how often the two board-wide morale conditions are asked.
+inline int32 GUnitsChangedAsked = 0;
+inline int32 GTotalHealthAsked = 0;
+
+UCLASS()
+class UCountingConditionModifier : public UPlaygroundMoraleModifier
+{
+    GENERATED_BODY()
+
+public:
+    UCountingConditionModifier() { Length = 0.f; }
+
+    bool OnPlaygroundUnitsChanged_Implementation(AConflictResolutionState* InState, UPlaygroundBase* InPlayground, UUnitBase* InUnit,
+                                                 const TArray<UUnitBase*>& InTeammates, const TArray<UUnitBase*>& InEnemies) const override
+    {
+        ++GUnitsChangedAsked;
+        return false;
+    }
+    bool OnTotalUnitsHealthChanged_Implementation(AConflictResolutionState* InState, UPlaygroundBase* InPlayground, UUnitBase* InUnit,
+                                                  const TArray<UUnitBase*>& InTeammates, const TArray<UUnitBase*>& InEnemies) const override
+    {
+        ++GTotalHealthAsked;
+        return false;
     }
 };

@@ -783,3 +783,27 @@ TEST_F(FCombatRulesTest, AnAttackerGuardedAgainstAllButItsTargetTakesTheRetortOf
         }
     }
 }
+
+TEST_F(FCombatRulesTest, AFrameAsksTheBoardWideMoraleOnceForABoardThatWasBothHitAndLeft)
+{
+    Conflict->IsCurrent = true;
+    Conflict->MoraleModifiers = {UCountingConditionModifier::StaticClass()};
+    Conflict->LoadMoraleModifiers();
+    UPlaygroundBase* Board = AddBoard({E::A, E::B}, {{0, 1}});
+    UMilitaryUnitBase* Attacker = Stand(Red, SlotOf(Board, 0));
+    UMilitaryUnitBase* Victim = Stand(Blue, SlotOf(Board, 1));
+    Victim->Health = 0.5f;
+    Conflict->State = EConflictResolutionState::Conflict;
+    Attacker->UnitState = EUnitState::Attacking;
+    Attacker->SetEnemy(Victim);
+    Attacker->AttackStarted = true;
+    Attacker->NextAttackTime = 0.f;
+    GUnitsChangedAsked = 0;
+    GTotalHealthAsked = 0;
+
+    FMath::RandInit(31);
+    Conflict->Tick(0.05f);
+    EXPECT_FALSE(SlotOf(Board, 1)->HasUnit()) << "the hit felled the victim in the step";
+    EXPECT_EQ(GUnitsChangedAsked, 1) << "the one left standing, once";
+    EXPECT_EQ(GTotalHealthAsked, 1) << "hit and left, the board is asked once";
+}
