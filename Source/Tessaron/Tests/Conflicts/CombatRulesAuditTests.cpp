@@ -807,3 +807,42 @@ TEST_F(FCombatRulesTest, AFrameAsksTheBoardWideMoraleOnceForABoardThatWasBothHit
     EXPECT_EQ(GUnitsChangedAsked, 1) << "the one left standing, once";
     EXPECT_EQ(GTotalHealthAsked, 1) << "hit and left, the board is asked once";
 }
+
+TEST_F(FCombatRulesTest, AnAbilityForAllTargetsIsUsableEverywhereButCountsOnlyWhereItsTagsMatch)
+{
+    UPlaygroundBase* Board = AddBoard({E::A, E::B}, {{0, 1}});
+    UMilitaryUnitBase* Sapper = Stand(Red, SlotOf(Board, 0));
+    UMilitaryUnitBase* Footman = Stand(Blue, SlotOf(Board, 1));
+    Footman->PlaygroundTags = Tags({"Unit.Infantry"});
+    Conflict->PlaygroundBaseTags = Tags({"Playground.Military.Siege"});
+    auto* Ability = NewObject<USpecialAbility>(Sapper);
+    Ability->Effect = EPlaygroundEffect::Damage;
+    Ability->RangedAttack = EPlaygroundRanged::Both;
+    Ability->Strength = 50;
+    Ability->GoodAgainstIncluded = Tags({"Playground.Military.Siege"});
+    Sapper->PlaygroundSpecialAbilities.Add(Ability);
+    Sapper->PlaygroundSpecialAbilitiesAmmo.Add(0);
+
+    struct FCase
+    {
+        const char* Name;
+        bool TargetAll;
+        UUnitBase* Against;
+        bool AgainstPlayground;
+        bool Usable;
+        float Effect;
+    };
+    for (const FCase& Case : {FCase{"against a unit its tags miss", false, Footman, false, false, 1.f},
+                              FCase{"for all targets: usable, but it adds nothing there", true, Footman, false, true, 1.f},
+                              FCase{"against the walls it was made for", false, nullptr, true, true, 1.5f},
+                              FCase{"against nothing at all", false, nullptr, false, false, 1.f}})
+    {
+        SCOPED_TRACE(Case.Name);
+        Ability->TargetAll = Case.TargetAll;
+        EXPECT_EQ(Conflict->CanUseSpecialAbility(Sapper, Ability, Case.Against, Case.AgainstPlayground), Case.Usable);
+        EXPECT_FLOAT_EQ(Conflict->GetPlaygroundEffect(Sapper, EPlaygroundEffect::Damage, Case.Against, Case.AgainstPlayground), Case.Effect);
+    }
+    EXPECT_TRUE(Ability->CheckIsGoodAgainst(Conflict->PlaygroundBaseTags, nullptr, true));
+    EXPECT_FALSE(Ability->CheckIsGoodAgainst(Conflict->PlaygroundBaseTags, Footman, false));
+    EXPECT_FALSE(Ability->CheckIsGoodAgainst(Conflict->PlaygroundBaseTags, nullptr, false)) << "no one to be good against";
+}
