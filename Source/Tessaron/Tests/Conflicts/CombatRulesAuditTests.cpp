@@ -483,7 +483,7 @@ TEST_F(FCombatRulesTest, APathArrowRunsThroughTheSlotsAheadOneAboveTheGroundWith
     UPlaygroundSlot* A = SlotOf(Board, 0);
     UPlaygroundSlot* B = SlotOf(Board, 1);
     UPlaygroundSlot* C = SlotOf(Board, 2);
-    // Ten units between slots and a segment of five: two pieces a leg.
+    // Ten units between slots and a segment of five: two cuts a leg.
     for (const FCase& Case : {FCase{"on the move: from the old slot through the new one and the path", EUnitState::Moving, A, B, {C}, false,
                                     EMouseCursor::Default, 3, Path},
                               FCase{"idle with a path: from where it stands", EUnitState::Attacking, A, A, {B, C}, false, EMouseCursor::Default, 3, Path},
@@ -513,7 +513,7 @@ TEST_F(FCombatRulesTest, APathArrowRunsThroughTheSlotsAheadOneAboveTheGroundWith
             EXPECT_FLOAT_EQ(Vertex.Position.Z, 1.f);
         }
         EXPECT_EQ(Ribbon[0].UV0.Y, 0.f);
-        EXPECT_EQ(Ribbon[2].UV0.Y, 1.f) << "the texture turns over from piece to piece";
+        EXPECT_EQ(Ribbon[2].UV0.Y, 1.f) << "the texture turns over from cut to cut";
         EXPECT_EQ(Actor->ArrowMesh->GetProcMeshSection(1)->ProcVertexBuffer.Num(), Case.Points * 4);
         EXPECT_EQ(Actor->ArrowMesh->GetMaterial(0), Case.Look);
     }
