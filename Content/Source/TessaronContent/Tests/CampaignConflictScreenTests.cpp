@@ -84,6 +84,15 @@ protected:
         ASSERT_FALSE(WaitForTheBoard && FMoviePlayer::Get().IsMovieCurrentlyPlaying()) << "the loading screen stays up";
     }
 
+    // The state made current as the stack makes it: its own screen comes up on its next refresh.
+    void MakeTheStateCurrent()
+    {
+        GameState->SetStatesController(Controller);
+        Conflict->SetupState(GameState);
+        Conflict->Activate(GameState->ActiveStates.Num() - 1);
+        Conflict->SetIsCurrent(true);
+    }
+
     UFamilyBase* MakeFamily(const char* Name)
     {
         auto* Family = NewObject<UFamilyBase>(GameInstance, FName(Name));
@@ -331,4 +340,50 @@ TEST_F(CampaignConflictScreen, ACardIsUnderThePointerInsideItsRectangleEdgesIncl
         Frames(1);
         EXPECT_EQ(Card->IsCardHovered, Case.Under) << Case.Name;
     }
+}
+
+// The start button is the player's: hidden while the enemy places, shown once the enemy is done,
+// never while the battle tree plays the player's side; a real click on it starts the fight, which
+// takes it off the screen.
+TEST_F(CampaignConflictScreen, TheStartButtonShowsWhileThePlayerPlacesAndItsClickStartsTheFight)
+{
+    ASSERT_NO_FATAL_FAILURE(StartConflict("CampaignConflictStart"));
+    Conflict->State = EConflictResolutionState::EnemyChoosePositions;
+    MakeTheStateCurrent();
+    Conflict->RefreshWidget();
+    auto* Screen = Cast<UCampaignConflictStateWidget>(Conflict->Widget);
+    ASSERT_TRUE(Screen) << "the bundled state brings its own screen";
+    UWidget* Button = Screen->GetWidgetFromName("StartButton");
+    ASSERT_TRUE(Button);
+    EXPECT_EQ(Button->GetVisibility(), ESlateVisibility::Collapsed) << "the enemy places first";
+
+    // The test world has not begun play, so the state's frame is run by hand.
+    auto Step = [this]
+    {
+        Conflict->Tick(0.05f);
+        Frames(1);
+    };
+    for (int32 Frame = 0; Frame < 60 && Conflict->IsInEnemySetupState(); ++Frame)
+    {
+        Step();
+    }
+    ASSERT_TRUE(Conflict->IsInPlayerSetupState()) << "the enemy's placing ends";
+    Frames(1);
+    EXPECT_EQ(Button->GetVisibility(), ESlateVisibility::Visible);
+    EXPECT_EQ(Cast<UTextBlock>(Screen->GetWidgetFromName("StartLabel"))->GetText().ToString(), FString("Start"));
+    EXPECT_TRUE(UTessaron_StateWidget::IsShownInTree(Button));
+
+    Conflict->PlayerSideByTree = true;
+    Screen->UpdateWidget();
+    EXPECT_EQ(Button->GetVisibility(), ESlateVisibility::Collapsed) << "the tree starts the fight for the player";
+    Conflict->PlayerSideByTree = false;
+    Screen->UpdateWidget();
+    ASSERT_EQ(Button->GetVisibility(), ESlateVisibility::Visible);
+
+    PutOnTheField(Riders);
+    Step();
+    Driver->Click(CentreOf(Button));
+    EXPECT_TRUE(Conflict->IsInConflictState()) << "the click starts the fight";
+    Step();
+    EXPECT_EQ(Button->GetVisibility(), ESlateVisibility::Collapsed) << "gone once the fight began";
 }

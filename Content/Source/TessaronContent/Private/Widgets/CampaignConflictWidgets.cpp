@@ -226,3 +226,70 @@ void UCampaignWarButtonWidget::OnSetup_Implementation()
     const UFamilyBase* Other = Enemy.Get();
     SetText(*this, "WarEnemy", IsValid(Other) ? Other->Surname : FText());
 }
+
+void UCampaignConflictStateWidget::OnSetup_Implementation()
+{
+    // The host places widgets at their own size; this one lays itself out over the whole screen
+    // and lets the pointer through everywhere but its button.
+    if (auto* OnCanvas = Cast<UCanvasPanelSlot>(Slot))
+    {
+        OnCanvas->SetAutoSize(false);
+        OnCanvas->SetAnchors(FAnchors(0.f, 0.f, 1.f, 1.f));
+        OnCanvas->SetAlignment(FVector2D(0.f, 0.f));
+        OnCanvas->SetOffsets(FMargin(0.f));
+    }
+    if (auto* Button = Cast<UButton>(GetWidgetFromName("StartButton")))
+    {
+        Button->OnClicked.AddUniqueDynamic(this, &UCampaignConflictStateWidget::OnStartClicked);
+    }
+    ShowStartButton();
+}
+
+void UCampaignConflictStateWidget::OnUpdate_Implementation()
+{
+    ShowStartButton();
+}
+
+void UCampaignConflictStateWidget::OnConflictSetup_Implementation()
+{
+    ShowStartButton();
+}
+
+void UCampaignConflictStateWidget::OnConflictStarted_Implementation()
+{
+    ShowStartButton();
+}
+
+void UCampaignConflictStateWidget::OnConflictVictory_Implementation()
+{
+    ShowStartButton();
+}
+
+void UCampaignConflictStateWidget::OnConflictGameOver_Implementation()
+{
+    ShowStartButton();
+}
+
+bool UCampaignConflictStateWidget::CanPlayerStart() const
+{
+    const auto* Conflict = Cast<AConflictResolutionState>(CastrelState.Get());
+    return IsValid(Conflict) && Conflict->IsInConflictResolution() && Conflict->IsInPlayerSetupState() && !Conflict->PlayerSideByTree;
+}
+
+void UCampaignConflictStateWidget::OnStartClicked()
+{
+    // A second click queued in the same frame finds the fight begun and does nothing.
+    if (CanPlayerStart())
+    {
+        Cast<AConflictResolutionState>(CastrelState.Get())->Start();
+    }
+    ShowStartButton();
+}
+
+void UCampaignConflictStateWidget::ShowStartButton()
+{
+    if (UWidget* Button = GetWidgetFromName("StartButton"))
+    {
+        Button->SetVisibility(CanPlayerStart() ? ESlateVisibility::Visible : ESlateVisibility::Collapsed);
+    }
+}

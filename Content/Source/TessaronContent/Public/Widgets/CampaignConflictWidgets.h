@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Strategy/Tessaron_StateWidget.h"
 #include "Widgets/PlaygroundWidgets.h"
 #include "Widgets/UnitCardActionWidget.h"
 #include "Widgets/UnitCardWidget.h"
@@ -115,4 +116,28 @@ class UCampaignWarButtonWidget : public UWarButtonWidget
 
 public:
     void OnSetup_Implementation() override;
+};
+
+// The conflict state's own screen: "StartButton" starts the fight. It is shown only while the
+// player places the side's units, and never while the battle tree plays the player's side.
+UCLASS()
+class UCampaignConflictStateWidget : public UTessaron_StateWidget
+{
+    GENERATED_BODY()
+
+public:
+    void OnSetup_Implementation() override;
+    void OnUpdate_Implementation() override;
+    void OnConflictSetup_Implementation() override;
+    void OnConflictStarted_Implementation() override;
+    void OnConflictVictory_Implementation() override;
+    void OnConflictGameOver_Implementation() override;
+
+    // The conflict is where the player places units, and the player is the one to start it.
+    bool CanPlayerStart() const;
+
+private:
+    UFUNCTION()
+    void OnStartClicked();
+    void ShowStartButton();
 };
