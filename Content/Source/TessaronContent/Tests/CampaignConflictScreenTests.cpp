@@ -343,8 +343,8 @@ TEST_F(CampaignConflictScreen, ACardIsUnderThePointerInsideItsRectangleEdgesIncl
 }
 
 // The start button is the player's: hidden while the enemy places, shown once the enemy is done,
-// never while the battle tree plays the player's side; a real click on it starts the fight, which
-// takes it off the screen.
+// never while the battle tree plays the player's side, and the cards under the screen still take
+// clicks; a real click on it starts the fight, which takes it off the screen.
 TEST_F(CampaignConflictScreen, TheStartButtonShowsWhileThePlayerPlacesAndItsClickStartsTheFight)
 {
     ASSERT_NO_FATAL_FAILURE(StartConflict("CampaignConflictStart"));
@@ -379,6 +379,9 @@ TEST_F(CampaignConflictScreen, TheStartButtonShowsWhileThePlayerPlacesAndItsClic
     Conflict->PlayerSideByTree = false;
     Screen->UpdateWidget();
     ASSERT_EQ(Button->GetVisibility(), ESlateVisibility::Visible);
+    UUnitCardWidget* Card = Conflict->GetUnitCard(Bows);
+    Driver->Click(CentreOf(Card));
+    EXPECT_EQ(Conflict->SelectedUnitCard.Get(), Card) << "the screen over the board lets the pointer through to the cards";
 
     PutOnTheField(Riders);
     Step();
