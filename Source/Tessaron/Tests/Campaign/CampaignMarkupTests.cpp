@@ -51,13 +51,13 @@ template <typename T> T* LoadDefault(const char* Path)
     return Class && Class->IsChildOf(T::StaticClass()) ? Cast<T>(Class->GetDefaultObject()) : nullptr;
 }
 
-// The bundled campaign played for two months in this process: every text it shows with markup
+// The bundled campaign played for half a year in this process: every text it shows with markup
 // (its events, its log, what its characters lend event texts) and every text its decorators show
 // must parse into runs that one of its decorators takes, and what those runs name must exist.
 class CampaignMarkup : public FBundledCampaignTest
 {
 protected:
-    CampaignMarkup() : FBundledCampaignTest("Tessaron_CampaignMarkup", 21, 60) {}
+    CampaignMarkup() : FBundledCampaignTest("Tessaron_CampaignMarkup", 21, 180) {}
 
     static FString ValueOf(const FString& Markup, const FTextRunParseResults& Run, const char* Key)
     {
@@ -277,7 +277,8 @@ TEST_F(CampaignMarkup, EveryTextShowsThroughTheCampaignsDecoratorsAndNamesWhatEx
         }
     }
 
-    // What two months of play wrote.
+    // What half a year of play wrote. The seeded run also follows the objects earlier tests in
+    // this process made, so a shorter stretch may write nothing.
     const auto* State = Cast<ATessaron_GameState>(GEngine->World->GetGameState());
     ASSERT_TRUE(State && State->NotificationsSystem);
     for (const FSystemLogMessage& Entry : State->NotificationsSystem->SystemLog)
@@ -288,7 +289,7 @@ TEST_F(CampaignMarkup, EveryTextShowsThroughTheCampaignsDecoratorsAndNamesWhatEx
     {
         Texts.Add(Entry.Message.ToString());
     }
-    EXPECT_GT(State->NotificationsSystem->SystemLog.Num(), 0) << "two months write something";
+    EXPECT_GT(State->NotificationsSystem->SystemLog.Num(), 0) << "half a year writes something";
     // What event texts show of their targets.
     for (UCharacterBase* Character : Instance->Characters)
     {
