@@ -83,6 +83,19 @@ protected:
         return Made;
     }
     FText Run(const UCharacterBase* Of) { return UCharacterDecorator::CreateCharacterDecoratorText(Of, ECharacterNameType::Default); }
+    // The texts the rows of a layout's box show, after the frames that refresh and lay them out.
+    TArray<FString> ShownTexts(UUserWidget* Widget, const char* Box)
+    {
+        Driver.AdvanceFrames(2);
+        TArray<FString> Shown;
+        const auto* Rows = Cast<UPanelWidget>(Widget->GetWidgetFromName(Box));
+        for (int32 Row = 0; Rows && Row < Rows->GetChildrenCount(); ++Row)
+        {
+            const auto* Line = Cast<URichTextBlock>(Rows->GetChildAt(Row));
+            Shown.Add(Line && Line->GetRichTextWidget() ? Line->GetRichTextWidget()->GetTextLayout().GetAsText() : FString());
+        }
+        return Shown;
+    }
     void NextDay() { GameState->TotalDays = FTessaronDate(GameState->TotalDays.DateInDays + 1); }
     FSlateImagePixels Paint()
     {
@@ -114,12 +127,52 @@ TEST_F(CampaignLogWidgets, TheJournalListsTheLogByDayWithCharacterRunsAndFilters
 
     FText FirstDay;
     GameState->GetTessaronDateFormat(FTessaronDate(960 * 90 + 4), FirstDay);
-    const FString All = Journal->BuildPage();
-    EXPECT_TRUE(All.StartsWith(FirstDay.ToString() + "  ") && All.EndsWith("  The harvest was poor.")) << *All;
+    const TArray<FString> All = ShownTexts(Journal, "JournalRows");
+    ASSERT_EQ(All.Num(), 3);
+    EXPECT_TRUE(All[0].StartsWith(FirstDay.ToString() + "  ") && All[2].EndsWith("  The harvest was poor.")) << *All[0] << *All[2];
     Journal->ShowCategory(ESystemLogCategory::Intrigue, false);
-    const FString Intrigue = Journal->BuildPage();
-    EXPECT_FALSE(Intrigue.Contains("\n")) << *Intrigue;
-    EXPECT_TRUE(Intrigue.Contains(Run(Brannoc).ToString()) && Intrigue.Contains("sent a spy")) << *Intrigue;
+    const TArray<FString> Intrigue = ShownTexts(Journal, "JournalRows");
+    ASSERT_EQ(Intrigue.Num(), 1);
+    // The name is a widget run (one placeholder character).
+    EXPECT_TRUE(Intrigue[0].EndsWith("  \xE2\x80\x8B sent a spy to \xE2\x80\x8B.")) << *Intrigue[0];
+}
+
+TEST_F(CampaignLogWidgets, AnEntryThatIsNoNotificationShowsAtOnceAndTheRowsBeforeItStay)
+{
+    UCampaignJournalWidget* Journal = MakeLayout<UCampaignJournalWidget>("/Game/UI/Prompts/WBP_Journal.WBP_Journal_C");
+    ASSERT_TRUE(Journal);
+    const auto* Rows = Cast<UPanelWidget>(Journal->GetWidgetFromName("JournalRows"));
+    ASSERT_TRUE(Rows);
+    UCharacterBase* Alda = Character("Alda");
+    Notifications->AddSystemLogMessageWithOneName(FText::FromString("{Name1} came of age."), Run(Alda), ESystemLogCategory::Life, Alda, nullptr,
+                                                  false);
+    ASSERT_EQ(ShownTexts(Journal, "JournalRows").Num(), 1);
+    const UWidget* FirstRow = Rows->GetChildAt(0);
+    const auto FirstRun = [&]() { return Cast<URichTextBlock>(Rows->GetChildAt(0))->GetRichTextWidget()->GetChildren()->GetChildAt(0); };
+    const TSharedRef<SWidget> NameRun = FirstRun();
+
+    NextDay();
+    Notifications->AddSystemLogMessage(FText::FromString("The harvest was poor."), ESystemLogCategory::Fiefdom, nullptr, nullptr, false);
+    ASSERT_TRUE(Notifications->NewNotifications.IsEmpty());
+    const TArray<FString> Grown = ShownTexts(Journal, "JournalRows");
+    ASSERT_EQ(Grown.Num(), 2);
+    EXPECT_TRUE(Grown[1].EndsWith("  The harvest was poor.")) << *Grown[1];
+    // The first entry's row was not laid out again: its name run is the same widget.
+    EXPECT_EQ(Rows->GetChildAt(0), FirstRow);
+    EXPECT_EQ(FirstRun(), NameRun);
+
+    // Another category reuses the rows; a shorter log (a save loaded) leaves fewer.
+    Journal->ShowCategory(ESystemLogCategory::Fiefdom, false);
+    const TArray<FString> Fiefdom = ShownTexts(Journal, "JournalRows");
+    ASSERT_EQ(Fiefdom.Num(), 1);
+    EXPECT_EQ(Rows->GetChildAt(0), FirstRow);
+    EXPECT_EQ(Fiefdom[0], Grown[1]);
+    Journal->ShowCategory(ESystemLogCategory::Life, true);
+    Notifications->SystemLog.SetNum(1);
+    Journal->MarkDirtyForUpdate();
+    const TArray<FString> Shrunk = ShownTexts(Journal, "JournalRows");
+    ASSERT_EQ(Shrunk.Num(), 1);
+    EXPECT_EQ(Shrunk[0], Grown[0]);
 }
 
 TEST_F(CampaignLogWidgets, TheNotificationsShowNewestFirstWithTheirDatesAndDrawTheirMarkup)

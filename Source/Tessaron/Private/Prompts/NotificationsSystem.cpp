@@ -116,6 +116,7 @@ bool UNotificationsSystem::AddSystemLogMessage(FText InText, ESystemLogCategory 
     Entry.OtherOwner = OtherOwner;
     Entry.Category = InCategory;
     Entry.ShowInAllMessagesLog = ShowInAllMessagesLog;
+    OnSystemLogChanged.Broadcast();
     if (ShowInAllMessagesLog)
     {
         AddNotificationWithDate(InText);
@@ -186,6 +187,7 @@ bool UNotificationsSystem::AddSystemLogMessageWithDelegation(UDelegationBase* In
 void UNotificationsSystem::ClearAllEvents(UObject* Object)
 {
     OnNotificationAdded.RemoveAll(Object);
+    OnSystemLogChanged.RemoveAll(Object);
 }
 
 int32 UNotificationsSystem::CountSystemLogMessages(ESystemLogCategory InCategory) const

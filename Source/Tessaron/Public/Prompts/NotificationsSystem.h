@@ -141,6 +141,10 @@ public:
 
     UPROPERTY(BlueprintAssignable)
     FNotificationSystemEvent OnNotificationAdded;
+    // Broadcast after every entry appended to the system log, whether or not it was also posted
+    // as a notification: the journal follows the log, not the notifications.
+    UPROPERTY(BlueprintAssignable)
+    FNotificationSystemEvent OnSystemLogChanged;
 
     // Every Add... function answers whether an entry was stored; an empty text (after formatting)
     // never is.
@@ -175,6 +179,7 @@ public:
     UFUNCTION(BlueprintCallable)
     bool AddSystemLogMessageWithDelegation(UDelegationBase* InDelegation);
 
+    // Removes Object's bindings from both events.
     UFUNCTION(BlueprintCallable)
     void ClearAllEvents(UObject* Object);
 

@@ -6,7 +6,8 @@
 #include "Widgets/NotificationsWidget.h"
 #include "NotificationsTestTypes.generated.h"
 
-// Bound to OnNotificationAdded; notes how many notifications were stored when it was called.
+// Bound to OnNotificationAdded (and OnSystemLogChanged); notes how many notifications (log
+// entries) were stored when it was called.
 UCLASS()
 class UNotificationsTestListener : public UObject
 {
@@ -15,11 +16,14 @@ class UNotificationsTestListener : public UObject
 public:
     UPROPERTY() UNotificationsSystem* System = nullptr;
     TArray<int32> StoredAtBroadcast;
+    TArray<int32> LoggedAtBroadcast;
 
     TArray<UObject*> Targets;
 
     UFUNCTION()
     void Added() { StoredAtBroadcast.Add(System ? System->NewNotifications.Num() : -1); }
+    UFUNCTION()
+    void Logged() { LoggedAtBroadcast.Add(System ? System->SystemLog.Num() : -1); }
     UFUNCTION()
     void Target(UObject* Object) { Targets.Add(Object); }
 };

@@ -91,6 +91,25 @@ TEST_F(FNotificationsTest, TheEventFollowsTheStoredEntryAndRefusalsStoreAndTellN
     EXPECT_TRUE(Notifications->SystemLog.IsEmpty());
 }
 
+TEST_F(FNotificationsTest, TheLogEventFollowsEveryStoredEntryWhetherOrNotItIsANotification)
+{
+    UNotificationsTestListener* Listener = Make<UNotificationsTestListener>();
+    Listener->System = Notifications;
+    Notifications->OnSystemLogChanged.AddDynamic(Listener, &UNotificationsTestListener::Logged);
+    Notifications->OnNotificationAdded.AddDynamic(Listener, &UNotificationsTestListener::Added);
+
+    EXPECT_TRUE(Notifications->AddSystemLogMessage(Text("quiet"), ESystemLogCategory::Life, nullptr, nullptr, false));
+    EXPECT_TRUE(Notifications->AddSystemLogMessageWithOneName(Text("{Name1} loud"), Text("Ada"), ESystemLogCategory::War, nullptr, nullptr, true));
+    EXPECT_FALSE(Notifications->AddSystemLogMessage(FText(), ESystemLogCategory::War, nullptr, nullptr, true));
+    EXPECT_TRUE(Notifications->AddNotificationWithDate(Text("not logged")));
+    EXPECT_EQ(Listener->LoggedAtBroadcast, TArray<int32>({1, 2}));
+    EXPECT_EQ(Listener->StoredAtBroadcast, TArray<int32>({1, 2}));
+
+    Notifications->ClearAllEvents(Listener);
+    EXPECT_FALSE(Notifications->OnSystemLogChanged.IsBound());
+    EXPECT_FALSE(Notifications->OnNotificationAdded.IsBound());
+}
+
 TEST_F(FNotificationsTest, EachFormFillsItsNamedArgumentsAndDatesWithTheGameStatesFormat)
 {
     // The component's own DateFormatting is not the one used.

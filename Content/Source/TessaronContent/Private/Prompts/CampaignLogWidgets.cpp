@@ -58,45 +58,76 @@ void UCampaignJournalWidget::ShowCategory(ESystemLogCategory InCategory, bool In
     MarkDirtyForUpdate();
 }
 
-FString UCampaignJournalWidget::BuildPage() const
+FString UCampaignJournalWidget::BuildLine(const FSystemLogMessage& Entry) const
 {
-    const UNotificationsSystem* System = NotificationsSystem.Get();
-    const ATessaron_GameState* State = GameState.Get();
-    FString Page;
-    if (!System)
+    FText Date;
+    if (const ATessaron_GameState* State = GameState.Get())
     {
-        return Page;
+        State->GetTessaronDateFormat(Entry.DayNumber, Date);
     }
+    // Messages are markup already: their builders escaped what they took from saves and mods.
+    return FRichTextMarkupParser::EscapeText(Date.ToString()) + "  " + Entry.Message.ToString();
+}
+
+void UCampaignJournalWidget::OnSetup()
+{
+    // The base widget unbinds every event of this widget from the system when it goes.
+    if (UNotificationsSystem* System = NotificationsSystem.Get())
+    {
+        System->OnSystemLogChanged.AddDynamic(this, &UNotificationsWidget::MarkDirtyForUpdate);
+    }
+    MarkDirtyForUpdate();
+}
+
+URichTextBlock* UCampaignJournalWidget::MakeRow()
+{
+    URichTextBlock* Row = WidgetTree->ConstructWidget<URichTextBlock>();
+    Row->SetAutoWrapText(true);
+    Row->SetDecorators(DecoratorClasses);
+    return Row;
+}
+
+void UCampaignJournalWidget::OnUpdate()
+{
+    auto* Rows = Cast<UPanelWidget>(GetWidgetFromName("JournalRows"));
+    const UNotificationsSystem* System = NotificationsSystem.Get();
+    if (!Rows || !System)
+    {
+        return;
+    }
+    // A row keeps its text, its runs' widgets and its decorators while its entry stays: a new
+    // entry lays out one new row, not the whole page. A loaded log or another category gives
+    // the kept rows their new texts.
+    if (ShownEntries.Num() != Rows->GetChildrenCount())
+    {
+        Rows->ClearChildren();
+        ShownEntries.Empty();
+    }
+    int32 Shown = 0;
     for (const FSystemLogMessage& Entry : System->SystemLog)
     {
         if (!AllCategories && Entry.Category != Category)
         {
             continue;
         }
-        FText Date;
-        if (State)
+        const FString& Message = Entry.Message.ToString();
+        const bool NewRow = Shown == ShownEntries.Num();
+        if (NewRow)
         {
-            State->GetTessaronDateFormat(Entry.DayNumber, Date);
+            Rows->AddChild(MakeRow());
+            ShownEntries.AddDefaulted();
         }
-        if (!Page.IsEmpty())
+        FShownEntry& Kept = ShownEntries[Shown];
+        if (NewRow || Kept.Day != Entry.DayNumber || Kept.Message != Message)
         {
-            Page += "\n";
+            Kept = {Entry.DayNumber, Message};
+            CastChecked<URichTextBlock>(Rows->GetChildAt(Shown))->SetText(FText::FromString(BuildLine(Entry)));
         }
-        // Messages are markup already: their builders escaped what they took from saves and mods.
-        Page += FRichTextMarkupParser::EscapeText(Date.ToString()) + "  " + Entry.Message.ToString();
+        ++Shown;
     }
-    return Page;
-}
-
-void UCampaignJournalWidget::OnSetup()
-{
-    MarkDirtyForUpdate();
-}
-
-void UCampaignJournalWidget::OnUpdate()
-{
-    if (auto* Text = Cast<URichTextBlock>(GetWidgetFromName("JournalText")))
+    while (Rows->GetChildrenCount() > Shown)
     {
-        Text->SetText(FText::FromString(BuildPage()));
+        Rows->RemoveChildAt(Rows->GetChildrenCount() - 1);
     }
+    ShownEntries.SetNum(Shown);
 }

@@ -33,8 +33,9 @@ private:
     URichTextBlock* MakeRow();
 };
 
-// The campaign's journal: the system log, oldest first, one rich-text line per entry in the
-// layout's "JournalText" block, whose decorators draw the character runs the messages carry.
+// The campaign's journal: the system log, oldest first, one rich-text row per entry in the
+// layout's "JournalRows" box, whose DecoratorClasses draw the character runs the messages carry.
+// It follows the log's own event, so an entry that is not also a notification shows at once.
 UCLASS()
 class UCampaignJournalWidget : public UNotificationsWidget
 {
@@ -46,13 +47,26 @@ public:
     bool AllCategories = true;
     UPROPERTY(EditAnywhere, BlueprintReadWrite)
     ESystemLogCategory Category = ESystemLogCategory::Life;
+    UPROPERTY(EditAnywhere, BlueprintReadWrite)
+    TArray<TSubclassOf<URichTextBlockDecorator>> DecoratorClasses;
 
     UFUNCTION(BlueprintCallable)
     void ShowCategory(ESystemLogCategory InCategory, bool InAllCategories);
 
-    // The page's markup: a date and a message a line.
-    FString BuildPage() const;
+    // An entry's markup: its date, then its message.
+    FString BuildLine(const FSystemLogMessage& Entry) const;
 
     void OnSetup() override;
     void OnUpdate() override;
+
+private:
+    // What a row shows, to tell a row that needs no new text: the day and the message as shown.
+    struct FShownEntry
+    {
+        FTessaronDate Day;
+        FString Message;
+    };
+    TArray<FShownEntry> ShownEntries;
+
+    URichTextBlock* MakeRow();
 };
