@@ -173,6 +173,10 @@ TEST_F(CampaignLogWidgets, AnEntryThatIsNoNotificationShowsAtOnceAndTheRowsBefor
     const TArray<FString> Shrunk = ShownTexts(Journal, "JournalRows");
     ASSERT_EQ(Shrunk.Num(), 1);
     EXPECT_EQ(Shrunk[0], Grown[0]);
+
+    // A journal taken off the screen no longer follows the log.
+    Journal->RemoveFromParent();
+    EXPECT_FALSE(Notifications->OnSystemLogChanged.IsBound());
 }
 
 TEST_F(CampaignLogWidgets, TheNotificationsShowNewestFirstWithTheirDatesAndDrawTheirMarkup)
