@@ -138,13 +138,105 @@ protected:
         return Frames;
     }
 
-    // The stack lets the ended state go; the caller hears of it.
-    void Pop()
+    // The caller waits for the stack, and hears once that it let the ended state go.
+    void ExpectTheCallerHearsWhenLetGo()
     {
+        EXPECT_EQ(Callback->Completed, 0) << "the caller waits for the stack";
         Conflict->IsActive = true;
         Conflict->Deactivate();
+        EXPECT_EQ(Callback->Completed, 1);
     }
 
+    // The two sides of a fight in a war the weak side declared, the strong side's head made strong.
+    struct FFight
+    {
+        UFamilyBase* StrongSide = nullptr;
+        UFamilyBase* WeakSide = nullptr;
+        UWarBase* Feud = nullptr;
+        UCharacterBase* Strong = nullptr;
+        UCharacterBase* Weak = nullptr;
+    };
+    // A battle: leading the won and the lost one teach; the weak side brings a levy along.
+    struct FMilitaryFight : FFight
+    {
+        USkillData* Command = nullptr;
+        USkillData* Defeat = nullptr;
+        UMilitaryUnitBase* Levy = nullptr;
+    };
+    // A debate: taking part and winning a playfield teach; the conquering is quick.
+    struct FSocialFight : FFight
+    {
+        USkillData* Presence = nullptr;
+        USkillData* Floor = nullptr;
+    };
+
+    FMilitaryFight MilitaryFight(const std::string& Prefix, UFamilyBase* StrongSide, UFamilyBase* WeakSide)
+    {
+        FMilitaryFight Fight;
+        Arrange(Fight, StrongSide, WeakSide);
+        Fight.Command = Teach(Conflict->LeadArmyToWonBattle, (Prefix + "Command").c_str(), 4);
+        Fight.Defeat = Teach(Conflict->LeadArmyToLostBattle, (Prefix + "Defeat").c_str(), 4);
+        MakeStrong(Fight.Strong);
+        Fight.Levy = MakeUnit(MakeUnitKind((Prefix + "Levy").c_str(), 20, 5.f, 1.f, 2.f), WeakSide);
+        return Fight;
+    }
+
+    FSocialFight SocialFight(const std::string& Prefix, UFamilyBase* StrongSide, UFamilyBase* WeakSide)
+    {
+        FSocialFight Fight;
+        Arrange(Fight, StrongSide, WeakSide);
+        Fight.Presence = Teach(Conflict->ParticipateInSocialConflict, (Prefix + "Presence").c_str(), 3);
+        Fight.Floor = Teach(Conflict->WinAPlayfieldInSocialConflict, (Prefix + "Floor").c_str(), 5);
+        MakeStrong(Fight.Strong);
+        Conflict->ConquerSpeed = 1.f;
+        return Fight;
+    }
+
+    // The strong side won the battle: its head unhurt and taught to command, the weak side's head
+    // wounded and taught by defeat, its levy dead, its war paid nothing.
+    void ExpectTheStrongSideWon(const FMilitaryFight& Fight)
+    {
+        EXPECT_EQ(Fight.Feud->GetWarscore(Fight.WeakSide), 0);
+        EXPECT_TRUE(Gained(Fight.Strong, Fight.Command));
+        EXPECT_FALSE(Gained(Fight.Strong, Fight.Defeat));
+        EXPECT_TRUE(Gained(Fight.Weak, Fight.Defeat));
+        EXPECT_FALSE(Gained(Fight.Weak, Fight.Command));
+        EXPECT_TRUE(Fight.Weak->HasTrait(State->Wounded)) << "a fallen character is wounded";
+        EXPECT_FALSE(Fight.Weak->Dead);
+        EXPECT_FALSE(GameInstance->MilitaryUnits.Contains(Fight.Levy)) << "a fallen soldier dies";
+        EXPECT_FALSE(Fight.Strong->HasTrait(State->Wounded));
+        ExpectTheEffectNamesTheWinner(Fight.StrongSide);
+    }
+
+    // The strong side took the floor: only its head taught by it, the weak side's head hurt by
+    // nobody for good, its war paid nothing.
+    void ExpectTheStrongSideWon(const FSocialFight& Fight)
+    {
+        EXPECT_EQ(Fight.Feud->GetWarscore(Fight.WeakSide), 0);
+        EXPECT_TRUE(Gained(Fight.Strong, Fight.Floor));
+        EXPECT_FALSE(Gained(Fight.Weak, Fight.Floor));
+        EXPECT_FALSE(Fight.Weak->HasTrait(State->Wounded));
+        EXPECT_FALSE(Fight.Weak->Dead);
+        ExpectTheEffectNamesTheWinner(Fight.StrongSide);
+    }
+
+    void ExpectTheEffectNamesTheWinner(UFamilyBase* Winner)
+    {
+        ASSERT_NE(Effect, nullptr);
+        EXPECT_EQ(Effect->GetWinnerFamilies(), TArray<UFamilyBase*>{Winner});
+    }
+
+private:
+    void Arrange(FFight& Fight, UFamilyBase* StrongSide, UFamilyBase* WeakSide)
+    {
+        Fight.StrongSide = StrongSide;
+        Fight.WeakSide = WeakSide;
+        Fight.Feud = War(WeakSide, StrongSide);
+        Fight.Strong = StrongSide->HeadOfFamily.Get();
+        Fight.Weak = WeakSide->HeadOfFamily.Get();
+    }
+
+protected:
     UFamilyBase* Red = nullptr;
     UFamilyBase* Blue = nullptr;
     UConflictTestCallback* Callback = nullptr;

@@ -83,15 +83,11 @@ protected:
 // Red's strong lord fights Blue's head and a weak soldier alone; Red's knight waits in reserve.
 TEST_F(FBattleOutcomeLoopTest, AMilitaryBattleWonOnTheLoopPaysWarScoreExperienceWoundsAndDeaths)
 {
-    UWarBase* Feud = War(Blue, Red);
-    USkillData* Command = Teach(Conflict->LeadArmyToWonBattle, "DA_LoopCommand", 4);
-    USkillData* Defeat = Teach(Conflict->LeadArmyToLostBattle, "DA_LoopDefeat", 4);
+    const FMilitaryFight Battle = MilitaryFight("DA_Loop", Red, Blue);
     USkillData* Slaying = Teach(Conflict->KillAnUnit, "DA_LoopSlaying", 6);
-    UCharacterBase* Lord = Red->HeadOfFamily.Get();
-    MakeStrong(Lord);
+    UCharacterBase* Lord = Battle.Strong;
     UMilitaryUnitBase* Knight = MakeUnit(MakeUnitKind("DA_LoopKnight", 300), Red);
-    UCharacterBase* Rival = Blue->HeadOfFamily.Get();
-    UMilitaryUnitBase* Levy = MakeUnit(MakeUnitKind("DA_LoopLevy", 20, 5.f, 1.f, 2.f), Blue);
+    UCharacterBase* Rival = Battle.Weak;
 
     AConflictTestMortalActor* Fallen = nullptr;
     APlaygroundUnit* Slayer = nullptr;
@@ -100,66 +96,47 @@ TEST_F(FBattleOutcomeLoopTest, AMilitaryBattleWonOnTheLoopPaysWarScoreExperience
         Fallen = Fallen ? Fallen : Cast<AConflictTestMortalActor>(Rival->PlaygroundActor.Get());
         Slayer = Slayer ? Slayer : Lord->PlaygroundActor.Get();
     };
-    const int32 Frames =
-        Fight(EPlaygroundType::Military, {Lord, Knight, Rival, Levy}, {Lord, Rival, Levy}, Field("DA_LoopField", EPlaygroundType::Military), Watch);
+    const int32 Frames = Fight(EPlaygroundType::Military, {Lord, Knight, Rival, Battle.Levy}, {Lord, Rival, Battle.Levy},
+                               Field("DA_LoopField", EPlaygroundType::Military), Watch);
     ASSERT_GT(Frames, 0);
     EXPECT_LT(Frames, 5000) << "the battle ended";
     EXPECT_EQ(Conflict->State, EConflictResolutionState::Victory);
 
     // Each kill pays the war and the conflict; the board and the conflict pay the war again.
     EXPECT_EQ(Conflict->GetConflictScore(Red), 2 + (5 + 2) + 3);
-    EXPECT_EQ(Feud->GetWarscore(Red), 2 + (5 + 2) + 3 + 7);
-    EXPECT_EQ(Feud->GetWarscore(Blue), 0);
-    EXPECT_TRUE(Gained(Lord, Command));
+    EXPECT_EQ(Battle.Feud->GetWarscore(Red), 2 + (5 + 2) + 3 + 7);
     EXPECT_TRUE(Gained(Lord, Slaying));
-    EXPECT_FALSE(Gained(Lord, Defeat));
-    EXPECT_TRUE(Gained(Rival, Defeat));
-    EXPECT_FALSE(Gained(Rival, Command));
-    EXPECT_TRUE(Rival->HasTrait(State->Wounded)) << "a fallen character is wounded";
-    EXPECT_FALSE(Rival->Dead);
-    EXPECT_FALSE(GameInstance->MilitaryUnits.Contains(Levy)) << "a fallen soldier dies";
     EXPECT_TRUE(GameInstance->MilitaryUnits.Contains(Knight));
-    EXPECT_FALSE(Lord->HasTrait(State->Wounded));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheStrongSideWon(Battle));
     ASSERT_NE(Fallen, nullptr);
     ASSERT_NE(Slayer, nullptr);
     EXPECT_EQ(Fallen->Deaths, TArray<APlaygroundUnit*>{Slayer}) << "killed once, by the lord";
     EXPECT_TRUE(Fallen->IsHidden());
     EXPECT_FALSE(Slayer->IsHidden());
-    ASSERT_NE(Effect, nullptr);
     EXPECT_EQ(Effect->RaisedFor, TArray<UFamilyBase*>{Red});
     EXPECT_TRUE(Effect->IsAWinner(Lord));
     EXPECT_EQ(Effect->GetLoserFamilies(), TArray<UFamilyBase*>{Blue});
-
-    EXPECT_EQ(Callback->Completed, 0) << "the caller waits for the stack";
-    Pop();
-    EXPECT_EQ(Callback->Completed, 1);
+    ExpectTheCallerHearsWhenLetGo();
 }
 
 // Blue's strong lord cuts down Red's head and its levy: the player's side lost, and its fallen
 // are wounded or dead, its characters' part in the battle written in the log.
 TEST_F(FBattleOutcomeLoopTest, AMilitaryBattleLostOnTheLoopPaysTheEnemyAndLogsThePlayersPart)
 {
-    UWarBase* Feud = War(Red, Blue);
+    const FMilitaryFight Battle = MilitaryFight("DA_Loop", Blue, Red);
     State->NotificationsSystem->CharacterTakesPlaceInMilitaryConflict.Text = FText::FromString("{Name1} fought for {Name2}.");
-    USkillData* Command = Teach(Conflict->LeadArmyToWonBattle, "DA_LoopCommand", 4);
-    USkillData* Defeat = Teach(Conflict->LeadArmyToLostBattle, "DA_LoopDefeat", 4);
-    UCharacterBase* Head = Red->HeadOfFamily.Get();
-    UMilitaryUnitBase* Levy = MakeUnit(MakeUnitKind("DA_LoopLevy", 20, 5.f, 1.f, 2.f), Red);
-    UCharacterBase* Lord = Blue->HeadOfFamily.Get();
-    MakeStrong(Lord);
+    UCharacterBase* Head = Battle.Weak;
+    UCharacterBase* Lord = Battle.Strong;
     const int32 Lines = State->NotificationsSystem->SystemLog.Num();
 
-    const int32 Frames = Fight(EPlaygroundType::Military, {Head, Levy, Lord}, {Head, Levy, Lord}, Field("DA_LoopRout", EPlaygroundType::Military));
+    const int32 Frames = Fight(EPlaygroundType::Military, {Head, Battle.Levy, Lord}, {Head, Battle.Levy, Lord},
+                               Field("DA_LoopRout", EPlaygroundType::Military));
     ASSERT_GT(Frames, 0);
     EXPECT_LT(Frames, 5000) << "the battle ended";
     EXPECT_EQ(Conflict->State, EConflictResolutionState::GameOver);
 
-    EXPECT_EQ(Feud->GetWarscore(Blue), 2 + (5 + 2) + 3 + 7);
-    EXPECT_EQ(Feud->GetWarscore(Red), 0);
-    EXPECT_TRUE(Gained(Lord, Command));
-    EXPECT_TRUE(Gained(Head, Defeat));
-    EXPECT_TRUE(Head->HasTrait(State->Wounded));
-    EXPECT_FALSE(GameInstance->MilitaryUnits.Contains(Levy));
+    EXPECT_EQ(Battle.Feud->GetWarscore(Blue), 2 + (5 + 2) + 3 + 7);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheStrongSideWon(Battle));
     TArray<FString> Logged;
     for (int32 Line = Lines; Line < State->NotificationsSystem->SystemLog.Num(); ++Line)
     {
@@ -169,28 +146,20 @@ TEST_F(FBattleOutcomeLoopTest, AMilitaryBattleLostOnTheLoopPaysTheEnemyAndLogsTh
         }
     }
     EXPECT_EQ(Logged, (TArray<FString>{Head->GetTitle().ToString() + " fought for Red.", Lord->GetTitle().ToString() + " fought for Blue."}));
-    ASSERT_NE(Effect, nullptr);
-    EXPECT_EQ(Effect->GetWinnerFamilies(), TArray<UFamilyBase*>{Blue});
     EXPECT_TRUE(Effect->RaisedFor.IsEmpty()) << "the effect is the defender's, and the first team defends";
-
-    Pop();
-    EXPECT_EQ(Callback->Completed, 1);
+    ExpectTheCallerHearsWhenLetGo();
 }
 
 // Red's strong speaker wears Blue's head down and takes the floor: the debate is won, nobody is
 // hurt for good, and only a lost debate would teach taking part.
 TEST_F(FBattleOutcomeLoopTest, ASocialBattleWonOnTheLoopPaysThePlaygroundAndExperienceButNoWoundsOrDeaths)
 {
-    UWarBase* Feud = War(Blue, Red);
-    USkillData* Presence = Teach(Conflict->ParticipateInSocialConflict, "DA_LoopPresence", 3);
-    USkillData* Floor = Teach(Conflict->WinAPlayfieldInSocialConflict, "DA_LoopFloor", 5);
+    const FSocialFight Debate = SocialFight("DA_Loop", Red, Blue);
     USkillData* Rhetoric = Teach(Conflict->ExhaustEnemyHPInSocialConflict, "DA_LoopRhetoric", 2);
     Conflict->VanquishEnemyInSocialConflict.Add(Rhetoric, 2);
-    UCharacterBase* Speaker = Red->HeadOfFamily.Get();
-    UCharacterBase* Orator = Blue->HeadOfFamily.Get();
-    MakeStrong(Speaker);
+    UCharacterBase* Speaker = Debate.Strong;
+    UCharacterBase* Orator = Debate.Weak;
 
-    Conflict->ConquerSpeed = 1.f;
     // Once the orator has left the floor, the speaker takes every slot not neutral from the
     // start, one after the other.
     const auto TakeTheFloor = [this, Speaker, Orator](UPlaygroundTemplate* Board)
@@ -215,20 +184,13 @@ TEST_F(FBattleOutcomeLoopTest, ASocialBattleWonOnTheLoopPaysThePlaygroundAndExpe
     EXPECT_EQ(Conflict->State, EConflictResolutionState::Victory);
 
     // The won playground pays the war; the conflict itself pays only a military one.
-    EXPECT_EQ(Feud->GetWarscore(Red), 3);
+    EXPECT_EQ(Debate.Feud->GetWarscore(Red), 3);
     EXPECT_EQ(Conflict->GetConflictScore(Red), 3);
-    EXPECT_TRUE(Gained(Speaker, Floor));
-    EXPECT_FALSE(Gained(Orator, Floor));
     EXPECT_TRUE(Gained(Speaker, Rhetoric)) << "the one who wore the other down";
-    EXPECT_FALSE(Gained(Speaker, Presence));
-    EXPECT_FALSE(Gained(Orator, Presence));
-    EXPECT_FALSE(Orator->HasTrait(State->Wounded));
-    EXPECT_FALSE(Orator->Dead);
+    EXPECT_FALSE(Gained(Speaker, Debate.Presence));
+    EXPECT_FALSE(Gained(Orator, Debate.Presence));
     EXPECT_GT(Orator->Health, 0.f);
-    ASSERT_NE(Effect, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheStrongSideWon(Debate));
     EXPECT_EQ(Effect->RaisedFor, TArray<UFamilyBase*>{Red});
-    EXPECT_EQ(Effect->GetWinnerFamilies(), TArray<UFamilyBase*>{Red});
-
-    Pop();
-    EXPECT_EQ(Callback->Completed, 1);
+    ExpectTheCallerHearsWhenLetGo();
 }

@@ -177,6 +177,17 @@ protected:
 
     int32 FightToTheEnd() { return FBattleLoopFixture::FightToTheEnd([this]() { PlayerFrame(); }, 10000); }
 
+    // The player's strong lord won within the frames given: the war paid the conflict's score and
+    // the won conflict's on top.
+    void ExpectTheLordWon(const FMilitaryFight& Fight, int32 Frames)
+    {
+        EXPECT_LT(Frames, 10000) << "the battle ended";
+        EXPECT_EQ(Conflict->State, EConflictResolutionState::Victory);
+        EXPECT_EQ(Fight.Feud->GetWarscore(Red), Conflict->GetConflictScore(Red) + 7);
+        EXPECT_GT(Conflict->GetConflictScore(Red), 0);
+        ExpectTheStrongSideWon(Fight);
+    }
+
     // The screen a player plays on: clicks through the controller's bound mouse, the HUD shown,
     // each reserve slot with its unit's card, and content's start button in a corner.
     void ShowThePlayersScreen()
@@ -302,16 +313,11 @@ protected:
 // a start slot and cuts them down.
 TEST_F(FFoughtBattleLoopTest, AMilitaryBattleAgainstATreePlayedEnemyIsPlacedFoughtWonAndPaidOnTheLoop)
 {
-    UWarBase* Feud = War(Blue, Red);
-    USkillData* Command = Teach(Conflict->LeadArmyToWonBattle, "DA_FoughtCommand", 4);
-    USkillData* Defeat = Teach(Conflict->LeadArmyToLostBattle, "DA_FoughtDefeat", 4);
-    UCharacterBase* Lord = Red->HeadOfFamily.Get();
-    MakeStrong(Lord);
-    UCharacterBase* Rival = Blue->HeadOfFamily.Get();
-    UMilitaryUnitBase* Levy = MakeUnit(MakeUnitKind("DA_FoughtLevy", 20, 5.f, 1.f, 2.f), Blue);
+    const FMilitaryFight Battle = MilitaryFight("DA_Fought", Red, Blue);
+    UCharacterBase* Lord = Battle.Strong;
 
-    UPlaygroundTemplate* Board =
-        SetUpAndLetTheEnemyPlace(EPlaygroundType::Military, {Lord, Rival, Levy}, Field("DA_FoughtField", EPlaygroundType::Military));
+    UPlaygroundTemplate* Board = SetUpAndLetTheEnemyPlace(EPlaygroundType::Military, {Lord, Battle.Weak, Battle.Levy},
+                                                          Field("DA_FoughtField", EPlaygroundType::Military));
     ASSERT_TRUE(Board);
     const EPlaygroundSlotType Theirs = Conflict->GetPlaygroundSlotTypeForFamily(Blue);
     int32 EnemyPlaced = 0;
@@ -324,38 +330,17 @@ TEST_F(FFoughtBattleLoopTest, AMilitaryBattleAgainstATreePlayedEnemyIsPlacedFoug
     OwnStart(Board)->SetUnit(Lord, false);
     Conflict->Start();
     ASSERT_TRUE(Conflict->IsInConflictState());
-    const int32 Frames = FightToTheEnd();
-    EXPECT_LT(Frames, 10000) << "the battle ended";
-    EXPECT_EQ(Conflict->State, EConflictResolutionState::Victory);
-
-    EXPECT_EQ(Feud->GetWarscore(Red), Conflict->GetConflictScore(Red) + 7);
-    EXPECT_GT(Conflict->GetConflictScore(Red), 0);
-    EXPECT_EQ(Feud->GetWarscore(Blue), 0);
-    EXPECT_TRUE(Gained(Lord, Command));
-    EXPECT_TRUE(Gained(Rival, Defeat));
-    EXPECT_TRUE(Rival->HasTrait(State->Wounded)) << "a fallen character is wounded";
-    EXPECT_FALSE(Rival->Dead);
-    EXPECT_FALSE(GameInstance->MilitaryUnits.Contains(Levy)) << "a fallen soldier dies";
-    EXPECT_FALSE(Lord->HasTrait(State->Wounded));
-    ASSERT_NE(Effect, nullptr);
-    EXPECT_EQ(Effect->GetWinnerFamilies(), TArray<UFamilyBase*>{Red});
-
-    EXPECT_EQ(Callback->Completed, 0) << "the caller waits for the stack";
-    Pop();
-    EXPECT_EQ(Callback->Completed, 1);
+    ExpectTheLordWon(Battle, FightToTheEnd());
+    ExpectTheCallerHearsWhenLetGo();
 }
 
 // Blue's tree brings its strong orator on and sends it forward; the player's head stands alone
 // and is talked down: the debate is lost, and a lost debate hurts nobody for good.
 TEST_F(FFoughtBattleLoopTest, ASocialBattleAgainstATreePlayedEnemyIsLostWithoutWoundsOrDeaths)
 {
-    UWarBase* Feud = War(Red, Blue);
-    USkillData* Presence = Teach(Conflict->ParticipateInSocialConflict, "DA_FoughtPresence", 3);
-    USkillData* Floor = Teach(Conflict->WinAPlayfieldInSocialConflict, "DA_FoughtFloor", 5);
-    UCharacterBase* Speaker = Red->HeadOfFamily.Get();
-    UCharacterBase* Orator = Blue->HeadOfFamily.Get();
-    MakeStrong(Orator);
-    Conflict->ConquerSpeed = 1.f;
+    const FSocialFight Debate = SocialFight("DA_Fought", Blue, Red);
+    UCharacterBase* Speaker = Debate.Weak;
+    UCharacterBase* Orator = Debate.Strong;
 
     UPlaygroundTemplate* Board =
         SetUpAndLetTheEnemyPlace(EPlaygroundType::Social, {Speaker, Orator}, Field("DA_FoughtCourt", EPlaygroundType::Social));
@@ -369,18 +354,10 @@ TEST_F(FFoughtBattleLoopTest, ASocialBattleAgainstATreePlayedEnemyIsLostWithoutW
     EXPECT_LT(Frames, 10000) << "the debate ended";
     EXPECT_EQ(Conflict->State, EConflictResolutionState::GameOver);
 
-    EXPECT_EQ(Feud->GetWarscore(Red), 0);
-    EXPECT_GT(Feud->GetWarscore(Blue), 0);
-    EXPECT_TRUE(Gained(Orator, Floor));
-    EXPECT_FALSE(Gained(Speaker, Floor));
-    EXPECT_TRUE(Gained(Speaker, Presence)) << "a lost debate teaches taking part";
-    EXPECT_FALSE(Speaker->HasTrait(State->Wounded));
-    EXPECT_FALSE(Speaker->Dead);
-    ASSERT_NE(Effect, nullptr);
-    EXPECT_EQ(Effect->GetWinnerFamilies(), TArray<UFamilyBase*>{Blue});
-
-    Pop();
-    EXPECT_EQ(Callback->Completed, 1);
+    EXPECT_GT(Debate.Feud->GetWarscore(Blue), 0);
+    EXPECT_TRUE(Gained(Speaker, Debate.Presence)) << "a lost debate teaches taking part";
+    ASSERT_NO_FATAL_FAILURE(ExpectTheStrongSideWon(Debate));
+    ExpectTheCallerHearsWhenLetGo();
 }
 
 // The player's side played by clicks through the controller, the enemy's by the battle tree: the
@@ -389,15 +366,10 @@ TEST_F(FFoughtBattleLoopTest, ASocialBattleAgainstATreePlayedEnemyIsLostWithoutW
 TEST_F(FFoughtBattleLoopTest, AMilitaryBattlePlayedByClicksAgainstTheTreeIsPlacedStartedOrderedAndWon)
 {
     ShowThePlayersScreen();
-    UWarBase* Feud = War(Blue, Red);
-    USkillData* Command = Teach(Conflict->LeadArmyToWonBattle, "DA_ClickedCommand", 4);
-    USkillData* Defeat = Teach(Conflict->LeadArmyToLostBattle, "DA_ClickedDefeat", 4);
-    UCharacterBase* Lord = Red->HeadOfFamily.Get();
-    MakeStrong(Lord);
-    UCharacterBase* Rival = Blue->HeadOfFamily.Get();
-    UMilitaryUnitBase* Levy = MakeUnit(MakeUnitKind("DA_ClickedLevy", 20, 5.f, 1.f, 2.f), Blue);
-    UPlaygroundTemplate* Board =
-        SetUpAndLetTheEnemyPlace(EPlaygroundType::Military, {Lord, Rival, Levy}, Field("DA_ClickedField", EPlaygroundType::Military));
+    const FMilitaryFight Battle = MilitaryFight("DA_Clicked", Red, Blue);
+    UCharacterBase* Lord = Battle.Strong;
+    UPlaygroundTemplate* Board = SetUpAndLetTheEnemyPlace(EPlaygroundType::Military, {Lord, Battle.Weak, Battle.Levy},
+                                                          Field("DA_ClickedField", EPlaygroundType::Military));
     ASSERT_TRUE(Board);
     ASSERT_NO_FATAL_FAILURE(PlaceFromTheCardAndStart(Lord, OwnStart(Board)));
 
@@ -418,25 +390,9 @@ TEST_F(FFoughtBattleLoopTest, AMilitaryBattlePlayedByClicksAgainstTheTreeIsPlace
     ASSERT_NE(Target, nullptr) << "the lord went its way up to the enemy";
     ASSERT_NO_FATAL_FAILURE(OrderTheAttack(Lord, Target));
 
-    const int32 Frames = FightToTheEnd();
-    EXPECT_LT(Frames, 10000) << "the battle ended";
-    EXPECT_EQ(Conflict->State, EConflictResolutionState::Victory);
-    EXPECT_EQ(Feud->GetWarscore(Red), Conflict->GetConflictScore(Red) + 7);
-    EXPECT_GT(Conflict->GetConflictScore(Red), 0);
-    EXPECT_EQ(Feud->GetWarscore(Blue), 0);
-    EXPECT_TRUE(Gained(Lord, Command));
-    EXPECT_TRUE(Gained(Rival, Defeat));
-    EXPECT_TRUE(Rival->HasTrait(State->Wounded));
-    EXPECT_FALSE(Rival->Dead);
-    EXPECT_FALSE(GameInstance->MilitaryUnits.Contains(Levy)) << "the fallen soldier dies";
-    EXPECT_FALSE(Lord->HasTrait(State->Wounded));
-    ASSERT_NE(Effect, nullptr);
-    EXPECT_EQ(Effect->GetWinnerFamilies(), TArray<UFamilyBase*>{Red});
+    ASSERT_NO_FATAL_FAILURE(ExpectTheLordWon(Battle, FightToTheEnd()));
     EXPECT_EQ(Effect->RaisedFor, TArray<UFamilyBase*>{Red});
-
-    EXPECT_EQ(Callback->Completed, 0);
-    Pop();
-    EXPECT_EQ(Callback->Completed, 1);
+    ExpectTheCallerHearsWhenLetGo();
 }
 
 // The same play in a debate: the speaker is placed from its card and the debate started by the
@@ -445,15 +401,11 @@ TEST_F(FFoughtBattleLoopTest, AMilitaryBattlePlayedByClicksAgainstTheTreeIsPlace
 TEST_F(FFoughtBattleLoopTest, ASocialBattlePlayedByClicksAgainstTheTreeIsWonByTakingTheFloor)
 {
     ShowThePlayersScreen();
-    UWarBase* Feud = War(Blue, Red);
-    USkillData* Presence = Teach(Conflict->ParticipateInSocialConflict, "DA_ClickedPresence", 3);
-    USkillData* Floor = Teach(Conflict->WinAPlayfieldInSocialConflict, "DA_ClickedFloor", 5);
+    const FSocialFight Debate = SocialFight("DA_Clicked", Red, Blue);
     USkillData* Rhetoric = Teach(Conflict->ExhaustEnemyHPInSocialConflict, "DA_ClickedRhetoric", 2);
     Conflict->VanquishEnemyInSocialConflict.Add(Rhetoric, 2);
-    UCharacterBase* Speaker = Red->HeadOfFamily.Get();
-    UCharacterBase* Orator = Blue->HeadOfFamily.Get();
-    MakeStrong(Speaker);
-    Conflict->ConquerSpeed = 1.f;
+    UCharacterBase* Speaker = Debate.Strong;
+    UCharacterBase* Orator = Debate.Weak;
     UPlaygroundTemplate* Board =
         SetUpAndLetTheEnemyPlace(EPlaygroundType::Social, {Speaker, Orator}, Field("DA_ClickedCourt", EPlaygroundType::Social));
     ASSERT_TRUE(Board);
@@ -491,18 +443,11 @@ TEST_F(FFoughtBattleLoopTest, ASocialBattlePlayedByClicksAgainstTheTreeIsWonByTa
     EXPECT_GT(Sent, 0) << "the speaker was sent across the field";
     EXPECT_EQ(Conflict->State, EConflictResolutionState::Victory);
 
-    EXPECT_EQ(Feud->GetWarscore(Red), 3) << "the won playground pays the war";
-    EXPECT_TRUE(Gained(Speaker, Floor));
-    EXPECT_FALSE(Gained(Orator, Floor));
+    EXPECT_EQ(Debate.Feud->GetWarscore(Red), 3) << "the won playground pays the war";
     EXPECT_TRUE(Gained(Speaker, Rhetoric));
-    EXPECT_FALSE(Gained(Speaker, Presence));
-    EXPECT_FALSE(Orator->HasTrait(State->Wounded));
-    EXPECT_FALSE(Orator->Dead);
-    ASSERT_NE(Effect, nullptr);
-    EXPECT_EQ(Effect->GetWinnerFamilies(), TArray<UFamilyBase*>{Red});
-
-    Pop();
-    EXPECT_EQ(Callback->Completed, 1);
+    EXPECT_FALSE(Gained(Speaker, Debate.Presence));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheStrongSideWon(Debate));
+    ExpectTheCallerHearsWhenLetGo();
 }
 
 // On the played screen the pointer over a unit on the board selects that unit's card and lights
