@@ -1,11 +1,9 @@
 #include "BattleLoopFixture.h"
 
-#include "Blueprint/InterfaceFrame.h"
 #include "Blueprint/InterfaceTestDriver.h"
 #include "Blueprint/WidgetTree.h"
 #include "Components/CanvasPanel.h"
 #include "Conflicts/PlaygroundUnit.h"
-#include "DisplayDevice.h"
 #include "Conflicts/PlaygroundActionData.h"
 #include "Conflicts/SpecialAbility.h"
 #include "Widgets/PlaygroundWidgets.h"
@@ -50,12 +48,7 @@ protected:
     void SetUp() override
     {
         FBoardTest::SetUp();
-        FDisplayDevice::Get().SetWindow(FIntPoint(1280, 720), EWindowMode::Windowed);
-        FInterfaceFrame::Startup();
-        FString Error;
-        ASSERT_TRUE(GameInstance->CreateInitialPlayer(Error)) << *Error;
-        World->OwningGameInstance = GameInstance;
-        Controller->SetPlayer(GameInstance->GetFirstGamePlayer());
+        ASSERT_NO_FATAL_FAILURE(OpenThePlayersWindow());
         ASSERT_EQ(World->GetFirstPlayerController(), Controller);
         Driver.AdvanceFrames(1);
 
@@ -91,9 +84,7 @@ protected:
     }
     void TearDown() override
     {
-        Conflict->DestroyConflictActors();
-        FInterfaceFrame::Shutdown();
-        FDisplayDevice::Get().Reset();
+        CloseThePlayersWindow();
         FBoardTest::TearDown();
     }
 

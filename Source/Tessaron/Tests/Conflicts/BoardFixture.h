@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Blueprint/InterfaceFrame.h"
 #include "ConflictFixture.h"
 #include "Conflicts/PlaygroundSlotActor.h"
+#include "DisplayDevice.h"
 
 #include <initializer_list>
 #include <utility>
@@ -81,6 +83,24 @@ protected:
             Slot->Unit = Unit;
         }
         return Unit;
+    }
+
+    // The 1280 x 720 window a player looks at, the interface up and the controller the first
+    // player's; closing it takes the board's actors down first.
+    void OpenThePlayersWindow()
+    {
+        FDisplayDevice::Get().SetWindow(FIntPoint(1280, 720), EWindowMode::Windowed);
+        FInterfaceFrame::Startup();
+        FString Error;
+        ASSERT_TRUE(GameInstance->CreateInitialPlayer(Error)) << *Error;
+        World->OwningGameInstance = GameInstance;
+        Controller->SetPlayer(GameInstance->GetFirstGamePlayer());
+    }
+    void CloseThePlayersWindow()
+    {
+        Conflict->DestroyConflictActors();
+        FInterfaceFrame::Shutdown();
+        FDisplayDevice::Get().Reset();
     }
 
     AConflictResolutionState* Conflict = nullptr;

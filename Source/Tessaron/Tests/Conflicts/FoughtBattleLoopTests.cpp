@@ -1,14 +1,12 @@
 #include "AI/BattleAINodes.h"
 #include "BattleLoopFixture.h"
 
-#include "Blueprint/InterfaceFrame.h"
 #include "Blueprint/InterfaceTestDriver.h"
 #include "MoviePlayer.h"
 #include "Blueprint/WidgetTree.h"
 #include "Components/CanvasPanel.h"
 #include "Components/ContentWidgets.h"
 #include "Components/Image.h"
-#include "DisplayDevice.h"
 #include "UtilityAITree.h"
 
 #include <utility>
@@ -49,12 +47,7 @@ protected:
     void SetUp() override
     {
         FBattleLoopFixture::SetUp();
-        FDisplayDevice::Get().SetWindow(FIntPoint(1280, 720), EWindowMode::Windowed);
-        FInterfaceFrame::Startup();
-        FString Error;
-        ASSERT_TRUE(GameInstance->CreateInitialPlayer(Error)) << *Error;
-        World->OwningGameInstance = GameInstance;
-        Controller->SetPlayer(GameInstance->GetFirstGamePlayer());
+        ASSERT_NO_FATAL_FAILURE(OpenThePlayersWindow());
         // The reserves are laid out along the screen the host widget covers.
         Controller->HostWidgetClass = UConflictTestHostWidget::StaticClass();
         Controller->AddToHostWidget(nullptr, 0);
@@ -76,9 +69,7 @@ protected:
     }
     void TearDown() override
     {
-        Conflict->DestroyConflictActors();
-        FInterfaceFrame::Shutdown();
-        FDisplayDevice::Get().Reset();
+        CloseThePlayersWindow();
         FBattleLoopFixture::TearDown();
     }
 
