@@ -97,23 +97,6 @@ protected:
         Character->CharacterData->PlaygroundDefense = 40.f;
     }
 
-    // A war whose type pays 7 a conflict, 3 a playground, 2 a soldier and 5 a family member.
-    UWarBase* War(UFamilyBase* Attacker, UFamilyBase* Defender)
-    {
-        auto* Scores = NewObject<UDataTable>(GameInstance, "LoopWarTypes");
-        Scores->RowStruct = FWarScore::StaticStruct();
-        FWarScore Row;
-        Row.ConflictsWon = 7;
-        Row.PlaygroundsWon = 3;
-        Row.EnemyKilled = 2;
-        Row.FamilyMemberKilled = 5;
-        Scores->AddRow("Loop", Row);
-        UWarBase* Made = MakeWar({Attacker}, {Defender});
-        Made->WarType.DataTable = Scores;
-        Made->WarType.RowName = "Loop";
-        return Made;
-    }
-
     // The playground's winning effect counts whom it was raised for.
     static UPlaygroundData* WithCountingEffect(UPlaygroundData* Data)
     {
@@ -231,7 +214,7 @@ private:
     {
         Fight.StrongSide = StrongSide;
         Fight.WeakSide = WeakSide;
-        Fight.Feud = War(WeakSide, StrongSide);
+        Fight.Feud = War({WeakSide}, {StrongSide});
         Fight.Strong = StrongSide->HeadOfFamily.Get();
         Fight.Weak = WeakSide->HeadOfFamily.Get();
     }

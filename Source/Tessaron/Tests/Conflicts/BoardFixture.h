@@ -85,6 +85,26 @@ protected:
         return Unit;
     }
 
+    // A war whose type pays 7 a won conflict, 3 a playground, 2 a soldier and 5 a family member.
+    UWarBase* War(std::initializer_list<UFamilyBase*> Attackers, std::initializer_list<UFamilyBase*> Defenders)
+    {
+        if (!WarScores)
+        {
+            WarScores = NewObject<UDataTable>(GameInstance, "BoardWarTypes");
+            WarScores->RowStruct = FWarScore::StaticStruct();
+            FWarScore Row;
+            Row.ConflictsWon = 7;
+            Row.PlaygroundsWon = 3;
+            Row.EnemyKilled = 2;
+            Row.FamilyMemberKilled = 5;
+            WarScores->AddRow("Board", Row);
+        }
+        UWarBase* Made = MakeWar(Attackers, Defenders);
+        Made->WarType.DataTable = WarScores;
+        Made->WarType.RowName = "Board";
+        return Made;
+    }
+
     // The 1280 x 720 window a player looks at, the interface up and the controller the first
     // player's; closing it takes the board's actors down first.
     void OpenThePlayersWindow()
@@ -105,4 +125,5 @@ protected:
 
     AConflictResolutionState* Conflict = nullptr;
     UMilitaryUnitData* Kind = nullptr;
+    UDataTable* WarScores = nullptr;
 };

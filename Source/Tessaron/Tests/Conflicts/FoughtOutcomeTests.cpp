@@ -31,26 +31,6 @@ protected:
         }
     }
 
-    // A war whose row pays the given conflict and kill scores.
-    UWarBase* War(std::initializer_list<UFamilyBase*> Attackers, std::initializer_list<UFamilyBase*> Defenders)
-    {
-        if (!Scores)
-        {
-            Scores = NewObject<UDataTable>(GameInstance, "FoughtWarTypes");
-            Scores->RowStruct = FWarScore::StaticStruct();
-            FWarScore Row;
-            Row.ConflictsWon = 7;
-            Row.PlaygroundsWon = 3;
-            Row.EnemyKilled = 2;
-            Row.FamilyMemberKilled = 5;
-            Scores->AddRow("Fought", Row);
-        }
-        UWarBase* Made = MakeWar(Attackers, Defenders);
-        Made->WarType.DataTable = Scores;
-        Made->WarType.RowName = "Fought";
-        return Made;
-    }
-
     // Decided playgrounds, won by the listed families.
     void Decide(std::initializer_list<UFamilyBase*> Winners)
     {
@@ -65,7 +45,6 @@ protected:
     UFamilyBase* Player = nullptr;
     UFamilyBase* Rival = nullptr;
     UFamilyBase* Friend = nullptr;
-    UDataTable* Scores = nullptr;
 };
 
 TEST_F(FFoughtOutcomeTest, TheEndWaitsForEveryPlaygroundAndGoesByPlaygroundsOrScores)
