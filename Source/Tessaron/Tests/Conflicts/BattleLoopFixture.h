@@ -58,19 +58,15 @@ inline void UseBoundMouse(UWorld* World, AStrategyPlayerController* Controller, 
 // Whole battles on the frame loop between the player's Red and Blue: the board comes with its
 // actors, a fallen character can be wounded, a war pays by a known table, and a caller hears the
 // end once the stack lets the state go.
-class FBattleLoopFixture : public FBoardTest
+class FBattleLoopFixture : public FRedAgainstBlueBoardTest
 {
 protected:
     void SetUp() override
     {
-        FBoardTest::SetUp();
-        Conflict->IsCurrent = true;
+        FRedAgainstBlueBoardTest::SetUp();
         Conflict->BackgroundBlueprint = AConflictTestBackground::StaticClass();
         Conflict->PlaygroundBlueprint = APlaygroundBaseActor::StaticClass();
         Conflict->SlotBlueprint = AConflictTestSlotActor::StaticClass();
-        Red = MakeSide("Red");
-        MakePlayer(Red);
-        Blue = MakeSide("Blue");
         Callback = NewObject<UConflictTestCallback>(GameInstance);
         State->Wounded = NewObject<UCharacterTraitData>(GameInstance, FName("Wounded"));
         State->Wounded->GameplayClass = UTraitBase::StaticClass();
@@ -220,8 +216,6 @@ private:
     }
 
 protected:
-    UFamilyBase* Red = nullptr;
-    UFamilyBase* Blue = nullptr;
     UConflictTestCallback* Callback = nullptr;
     UCountingWinningEffect* Effect = nullptr;
 };

@@ -16,13 +16,6 @@ protected:
         FBoardTest::SetUp();
         Conflict->IsCurrent = true;
     }
-
-    UMilitaryUnitBase* Stand(UFamilyBase* Family, UPlaygroundSlot* Slot)
-    {
-        UMilitaryUnitBase* Unit = Place(Family, nullptr);
-        Slot->SetUnit(Unit, false);
-        return Unit;
-    }
 };
 
 TEST_F(FBattleLoopTest, FramesFeedWholeFixedStepsAndPauseStopsThemOnlyInTheFight)

@@ -105,6 +105,22 @@ protected:
         return Made;
     }
 
+    // A participant placed on the slot as set-up places it: standing there at once.
+    UMilitaryUnitBase* Stand(UFamilyBase* Family, UPlaygroundSlot* Slot)
+    {
+        UMilitaryUnitBase* Unit = Place(Family, nullptr);
+        Slot->SetUnit(Unit, false);
+        return Unit;
+    }
+
+    void RunFrames(int32 Count, float Frame = 0.05f)
+    {
+        for (int32 Index = 0; Index < Count; ++Index)
+        {
+            Conflict->Tick(Frame);
+        }
+    }
+
     // The 1280 x 720 window a player looks at, the interface up and the controller the first
     // player's; closing it takes the board's actors down first.
     void OpenThePlayersWindow()
@@ -126,4 +142,21 @@ protected:
     AConflictResolutionState* Conflict = nullptr;
     UMilitaryUnitData* Kind = nullptr;
     UDataTable* WarScores = nullptr;
+};
+
+// A board between the player's Red and Blue in the conflict being fought.
+class FRedAgainstBlueBoardTest : public FBoardTest
+{
+protected:
+    void SetUp() override
+    {
+        FBoardTest::SetUp();
+        Conflict->IsCurrent = true;
+        Red = MakeSide("Red");
+        MakePlayer(Red);
+        Blue = MakeSide("Blue");
+    }
+
+    UFamilyBase* Red = nullptr;
+    UFamilyBase* Blue = nullptr;
 };

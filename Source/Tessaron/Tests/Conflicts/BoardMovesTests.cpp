@@ -9,14 +9,6 @@ using E = EPlaygroundSlotType;
 
 class FBoardMovesTest : public FBoardTest
 {
-protected:
-    // The unit placed on the slot as set-up places it: standing there at once.
-    UMilitaryUnitBase* Stand(UFamilyBase* Family, UPlaygroundSlot* Slot)
-    {
-        UMilitaryUnitBase* Unit = Place(Family, nullptr);
-        Slot->SetUnit(Unit, false);
-        return Unit;
-    }
 };
 
 TEST_F(FBoardMovesTest, SettingUpPlacesAtOnceAndTheFightTravels)

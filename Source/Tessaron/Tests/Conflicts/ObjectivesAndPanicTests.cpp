@@ -10,16 +10,12 @@
 
 using E = EPlaygroundSlotType;
 
-class FObjectiveBoardTest : public FBoardTest
+class FObjectiveBoardTest : public FRedAgainstBlueBoardTest
 {
 protected:
     void SetUp() override
     {
-        FBoardTest::SetUp();
-        Conflict->IsCurrent = true;
-        Red = MakeSide("Red");
-        MakePlayer(Red);
-        Blue = MakeSide("Blue");
+        FRedAgainstBlueBoardTest::SetUp();
         Banner = NewObject<UObjectiveData>(GameInstance, FName("DA_Banner"));
         Banner->WaitBeforeMovingTime = 1.f;
     }
@@ -59,8 +55,6 @@ protected:
         return Conflict->Playgrounds.IsEmpty() ? nullptr : Conflict->Playgrounds[0];
     }
 
-    UFamilyBase* Red = nullptr;
-    UFamilyBase* Blue = nullptr;
     UObjectiveData* Banner = nullptr;
     UMilitaryUnitBase* RedUnit = nullptr;
     UMilitaryUnitBase* BlueUnit = nullptr;
@@ -290,17 +284,13 @@ TEST_F(FObjectiveBoardTest, ASaveMidFightKeepsTheObjectiveWhereItWas)
     EXPECT_TRUE(NewState->Paused);
 }
 
-class FPanicTest : public FBoardTest
+class FPanicTest : public FRedAgainstBlueBoardTest
 {
 protected:
     void SetUp() override
     {
-        FBoardTest::SetUp();
-        Conflict->IsCurrent = true;
+        FRedAgainstBlueBoardTest::SetUp();
         Conflict->Type = EPlaygroundType::Military;
-        Red = MakeSide("Red");
-        MakePlayer(Red);
-        Blue = MakeSide("Blue");
     }
 
     UPlaygroundSlot* AddPanicSlot(E Type)
@@ -310,9 +300,6 @@ protected:
         Conflict->PanicSlots.Add(Slot);
         return Slot;
     }
-
-    UFamilyBase* Red = nullptr;
-    UFamilyBase* Blue = nullptr;
 };
 
 // A unit shaken below -25 flees one stage a step: into its reserve, and if still shaken there,

@@ -9,17 +9,9 @@
 
 using E = EPlaygroundSlotType;
 
-class FPlaygroundActionTest : public FBoardTest
+class FPlaygroundActionTest : public FRedAgainstBlueBoardTest
 {
 protected:
-    void SetUp() override
-    {
-        FBoardTest::SetUp();
-        Conflict->IsCurrent = true;
-        Red = MakeSide("Red");
-        MakePlayer(Red);
-        Blue = MakeSide("Blue");
-    }
 
     UScriptedPlaygroundAction* AddAction(EPlaygroundActionType InType = EPlaygroundActionType::Active)
     {
@@ -37,22 +29,10 @@ protected:
 
     UMilitaryUnitBase* Stand(UFamilyBase* Family, UPlaygroundSlot* Slot)
     {
-        UMilitaryUnitBase* Unit = Place(Family, nullptr);
-        Slot->SetUnit(Unit, false);
+        UMilitaryUnitBase* Unit = FRedAgainstBlueBoardTest::Stand(Family, Slot);
         Show(Unit);
         return Unit;
     }
-
-    void RunFrames(int32 Count, float Frame = 0.05f)
-    {
-        for (int32 Index = 0; Index < Count; ++Index)
-        {
-            Conflict->Tick(Frame);
-        }
-    }
-
-    UFamilyBase* Red = nullptr;
-    UFamilyBase* Blue = nullptr;
 };
 
 TEST_F(FPlaygroundActionTest, CheckCanDoActionFailsAtTheFirstFailingTest)

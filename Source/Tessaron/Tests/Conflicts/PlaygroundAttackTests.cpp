@@ -13,13 +13,6 @@ protected:
         Kind = MakeUnitKind("DA_Duelist", 100, 20.f, 20.f, 1.f);
     }
 
-    UMilitaryUnitBase* Stand(UFamilyBase* Family, UPlaygroundSlot* Slot)
-    {
-        UMilitaryUnitBase* Unit = Place(Family, nullptr);
-        Slot->SetUnit(Unit, false);
-        return Unit;
-    }
-
     USpecialAbility* GiveAbility(UUnitBase* Unit, EPlaygroundRanged Range, int32 Ammo, bool UsesAmmo)
     {
         auto* Ability = NewObject<USpecialAbility>(GameInstance);

@@ -6,18 +6,14 @@
 
 using E = EPlaygroundSlotType;
 
-class FUnitActorTest : public FBoardTest
+class FUnitActorTest : public FRedAgainstBlueBoardTest
 {
 protected:
     void SetUp() override
     {
-        FBoardTest::SetUp();
-        Conflict->IsCurrent = true;
+        FRedAgainstBlueBoardTest::SetUp();
         Conflict->MilitaryConflictSpeedMultiplier = 1.f;
         Conflict->SocialConflictSpeedMultiplier = 1.f;
-        Red = MakeSide("Red");
-        MakePlayer(Red);
-        Blue = MakeSide("Blue");
         GWoundLog.Reset();
     }
 
@@ -32,13 +28,6 @@ protected:
         return Actor;
     }
 
-    UMilitaryUnitBase* Stand(UFamilyBase* Family, UPlaygroundSlot* Slot)
-    {
-        UMilitaryUnitBase* Unit = Place(Family, nullptr);
-        Slot->SetUnit(Unit, false);
-        return Unit;
-    }
-
     UScriptedPlaygroundAction* AddAction()
     {
         auto* Action = NewObject<UScriptedPlaygroundAction>(Conflict);
@@ -46,17 +35,6 @@ protected:
         Conflict->Actions.Add(Action);
         return Action;
     }
-
-    void RunFrames(int32 Count, float Frame = 0.05f)
-    {
-        for (int32 Index = 0; Index < Count; ++Index)
-        {
-            Conflict->Tick(Frame);
-        }
-    }
-
-    UFamilyBase* Red = nullptr;
-    UFamilyBase* Blue = nullptr;
 };
 
 TEST_F(FUnitActorTest, TheEffectFlagFollowsTheModifiersOfActionsAndTraitsAndAHoverShowsToo)
