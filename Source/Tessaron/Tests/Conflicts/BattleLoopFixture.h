@@ -2,6 +2,7 @@
 
 #include "BoardFixture.h"
 #include "ConflictTestTypes.h"
+#include "CountedPlaygrounds.h"
 
 #include "Characters/CharacterBase.h"
 #include "Characters/TraitBase.h"
@@ -80,26 +81,12 @@ protected:
         return Skill;
     }
 
-    static bool Gained(const UCharacterBase* Character, USkillData* InSkill)
-    {
-        return Character->SkillXP.FindRef(InSkill) > 0 || Character->GetSkillBase(InSkill) > 0;
-    }
-
     static void MakeStrong(UCharacterBase* Character)
     {
         Character->CharacterData->PlaygroundHealth = 600;
         Character->CharacterData->PlaygroundSocialStamina = 600;
         Character->CharacterData->PlaygroundAttack = 200.f;
         Character->CharacterData->PlaygroundDefense = 40.f;
-    }
-
-    // The playground's winning effect counts whom it was raised for.
-    static UPlaygroundData* WithCountingEffect(UPlaygroundData* Data)
-    {
-        FWinningEffectSelector Selector;
-        Selector.Instance = NewObject<UCountingWinningEffect>(Data, FName(Data->GetName() + "_Effect"));
-        Data->WinningEffects.Add(Selector);
-        return Data;
     }
 
     // Frames until the fight is over or the limit is reached; the frames it took. The effect
@@ -155,7 +142,6 @@ protected:
         Arrange(Fight, StrongSide, WeakSide);
         Fight.Command = Teach(Conflict->LeadArmyToWonBattle, (Prefix + "Command").c_str(), 4);
         Fight.Defeat = Teach(Conflict->LeadArmyToLostBattle, (Prefix + "Defeat").c_str(), 4);
-        MakeStrong(Fight.Strong);
         Fight.Levy = MakeUnit(MakeUnitKind((Prefix + "Levy").c_str(), 20, 5.f, 1.f, 2.f), WeakSide);
         return Fight;
     }
@@ -166,7 +152,6 @@ protected:
         Arrange(Fight, StrongSide, WeakSide);
         Fight.Presence = Teach(Conflict->ParticipateInSocialConflict, (Prefix + "Presence").c_str(), 3);
         Fight.Floor = Teach(Conflict->WinAPlayfieldInSocialConflict, (Prefix + "Floor").c_str(), 5);
-        MakeStrong(Fight.Strong);
         Conflict->ConquerSpeed = 1.f;
         return Fight;
     }
@@ -213,6 +198,7 @@ private:
         Fight.Feud = War({WeakSide}, {StrongSide});
         Fight.Strong = StrongSide->HeadOfFamily.Get();
         Fight.Weak = WeakSide->HeadOfFamily.Get();
+        MakeStrong(Fight.Strong);
     }
 
 protected:

@@ -53,6 +53,12 @@ protected:
         FDiplomacyTest::TearDown();
     }
 
+    static bool Gained(UUnitBase* Unit, USkillData* Skill)
+    {
+        const UCharacterBase* Character = Cast<UCharacterBase>(Unit);
+        return Character && (Character->SkillXP.FindRef(Skill) > 0 || Character->GetSkillBase(Skill) > 0);
+    }
+
     UStateData* ConflictData = nullptr;
     UStateData* SetupData = nullptr;
 

@@ -1,5 +1,6 @@
 #include "ConflictFixture.h"
 #include "ConflictTestTypes.h"
+#include "CountedPlaygrounds.h"
 
 #include "Characters/SkillData.h"
 #include "Characters/TraitData.h"
@@ -50,20 +51,10 @@ protected:
         return Input;
     }
 
-    // A playground whose one winning effect counts what it was raised for.
+    // A playground of two opposed slots whose one winning effect counts what it was raised for.
     UPlaygroundData* MakeWonPlayground(const char* Name, EPlaygroundType Type = EPlaygroundType::Military)
     {
-        UPlaygroundData* Data = MakePlayground(Name, Type, {}, {MakeTemplate({EPlaygroundSlotType::A, EPlaygroundSlotType::B})});
-        FWinningEffectSelector Selector;
-        Selector.Instance = NewObject<UCountingWinningEffect>(Data, FName(std::string(Name) + "_Effect"));
-        Data->WinningEffects.Add(Selector);
-        return Data;
-    }
-
-    static bool Gained(UUnitBase* Unit, USkillData* Skill)
-    {
-        const UCharacterBase* Character = Cast<UCharacterBase>(Unit);
-        return Character && (Character->SkillXP.FindRef(Skill) > 0 || Character->GetSkillBase(Skill) > 0);
+        return WithCountingEffect(MakePlayground(Name, Type, {}, {MakeTemplate({EPlaygroundSlotType::A, EPlaygroundSlotType::B})}));
     }
 };
 
