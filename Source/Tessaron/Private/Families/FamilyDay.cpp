@@ -24,6 +24,15 @@ bool IsPlayerMember(const UCharacterBase* Character)
     const UFamilyBase* Family = Character ? Character->GetFamily() : nullptr;
     return Family && Family->bIsPlayer;
 }
+
+// The day of the month a member rolls for death. It comes from the birthday, which the save
+// keeps, not from the object's index: that index moves with whatever the process made before,
+// so a seed would not decide the campaign alone.
+int32 DeathRollDay(const UCharacterBase& Member, int32 DaysInMonth)
+{
+    const int32 Day = Member.Birthday.DateInDays % DaysInMonth;
+    return Day < 0 ? Day + DaysInMonth : Day;
+}
 } // namespace
 
 void UFamilyBase::DayChanged()
@@ -186,7 +195,7 @@ void UFamilyBase::RunDeathRolls()
     for (int32 Index = Members.Num() - 1; Index >= 0; --Index)
     {
         UCharacterBase* Member = Members.IsValidIndex(Index) ? Members[Index].Get() : nullptr;
-        if (!Member || Member->Dead || Member->GetUniqueID() % DaysInMonth != State->Days)
+        if (!Member || Member->Dead || DeathRollDay(*Member, DaysInMonth) != State->Days)
         {
             continue;
         }

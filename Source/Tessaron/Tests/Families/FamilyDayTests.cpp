@@ -55,6 +55,12 @@ protected:
         return DeathDays;
     }
 };
+
+// A member's death roll day: its birthday's day count wrapped into the month.
+int32 RollDay(const UCharacterBase& Member, int32 MonthLength)
+{
+    return ((Member.Birthday.DateInDays % MonthLength) + MonthLength) % MonthLength;
+}
 } // namespace
 
 TEST_F(FFamilyDayTest, EveryMemberOfANormalFamilyRollsOnceAMonthOnItsRollDay)
@@ -74,13 +80,15 @@ TEST_F(FFamilyDayTest, EveryMemberOfANormalFamilyRollsOnceAMonthOnItsRollDay)
         MembersWithChance(Outlaws, 100.f);
         MembersWithChance(Crown, 100.f);
         ASSERT_FALSE(Normal.IsEmpty());
+        // Born before the calendar's first day: the roll day still falls inside the month.
+        Normal[0]->Birthday = FTessaronDate(-45);
 
         const TMap<UCharacterBase*, int32> DeathDays = RunMonth({Harlow, Outlaws, Crown}, Month, Lengths[Month]);
         EXPECT_EQ(DeathDays.Num(), Normal.Num()) << "bandits and the emperor never lose members to the roll";
         for (UCharacterBase* Member : Normal)
         {
             ASSERT_TRUE(DeathDays.Contains(Member));
-            EXPECT_EQ(DeathDays[Member], Member->GetUniqueID() % Lengths[Month]);
+            EXPECT_EQ(DeathDays[Member], RollDay(*Member, Lengths[Month]));
         }
         // Each death queues the died event for the member's family with the member alone.
         int32 Queued = 0;
@@ -241,7 +249,7 @@ TEST_F(FFamilyDayTest, TheDayStepsRunInTheirOrder)
     auto* Rolling = Cast<UFamilyTestCharacter>(Living(Family)[0]);
     Rolling->Log = &Family->Log;
     Rolling->DeathChance = 0.5f;
-    State->Days = Rolling->GetUniqueID() % 30;
+    State->Days = RollDay(*Rolling, 30);
 
     auto* Delegation = NewObject<UFamilyTestDelegation>(GameInstance);
     Delegation->Log = &Family->Log;

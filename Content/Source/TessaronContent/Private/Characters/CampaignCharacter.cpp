@@ -5,6 +5,7 @@
 #include "Characters/CharacterDataAssets.h"
 #include "Characters/ForcedDelegationSender.h"
 #include "Families/FamilyBase.h"
+#include "GameInstance/TessaronObjectNames.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "Locations/LocationBase.h"
 
@@ -177,8 +178,10 @@ FRandomStream& UCampaignCharacter::GetSendStream()
 {
     if (!SendStreamSeeded)
     {
-        // The run's seed made the character, so his name and birthday seed the stream as well.
-        SendStream.Initialize(static_cast<int32>(HashCombine(GetTypeHash(GetName()), static_cast<uint32>(Birthday.DateInDays))));
+        // The run's seed made the character, so his name and birthday seed the stream as well;
+        // not the object id the name ends with, which moves with whatever the process made before.
+        const FString Readable = TessaronObjectNames::CutBeforeId(GetName());
+        SendStream.Initialize(static_cast<int32>(HashCombine(GetTypeHash(Readable), static_cast<uint32>(Birthday.DateInDays))));
         SendStreamSeeded = true;
     }
     return SendStream;

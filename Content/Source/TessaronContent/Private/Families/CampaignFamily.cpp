@@ -89,11 +89,12 @@ void UCampaignFamily::RunSpyCraft()
 void UCampaignFamily::Initialize(UTessaron_GameInstance* InGameInstance, UFamilyData* Data)
 {
     Super::Initialize(InGameInstance, Data);
-    // A shared start seed would give every family the same thresholds.
-    const int32 Base = static_cast<int32>(GetUniqueID()) * 7919;
-    AIEconomySeed = Base + 1;
-    AIDiplomacySeed = Base + 2;
-    AIWarSeed = Base + 3;
+    // A shared start seed would give every family the same thresholds. The seeds come from the
+    // family's own data, one asset per family, so that a campaign seed alone decides them.
+    const uint32 Base = GetTypeHash(Data ? Data->GetName() : FString());
+    AIEconomySeed = static_cast<int32>(Base + 1u);
+    AIDiplomacySeed = static_cast<int32>(Base + 2u);
+    AIWarSeed = static_cast<int32>(Base + 3u);
 }
 
 void UCampaignFamily::OnMonthChanged(int32 NewYear, int32 NewMonth, int32 NewDay, int32 NewHour)
