@@ -10,6 +10,8 @@
 #include "Prompts/NotificationsSystem.h"
 #include "UObject/UObjectIterator.h"
 
+#include <string>
+
 using E = EPlaygroundSlotType;
 
 class FFoughtOutcomeTest : public FBoardTest
@@ -274,6 +276,71 @@ TEST_F(FFoughtOutcomeTest, TheEndTellsTheWidgetLogsALostSidesCharactersAndClears
             EXPECT_EQ(Entry.Message.ToString(), Expected);
         }
         EXPECT_EQ(!GameInstance->MilitaryUnits.Contains(Garrison), Case.GarrisonCleared) << "only a military end clears the place's garrison";
+    }
+}
+
+// Who learns what from the end of a fought conflict, for both sides. The one board is decided on
+// the loop, so a won debate playfield teaches its winner; taking part in a debate teaches only
+// when the player's side lost it, and then every character that took part, the winner too.
+TEST_F(FFoughtOutcomeTest, EachSideLearnsByTheConflictsKindAndOutcome)
+{
+    Conflict->Teams.RemoveAt(2);
+    Conflict->Participants.RemoveAt(2);
+    UCharacterBase* Own = Player->HeadOfFamily.Get();
+    UCharacterBase* Enemy = Rival->HeadOfFamily.Get();
+    enum ELesson
+    {
+        LedWon = 1,
+        LedLost = 2,
+        TookPart = 4,
+        TookTheFloor = 8,
+    };
+    struct FCase
+    {
+        const char* Name;
+        EPlaygroundType Type;
+        bool PlayerWins;
+        int32 PlayerLearns;
+        int32 EnemyLearns;
+    };
+    const FCase Cases[] = {
+        {"battle won", EPlaygroundType::Military, true, LedWon, LedLost},
+        {"battle lost", EPlaygroundType::Military, false, LedLost, LedWon},
+        {"debate won", EPlaygroundType::Social, true, TookTheFloor, 0},
+        {"debate lost", EPlaygroundType::Social, false, TookPart, TookPart | TookTheFloor},
+    };
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        const std::string Prefix = std::string("DA_") + (Case.Type == EPlaygroundType::Military ? "Battle" : "Debate") +
+                                   (Case.PlayerWins ? "Won" : "Lost");
+        const auto Lesson = [this, &Prefix](TMap<USkillData*, int32>& Map, const char* Name)
+        {
+            auto* Skill = NewObject<USkillData>(GameInstance, FName((Prefix + Name).c_str()));
+            Map.Reset();
+            Map.Add(Skill, 3);
+            return Skill;
+        };
+        const std::pair<int32, USkillData*> Lessons[] = {
+            {LedWon, Lesson(Conflict->LeadArmyToWonBattle, "LedWon")},
+            {LedLost, Lesson(Conflict->LeadArmyToLostBattle, "LedLost")},
+            {TookPart, Lesson(Conflict->ParticipateInSocialConflict, "TookPart")},
+            {TookTheFloor, Lesson(Conflict->WinAPlayfieldInSocialConflict, "TookTheFloor")},
+        };
+        Conflict->Playgrounds.Empty();
+        Conflict->State = EConflictResolutionState::Conflict;
+        Conflict->Type = Case.Type;
+        UFamilyBase* Winner = Case.PlayerWins ? Player : Rival;
+        AddBoard({Conflict->GetPlaygroundSlotTypeForFamily(Winner)}, {})->OnPlaygroundWon();
+        ASSERT_EQ(Conflict->Playgrounds[0]->Winners, TArray<TWeakObjectPtr<UFamilyBase>>{Winner});
+
+        ASSERT_TRUE(Conflict->CheckConflictEnd());
+        EXPECT_EQ(Conflict->State, Case.PlayerWins ? EConflictResolutionState::Victory : EConflictResolutionState::GameOver);
+        for (const auto& [Bit, Skill] : Lessons)
+        {
+            EXPECT_EQ(Gained(Own, Skill), (Case.PlayerLearns & Bit) != 0) << "the player's head, lesson " << Bit;
+            EXPECT_EQ(Gained(Enemy, Skill), (Case.EnemyLearns & Bit) != 0) << "the enemy's head, lesson " << Bit;
+        }
     }
 }
 
