@@ -3,6 +3,7 @@
 #include "Characters/CharacterDataAssets.h"
 #include "Characters/RelationBase.h"
 #include "Families/FamilyBase.h"
+#include "Families/TraditionData.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "GameplayStatics.h"
 #include "Math/MathUtility.h"
@@ -170,7 +171,17 @@ int32 UCharacterBase::GetFamilyRelationTotalValue(const UCharacterBase* InOther,
         }
         Total += Relation->Value;
     }
-    // The traditions' relation modifiers come with the family subsystem's traditions.
+    for (const UTraditionData* Tradition : Family->Traditions)
+    {
+        Total += IsValid(Tradition) ? Tradition->FamilyRelationsModifier : 0;
+    }
+    if (const UFamilyBase* OtherFamily = InOther->GetFamily())
+    {
+        for (const UTraditionData* Tradition : OtherFamily->Traditions)
+        {
+            Total += IsValid(Tradition) ? Tradition->OtherRelationsTowardsMeModifier : 0;
+        }
+    }
     return Total;
 }
 

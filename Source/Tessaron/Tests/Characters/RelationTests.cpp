@@ -1,5 +1,6 @@
 #include "CharacterTestFixture.h"
 #include "CharacterTestTypes.h"
+#include "Families/TraditionData.h"
 
 namespace
 {
@@ -168,6 +169,48 @@ TEST_F(FRelationTest, TotalsAreClampedCachedPerFlagAndEmptiedByCreateRelation)
     EXPECT_EQ(Harlow->GetFamilyRelationTotalValue(Vey), -30);
     EXPECT_EQ(Anna->GetRelationTotalValue(Cora, false), -30) << "a family relation involves every member";
     EXPECT_EQ(Bert->GetRelationTotalValue(Anna, false), 0) << "not shared: only the first family holds it";
+}
+
+TEST_F(FRelationTest, TraditionsShiftTheFamilyTotalOfTheirOwnersViewAndOfOthersTowardsThem)
+{
+    struct FModifiers
+    {
+        int32 Own;
+        int32 TowardsMe;
+    };
+    auto Give = [this](UFamilyBase* Family, const TArray<FModifiers>& List) {
+        Family->Traditions.Reset();
+        for (const FModifiers& Entry : List)
+        {
+            auto* Tradition = NewObject<UTraditionData>(GameInstance);
+            Tradition->FamilyRelationsModifier = Entry.Own;
+            Tradition->OtherRelationsTowardsMeModifier = Entry.TowardsMe;
+            Family->Traditions.Add(Tradition);
+        }
+    };
+    const struct
+    {
+        TArray<FModifiers> HarlowHas;
+        TArray<FModifiers> VeyHas;
+        int32 AnnaTowardsBert;
+        int32 BertTowardsAnna;
+    } Cases[] = {
+        {{}, {}, -30, 0},
+        {{{5, 100}}, {}, -25, 100},
+        {{{5, 0}, {-2, 8}}, {{0, 7}, {3, -1}}, -21, 11},
+    };
+    Relate(MakeRelationData("War", ERelationType::War), Anna, Bert, 0, -30);
+    UCharacterBase* Dora = MakeCharacter("Dora", Harlow, 0, ETextGender::Feminine);
+    for (size_t Index = 0; Index < std::size(Cases); ++Index)
+    {
+        Give(Harlow, Cases[Index].HarlowHas);
+        Give(Vey, Cases[Index].VeyHas);
+        EXPECT_EQ(Anna->GetFamilyRelationTotalValue(Bert, false), Cases[Index].AnnaTowardsBert) << Index;
+        EXPECT_EQ(Bert->GetFamilyRelationTotalValue(Anna, false), Cases[Index].BertTowardsAnna) << Index;
+        EXPECT_EQ(Anna->GetFamilyRelationTotalValue(Dora, false), 0) << Index << ": not inside one family";
+    }
+    Harlow->Traditions.Add(nullptr);
+    EXPECT_EQ(Anna->GetFamilyRelationTotalValue(Bert, false), -21);
 }
 
 TEST_F(FRelationTest, ARelationBetweenMembersOfOneFamilyIsRefusedForFamilyKinds)
