@@ -392,10 +392,13 @@ void UTitleScript::Activate(const TArray<UObject*>& Objects)
                 Titles.Add(FString::Printf("%s_%s", *Name, *Entry.Key.ToString()), Entry.Value);
             }
         }
-        // A delegation's own title comes with the delegation's text; until then it adds none.
         if (const auto* Character = Cast<UCharacterBase>(Object))
         {
             Titles.Add(Name, Character->GetTitle());
+        }
+        else if (const auto* Delegation = Cast<UDelegationBase>(Object))
+        {
+            Titles.Add(Name, Delegation->GetTitle());
         }
         else if (const auto* Caravan = Cast<UCaravanBase>(Object))
         {

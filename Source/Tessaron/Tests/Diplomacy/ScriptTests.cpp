@@ -164,6 +164,24 @@ TEST_F(FScriptTest, TitleScriptKeysTitlesByTargetName)
     EXPECT_FALSE(UTitleScript::FormatSystemLogText(FText::GetEmpty(), Script->Received, Out));
 }
 
+TEST_F(FScriptTest, TitleScriptNamesADelegationByItsTitle)
+{
+    auto* Kind = NewObject<UDelegationData>(World);
+    Kind->Name.Text = FText::FromString("Embassy");
+    auto* Delegation = NewObject<UDelegationBase>(World);
+    Delegation->DelegationData = Kind;
+    auto* Script = MakeScript<UTestTitleScript>(2);
+    Script->TargetNames = {"D", "A"};
+    Script->RunScript({Delegation, Head});
+    ASSERT_TRUE(Script->Received.Contains("D"));
+    EXPECT_EQ(Script->Received["D"].ToString(), "Embassy");
+    EXPECT_EQ(Script->Received["A"].ToString(), "Lord Aldren");
+
+    Delegation->OverrideTitle(FText::FromString("The king's envoys"));
+    Script->RunScript({Delegation, Head});
+    EXPECT_EQ(Script->Received["D"].ToString(), "The king's envoys");
+}
+
 TEST_F(FScriptTest, RelatedDelegationIsTheFirstOfThatKind)
 {
     auto* Kind = NewObject<UDelegationData>(World);
