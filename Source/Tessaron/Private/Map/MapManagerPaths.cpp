@@ -240,16 +240,28 @@ bool AMapManager::ClearPathFor(UObject* InOwner, bool AllIndeces)
     return true;
 }
 
-// The locations' own highlight comes with their widgets; the map keeps which one it is.
 void AMapManager::EnableHilightFor(ALocationBase* InLocation)
 {
+    if (HighlightLocation.Get() == InLocation)
+    {
+        return;
+    }
+    if (ALocationBase* Previous = HighlightLocation.Get(); IsLive(Previous))
+    {
+        Previous->EnableHilight(false);
+    }
     HighlightLocation = InLocation;
+    if (IsLive(InLocation))
+    {
+        InLocation->EnableHilight(true);
+    }
 }
 
 void AMapManager::ClearHilightFor(ALocationBase* InLocation)
 {
     if (IsLive(InLocation) && HighlightLocation.Get() == InLocation)
     {
+        InLocation->EnableHilight(false);
         HighlightLocation = nullptr;
     }
 }

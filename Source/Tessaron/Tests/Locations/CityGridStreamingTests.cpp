@@ -299,3 +299,28 @@ TEST_F(CityGridStreamingTest, AHighlightMarksTheTownsMeshesWhereThereIsATownAndB
     EXPECT_TRUE(Location->GetIsLoadedIn());
     EXPECT_FALSE(Grid->IsHidden());
 }
+
+TEST_F(CityGridStreamingTest, TheMapHighlightsOneLocationAtATime)
+{
+    ALocationBase* First = Town("First", 0.f, false);
+    ALocationBase* Second = Town("Second", 500.f, false);
+    const auto Marked = [](const ALocationBase* Location) { return Location->LocationMesh->bRenderCustomDepth; };
+
+    Map->EnableHilightFor(First);
+    EXPECT_TRUE(Marked(First));
+    Map->EnableHilightFor(Second);
+    EXPECT_FALSE(Marked(First)) << "the previous one goes dark";
+    EXPECT_TRUE(Marked(Second));
+    EXPECT_EQ(Map->HighlightLocation.Get(), Second);
+
+    Map->ClearHilightFor(First);
+    EXPECT_TRUE(Marked(Second)) << "clearing another location leaves the highlight";
+    Map->ClearHilightFor(Second);
+    EXPECT_FALSE(Marked(Second));
+    EXPECT_FALSE(Map->HighlightLocation.IsValid());
+
+    Map->EnableHilightFor(First);
+    Map->EnableHilightFor(nullptr);
+    EXPECT_FALSE(Marked(First)) << "highlighting nothing clears the last one";
+    EXPECT_FALSE(Map->HighlightLocation.IsValid());
+}
