@@ -217,8 +217,8 @@ float UCharacterBase::GetFamilyRelationTowardsPlayer() const
 
 int32 UCharacterBase::GetRelationCooldownTime() const
 {
-    // Travel comes with the map subsystem; until then every character stands still.
-    return GetToday() - RelationCooldownDate.DateInDays;
+    // A traveller meets no one on the road, so its cooldown counts only where it stays.
+    return IsTravelling() ? 0 : GetToday() - RelationCooldownDate.DateInDays;
 }
 
 // --- Values and lists ---

@@ -86,6 +86,17 @@ TEST_F(Travellers, ACharacterSetsOffInACaravanOfHisOwnThatOnlyHeSteers)
     EXPECT_EQ(Carrier->GetGoalLocation(), C);
 }
 
+TEST_F(Travellers, TheRelationCooldownCountsOnlyWhileTheCharacterStays)
+{
+    UCharacterBase* Rider = MakeCharacter("Rider", House, Seat);
+    Rider->RelationCooldownDate.DateInDays -= 5;
+    const int32 Staying = Rider->GetRelationCooldownTime();
+    Rider->RelationCooldownDate.DateInDays -= 3;
+    EXPECT_EQ(Rider->GetRelationCooldownTime(), Staying + 3);
+    ASSERT_TRUE(Rider->StartTravelling(C, false));
+    EXPECT_EQ(Rider->GetRelationCooldownTime(), 0) << "on the road";
+}
+
 TEST_F(Travellers, AStartToWhereTheCharacterStandsLeavesOnlyAnEmptyCaravan)
 {
     struct FCase
