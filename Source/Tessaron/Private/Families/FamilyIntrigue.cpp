@@ -157,9 +157,26 @@ int32 UFamilyBase::CalculateFear(const UFamilyBase* InOther) const
     {
         return -FearLimit;
     }
-    // Population, unlocked units, production and stock differences join the sum once fiefdoms
-    // keep those figures; until then each of those terms adds nothing.
-    float Fear = Fear_Base;
+    const AFiefdom* Theirs = InOther->Fiefdom.Get();
+    const AFiefdom* Ours = Fiefdom.Get();
+    float Fear = static_cast<float>(Theirs->Population - Ours->Population) * Fear_PopulationWeight + Fear_Base +
+                 static_cast<float>(Theirs->GetAllUnlockedMilitaryUnits().Num()) * Fear_ArmyUnitsUnlocked;
+    // Resources are compared in whole units, so a difference below one unit adds nothing.
+    for (const TPair<UResourceData*, float>& Entry : Fear_ResourceProduction)
+    {
+        if (!Entry.Key)
+        {
+            continue; // an unset resource in the settings is a content slip, not a reason to stop the day
+        }
+        const int32 Difference = (Theirs->GetResourceProduction(Entry.Key, true, true, -1, nullptr) -
+                                  Ours->GetResourceProduction(Entry.Key, true, true, -1, nullptr)) / 100;
+        Fear += FMath::Clamp(static_cast<float>(Difference) * Entry.Value, -Fear_MaxFromProduction, Fear_MaxFromProduction);
+    }
+    for (const TPair<UResourceData*, float>& Entry : Fear_ResourceStockpile)
+    {
+        const int32 Difference = (Theirs->GetResourceSurplus(Entry.Key, true) - Ours->GetResourceSurplus(Entry.Key, true)) / 100;
+        Fear += FMath::Clamp(static_cast<float>(Difference) * Entry.Value, -Fear_MaxFromStockpile, Fear_MaxFromStockpile);
+    }
     const float Relation = static_cast<float>(InOther->GetFamilyRelationTotalValue(const_cast<UFamilyBase*>(this))) * Fear_TheirRelationToUs;
     Fear += FMath::Clamp(Relation, Fear_MinFromRelation, Fear_MaxFromRelation);
     for (const TPair<UTraditionData*, float>& Entry : Fear_OthersTraditions)

@@ -2,8 +2,10 @@
 
 #include "Characters/DelegationBase.h"
 #include "Characters/DelegationData.h"
+#include "Characters/MilitaryUnitData.h"
 #include "Families/IntrigueSettings.h"
 #include "Families/TraditionData.h"
+#include "Locations/ResourceData.h"
 #include "Map/Province.h"
 #include "Strategy/DaySettings.h"
 
@@ -127,6 +129,76 @@ TEST_F(FIntrigueTest, FearTraditionTermsAddTheirValues)
     A->Fear_OthersTraditions = {{Fierce, 15.f}};
     A->Fear_MyTraditions = {{Timid, 5.f}};
     EXPECT_EQ(A->CalculateFear(F), 20);
+}
+
+namespace
+{
+// The day's figures of one resource as a fiefdom reports them, in hundredths.
+void SetDayFigures(AFiefdom* Seat, UResourceData* Resource, int32 Production, int32 Surplus)
+{
+    Seat->Resources = {FResourceValue{Resource, 0}};
+    for (FCachedResource* Cache : {&Seat->CachedResourcesProduction, &Seat->CachedStockpile})
+    {
+        Cache->Cache.SetNum(1);
+    }
+    Seat->CachedResourcesProduction.Store(Resource->Index, Production);
+    Seat->CachedStockpile.Store(Resource->Index, Surplus);
+}
+} // namespace
+
+TEST_F(FIntrigueTest, FearWeighsPopulationUnitsProductionAndStockByTheirBounds)
+{
+    struct FCase
+    {
+        const char* What;
+        int32 TheirPopulation, OurPopulation, TheirUnits;
+        int32 TheirProduction, OurProduction, TheirSurplus, OurSurplus;
+        float MinFromRelation;
+        int32 Expected;
+    };
+    const FCase Cases[] = {
+        {"nothing differs", 10, 10, 0, 0, 0, 0, 0, -100.f, 0},
+        {"a larger population", 30, 10, 0, 0, 0, 0, 0, -100.f, 10},
+        {"a smaller population, truncated towards zero", 10, 15, 0, 0, 0, 0, 0, -100.f, -2},
+        {"unlocked units", 10, 10, 2, 0, 0, 0, 0, -100.f, 6},
+        {"production in whole units", 10, 10, 0, 750, 0, 0, 0, -100.f, 14},
+        {"less than a unit of production", 10, 10, 0, 99, 0, 0, 0, -100.f, 0},
+        {"production capped above", 10, 10, 0, 5000, 0, 0, 0, -100.f, 30},
+        {"production capped below", 10, 10, 0, 0, 5000, 0, 0, -100.f, -30},
+        {"stock in whole units", 10, 10, 0, 0, 0, 250, 0, -100.f, 8},
+        {"stock capped above", 10, 10, 0, 0, 0, 900, 0, -100.f, 10},
+        {"stock capped below", 10, 10, 0, 0, 0, 0, 1000, -100.f, -10},
+        {"the relation's lower bound", 10, 10, 0, 0, 0, 0, 0, 5.f, 5},
+        {"everything at once", 30, 10, 2, 750, 0, 250, 0, -100.f, 38},
+    };
+    auto* Grain = NewObject<UResourceData>(GameInstance, "Grain");
+    Grain->Index = 0;
+    auto* Ours = World->SpawnActor<AFiefdom>();
+    Ours->OwnerFamilyBase = A;
+    A->Fiefdom = Ours;
+    AFiefdom* Theirs = F->Fiefdom.Get();
+    A->Fear_PopulationWeight = 0.5f;
+    A->Fear_ArmyUnitsUnlocked = 3.f;
+    A->Fear_ResourceProduction = {{Grain, 2.f}};
+    A->Fear_MaxFromProduction = 30.f;
+    A->Fear_ResourceStockpile = {{Grain, 4.f}};
+    A->Fear_MaxFromStockpile = 10.f;
+    auto* Armoury = Tradition(0, 0);
+    F->Traditions = {Armoury};
+    for (const FCase& Case : Cases)
+    {
+        Theirs->Population = Case.TheirPopulation;
+        Ours->Population = Case.OurPopulation;
+        Armoury->UnlockedMilitaryUnits.Reset();
+        for (int32 Unit = 0; Unit < Case.TheirUnits; ++Unit)
+        {
+            Armoury->UnlockedMilitaryUnits.Add(NewObject<UMilitaryUnitData>(GameInstance));
+        }
+        SetDayFigures(Theirs, Grain, Case.TheirProduction, Case.TheirSurplus);
+        SetDayFigures(Ours, Grain, Case.OurProduction, Case.OurSurplus);
+        A->Fear_MinFromRelation = Case.MinFromRelation;
+        EXPECT_EQ(A->CalculateFear(F), Case.Expected) << Case.What;
+    }
 }
 
 TEST(IntrigueSettings, OneObjectForTheRun)
