@@ -199,6 +199,8 @@ TEST_F(FIntrigueTest, FearWeighsPopulationUnitsProductionAndStockByTheirBounds)
         A->Fear_MinFromRelation = Case.MinFromRelation;
         EXPECT_EQ(A->CalculateFear(F), Case.Expected) << Case.What;
     }
+    A->Fear_ResourceProduction.Add(nullptr, 2.f);
+    EXPECT_EQ(A->CalculateFear(F), 38) << "an unset resource in the weights is passed over";
 }
 
 TEST(IntrigueSettings, OneObjectForTheRun)
