@@ -6,6 +6,7 @@
 #include "Families/FamilyBase.h"
 #include "GameInstance/Tessaron_AssetManager.h"
 #include "GameInstance/Tessaron_GameInstance.h"
+#include "Locations/LocationBase.h"
 #include "Strategy/StrategyPlayerController.h"
 #include "Strategy/Tessaron_GameState.h"
 
@@ -78,7 +79,10 @@ bool ConflictParticipants::GetUnlockedCompanions(const FCompanionContext& Contex
             OutCompanions = Context.GameState->GetEmperorCompanionsForPeaceNegotiations();
         }
     }
-    // The companions a fiefdom unlocks come with its buildings' unlocks: none before them.
+    else if (const AFiefdom* Fiefdom = Family->Fiefdom.Get(); IsValid(Fiefdom))
+    {
+        OutCompanions = Fiefdom->GetAllUnlockedCompanions();
+    }
     OutCompanions.RemoveAll([&Context](const UCompanionData* Companion) { return !IsValidCompanion(Companion, Context.CompanionTags); });
     return !OutCompanions.IsEmpty();
 }

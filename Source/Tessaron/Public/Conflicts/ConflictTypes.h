@@ -148,7 +148,7 @@ struct FPlaygroundFocusModifier
     UCharacterTraitData* CharacterTrait = nullptr;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     UTraditionData* FamilyTradition = nullptr;
-    // The class of AI plan the family must run; plans come with the family AI.
+    // The class of AI plan the family must run for HasPlanOfType to hold.
     UPROPERTY(EditAnywhere, BlueprintReadOnly)
     TSubclassOf<UObject> PlanClass;
     UPROPERTY(EditAnywhere, BlueprintReadOnly)

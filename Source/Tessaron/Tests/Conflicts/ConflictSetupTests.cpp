@@ -2,6 +2,8 @@
 
 #include "Conflicts/ConflictParticipants.h"
 #include "DataTable.h"
+#include "Families/TraditionData.h"
+#include "Locations/LocationBase.h"
 #include "SaveUtils.h"
 #include "Strategy/GameStateRecordTypes.h"
 
@@ -178,7 +180,7 @@ TEST_F(FConflictSetupTest, CompanionsComeFromTheFamilysPoolByTier)
     TArray<UCompanionData*> Pool;
     EXPECT_TRUE(Setup->GetUnlockedCompanionsForFamily(Emperor, Pool));
     EXPECT_EQ(Pool, TArray<UCompanionData*>({Low, Mid, MidToo, High}));
-    EXPECT_FALSE(Setup->GetUnlockedCompanionsForFamily(B, Pool)) << "a fiefdom's unlocks come later";
+    EXPECT_FALSE(Setup->GetUnlockedCompanionsForFamily(B, Pool)) << "no fiefdom, no companions";
 
     // The AI family got its three of the highest tiers, first of equals first.
     EXPECT_EQ(Setup->GetNumSelectedCompanionsForFamily(Emperor), 3);
@@ -203,6 +205,32 @@ TEST_F(FConflictSetupTest, CompanionsComeFromTheFamilysPoolByTier)
     EXPECT_TRUE(Setup->HasCompanionSelected(Low));
     EXPECT_TRUE(Setup->SelectCompanion(Low, false));
     EXPECT_FALSE(Setup->SelectCompanion(Low, false));
+}
+
+TEST_F(FConflictSetupTest, AFamilysCompanionsAreThoseItsFiefdomUnlocks)
+{
+    UFamilyBase* A = MakeHeadedFamily("A");
+    UFamilyBase* B = MakeHeadedFamily("B");
+    MakePlayer(B);
+    const FGameplayTagContainer Court = Tags({"Companion.Court.Bard"});
+    UCompanionData* Bard = MakeCompanionKind("DA_Bard", 1, Court);
+    UCompanionData* Archer = MakeCompanionKind("DA_Archer", 1, Tags({"Unit.Archer"}));
+    auto* Lore = NewObject<UTraditionData>(GameInstance);
+    Lore->UnlockedCompanions = {Bard, Archer};
+    B->Traditions = {Lore};
+    auto* Seat = World->SpawnActor<AFiefdom>();
+    Seat->OwnerFamilyBase = B;
+    B->Fiefdom = Seat;
+
+    AConflictResolutionSetup* Setup = SpawnSetup();
+    Setup->StartSetup(EPlaygroundType::Social, {A->HeadOfFamily.Get(), B->HeadOfFamily.Get()}, FVector(), {Tags({"Playground.Social"})}, {1, 1},
+                      Tags({"Companion.Court"}), false, nullptr);
+    TArray<UCompanionData*> Pool;
+    EXPECT_TRUE(Setup->GetUnlockedCompanionsForFamily(B, Pool));
+    EXPECT_EQ(Pool, TArray<UCompanionData*>({Bard})) << "the untagged unlock is not valid here";
+    B->Fiefdom = nullptr;
+    EXPECT_FALSE(Setup->GetUnlockedCompanionsForFamily(B, Pool));
+    EXPECT_TRUE(Pool.IsEmpty());
 }
 
 TEST_F(FConflictSetupTest, SidesAndPlayerQueriesReadTheParticipants)
