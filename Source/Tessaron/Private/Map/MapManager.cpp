@@ -1,5 +1,6 @@
 #include "Map/MapManager.h"
 
+#include "Characters/CharacterBase.h"
 #include "EENM_EventManager.h"
 #include "Families/FamilyBase.h"
 #include "GameInstance/Tessaron_GameInstance.h"
@@ -191,8 +192,33 @@ void AMapManager::RegisterNode(ANodeBase* Node)
 
 void AMapManager::CreateStartingRelations(AFiefdom* Fiefdom)
 {
-    // The relation operations of characters come with them; until then a campaign starts
-    // without these relations.
+    const UFamilyBase* Family = Fiefdom->OwnerFamilyBase.Get();
+    UCharacterBase* Head = Family ? Family->HeadOfFamily.Get() : nullptr;
+    UTessaron_GameInstance* Instance = GameInstance.Get();
+    if (!IsValid(Head) || !Instance)
+    {
+        return;
+    }
+    for (const FStartingRelations& Entry : Fiefdom->StartingRelations)
+    {
+        if (!Entry.RelationData || Entry.RelationValue == 0)
+        {
+            continue;
+        }
+        // Only a fiefdom the map has loaded counts; content may name one of another level.
+        const AFiefdom* Other = Entry.OtherFiefdom.Get();
+        const UFamilyBase* OtherFamily = IsLive(Other) ? Other->OwnerFamilyBase.Get() : nullptr;
+        UCharacterBase* OtherHead = OtherFamily ? OtherFamily->HeadOfFamily.Get() : nullptr;
+        if (!IsValid(OtherHead) || OtherHead == Head || Head->GetRelationValue(OtherHead, Entry.RelationData) != 0)
+        {
+            continue;
+        }
+        const int32 Duration = Entry.RelationDuration;
+        if (Instance->CreateRelation(Entry.RelationData, {Head, OtherHead}, Duration, Entry.RelationValue, this))
+        {
+            ++StartingRelationsMade;
+        }
+    }
 }
 
 int32 AMapManager::DrawRandom() const

@@ -1,7 +1,11 @@
+#include "Characters/CharacterBase.h"
+#include "Characters/CharacterDataAssets.h"
+#include "Characters/RelationBase.h"
 #include "Families/FamilyBase.h"
 #include "Families/FamilyData.h"
 #include "GameInstance/Tessaron_GameInstance.h"
 #include "GameInstance/Tessaron_SaveGame.h"
+#include "InputController.h"
 #include "Strategy/Tessaron_GameState.h"
 #include "Map/Province.h"
 #include "MapWorldFixture.h"
@@ -39,6 +43,24 @@ protected:
     }
 
     static UFamilyBase* Owner(const AFiefdom* Fiefdom) { return Fiefdom->OwnerFamilyBase.Get(); }
+
+    UCharacterBase* GiveHead(AFiefdom* Fiefdom)
+    {
+        UFamilyBase* Family = Owner(Fiefdom);
+        auto* Head = NewObject<UCharacterBase>(Family, FName(*(Fiefdom->GetName() + "_Head")));
+        Head->Families.Add(Family);
+        Family->HeadOfFamily = Head;
+        return Head;
+    }
+
+    // Relations need a campaign state (today) and a local controller (their pool).
+    void PrepareRelations()
+    {
+        auto* State = World->SpawnActor<ATessaron_GameState>();
+        World->SetGameState(State);
+        Manager->Tessaron_GameState = State;
+        World->SpawnActor<AInputController>();
+    }
 };
 
 TEST_F(MapStartup, RegistriesListOwnedPlacesFirstAndTheLastKingNode)
@@ -212,4 +234,60 @@ TEST_F(MapStartup, TravelTakesDaysAtTheCaravansSpeed)
     GameState->HoursPerDay = 24;
     Manager->MoveSpeedNormal = 0.f;
     EXPECT_EQ(Manager->CalculateTravelDuration(6000.f, false), 0.f);
+}
+
+TEST_F(MapStartup, StartingRelationsJoinTheHeadsOfLoadedFiefdomsOnce)
+{
+    PrepareRelations();
+    auto* Rivals = NewObject<URelationData>(Manager->GameInstance.Get(), "Rivals");
+    Rivals->Type = ERelationType::MyEnemy;
+    Rivals->GameplayClass = URelationBase::StaticClass();
+    AFiefdom* Seat = MakeFiefdom("Seat", EFeudalLevel::Count, 0.f);
+    AFiefdom* Neighbour = MakeFiefdom("Neighbour", EFeudalLevel::Count, 10.f);
+    AFiefdom* Far = MakeFiefdom("Far", EFeudalLevel::Count, 20.f);
+    AFiefdom* Headless = MakeFiefdom("Headless", EFeudalLevel::Count, 30.f);
+    AFiefdom* SecondSeat = Spawn<AFiefdom>("SecondSeat", 40.f);
+    SecondSeat->OwnerFamilyBase = Owner(Seat);
+    SecondSeat->OwnerFamily = Owner(Seat)->FamilyData;
+    UCharacterBase* Head = GiveHead(Seat);
+    UCharacterBase* NeighbourHead = GiveHead(Neighbour);
+    UCharacterBase* FarHead = GiveHead(Far);
+    const TSoftObjectPtr<AFiefdom> NotLoaded(FSoftObjectPath("/Game/Maps/Elsewhere.Elsewhere:PersistentLevel.Gone"));
+    Seat->StartingRelations = {
+        {Neighbour, Rivals, -15, 30},  // made
+        {Neighbour, Rivals, -40, 30},  // the heads already have it
+        {Far, Rivals, 0, 30},          // no value
+        {Far, nullptr, -15, 30},       // no relation
+        {SecondSeat, Rivals, -15, 30}, // the same head
+        {Headless, Rivals, -15, 30},   // no head there
+        {NotLoaded, Rivals, -15, 30},  // not on this map
+    };
+    Headless->StartingRelations = {{Far, Rivals, -15, 30}};
+
+    Manager->GatherMapActors();
+
+    EXPECT_EQ(Manager->StartingRelationsMade, 1);
+    EXPECT_EQ(Head->GetRelationValue(NeighbourHead, Rivals), -15);
+    EXPECT_EQ(Head->GetRelationValue(FarHead, Rivals), 0);
+    EXPECT_EQ(Head->Relations.Num(), 1);
+    EXPECT_TRUE(FarHead->Relations.IsEmpty());
+}
+
+TEST_F(MapStartup, ALoadedCampaignCreatesNoStartingRelations)
+{
+    PrepareRelations();
+    auto* Friends = NewObject<URelationData>(Manager->GameInstance.Get(), "Friends");
+    Friends->Type = ERelationType::MyFriend;
+    Friends->GameplayClass = URelationBase::StaticClass();
+    AFiefdom* Seat = MakeFiefdom("Seat", EFeudalLevel::Count, 0.f);
+    AFiefdom* Neighbour = MakeFiefdom("Neighbour", EFeudalLevel::Count, 10.f);
+    UCharacterBase* Head = GiveHead(Seat);
+    GiveHead(Neighbour);
+    Seat->StartingRelations = {{Neighbour, Friends, 20, 0}};
+    UTessaron_GameInstance* Instance = Manager->GameInstance.Get();
+    Instance->LoadGame = NewObject<UTessaron_SaveGame>(Instance);
+    Manager->GatherMapActors();
+    Instance->LoadGame = nullptr;
+    EXPECT_EQ(Manager->StartingRelationsMade, 0);
+    EXPECT_TRUE(Head->Relations.IsEmpty());
 }
