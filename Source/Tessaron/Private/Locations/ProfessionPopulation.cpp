@@ -1,3 +1,4 @@
+#include "AI/AIPlan.h"
 #include "Characters/CharacterBase.h"
 #include "Characters/DelegationBase.h"
 #include "Locations/WorkEffortData.h"
@@ -6,6 +7,7 @@
 #include "Locations/LocationBase.h"
 #include "Locations/ProfessionData.h"
 #include "Locations/ResourceData.h"
+#include "Map/CaravanBase.h"
 #include "World.h"
 
 #include <algorithm>
@@ -22,10 +24,35 @@ bool IsLiveSlot(const UProfessionData* Slot)
     return IsLive(Slot) && !Slot->IsBeingDestroyed();
 }
 
-// Who may oversee; the characters' own rule (age, health, duties) comes with their overseeing.
-bool CanOversee(const UCharacterBase* Candidate)
+// An adult at home and free of delegations. A caravan still holding someone who stands idle at
+// home is a left-over from an ended journey: it goes, so that it no longer counts as travelling.
+bool CanOversee(UCharacterBase* Candidate)
 {
-    return IsLive(Candidate) && !Candidate->IsCharacterDead();
+    if (!IsLive(Candidate) || Candidate->IsCharacterDead())
+    {
+        return false;
+    }
+    if (UCaravanBase* Caravan = Candidate->Caravan.Get(); IsLive(Caravan))
+    {
+        const UFamilyBase* Family = Candidate->GetFamily();
+        const ALocationBase* Home = Family ? Family->GetHome() : nullptr;
+        const bool AtHome = Home && Candidate->CurrentNode.Get() == Home;
+        if (!AtHome || Caravan->IsTravelling() || Candidate->GetIsInADelegation() || Caravan->CaravanType == ECaravanType::Army)
+        {
+            return false;
+        }
+        Caravan->Destroy();
+    }
+    return Candidate->IsAdultOrOlder() && !Candidate->GetIsInADelegation();
+}
+
+// A family plan of the class that holds another of the family's characters in reserve.
+bool IsPromisedElsewhere(const UCharacterBase* Candidate, TSubclassOf<UObject> PlanClass)
+{
+    const UFamilyBase* Family = Candidate->GetFamily();
+    const UAIPlan* Plan = Family ? Family->FindPlan(PlanClass) : nullptr;
+    const UCharacterBase* Reserved = Plan ? Plan->TargetCharacter.Get() : nullptr;
+    return IsLive(Reserved) && !Reserved->IsCharacterDead() && Reserved != Candidate;
 }
 } // namespace
 
@@ -317,7 +344,10 @@ UCharacterBase* UProfessionData::FindBestOverseer(const TArray<UCharacterBase*>&
         {
             continue;
         }
-        // Running plans come with the family AI; until then no candidate is promised elsewhere.
+        if (IsPromisedElsewhere(Candidate, PlanClass))
+        {
+            continue;
+        }
         const int32 Level = GetHappinessLevel_Internal(CalculateNewHappiness(Population, Candidate, false, nullptr));
         if (!FindBestBasedOnHappiness && Level < Current)
         {

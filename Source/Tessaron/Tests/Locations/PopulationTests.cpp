@@ -1,3 +1,4 @@
+#include "AI/AIPlan.h"
 #include "Characters/CharacterBase.h"
 #include "Characters/CharacterDataAssets.h"
 #include "Characters/DelegationBase.h"
@@ -6,6 +7,7 @@
 #include "Locations/CastrelCityGrid.h"
 #include "Locations/PopulationGrowth.h"
 #include "SaveUtils.h"
+#include "Strategy/DaySettings.h"
 
 #include <gtest/gtest.h>
 
@@ -435,6 +437,119 @@ TEST_F(Population, ACharacterMovesBetweenSlotsAndARefusalLeavesItWithoutWork)
     }
     Steward->OnProfessionChanged();
     EXPECT_EQ(Steward->GetAssignedBuilding(), nullptr);
+}
+
+// Who the search may pick, one candidate at a time: an adult at home without a delegation, not
+// already overseeing unless allowed, and not held back while a plan reserves another of the
+// family's characters. Ranking by happiness lets any fit candidate through, so only the filters
+// decide here.
+TEST_F(Population, TheOverseerSearchSkipsTheUnfitAndThoseAPlanHoldsBack)
+{
+    auto* Seat = SpawnLocation<AEconomyTestFiefdom>("Seat", Player);
+    Player->Fiefdom = Seat;
+    auto* Data = NewObject<UCharacterData>(GameInstance);
+    Data->GameplayClass = UCharacterBase::StaticClass();
+    auto MakeCandidate = [&](const char* Name, bool Adult = true)
+    {
+        UCharacterBase* Candidate = GameInstance->CreateCharacter(Data, Controller, Name, Player, 0, ETextGender::Masculine, false);
+        const int32 Years = Adult ? UDaySettings::GetGameplay_AdultAge(Candidate) : 0;
+        Candidate->Birthday.DateInDays = Candidate->GetToday() - Years * UDaySettings::GetDaysInYear(Candidate);
+        Candidate->CurrentNode = Seat;
+        return Candidate;
+    };
+    UCharacterBase* Reserved = MakeCandidate("Reserved");
+    UEconomyTestSlot* Hall = AddWorkers(Home, "Hall", 2);
+    UEconomyTestSlot* Other = AddWorkers(Home, "Other", 2);
+    Start(Home);
+    Home->GameInstance = GameInstance;
+    auto* Plan = NewObject<UAIPlan>(GameInstance);
+    Player->Plans.Add(Plan);
+    auto AddCaravan = [&](UCharacterBase* Candidate, ECaravanType Type, bool Travelling)
+    {
+        auto* Caravan = NewObject<UCaravanBase>(GameInstance);
+        Caravan->CaravanType = Type;
+        if (Travelling)
+        {
+            Caravan->Path.Add(Home);
+        }
+        Candidate->AddToCaravan(Caravan, false);
+        return Caravan;
+    };
+
+    enum class ESetup
+    {
+        None,
+        Child,
+        Dead,
+        Delegation,
+        AwayFromHome,
+        Travelling,
+        InArmy,
+        LeftOverCaravan,
+        OverseesOther,
+        OverseesOtherAllowed,
+        PlanReservesAnother,
+        PlanReservesAnotherOfOtherClass,
+        PlanReservesHim,
+        PlanReservesTheDead,
+    };
+    const struct
+    {
+        ESetup Setup;
+        bool Chosen;
+    } Cases[] = {
+        {ESetup::None, true},
+        {ESetup::Child, false},
+        {ESetup::Dead, false},
+        {ESetup::Delegation, false},
+        {ESetup::AwayFromHome, false},
+        {ESetup::Travelling, false},
+        {ESetup::InArmy, false},
+        {ESetup::LeftOverCaravan, true},
+        {ESetup::OverseesOther, false},
+        {ESetup::OverseesOtherAllowed, true},
+        {ESetup::PlanReservesAnother, false},
+        {ESetup::PlanReservesAnotherOfOtherClass, true},
+        {ESetup::PlanReservesHim, true},
+        {ESetup::PlanReservesTheDead, true},
+    };
+    for (const auto& Case : Cases)
+    {
+        const int32 Index = static_cast<int32>(Case.Setup);
+        UCharacterBase* Candidate = MakeCandidate("Candidate", Case.Setup != ESetup::Child);
+        Plan->TargetCharacter = nullptr;
+        Reserved->Dead = false;
+        UCaravanBase* Caravan = nullptr;
+        TSubclassOf<UObject> PlanClass = UAIPlan::StaticClass();
+        switch (Case.Setup)
+        {
+        case ESetup::Dead: Candidate->Dead = true; break;
+        case ESetup::Delegation: Candidate->Delegation = NewObject<UDelegationBase>(GameInstance); break;
+        case ESetup::AwayFromHome: Candidate->CurrentNode = Home; AddCaravan(Candidate, ECaravanType::None, false); break;
+        case ESetup::Travelling: AddCaravan(Candidate, ECaravanType::None, true); break;
+        case ESetup::InArmy: AddCaravan(Candidate, ECaravanType::Army, false); break;
+        case ESetup::LeftOverCaravan: Caravan = AddCaravan(Candidate, ECaravanType::None, false); break;
+        case ESetup::OverseesOther:
+        case ESetup::OverseesOtherAllowed: ASSERT_TRUE(Other->AddCharacter(Candidate)); break;
+        case ESetup::PlanReservesAnother: Plan->TargetCharacter = Reserved; break;
+        case ESetup::PlanReservesAnotherOfOtherClass: Plan->TargetCharacter = Reserved; PlanClass = UDelegationBase::StaticClass(); break;
+        case ESetup::PlanReservesHim: Plan->TargetCharacter = Candidate; break;
+        case ESetup::PlanReservesTheDead: Plan->TargetCharacter = Reserved; Reserved->Dead = true; break;
+        default: break;
+        }
+        const bool AllowAssigned = Case.Setup == ESetup::OverseesOtherAllowed;
+        EXPECT_EQ(Hall->FindBestOverseer({Candidate}, AllowAssigned, nullptr, PlanClass, true) == Candidate, Case.Chosen) << Index;
+        if (Caravan)
+        {
+            EXPECT_EQ(Candidate->Caravan.Get(), nullptr) << "the left-over caravan is gone";
+        }
+        if (Other->Character.Get() == Candidate)
+        {
+            Other->RemoveCharacter();
+        }
+    }
+    UCharacterBase* Fit = MakeCandidate("Fit");
+    EXPECT_EQ(Hall->FindBestOverseer({Fit}, false, Fit, UAIPlan::StaticClass(), true), nullptr) << "the ignored one";
 }
 
 // A character discarded leaves its slot, its node and the character it looked after.
