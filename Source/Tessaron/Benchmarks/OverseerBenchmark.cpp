@@ -93,7 +93,10 @@ void BM_FindBestOverseer(benchmark::State& Bench)
     TArray<UCharacterBase*> Candidates;
     for (int32 Index = 0; Index < 20; ++Index)
     {
-        Candidates.Add(GameInstance->CreateCharacter(Data, Controller, FString::Printf("Member%d", Index), Family, 0, ETextGender::Masculine, false));
+        UCharacterBase* Member = GameInstance->CreateCharacter(Data, Controller, FString::Printf("Member%d", Index), Family, 0, ETextGender::Masculine, false);
+        // Grown up, so that every member is weighed rather than turned away as a child.
+        Member->Birthday.DateInDays = Member->GetToday() - UDaySettings::GetGameplay_AdultAge(Member) * UDaySettings::GetDaysInYear(Member);
+        Candidates.Add(Member);
     }
     for (auto _ : Bench)
     {
